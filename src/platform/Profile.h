@@ -4,10 +4,15 @@
 // case-insensitive names, and are kept as an INI file under the user's config
 // folder ($KV4_CONFIG_DIR, else $XDG_CONFIG_HOME or ~/.config, then
 // "Veltor KS Corporation/Carvenna 4.ini"). Saving writes a temporary file and
-// renames it into place. Numbers are written in the C locale.
+// renames it into place. Numbers are written in the C locale. Values keep
+// newlines and spaces at either end (they are escaped in the file).
+//
+// A profile without a path uses DefaultPath(), looked up at each Load and
+// Save. Changes stay in memory until Save.
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CProfile {
