@@ -289,6 +289,30 @@ TEST_F(SettingsTest, FileOpenFolderPrefersTheUserThenTheMachine) {
     EXPECT_EQ(Loaded(user, nullptr).FileOpen, sample);
 }
 
+TEST_F(SettingsTest, ApplicationLoadReadsTheMachineWideFolder) {
+    // The setup writes the start folder for all users into the machine-wide
+    // profile; the plain Load finds it there and writes into the app profile.
+    ScopedEnv dirs("XDG_CONFIG_DIRS", m_data.Path() + "/xdg:/etc/xdg");
+    const std::string machinePath = CAppSettings::MachineProfilePath();
+    ASSERT_EQ(machinePath, m_data.Path() + "/xdg/Veltor KS Corporation/Carvenna 4.ini");
+    ASSERT_EQ(CreateFolderPath(machinePath), 1);
+    {
+        CProfile machine(machinePath);
+        machine.WriteProfileString("Folder", "FileOpen", "/srv/samples");
+        ASSERT_EQ(machine.Save(), 1);
+    }
+    CProfile app;
+    SetAppProfile(&app);
+    CAppSettings s;
+    s.DataFolder = m_data.Path();
+    s.Load();
+    s.MachineType = 125;
+    s.Save();
+    SetAppProfile(nullptr);
+    EXPECT_EQ(s.FileOpen, "/srv/samples");
+    EXPECT_EQ(app.GetProfileInt("Machine", "MachineType", 0), 125);
+}
+
 TEST_F(SettingsTest, EmptiedSoundFileFallsBackAtTheNextStart) {
     CProfile profile;
     CAppSettings s = Loaded(profile);
