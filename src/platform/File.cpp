@@ -27,7 +27,12 @@ int CauseFromErrno(int err) {
     }
 }
 
-std::string FileMessage(int cause, const std::string& path) {
+// The standard texts name the file, or "an unnamed file" when the exception
+// carries no name (a stream that is not a file, an end found past the header).
+std::string NameOrUnnamed(const std::string& path) { return path.empty() ? std::string("an unnamed file") : path; }
+
+std::string FileMessage(int cause, const std::string& fileName) {
+    const std::string path = NameOrUnnamed(fileName);
     switch (cause) {
         case CFileException::fileNotFound: return path + " was not found.";
         case CFileException::badPath: return path + " contains an invalid path.";
@@ -44,12 +49,12 @@ std::string FileMessage(int cause, const std::string& path) {
 }
 
 std::string ArchiveMessage(int cause, const std::string& path) {
-    const std::string name = path.empty() ? std::string("the file") : path;
+    const std::string name = NameOrUnnamed(path);
     switch (cause) {
         case CArchiveException::readOnly: return "Attempted to write to an archive opened for loading.";
-        case CArchiveException::endOfFile: return "Unexpected end of file while reading " + name + ".";
+        case CArchiveException::endOfFile: return "An attempt was made to access " + name + " past its end.";
         case CArchiveException::writeOnly: return "Attempted to read from an archive opened for storing.";
-        case CArchiveException::badIndex: return "Unexpected file format.";
+        case CArchiveException::badFormat: return name + " has a bad format.";
         case CArchiveException::badClass: return "Unexpected object type in " + name + ".";
         case CArchiveException::badSchema: return "Unexpected version in " + name + ".";
         default: return "An unknown error occurred while accessing " + name + ".";
