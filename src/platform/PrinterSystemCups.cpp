@@ -36,6 +36,9 @@ using IppPtr = std::unique_ptr<ipp_t, IppDeleter>;
 
 HttpPtr Connect() {
     cupsSetPasswordCB2(NoPassword, nullptr);
+    // Forget the server chosen before: the environment or client.conf may
+    // name another one since.
+    cupsSetServer(nullptr);
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                 kConnectTimeoutMs, nullptr);
     if (http) httpSetTimeout(http, kIoTimeoutSeconds, GiveUpOnTimeout, nullptr);

@@ -1,4 +1,4 @@
-#include "FakePrinterSystem.h"
+#include "support/FakePrinterSystem.h"
 
 #include <strings.h>
 
