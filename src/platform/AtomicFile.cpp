@@ -48,16 +48,30 @@ mode_t CurrentUmask() {
     return mask & 0777;
 }
 
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// A link is followed only when it cannot have been planted by someone else:
+// it is our own, or it sits in a folder that others cannot write to. In a
+// folder writable by all (the shared data folder) a stranger's link is
+// replaced itself, so it can never redirect a save onto another file.
 std::string ResolveTarget(const std::string& path) {
     struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            std::string resolved(real);
-            std::free(real);
-            return resolved;
-        }
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    struct stat folder;
+    bool trusted = st.st_uid == ::geteuid() ||
+                   (::stat(FolderOf(path).c_str(), &folder) == 0 && !(folder.st_mode & S_IWOTH));
+    if (!trusted) return path;
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        std::string resolved(real);
+        std::free(real);
+        return resolved;
     }
-    return path;
+    return path;  // a dangling link: the save replaces the link
 }
 
 void SyncFolder(const std::string& folder) {
@@ -65,13 +79,6 @@ void SyncFolder(const std::string& folder) {
     if (fd < 0) return;
     ::fsync(fd);  // best effort: some file systems refuse it
     ::close(fd);
-}
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 }  // namespace
@@ -122,7 +129,7 @@ int CAtomicFile::Commit(CFileException* error) {
     }
     int err = 0;
     struct stat st;
-    if (::stat(m_path.c_str(), &st) == 0) {
+    if (::lstat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         // Replacing keeps who may read and write the file (a library shared
         // by all users stays shared); the owner can only be kept by root.
         if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {

@@ -143,4 +143,23 @@ TEST(AtomicFile, ReplacingKeepsPermissionsAndFollowsLinks) {
     EXPECT_EQ(TempDir::Read(own), "3");
 }
 
+TEST(AtomicFile, AStrangersLinkInASharedFolderIsReplacedNotFollowed) {
+    TempDir dir;
+    const std::string shared = dir.File("shared");
+    ASSERT_TRUE(std::filesystem::create_directory(shared));
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    const std::string victim = dir.Write("victim", "keep me");
+    const std::string link = shared + "/user.tol";
+    ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+    if (::lchown(link.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "giving the link to another user needs root";
+
+    CAtomicFile file;
+    ASSERT_EQ(file.Open(link), 1);
+    file.Write("saved", 5);
+    ASSERT_EQ(file.Commit(), 1);
+    EXPECT_EQ(TempDir::Read(victim), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(TempDir::Read(link), "saved");
+}
+
 }  // namespace
