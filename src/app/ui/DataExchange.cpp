@@ -1,0 +1,72 @@
+#include "app/ui/DataExchange.h"
+
+#include "app/ui/Dialog.h"
+#include "app/ui/IControlHost.h"
+
+void CDataExchange::PrepareEditCtrl(int id) {
+    m_idLastControl = id;
+    m_bEditLastControl = 1;
+}
+
+void CDataExchange::PrepareCtrl(int id) {
+    m_idLastControl = id;
+    m_bEditLastControl = 0;
+}
+
+void CDataExchange::Fail() {
+    if (m_pDlgWnd && m_idLastControl) {
+        if (m_bEditLastControl) {
+            m_pDlgWnd->GotoDlgCtrl(m_idLastControl);
+        } else if (IControlHost* host = m_pDlgWnd->GetHost()) {
+            host->SetFocus(m_idLastControl);
+        }
+    }
+    throw CDataExchangeFailure();
+}
+
+void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
+    pDX->PrepareEditCtrl(id);
+    if (pDX->m_bSaveAndValidate) {
+        value = pDX->m_pDlgWnd->GetDlgItemText(id);
+    } else {
+        pDX->m_pDlgWnd->SetDlgItemText(id, value);
+    }
+}
+
+void DDX_Check(CDataExchange* pDX, int id, int& value) {
+    pDX->PrepareCtrl(id);
+    if (pDX->m_bSaveAndValidate) {
+        value = pDX->m_pDlgWnd->IsDlgButtonChecked(id);
+    } else {
+        pDX->m_pDlgWnd->CheckDlgButton(id, value);
+    }
+}
+
+void DDX_Radio(CDataExchange* pDX, int firstId, int lastId, int& value) {
+    pDX->PrepareCtrl(firstId);
+    if (pDX->m_bSaveAndValidate) {
+        int checked = pDX->m_pDlgWnd->GetCheckedRadioButton(firstId, lastId);
+        value = checked ? checked - firstId : -1;
+    } else {
+        pDX->m_pDlgWnd->CheckRadioButton(firstId, lastId, value >= 0 ? firstId + value : 0);
+    }
+}
+
+namespace {
+
+void DDX_Index(CDataExchange* pDX, int id, int& index) {
+    pDX->PrepareCtrl(id);
+    IControlHost* host = pDX->m_pDlgWnd->GetHost();
+    if (!host) return;
+    if (pDX->m_bSaveAndValidate) {
+        index = host->GetCurSel(id);
+    } else {
+        host->SetCurSel(id, index);
+    }
+}
+
+}  // namespace
+
+void DDX_CBIndex(CDataExchange* pDX, int id, int& index) { DDX_Index(pDX, id, index); }
+
+void DDX_LBIndex(CDataExchange* pDX, int id, int& index) { DDX_Index(pDX, id, index); }

@@ -1,0 +1,38 @@
+#pragma once
+// The data exchange between a dialog's controls and its members, and the
+// plain exchange routines every dialog uses (text, check boxes, radio groups,
+// list and combo selections). A routine that finds the text invalid calls
+// Fail: the field last prepared gets the focus with its text selected, and
+// the exchange stops there (UpdateData answers 0).
+
+#include <string>
+
+class CDialog;
+
+class CDataExchange {
+public:
+    CDataExchange(CDialog* dialog, int saveAndValidate)
+        : m_bSaveAndValidate(saveAndValidate ? 1 : 0), m_pDlgWnd(dialog) {}
+
+    // Marks id as the field a following failure points at.
+    void PrepareEditCtrl(int id);
+    void PrepareCtrl(int id);
+    // Ends the exchange as failed (throws; UpdateData catches it).
+    [[noreturn]] void Fail();
+
+    int m_bSaveAndValidate;
+    CDialog* m_pDlgWnd;
+    int m_idLastControl = 0;
+    int m_bEditLastControl = 0;
+};
+
+// Thrown by CDataExchange::Fail; caught by CDialog::UpdateData.
+struct CDataExchangeFailure {};
+
+void DDX_Text(CDataExchange* pDX, int id, std::string& value);
+void DDX_Check(CDataExchange* pDX, int id, int& value);
+// value: index of the checked button in the group starting at firstId (ids
+// consecutive up to lastId), -1 when none.
+void DDX_Radio(CDataExchange* pDX, int firstId, int lastId, int& value);
+void DDX_CBIndex(CDataExchange* pDX, int id, int& index);
+void DDX_LBIndex(CDataExchange* pDX, int id, int& index);

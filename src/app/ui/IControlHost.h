@@ -1,0 +1,67 @@
+#pragma once
+// What a dialog's logic may do with its window and controls, by control id.
+// A host is made from the dialog's template; the headless host keeps the
+// states in memory, the wx host maps every call to a real control. Ids that
+// the template lacks are ignored (getters answer empty or 0).
+
+#include <cstdint>
+#include <string>
+
+class IControlHost {
+public:
+    virtual ~IControlHost() = default;
+
+    // The window itself.
+    virtual void SetCaption(const std::string& text) = 0;
+    virtual std::string GetCaption() const = 0;
+    virtual void ShowWindow(int show) = 0;
+    virtual int IsWindowVisible() const = 0;
+    virtual void EnableWindow(int enable) = 0;
+    virtual int IsWindowEnabled() const = 0;
+    // System menu with its close box (caption bar).
+    virtual void SetSystemMenu(int on) = 0;
+    virtual int HasSystemMenu() const = 0;
+    // Ends a modal run with result (the modal loop returns it).
+    virtual void EndModal(int result) = 0;
+
+    // Every control.
+    virtual int HasControl(int id) const = 0;
+    virtual std::string GetText(int id) const = 0;
+    virtual void SetText(int id, const std::string& text) = 0;
+    virtual void EnableControl(int id, int enable) = 0;
+    virtual int IsControlEnabled(int id) const = 0;
+    virtual void ShowControl(int id, int show) = 0;
+    virtual int IsControlVisible(int id) const = 0;
+
+    // Focus and selection of edit fields.
+    virtual void SetFocus(int id) = 0;
+    virtual int GetFocus() const = 0;  // control id, 0 when none
+    virtual void SetSel(int id, int start, int end) = 0;  // end -1 = to the end
+    virtual void GetSel(int id, int* start, int* end) const = 0;
+    virtual void SetReadOnly(int id, int readOnly) = 0;
+    virtual int IsReadOnly(int id) const = 0;
+
+    // Check boxes and radio buttons (0, 1).
+    virtual void SetCheck(int id, int check) = 0;
+    virtual int GetCheck(int id) const = 0;
+
+    // List boxes and combo boxes.
+    virtual void ResetContent(int id) = 0;
+    virtual int AddString(int id, const std::string& text) = 0;  // index
+    virtual int InsertString(int id, int index, const std::string& text) = 0;
+    virtual int DeleteString(int id, int index) = 0;  // remaining count, -1 on a bad index
+    virtual int GetCount(int id) const = 0;
+    virtual std::string GetItemText(int id, int index) const = 0;
+    virtual void SetItemData(int id, int index, std::intptr_t data) = 0;
+    virtual std::intptr_t GetItemData(int id, int index) const = 0;
+    virtual void SetCurSel(int id, int index) = 0;  // -1 = none
+    virtual int GetCurSel(int id) const = 0;
+
+    // Pictures by resource number; progress bars by range and position.
+    virtual void SetPicture(int id, unsigned resourceId) = 0;
+    virtual unsigned GetPicture(int id) const = 0;
+    virtual void SetBar(int id, int lower, int upper, int position) = 0;
+
+    // Repaint a control (previews) or the whole window (id 0).
+    virtual void Invalidate(int id) = 0;
+};
