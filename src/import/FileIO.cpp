@@ -84,21 +84,21 @@ int CFileIO::IsAtEnd() const {
     return !m_hasPushedLine && m_pushedChar < 0 && m_readPos >= m_fileLength ? 1 : 0;
 }
 
-int CFileIO::GetChar() {
+int CFileIO::GetCharSlow() {
     if (m_pushedChar >= 0) {
         int c = m_pushedChar;
         m_pushedChar = -1;
         return c;
     }
     if (!m_archive || m_readPos >= m_fileLength) return -1;
-    uint8_t byte;
+    int c;
     try {
-        if (m_archive->Read(&byte, 1) != 1) return -1;
+        c = m_archive->GetByte();
     } catch (const CArchiveException&) {
         return -1;
     }
-    ++m_readPos;
-    return byte;
+    if (c >= 0) ++m_readPos;
+    return c;
 }
 
 int CFileIO::ReadLine(char* buffer, int size) {

@@ -42,7 +42,17 @@ public:
     int IsOpen() const { return m_archive ? 1 : 0; }
 
     // Next byte (0..255), or -1 at the end of the file. Never throws for the end.
-    int GetChar();
+    // Inline: text formats are read a character at a time.
+    int GetChar() {
+        if (m_pushedChar < 0 && m_archive && m_readPos < m_fileLength) {
+            const int c = m_archive->GetByte();
+            if (c >= 0) {
+                ++m_readPos;
+                return c;
+            }
+        }
+        return GetCharSlow();
+    }
     // Next text line, cleaned (TABs dropped everywhere, leading blanks and
     // control characters dropped); 1 when it ended with an end of line or
     // filled the buffer, 0 when the file ended first.
@@ -77,6 +87,7 @@ public:
     int GetByteSwap() const { return m_byteSwap; }
 
 private:
+    int GetCharSlow();
     void Attach(std::unique_ptr<CFile> file, CArchive::Mode mode);
 
     std::unique_ptr<CFile> m_file;

@@ -56,6 +56,13 @@ size_t CArchive::Read(void* buffer, size_t count) {
     return done;
 }
 
+int CArchive::GetByteSlow() {
+    if (!IsLoading()) throw CArchiveException(CArchiveException::writeOnly);
+    FillBuffer();
+    if (m_end == 0) return -1;
+    return m_buffer[m_cur++];
+}
+
 void CArchive::ReadExact(void* buffer, size_t count) {
     if (Read(buffer, count) != count) ThrowEndOfFile();
 }

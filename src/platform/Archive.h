@@ -36,6 +36,12 @@ public:
     void Write(const void* buffer, size_t count);
     // Reads exactly count bytes or throws endOfFile.
     void ReadExact(void* buffer, size_t count);
+    // Next byte of a loading archive (0..255), or -1 at the end of the data.
+    // Inline because text formats are read one character at a time.
+    int GetByte() {
+        if (m_cur < m_end) return m_buffer[m_cur++];
+        return GetByteSlow();
+    }
 
     void Flush();
     void Close();  // flushes a storing archive; the file stays open
@@ -84,6 +90,7 @@ public:
 private:
     void FillBuffer();
     void FlushBuffer();
+    int GetByteSlow();
     template <typename T>
     void WriteLE(T v);
     template <typename T>
