@@ -13,24 +13,6 @@
 
 namespace {
 
-int CauseOf(int err) {
-    switch (err) {
-        case ENOENT: return CFileException::fileNotFound;
-        case ENOTDIR:
-        case ENAMETOOLONG: return CFileException::badPath;
-        case EMFILE:
-        case ENFILE: return CFileException::tooManyOpenFiles;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR: return CFileException::accessDenied;
-        case ENOSPC:
-        case EDQUOT: return CFileException::diskFull;
-        case EIO: return CFileException::hardIO;
-        default: return CFileException::genericException;
-    }
-}
-
 // The process's umask without changing it (umask() itself is not thread-safe
 // to query).
 mode_t CurrentUmask() {
@@ -50,8 +32,10 @@ mode_t CurrentUmask() {
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
     return path.substr(0, slash);
 }
 
@@ -61,11 +45,13 @@ std::string FolderOf(const std::string& path) {
 // replaced itself, so it can never redirect a save onto another file.
 std::string ResolveTarget(const std::string& path) {
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
     struct stat folder;
     bool trusted = st.st_uid == ::geteuid() ||
                    (::stat(FolderOf(path).c_str(), &folder) == 0 && !(folder.st_mode & S_IWOTH));
-    if (!trusted) return path;
+    if (!trusted)
+        return path;
     if (char* real = ::realpath(path.c_str(), nullptr)) {
         std::string resolved(real);
         std::free(real);
@@ -76,19 +62,24 @@ std::string ResolveTarget(const std::string& path) {
 
 void SyncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0)
+        return;
     ::fsync(fd);  // best effort: some file systems refuse it
     ::close(fd);
 }
 
 }  // namespace
 
-CAtomicFile::~CAtomicFile() { Discard(); }
+CAtomicFile::~CAtomicFile() {
+    Discard();
+}
 
 void CAtomicFile::Discard() {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd >= 0)
+        ::close(m_fd);
     m_fd = -1;
-    if (!m_tempPath.empty()) ::unlink(m_tempPath.c_str());
+    if (!m_tempPath.empty())
+        ::unlink(m_tempPath.c_str());
     m_tempPath.clear();
 }
 
@@ -98,12 +89,14 @@ int CAtomicFile::Open(const std::string& targetPath, unsigned, CFileException* e
     std::string folder = FolderOf(m_path);
     std::string name = m_path.substr(m_path.rfind('/') == std::string::npos ? 0 : m_path.rfind('/') + 1);
     if (name.empty()) {
-        if (error) *error = CFileException(CFileException::badPath, targetPath, EISDIR);
+        if (error)
+            *error = CFileException(CFileException::badPath, targetPath, EISDIR);
         return 0;
     }
     struct stat st;
     if (::stat(m_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        if (error) *error = CFileException(CFileException::accessDenied, targetPath, EISDIR);
+        if (error)
+            *error = CFileException(CFileException::accessDenied, targetPath, EISDIR);
         return 0;
     }
     // A hidden name beside the target that still tells what it belongs to;
@@ -114,7 +107,8 @@ int CAtomicFile::Open(const std::string& targetPath, unsigned, CFileException* e
     std::string temp = MakePrivateTempFile(folder, prefix, ".tmp", &fd);
     if (temp.empty()) {
         int err = errno ? errno : EIO;
-        if (error) *error = CFileException(CauseOf(err), targetPath, err);
+        if (error)
+            *error = CFileException(CFileException::OsErrorToException(err), targetPath, err);
         return 0;
     }
     m_fd = fd;
@@ -124,7 +118,8 @@ int CAtomicFile::Open(const std::string& targetPath, unsigned, CFileException* e
 
 int CAtomicFile::Commit(CFileException* error) {
     if (m_fd < 0 || m_tempPath.empty()) {
-        if (error) *error = CFileException(CFileException::invalidFile, m_path);
+        if (error)
+            *error = CFileException(CFileException::invalidFile, m_path);
         return 0;
     }
     int err = 0;
@@ -137,19 +132,24 @@ int CAtomicFile::Commit(CFileException* error) {
                 // not permitted: the file becomes the saving user's
             }
         }
-        if (::fchmod(m_fd, st.st_mode & 0777) != 0) err = errno;
+        if (::fchmod(m_fd, st.st_mode & 0777) != 0)
+            err = errno;
     } else if (::fchmod(m_fd, 0666 & ~CurrentUmask()) != 0) {
         err = errno;
     }
-    if (!err && ::fsync(m_fd) != 0 && errno != EINVAL) err = errno;
+    if (!err && ::fsync(m_fd) != 0 && errno != EINVAL)
+        err = errno;
     int fd = m_fd;
     m_fd = -1;
     // close() may report a delayed write error (NFS, quotas): it counts.
-    if (::close(fd) != 0 && !err) err = errno;
-    if (!err && ::rename(m_tempPath.c_str(), m_path.c_str()) != 0) err = errno;
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (!err && ::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
+        err = errno;
     if (err) {
         Discard();
-        if (error) *error = CFileException(CauseOf(err), m_path, err);
+        if (error)
+            *error = CFileException(CFileException::OsErrorToException(err), m_path, err);
         return 0;
     }
     m_tempPath.clear();
@@ -158,9 +158,13 @@ int CAtomicFile::Commit(CFileException* error) {
 }
 
 void CAtomicFile::Close() {
-    if (m_fd < 0 && m_tempPath.empty()) return;
+    if (m_fd < 0 && m_tempPath.empty())
+        return;
     CFileException error(CFileException::none, m_path);
-    if (!Commit(&error)) throw error;
+    if (!Commit(&error))
+        throw error;
 }
 
-void CAtomicFile::Abort() { Discard(); }
+void CAtomicFile::Abort() {
+    Discard();
+}

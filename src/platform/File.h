@@ -30,6 +30,8 @@ public:
         endOfFile = 14,
     };
     CFileException(int cause, const std::string& path, int osError = 0);
+    // The cause for an operating-system error number (errno).
+    static int OsErrorToException(int osError);
     int m_cause;
     std::string m_fileName;
     int m_osError;
@@ -119,4 +121,3 @@ private:
     std::vector<uint8_t> m_data;
     uint64_t m_pos = 0;
 };
-

@@ -22,18 +22,25 @@
 
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 enum class Kind { section, entry, value };
 
 bool NeedsEscape(const std::string& text, size_t i, Kind kind) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '%' || c < 0x20 || c == 0x7F) return true;
-    if (c == ' ' && (i == 0 || i + 1 == text.size())) return true;
-    if (kind == Kind::section && c == ']') return true;
+    if (c == '%' || c < 0x20 || c == 0x7F)
+        return true;
+    if (c == ' ' && (i == 0 || i + 1 == text.size()))
+        return true;
+    if (kind == Kind::section && c == ']')
+        return true;
     if (kind == Kind::entry) {
-        if (c == '=') return true;
-        if (i == 0 && (c == '[' || c == ';' || c == '#')) return true;
+        if (c == '=')
+            return true;
+        if (i == 0 && (c == '[' || c == ';' || c == '#'))
+            return true;
     }
     return false;
 }
@@ -56,9 +63,12 @@ std::string Encode(const std::string& text, Kind kind) {
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -66,7 +76,8 @@ std::string Decode(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+            HexDigit(text[i + 2]) >= 0) {
             out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
             i += 2;
         } else {
@@ -78,26 +89,32 @@ std::string Decode(const std::string& text) {
 
 std::string Trim(const std::string& text) {
     size_t begin = text.find_first_not_of(" \t\r");
-    if (begin == std::string::npos) return std::string();
+    if (begin == std::string::npos)
+        return std::string();
     size_t end = text.find_last_not_of(" \t\r");
     return text.substr(begin, end - begin + 1);
 }
 
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
-    if (home && *home) return home;
+    if (home && *home)
+        return home;
     if (const passwd* pw = ::getpwuid(::getuid()))
-        if (pw->pw_dir) return pw->pw_dir;
+        if (pw->pw_dir)
+            return pw->pw_dir;
     return std::string();
 }
 
 // Creates every missing folder of path; new ones are private to the user.
 bool MakeFolders(const std::string& path) {
-    if (path.empty()) return false;
+    if (path.empty())
+        return false;
     for (size_t pos = 1; pos <= path.size(); ++pos) {
-        if (pos != path.size() && path[pos] != '/') continue;
+        if (pos != path.size() && path[pos] != '/')
+            continue;
         std::string part = path.substr(0, pos);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
     }
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -105,20 +122,24 @@ bool MakeFolders(const std::string& path) {
 
 bool ParseWholeInt(const std::string& text, int& value) {
     std::string t = Trim(text);
-    if (t.empty()) return false;
+    if (t.empty())
+        return false;
     size_t used = 0;
     int v = StrToIntC(t.c_str(), &used);
-    if (used != t.size()) return false;
+    if (used != t.size())
+        return false;
     value = v;
     return true;
 }
 
 bool ParseWholeDouble(const std::string& text, double& value) {
     std::string t = Trim(text);
-    if (t.empty()) return false;
+    if (t.empty())
+        return false;
     size_t used = 0;
     double v = StrToDoubleC(t.c_str(), &used);
-    if (used != t.size()) return false;
+    if (used != t.size())
+        return false;
     value = v;
     return true;
 }
@@ -130,7 +151,8 @@ bool CProfile::NoCase::operator()(const std::string& a, const std::string& b) co
     for (size_t i = 0; i < n; ++i) {
         unsigned char ca = static_cast<unsigned char>(LowerAscii(a[i]));
         unsigned char cb = static_cast<unsigned char>(LowerAscii(b[i]));
-        if (ca != cb) return ca < cb;
+        if (ca != cb)
+            return ca < cb;
     }
     return a.size() < b.size();
 }
@@ -146,7 +168,8 @@ std::string CProfile::DefaultPath() {
     } else {
         folder = HomeFolder() + "/.config";
     }
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
     return folder + "/Veltor KS Corporation/Carvenna 4.ini";
 }
 
@@ -165,7 +188,8 @@ int CProfile::Load() {
         }
         char buffer[4096];
         size_t n;
-        while ((n = file.Read(buffer, sizeof buffer)) > 0) text.append(buffer, n);
+        while ((n = file.Read(buffer, sizeof buffer)) > 0)
+            text.append(buffer, n);
     } catch (const CFileException&) {
         return 0;
     }
@@ -175,10 +199,12 @@ int CProfile::Load() {
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         std::string line = Trim(text.substr(start, end - start));
         start = end + 1;
-        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line.empty() || line[0] == ';' || line[0] == '#')
+            continue;
         if (line[0] == '[') {
             size_t close = line.find(']');
             if (close == std::string::npos) {
@@ -189,7 +215,8 @@ int CProfile::Load() {
             continue;
         }
         size_t equals = line.find('=');
-        if (!current || equals == std::string::npos) continue;
+        if (!current || equals == std::string::npos)
+            continue;
         (*current)[Decode(Trim(line.substr(0, equals)))] = Decode(Trim(line.substr(equals + 1)));
     }
     m_sections.swap(sections);
@@ -199,18 +226,21 @@ int CProfile::Load() {
 int CProfile::Save() const {
     const std::string path = m_path.empty() ? DefaultPath() : m_path;
     size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) return 0;
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash)))
+        return 0;
 
     std::string text;
     for (const auto& section : m_sections) {
-        if (!text.empty()) text += '\n';
+        if (!text.empty())
+            text += '\n';
         text += '[' + Encode(section.first, Kind::section) + "]\n";
         for (const auto& entry : section.second)
             text += Encode(entry.first, Kind::entry) + '=' + Encode(entry.second, Kind::value) + '\n';
     }
     try {
         CAtomicFile file;
-        if (!file.Open(path)) return 0;
+        if (!file.Open(path))
+            return 0;
         file.Write(text.data(), text.size());
         return file.Commit();
     } catch (const CFileException&) {
@@ -220,9 +250,11 @@ int CProfile::Save() const {
 
 int CProfile::GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) const {
     auto s = m_sections.find(section);
-    if (s == m_sections.end()) return defaultValue;
+    if (s == m_sections.end())
+        return defaultValue;
     auto e = s->second.find(entry);
-    if (e == s->second.end()) return defaultValue;
+    if (e == s->second.end())
+        return defaultValue;
     int value = 0;
     return ParseWholeInt(e->second, value) ? value : defaultValue;
 }
@@ -230,7 +262,8 @@ int CProfile::GetProfileInt(const std::string& section, const std::string& entry
 std::string CProfile::GetProfileString(const std::string& section, const std::string& entry,
                                        const std::string& defaultValue) const {
     auto s = m_sections.find(section);
-    if (s == m_sections.end()) return defaultValue;
+    if (s == m_sections.end())
+        return defaultValue;
     auto e = s->second.find(entry);
     return e == s->second.end() ? defaultValue : e->second;
 }
@@ -238,9 +271,11 @@ std::string CProfile::GetProfileString(const std::string& section, const std::st
 double CProfile::GetProfileDouble(const std::string& section, const std::string& entry,
                                   double defaultValue) const {
     auto s = m_sections.find(section);
-    if (s == m_sections.end()) return defaultValue;
+    if (s == m_sections.end())
+        return defaultValue;
     auto e = s->second.find(entry);
-    if (e == s->second.end()) return defaultValue;
+    if (e == s->second.end())
+        return defaultValue;
     double value = 0.0;
     return ParseWholeDouble(e->second, value) ? value : defaultValue;
 }
@@ -249,7 +284,8 @@ int CProfile::WriteProfileInt(const std::string& section, const std::string& ent
     return WriteProfileString(section, entry, FormatC("%d", value));
 }
 
-int CProfile::WriteProfileString(const std::string& section, const std::string& entry, const std::string& value) {
+int CProfile::WriteProfileString(const std::string& section, const std::string& entry,
+                                 const std::string& value) {
     // operator[] keeps the spelling under which a name was first stored.
     m_sections[section][entry] = value;
     return 1;
@@ -267,15 +303,19 @@ int CProfile::HasEntry(const std::string& section, const std::string& entry) con
 
 int CProfile::DeleteEntry(const std::string& section, const std::string& entry) {
     auto s = m_sections.find(section);
-    if (s == m_sections.end()) return 0;
+    if (s == m_sections.end())
+        return 0;
     return s->second.erase(entry) ? 1 : 0;
 }
 
-int CProfile::DeleteSection(const std::string& section) { return m_sections.erase(section) ? 1 : 0; }
+int CProfile::DeleteSection(const std::string& section) {
+    return m_sections.erase(section) ? 1 : 0;
+}
 
 std::vector<std::string> CProfile::GetSections() const {
     std::vector<std::string> names;
-    for (const auto& s : m_sections) names.push_back(s.first);
+    for (const auto& s : m_sections)
+        names.push_back(s.first);
     return names;
 }
 
@@ -283,7 +323,8 @@ std::vector<std::string> CProfile::GetEntries(const std::string& section) const 
     std::vector<std::string> names;
     auto s = m_sections.find(section);
     if (s != m_sections.end())
-        for (const auto& e : s->second) names.push_back(e.first);
+        for (const auto& e : s->second)
+            names.push_back(e.first);
     return names;
 }
 
@@ -298,4 +339,6 @@ CProfile& AppProfile() {
     return g_appProfile ? *g_appProfile : builtIn;
 }
 
-void SetAppProfile(CProfile* profile) { g_appProfile = profile; }
+void SetAppProfile(CProfile* profile) {
+    g_appProfile = profile;
+}

@@ -5,15 +5,18 @@
 namespace {
 
 int ClampToInt(int64_t v) {
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
     return static_cast<int>(v);
 }
 
 }  // namespace
 
 int MulDiv(int a, int b, int c) {
-    if (c == 0) return -1;
+    if (c == 0)
+        return -1;
     // |a * b| < 2^62 and |c| <= 2^31: exact in 64 bits.
     int64_t product = static_cast<int64_t>(a) * b;
     int64_t divisor = c;
@@ -22,15 +25,18 @@ int MulDiv(int a, int b, int c) {
     uint64_t d = divisor < 0 ? 0 - static_cast<uint64_t>(divisor) : static_cast<uint64_t>(divisor);
     uint64_t q = (p + d / 2) / d;
     if (negative) {
-        if (q > static_cast<uint64_t>(INT_MAX) + 1) return -1;
+        if (q > static_cast<uint64_t>(INT_MAX) + 1)
+            return -1;
         return static_cast<int>(-static_cast<int64_t>(q));
     }
-    if (q > static_cast<uint64_t>(INT_MAX)) return -1;
+    if (q > static_cast<uint64_t>(INT_MAX))
+        return -1;
     return static_cast<int>(q);
 }
 
 int ProgressPosition(int lower, int upper, int done, int total) {
-    if (total == 0) return lower;
+    if (total == 0)
+        return lower;
     // (upper - lower) * done needs up to 64 bits; C++ division truncates
     // toward zero as the 32-bit form would.
     int64_t span = static_cast<int64_t>(upper) - lower;
@@ -39,7 +45,8 @@ int ProgressPosition(int lower, int upper, int done, int total) {
 }
 
 int ProgressPercent(int position, int lower, int upper) {
-    if (upper == lower) return -1;
+    if (upper == lower)
+        return -1;
     int64_t num = (static_cast<int64_t>(position) - lower) * 100;
     int64_t den = static_cast<int64_t>(upper) - lower;
     bool negative = (num < 0) != (den < 0);
@@ -50,12 +57,16 @@ int ProgressPercent(int position, int lower, int upper) {
 }
 
 CProgressScale::CProgressScale(uint64_t total) : m_total(total) {
-    while ((m_total >> m_shift) > static_cast<uint64_t>(INT_MAX)) ++m_shift;
+    while ((m_total >> m_shift) > static_cast<uint64_t>(INT_MAX))
+        ++m_shift;
 }
 
-int CProgressScale::Upper() const { return static_cast<int>(m_total >> m_shift); }
+int CProgressScale::Upper() const {
+    return static_cast<int>(m_total >> m_shift);
+}
 
 int CProgressScale::Pos(uint64_t value) const {
-    if (value > m_total) value = m_total;
+    if (value > m_total)
+        value = m_total;
     return static_cast<int>(value >> m_shift);
 }

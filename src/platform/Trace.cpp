@@ -20,20 +20,26 @@ bool DefaultEnabled() {
 
 }  // namespace
 
-ITraceSink* SetTraceSink(ITraceSink* sink) { return g_sink.exchange(sink); }
+ITraceSink* SetTraceSink(ITraceSink* sink) {
+    return g_sink.exchange(sink);
+}
 
 void TraceDebug(const char* text) {
-    if (!text) return;
+    if (!text)
+        return;
     if (ITraceSink* sink = g_sink.load()) {
         sink->Write(text);
         return;
     }
-    if (DefaultEnabled()) std::fputs(text, stderr);
+    if (DefaultEnabled())
+        std::fputs(text, stderr);
 }
 
 void TraceDebugF(const char* format, ...) {
-    if (!format) return;
-    if (!g_sink.load() && !DefaultEnabled()) return;  // no formatting when nobody listens
+    if (!format)
+        return;
+    if (!g_sink.load() && !DefaultEnabled())
+        return;  // no formatting when nobody listens
     va_list args;
     va_start(args, format);
     std::string text = FormatCV(format, args);

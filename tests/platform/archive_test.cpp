@@ -47,7 +47,8 @@ TEST(Archive, LittleEndianNumbers) {
         ar << int32_t(0x01020304) << 1.0 << 2.5f;
         ar.Close();
     }
-    const std::vector<uint8_t> expected = {0x04, 0x03, 0x02, 0x01, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0x20, 0x40};
+    const std::vector<uint8_t> expected = {0x04, 0x03, 0x02, 0x01, 0, 0, 0,    0,
+                                           0,    0,    0xF0, 0x3F, 0, 0, 0x20, 0x40};
     EXPECT_EQ(file.Data(), expected);
 }
 
@@ -71,13 +72,14 @@ TEST(Archive, ShortReadAndHugeCountsThrow) {
 TEST(Archive, MixedReadSizesOnARealFileCrossTheBuffer) {
     TempDir dir;
     std::string pattern(3 * CArchive::kBufferSize + 17, '\0');
-    for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<char>(i * 7 + i / 251);
+    for (size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<char>(i * 7 + i / 251);
     {
         CFile file(dir.File("data.bin"), CFile::modeCreate | CFile::modeWrite);
         CArchive ar(&file, CArchive::store);
-        ar.Write(pattern.data(), 5);                                  // buffered
-        ar.Write(pattern.data() + 5, 2 * CArchive::kBufferSize);      // large: straight through
-        ar.Write(pattern.data() + 5 + 2 * CArchive::kBufferSize,      // the rest, buffered again
+        ar.Write(pattern.data(), 5);                              // buffered
+        ar.Write(pattern.data() + 5, 2 * CArchive::kBufferSize);  // large: straight through
+        ar.Write(pattern.data() + 5 + 2 * CArchive::kBufferSize,  // the rest, buffered again
                  pattern.size() - 5 - 2 * CArchive::kBufferSize);
         ar << int64_t(-2) << std::string(300, 'q');
         EXPECT_EQ(ar.GetPosition(), pattern.size() + 8 + 3 + 300);
@@ -85,8 +87,9 @@ TEST(Archive, MixedReadSizesOnARealFileCrossTheBuffer) {
     }
     CFile file(dir.File("data.bin"), CFile::modeRead);
     CArchive ar(&file, CArchive::load);
-    const size_t pieces[] = {3, CArchive::kBufferSize - 1, 2 * CArchive::kBufferSize + 5,
-                             pattern.size() - 3 - (CArchive::kBufferSize - 1) - (2 * CArchive::kBufferSize + 5)};
+    const size_t pieces[] = {
+        3, CArchive::kBufferSize - 1, 2 * CArchive::kBufferSize + 5,
+        pattern.size() - 3 - (CArchive::kBufferSize - 1) - (2 * CArchive::kBufferSize + 5)};
     std::string back;
     for (size_t n : pieces) {
         std::string part(n, '\0');
@@ -114,8 +117,8 @@ TEST(Archive, CountsAreCheckedAgainstTheBytesLeft) {
         int64_t count;
         uint64_t size;
         bool ok;
-    } cases[] = {{0, 8, true},         {12, 8, true},       {13, 8, false},
-                 {-1, 1, false},       {96, 1, true},       {97, 1, false},
+    } cases[] = {{0, 8, true},          {12, 8, true},        {13, 8, false},
+                 {-1, 1, false},        {96, 1, true},        {97, 1, false},
                  {INT64_MAX, 8, false}, {INT64_MAX, 0, true}, {3, UINT64_MAX, false}};
     for (const Case& c : cases) {
         if (c.ok) {
@@ -137,14 +140,17 @@ TEST(Archive, ExceptionsCarryTheStandardTexts) {
         const char* path;
         const char* text;
     } archive[] = {
-        {CArchiveException::endOfFile, "/data/a.tol", "An attempt was made to access /data/a.tol past its end."},
+        {CArchiveException::endOfFile, "/data/a.tol",
+         "An attempt was made to access /data/a.tol past its end."},
         {CArchiveException::endOfFile, "", "An attempt was made to access an unnamed file past its end."},
         {CArchiveException::badFormat, "/data/a.cpm", "/data/a.cpm has a bad format."},
         {CArchiveException::badFormat, "", "an unnamed file has a bad format."},
     };
-    for (const Case& c : archive) EXPECT_EQ(ExceptionText(CArchiveException(c.cause, c.path)), c.text);
+    for (const Case& c : archive)
+        EXPECT_EQ(ExceptionText(CArchiveException(c.cause, c.path)), c.text);
     EXPECT_EQ(ExceptionText(CFileException(CFileException::fileNotFound, "x.stl")), "x.stl was not found.");
-    EXPECT_EQ(ExceptionText(CFileException(CFileException::accessDenied, "x.stl")), "Access to x.stl was denied.");
+    EXPECT_EQ(ExceptionText(CFileException(CFileException::accessDenied, "x.stl")),
+              "Access to x.stl was denied.");
 
     // A read past the end of a file names the file.
     TempDir dir;

@@ -13,7 +13,8 @@ namespace {
 
 std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -151,7 +152,8 @@ TEST(AtomicFile, AStrangersLinkInASharedFolderIsReplacedNotFollowed) {
     const std::string victim = dir.Write("victim", "keep me");
     const std::string link = shared + "/user.tol";
     ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
-    if (::lchown(link.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "giving the link to another user needs root";
+    if (::lchown(link.c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "giving the link to another user needs root";
 
     CAtomicFile file;
     ASSERT_EQ(file.Open(link), 1);

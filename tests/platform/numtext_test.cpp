@@ -16,9 +16,9 @@ struct ParseCase {
 };
 
 const ParseCase kDoubles[] = {
-    {"10.5", 10.5, 4},      {"-0.25mm", -0.25, 5}, {"1e3", 1000.0, 3}, {"  7", 7.0, 3},
-    {"10,5", 10.0, 2},  // a comma ends the number, whatever the desktop's locale
-    {"abc", 0.0, 0},        {"", 0.0, 0},          {".5", 0.5, 2},
+    {"10.5", 10.5, 4}, {"-0.25mm", -0.25, 5}, {"1e3", 1000.0, 3},
+    {"  7", 7.0, 3},   {"10,5", 10.0, 2},  // a comma ends the number, whatever the desktop's locale
+    {"abc", 0.0, 0},   {"", 0.0, 0},          {".5", 0.5, 2},
 };
 
 void ExpectCLocaleNumbers() {

@@ -25,7 +25,8 @@ TEST(Profile, ValuesRoundTripThroughTheFileWhateverTheyHold) {
     TempDir dir;
     CProfile out(dir.File("p.ini"));
     int n = 0;
-    for (const std::string& v : values) out.WriteProfileString("Folder", "Value" + std::to_string(n++), v);
+    for (const std::string& v : values)
+        out.WriteProfileString("Folder", "Value" + std::to_string(n++), v);
     // Names that would break the line form are kept too.
     out.WriteProfileString("Odd ] section ", "=entry=", "x");
     out.WriteProfileString("Odd ] section ", "[bracket", "y");
@@ -52,10 +53,12 @@ TEST(Profile, NamesAreCaseInsensitiveAndKeepTheirFirstSpelling) {
     EXPECT_EQ(p.GetProfileInt("magazine\\stockerstate-STOCKER3", "tool", 0), 5013);
     EXPECT_EQ(p.HasEntry("Magazine\\StockerState-Stocker3", "ToolName"), 1);
     EXPECT_EQ(p.GetSections(), std::vector<std::string>{"Magazine\\StockerState-Stocker3"});
-    EXPECT_EQ(p.GetEntries("magazine\\stockerstate-stocker3"), (std::vector<std::string>{"Tool", "toolname"}));
+    EXPECT_EQ(p.GetEntries("magazine\\stockerstate-stocker3"),
+              (std::vector<std::string>{"Tool", "toolname"}));
     ASSERT_EQ(p.Save(), 1);
     // The backslash of a section name is kept as it is in the file.
-    EXPECT_NE(TempDir::Read(dir.File("p.ini")).find("[Magazine\\StockerState-Stocker3]\n"), std::string::npos);
+    EXPECT_NE(TempDir::Read(dir.File("p.ini")).find("[Magazine\\StockerState-Stocker3]\n"),
+              std::string::npos);
 
     CProfile q(dir.File("p.ini"));
     ASSERT_EQ(q.Load(), 1);
@@ -79,8 +82,8 @@ TEST(Profile, NumbersReadBackOrFallToTheDefault) {
         int intValue;
         double doubleValue;
     } cases[] = {
-        {"MachineType", -121, -121.0}, {"SurfTol", 7, 0.1},   {"Text", 7, 7.0},
-        {"Spaced", 12, 12.0},          {"Empty", 7, 7.0},      {"Absent", 7, 7.0},
+        {"MachineType", -121, -121.0}, {"SurfTol", 7, 0.1}, {"Text", 7, 7.0},
+        {"Spaced", 12, 12.0},          {"Empty", 7, 7.0},   {"Absent", 7, 7.0},
     };
     for (const Case& c : cases) {
         const char* section = std::string(c.entry) == "MachineType" ? "Machine" : "Model";
@@ -158,7 +161,8 @@ TEST(Profile, DefaultLocationFollowsTheEnvironment) {
         EXPECT_EQ(CProfile::DefaultPath(), dir.File("xdg") + "/Veltor KS Corporation/Carvenna 4.ini");
         ScopedEnv relative("XDG_CONFIG_HOME", "relative/path");
         ScopedEnv home("HOME", dir.File("home"));
-        EXPECT_EQ(CProfile::DefaultPath(), dir.File("home") + "/.config/Veltor KS Corporation/Carvenna 4.ini");
+        EXPECT_EQ(CProfile::DefaultPath(),
+                  dir.File("home") + "/.config/Veltor KS Corporation/Carvenna 4.ini");
     }
 }
 

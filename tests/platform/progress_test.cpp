@@ -13,21 +13,30 @@ TEST(ProgressMath, MulDivRoundsAndNeverOverflows) {
     struct Case {
         int a, b, c, expected;
     } cases[] = {
-        {1, 100, 3, 33},         {2, 100, 3, 67},          {37, 100, 100, 37},   {1, 1, 2, 1},  // half rounds up
-        {-1, 1, 2, -1},          {-5, 3, 2, -8},           {5, -3, 2, -8},       {7, 0, 3, 0},
-        {1, 1, 0, -1},           {INT_MAX, INT_MAX, INT_MAX, INT_MAX},             {INT_MAX, 2, 1, -1},
-        {INT_MIN, 1, 1, INT_MIN}, {INT_MIN, -1, 1, -1},
+        {1, 100, 3, 33},      {2, 100, 3, 67},
+        {37, 100, 100, 37},   {1, 1, 2, 1},  // half rounds up
+        {-1, 1, 2, -1},       {-5, 3, 2, -8},
+        {5, -3, 2, -8},       {7, 0, 3, 0},
+        {1, 1, 0, -1},        {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+        {INT_MAX, 2, 1, -1},  {INT_MIN, 1, 1, INT_MIN},
+        {INT_MIN, -1, 1, -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
+    for (const Case& c : cases)
+        EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
 }
 
 TEST(ProgressMath, PositionAndPercent) {
     struct Position {
         int lower, upper, done, total, expected;
     } positions[] = {
-        {0, 100, 9, 1000, 0},   {0, 100, 10, 1000, 1},  {0, 100, 999, 1000, 99}, {0, 100, 1000, 1000, 100},
-        {10, 20, 1, 3, 13},     {0, 100, 5, 0, 0},       {7, 9, 5, 0, 7},  // no total: stays at the start
-        {0, -100, 1, 3, -33},   // truncated toward zero
+        {0, 100, 9, 1000, 0},
+        {0, 100, 10, 1000, 1},
+        {0, 100, 999, 1000, 99},
+        {0, 100, 1000, 1000, 100},
+        {10, 20, 1, 3, 13},
+        {0, 100, 5, 0, 0},
+        {7, 9, 5, 0, 7},       // no total: stays at the start
+        {0, -100, 1, 3, -33},  // truncated toward zero
         // byte offsets of a large file: the 32-bit product would overflow
         {0, 2000000000, 1500000000, 2000000000, 1500000000},
         {0, INT_MAX, INT_MAX, INT_MAX, INT_MAX},
@@ -39,8 +48,13 @@ TEST(ProgressMath, PositionAndPercent) {
     struct Percent {
         int position, lower, upper, expected;
     } percents[] = {
-        {37, 0, 100, 37}, {1, 0, 3, 33}, {2, 0, 3, 67}, {5, 5, 5, -1}, {110, 0, 100, 110},
-        {INT_MAX, INT_MIN, INT_MAX, 100}, {INT_MIN, INT_MIN, INT_MAX, 0},
+        {37, 0, 100, 37},
+        {1, 0, 3, 33},
+        {2, 0, 3, 67},
+        {5, 5, 5, -1},
+        {110, 0, 100, 110},
+        {INT_MAX, INT_MIN, INT_MAX, 100},
+        {INT_MIN, INT_MIN, INT_MAX, 0},
     };
     for (const Percent& p : percents)
         EXPECT_EQ(ProgressPercent(p.position, p.lower, p.upper), p.expected) << p.position;
@@ -87,7 +101,7 @@ TEST(ScriptedProgress, CancelsFromTheScriptedQueryOn) {
 TEST(ScriptedProgress, KeepsTheBarsBookkeeping) {
     ScriptedProgress progress;
     EXPECT_EQ(progress.SetRange(5, 5), (100 << 16) | 0);  // previous range 0..100, packed
-    EXPECT_EQ(progress.SetProgress(3), 1);                 // total 100 over an empty range: no move
+    EXPECT_EQ(progress.SetProgress(3), 1);                // total 100 over an empty range: no move
     progress.SetTotal(0);
     EXPECT_EQ(progress.SetProgress(7), 1);  // a zero total is safe: the bar goes to its start
     EXPECT_EQ(progress.StepIt(), 5);        // empty range: wraps to its start
@@ -96,7 +110,8 @@ TEST(ScriptedProgress, KeepsTheBarsBookkeeping) {
     progress.SetRange(0, 100);
     progress.SetPos(0);
     EXPECT_EQ(progress.SetStep(10), 10);
-    for (int i = 0; i < 10; ++i) progress.StepIt();
+    for (int i = 0; i < 10; ++i)
+        progress.StepIt();
     EXPECT_EQ(progress.Pos(), 100);
     EXPECT_EQ(progress.StepIt(), 100);
     EXPECT_EQ(progress.Pos(), 10);  // passed the end: wrapped
@@ -136,7 +151,8 @@ TEST(ScriptedProgressWindow, FactoryHandsOutRecordedWindowsAndRestoresTheDefault
     // Without a factory: the window-less default never cancels.
     auto headless = CreateProgressWindow();
     headless->SetRange(0, 10);
-    for (int i = 0; i < 20; ++i) headless->StepIt();
+    for (int i = 0; i < 20; ++i)
+        headless->StepIt();
     EXPECT_EQ(headless->IsCancelled(), 0);
 }
 

@@ -20,7 +20,8 @@ TEST(StringTable, NoIdAppearsTwiceAcrossSubsystems) {
     std::map<unsigned, std::string> seen;  // id -> "file:line"
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(KV4_STRINGS_DIR))
-        if (entry.path().extension() == ".inc") files.push_back(entry.path().string());
+        if (entry.path().extension() == ".inc")
+            files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     ASSERT_FALSE(files.empty());
 
@@ -30,18 +31,21 @@ TEST(StringTable, NoIdAppearsTwiceAcrossSubsystems) {
         std::ifstream in(file);
         std::string line;
         for (int lineNo = 1; std::getline(in, line); ++lineNo) {
-            for (auto it = std::sregex_iterator(line.begin(), line.end(), entryStart); it != std::sregex_iterator();
-                 ++it) {
+            for (auto it = std::sregex_iterator(line.begin(), line.end(), entryStart);
+                 it != std::sregex_iterator(); ++it) {
                 unsigned id = static_cast<unsigned>(std::stoul((*it)[1].str()));
-                std::string where = std::filesystem::path(file).filename().string() + ":" + std::to_string(lineNo);
+                std::string where =
+                    std::filesystem::path(file).filename().string() + ":" + std::to_string(lineNo);
                 auto [pos, inserted] = seen.emplace(id, where);
-                EXPECT_TRUE(inserted) << "string id " << id << " at " << where << " is already at " << pos->second;
+                EXPECT_TRUE(inserted)
+                    << "string id " << id << " at " << where << " is already at " << pos->second;
                 ++total;
             }
         }
     }
     // Every entry found in the sources is in the compiled table.
-    for (const auto& [id, where] : seen) EXPECT_TRUE(HasString(id)) << id << " (" << where << ")";
+    for (const auto& [id, where] : seen)
+        EXPECT_TRUE(HasString(id)) << id << " (" << where << ")";
     EXPECT_GT(total, 0u);
 }
 
@@ -58,7 +62,9 @@ TEST(Messages, FormatTextReplacesNumberedArguments) {
         std::vector<std::string> args;
         const char* expected;
     } cases[] = {
-        {"Please enter a number between %1 and %2.", {"0.00", "10.00"}, "Please enter a number between 0.00 and 10.00."},
+        {"Please enter a number between %1 and %2.",
+         {"0.00", "10.00"},
+         "Please enter a number between 0.00 and 10.00."},
         {"%2 before %1", {"a", "b"}, "b before a"},
         {"%1%1", {"x"}, "xx"},
         {"missing %3 argument", {"a"}, "missing  argument"},
@@ -70,7 +76,8 @@ TEST(Messages, FormatTextReplacesNumberedArguments) {
         {"[%1]", {"%2"}, "[%2]"},
         {"", {"a"}, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatText(c.text, c.args), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatText(c.text, c.args), c.expected) << c.text;
 }
 
 TEST(Messages, ShowMessageGoesThroughTheInstalledSink) {
@@ -95,11 +102,15 @@ TEST(Messages, DefaultAnswerIsTheFirstButton) {
     struct Case {
         unsigned type;
         int answer;
-    } cases[] = {{MB_OK, IDOK},         {MB_OKCANCEL, IDOK},   {MB_ABORTRETRYIGNORE, IDABORT},
-                 {MB_YESNOCANCEL, IDYES}, {MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, IDYES},
+    } cases[] = {{MB_OK, IDOK},
+                 {MB_OKCANCEL, IDOK},
+                 {MB_ABORTRETRYIGNORE, IDABORT},
+                 {MB_YESNOCANCEL, IDYES},
+                 {MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, IDYES},
                  {MB_RETRYCANCEL, IDRETRY}};
     RecordingMessageSink sink;
-    for (const Case& c : cases) EXPECT_EQ(ShowMessage(107, c.type), c.answer) << c.type;
+    for (const Case& c : cases)
+        EXPECT_EQ(ShowMessage(107, c.type), c.answer) << c.type;
 }
 
 TEST(Messages, ScriptedAnswerMustBeAButtonOfTheMessage) {

@@ -7,27 +7,40 @@ RecordingMessageSink::RecordingMessageSink() : m_previous(SetMessageSink(this)) 
 RecordingMessageSink::RecordingMessageSink(std::initializer_list<int> answers)
     : m_previous(SetMessageSink(this)), m_answers(answers) {}
 
-RecordingMessageSink::~RecordingMessageSink() { SetMessageSink(m_previous); }
+RecordingMessageSink::~RecordingMessageSink() {
+    SetMessageSink(m_previous);
+}
 
 int RecordingMessageSink::FirstButton(unsigned type) {
     switch (type & MB_TYPEMASK) {
         case MB_YESNO:
-        case MB_YESNOCANCEL: return IDYES;
-        case MB_ABORTRETRYIGNORE: return IDABORT;
-        case MB_RETRYCANCEL: return IDRETRY;
-        default: return IDOK;
+        case MB_YESNOCANCEL:
+            return IDYES;
+        case MB_ABORTRETRYIGNORE:
+            return IDABORT;
+        case MB_RETRYCANCEL:
+            return IDRETRY;
+        default:
+            return IDOK;
     }
 }
 
 int RecordingMessageSink::IsButtonOf(unsigned type, int answer) {
     switch (type & MB_TYPEMASK) {
-        case MB_OK: return answer == IDOK;
-        case MB_OKCANCEL: return answer == IDOK || answer == IDCANCEL;
-        case MB_ABORTRETRYIGNORE: return answer == IDABORT || answer == IDRETRY || answer == IDIGNORE;
-        case MB_YESNOCANCEL: return answer == IDYES || answer == IDNO || answer == IDCANCEL;
-        case MB_YESNO: return answer == IDYES || answer == IDNO;
-        case MB_RETRYCANCEL: return answer == IDRETRY || answer == IDCANCEL;
-        default: return 0;
+        case MB_OK:
+            return answer == IDOK;
+        case MB_OKCANCEL:
+            return answer == IDOK || answer == IDCANCEL;
+        case MB_ABORTRETRYIGNORE:
+            return answer == IDABORT || answer == IDRETRY || answer == IDIGNORE;
+        case MB_YESNOCANCEL:
+            return answer == IDYES || answer == IDNO || answer == IDCANCEL;
+        case MB_YESNO:
+            return answer == IDYES || answer == IDNO;
+        case MB_RETRYCANCEL:
+            return answer == IDRETRY || answer == IDCANCEL;
+        default:
+            return 0;
     }
 }
 
@@ -46,6 +59,7 @@ int RecordingMessageSink::Show(const MessageRequest& request) {
 
 std::vector<unsigned> RecordingMessageSink::Ids() const {
     std::vector<unsigned> ids;
-    for (const Shown& s : m_shown) ids.push_back(s.request.id);
+    for (const Shown& s : m_shown)
+        ids.push_back(s.request.id);
     return ids;
 }

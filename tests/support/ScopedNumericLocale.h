@@ -27,6 +27,6 @@ private:
     locale_t m_previousThread = static_cast<locale_t>(0);
 };
 
-#define KV4_REQUIRE_COMMA_LOCALE(scope)                                                          \
-    if (!(scope).Active())                                                                       \
+#define KV4_REQUIRE_COMMA_LOCALE(scope) \
+    if (!(scope).Active())              \
     GTEST_SKIP() << "no decimal-comma locale installed (scripts/install-deps generates de_DE.UTF-8)"

@@ -92,13 +92,15 @@ void ScriptedProgress::Destroy() {
 int ScriptedProgress::CountOf(const std::string& op) const {
     int n = 0;
     for (const Call& c : m_calls)
-        if (c.op == op) ++n;
+        if (c.op == op)
+            ++n;
     return n;
 }
 
 std::vector<int> ScriptedProgress::Positions() const {
     std::vector<int> positions;
     for (const Call& c : m_calls)
-        if (c.op == "SetPos") positions.push_back(c.a);
+        if (c.op == "SetPos")
+            positions.push_back(c.a);
     return positions;
 }

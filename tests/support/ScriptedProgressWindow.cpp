@@ -71,7 +71,8 @@ ScopedProgressWindowFactory::ScopedProgressWindowFactory(int cancelAtStep, bool 
     : m_previous(SetProgressWindowFactory(&ScopedProgressWindowFactory::Make)),
       m_cancelAt(cancelAtStep),
       m_failCreate(failCreate) {
-    if (g_current) ADD_FAILURE() << "ScopedProgressWindowFactory: only one may be installed at a time";
+    if (g_current)
+        ADD_FAILURE() << "ScopedProgressWindowFactory: only one may be installed at a time";
     g_current = this;
 }
 
@@ -81,7 +82,8 @@ ScopedProgressWindowFactory::~ScopedProgressWindowFactory() {
 }
 
 std::unique_ptr<IProgressWindow> ScopedProgressWindowFactory::Make(unsigned captionId) {
-    if (!g_current) return nullptr;
+    if (!g_current)
+        return nullptr;
     auto log = std::make_shared<ProgressWindowLog>();
     log->captionId = captionId;
     g_current->m_logs.push_back(log);

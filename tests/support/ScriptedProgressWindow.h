@@ -22,7 +22,7 @@ struct ProgressWindowLog {
     int lower = 0;
     int upper = 100;
     int pos = 0;
-    int queries = 0;  // IsCancelled calls
+    int queries = 0;             // IsCancelled calls
     std::vector<int> positions;  // every position reached (SetPos and StepIt)
 };
 

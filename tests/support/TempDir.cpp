@@ -9,7 +9,8 @@
 #include "platform/TempFiles.h"
 
 TempDir::TempDir() : m_path(MakePrivateTempDir(SystemTempDir(), "kv4test-")) {
-    if (m_path.empty()) throw std::runtime_error("TempDir: cannot create a temporary folder");
+    if (m_path.empty())
+        throw std::runtime_error("TempDir: cannot create a temporary folder");
 }
 
 TempDir::~TempDir() {
@@ -21,13 +22,15 @@ std::string TempDir::Write(const std::string& name, const std::string& bytes) co
     std::string path = File(name);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("TempDir: cannot write " + path);
+    if (!out)
+        throw std::runtime_error("TempDir: cannot write " + path);
     return path;
 }
 
 std::string TempDir::Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("TempDir: cannot read " + path);
+    if (!in)
+        throw std::runtime_error("TempDir: cannot read " + path);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
