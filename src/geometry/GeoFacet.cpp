@@ -1,0 +1,190 @@
+#include "geometry/GeoFacet.h"
+
+#include <cfloat>
+#include <cstdint>
+#include <string>
+
+#include "geometry/GeoFactory.h"
+#include "geometry/GeoLine.h"
+#include "geometry/GeoMath.h"
+#include "geometry/GeoPlane.h"
+#include "geometry/GeoPolySeg.h"
+#include "geometry/Tolerance.h"
+#include "platform/Archive.h"
+#include "platform/Trace.h"
+
+CGeoFacet::CGeoFacet() { CGeoFacet::Init(); }
+
+void CGeoFacet::Init() {
+    CGeoEntity::Init();
+    type = GEO_TYPE_FACET;
+    flags = GEO_FLAG_SURFACE;
+    count = 0;
+}
+
+int CGeoFacet::UsedCount() const {
+    return count < 0 ? 0 : count > GEO_MAX_FACE_VERTICES ? GEO_MAX_FACE_VERTICES : count;
+}
+
+int CGeoFacet::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        CGeoEntity::Serialize(ar);
+        ar << static_cast<int32_t>(count);
+        for (const CVector& v : vertex) ar << v.x << v.y << v.z;
+        return 1;
+    }
+    if (!CGeoEntity::Serialize(ar)) return 0;
+    int32_t n = 0;
+    ar >> n;
+    // Every operation walks the first count vertices of a four-slot array.
+    if (n < 0 || n > GEO_MAX_FACE_VERTICES) ar.ThrowBadFormat();
+    count = n;
+    for (CVector& v : vertex) ar >> v.x >> v.y >> v.z;
+    return 1;
+}
+
+int CGeoFacet::Copy(const CGeoEntity* src) { return CopyFrom(src); }
+
+// The stored form has always carried the vertices; a copy in memory carries
+// them too, so a copied facet (or polyhedron) can be tessellated and cut.
+int CGeoFacet::CopyFrom(const CGeoEntity* src) {
+    if (!CGeoEntity::Copy(src)) return 0;
+    const CGeoFacet* facet = dynamic_cast<const CGeoFacet*>(src);
+    if (facet != nullptr && facet != this) {
+        count = facet->count;
+        for (int k = 0; k < GEO_MAX_FACE_VERTICES; ++k) vertex[k] = facet->vertex[k];
+    }
+    return 1;
+}
+
+CVector& CGeoFacet::GetNormal(CVector& out) const {
+    const int n = UsedCount();
+    out = CVector();
+    if (n == 0) return out;
+    CVector f = vertex[n - 1] - vertex[((n - 2) % n + n) % n];
+    f.Normalize();
+    CVector prev = vertex[n - 1];
+    CVector sum;
+    for (int i = 0; i < n; ++i) {
+        CVector h = vertex[i] - prev;
+        h.Normalize();
+        CVector w = f.Cross(h);
+        w.Normalize();
+        if (!w.IsZero()) sum += w;
+        f = h;
+        prev = vertex[i];
+    }
+    sum.Normalize();
+    out = sum;
+    return out;
+}
+
+int CGeoFacet::IsVertical() const {
+    CVector normal;
+    return IsZeroTol(GetNormal(normal).z) ? 1 : 0;
+}
+
+void CGeoFacet::UpdateBox() {
+    if (GetApproximation() != nullptr) {
+        CGeoEntity::UpdateBox();
+        return;
+    }
+    box.MakeEmpty();
+    const int n = UsedCount();
+    for (int i = 0; i < n; ++i) box.Extend(vertex[i]);
+}
+
+int CGeoFacet::Translate(const CVector& d) {
+    box.MakeEmpty();
+    const int n = UsedCount();
+    for (int i = 0; i < n; ++i) {
+        vertex[i] += d;
+        box.Extend(vertex[i]);
+    }
+    return 1;
+}
+
+int CGeoFacet::RotateX(double a) {
+    box.MakeEmpty();
+    const int n = UsedCount();
+    for (int i = 0; i < n; ++i) {
+        RotateAboutX(vertex[i], a);
+        box.Extend(vertex[i]);
+    }
+    return 1;
+}
+
+int CGeoFacet::SectionLine(const CGeoPlane* plane, CGeoLine& line) const {
+    if (MissesPlane(plane)) return 0;
+    const int n = UsedCount();
+
+    // Crossing points of the edges, in edge order, each once: a plane
+    // through a vertex meets both edges there, and an edge lying in the
+    // plane gives nothing itself (its ends come from its neighbours).
+    CVector points[GEO_MAX_FACE_VERTICES];
+    int found = 0;
+    for (int k = 1; k <= n; ++k) {
+        CVector p;
+        if (!plane->IntersectSegment(vertex[k - 1], vertex[k % n], p)) continue;
+        bool known = false;
+        for (int j = 0; j < found; ++j)
+            if (points[j].IsEqual(p)) known = true;
+        if (!known) points[found++] = p;
+    }
+
+    // More than two points (a non-convex facet, or rounding): drop the
+    // second point of the closest pair until two remain. Ties keep the
+    // earlier pair, so the result does not depend on anything but order.
+    while (found > 2) {
+        int bj = 1;
+        double best = DBL_MAX;
+        for (int i = 0; i < found; ++i)
+            for (int j = i + 1; j < found; ++j) {
+                const double d = (points[i] - points[j]).Length();
+                if (IsGreaterTol(best, d)) {
+                    best = d;
+                    bj = j;
+                }
+            }
+        for (int j = bj; j + 1 < found; ++j) points[j] = points[j + 1];
+        --found;
+    }
+
+    if (found < 2 || points[0].IsEqual(points[1])) return 0;
+    line.start = points[0];
+    line.end = points[1];
+    // Clipped to the limits whether they are valid or not: a plane whose
+    // limits were never filled yields no segment.
+    return line.ClipToPlaneLimits(*plane) ? 1 : 0;
+}
+
+int CGeoFacet::Section(const CGeoPlane* plane, CGeoPolySeg* out, int mode) {
+    if (mode == 1) {
+        CVector normal;
+        if (!IsGreaterTol(GetNormal(normal).z, 0.0)) return 1;  // only faces looking up
+    }
+    if (MissesPlane(plane)) return 1;
+    CGeoLine line;
+    if (SectionLine(plane, line) && !out->AddLine(&line, 1)) return 0;
+    return 1;
+}
+
+int CGeoFacet::Tessellate(const CGeoEntity* surface, int mode) {
+    const int n = UsedCount();
+    if (n <= 2) return 0;
+    if (!PrepareApproximation(GEO_TYPE_POLYMESH)) return 0;
+    CGeoPolyMesh* mesh = dynamic_cast<CGeoPolyMesh*>(GetApproximation());
+    if (mesh == nullptr) return 0;
+    if (!mesh->vertices.SetSize(n)) return 0;
+    for (int i = 0; i < n; ++i) TransformPoint(mesh->vertices[i], vertex[i]);
+    if (!mesh->faces.AddFace(CGeoIndexFace(n, 0, 1, 2, 3))) return 0;
+    return CGeoEntity::Tessellate(surface, mode);
+}
+
+void CGeoFacet::Dump(int indent) const {
+    const std::string tabs(indent > 0 ? static_cast<size_t>(indent) : 0, '\t');
+    const int n = UsedCount();
+    for (int i = 0; i < n; ++i)
+        TraceDebugF("%sV%d:(%.3f,%.3f,%.3f)\n", tabs.c_str(), i, vertex[i].x, vertex[i].y,
+                    vertex[i].z);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// CGeoFacet: a planar polygon of up to four vertices, the unit of imported
+// triangle and quadrilateral models and what the mesh section cuts.
+//
+// Stored form after the entity base block: int32 count, then all four
+// vertices as 3 x float64 (96 bytes), in use or not.
+
+#include "geometry/GeoEntity.h"
+#include "geometry/GeoPolyMesh.h"
+#include "geometry/Vector.h"
+
+class CArchive;
+class CGeoLine;
+class CGeoPlane;
+class CGeoPolySeg;
+
+class CGeoFacet : public CGeoEntity {
+public:
+    CGeoFacet();
+
+    // Type 16, count 0; the vertices are left as they are.
+    void Init() override;
+    // A stored count outside 0 to 4 is a bad format.
+    int Serialize(CArchive& ar) override;
+    // Base copy plus count and vertices.
+    int Copy(const CGeoEntity* src) override;
+    int CopyFrom(const CGeoEntity* src) override;
+    // Mode 1 cuts only facets facing up; any other mode cuts every facet.
+    // Appends the section segment (unless the same segment in the same
+    // direction is held); 0 only when appending fails.
+    int Section(const CGeoPlane* plane, CGeoPolySeg* out, int mode) override;
+    void UpdateBox() override;
+    int Translate(const CVector& d) override;
+    int RotateX(double a) override;
+    // A one-face polygon mesh of the vertices mapped through the matrix.
+    int Tessellate(const CGeoEntity* surface, int mode) override;
+    void Dump(int indent) const override;
+
+    // Unit normal, right-handed with respect to the vertex order; the zero
+    // vector for a degenerate facet (and for one without vertices).
+    CVector& GetNormal(CVector& out) const;
+    // 1 when the normal's z is zero within the tolerance.
+    int IsVertical() const;
+    // The segment in which the plane cuts the facet, clipped to the plane's
+    // limits; 1 with start and end set, else 0. The box must be current.
+    int SectionLine(const CGeoPlane* plane, CGeoLine& line) const;
+
+    int count = 0;
+    CVector vertex[GEO_MAX_FACE_VERTICES];
+
+private:
+    int UsedCount() const;
+};
