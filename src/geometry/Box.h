@@ -15,8 +15,9 @@ public:
     int valid = 0;
 
     // min = (v, v, v), max = (-v, -v, -v), invalid. TBox(0) is the zero box,
-    // TBox(DBL_MAX) the empty form that accumulation starts from.
-    explicit TBox(double v = 0.0) : min(v, v, v), max(-v, -v, -v) {}
+    // TBox(DBL_MAX) the empty form that accumulation starts from. 0.0 - v
+    // rather than -v: the zero box is stored as +0.0, not -0.0.
+    explicit TBox(double v = 0.0) : min(v, v, v), max(0.0 - v, 0.0 - v, 0.0 - v) {}
 
     // The empty form: min +DBL_MAX, max -DBL_MAX, invalid.
     void MakeEmpty() {

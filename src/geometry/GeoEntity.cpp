@@ -1,0 +1,292 @@
+#include "geometry/GeoEntity.h"
+
+#include <new>
+
+#include "geometry/GeoFactory.h"
+#include "geometry/GeoMemory.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+
+namespace {
+
+// Entities nest through approximations and member lists; a real file nests a
+// few levels. A damaged or hostile file must not recurse until the stack
+// runs out, so deeper nesting counts as a bad format.
+constexpr int kMaxLoadDepth = 64;
+thread_local int t_loadDepth = 0;
+
+class LoadDepthGuard {
+public:
+    explicit LoadDepthGuard(const CArchive& ar) {
+        if (++t_loadDepth > kMaxLoadDepth) {
+            --t_loadDepth;
+            ar.ThrowBadFormat();
+        }
+    }
+    ~LoadDepthGuard() { --t_loadDepth; }
+    LoadDepthGuard(const LoadDepthGuard&) = delete;
+    LoadDepthGuard& operator=(const LoadDepthGuard&) = delete;
+};
+
+}  // namespace
+
+CGeoEntity::CGeoEntity() { CGeoEntity::Init(); }
+
+CGeoEntity::~CGeoEntity() = default;
+
+int CGeoEntity::IsFreeForm() const { return (flags & GEO_FLAG_FREEFORM) ? 1 : 0; }
+
+CGeoEntity* CGeoEntity::GetApproximation() const { return approximation.get(); }
+
+int CGeoEntity::GetType() const { return type; }
+
+void CGeoEntity::Init() {
+    version = GEO_ENTITY_VERSION;
+    type = 0;
+    flags = 0;
+    box = TBox<double>(0.0);
+    approximation.reset();
+    matrix.reset();
+    resolution = GEO_DEFAULT_RESOLUTION;
+    reserved = 0;
+    colour1 = GEO_DEFAULT_COLOUR1;
+    colour2 = GEO_DEFAULT_COLOUR2;
+    alpha = 1.0f;
+}
+
+int CGeoEntity::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << static_cast<int32_t>(version) << static_cast<int32_t>(type)
+           << static_cast<int32_t>(flags);
+        ar << box.min.x << box.min.y << box.min.z;
+        ar << box.max.x << box.max.y << box.max.z;
+        ar << static_cast<int32_t>(box.valid);
+        if (matrix) {
+            ar << int32_t(1);
+            WriteMatrix(ar, *matrix);
+        } else {
+            ar << int32_t(0);
+        }
+        ar << resolution << static_cast<int32_t>(reserved) << static_cast<int32_t>(colour1)
+           << static_cast<int32_t>(colour2) << alpha;
+        CGeoEntity* approx = GetApproximation();
+        if (approx != nullptr && approx != this) {
+            ar << int32_t(1) << static_cast<int32_t>(approx->GetType());
+            approx->Serialize(ar);
+        } else {
+            ar << int32_t(0);
+        }
+        return 1;
+    }
+
+    LoadDepthGuard depth(ar);
+    const int initType = type;
+    int32_t storedVersion = 0, storedType = 0, storedFlags = 0, valid = 0, hasMatrix = 0;
+    ar >> storedVersion >> storedType >> storedFlags;
+    // The block's type must be the class the list or the parent made for it:
+    // a mismatch would be written back as a block of the wrong class.
+    if (storedType != initType) ar.ThrowBadFormat();
+    type = storedType;
+    flags = storedFlags;
+    ar >> box.min.x >> box.min.y >> box.min.z;
+    ar >> box.max.x >> box.max.y >> box.max.z;
+    ar >> valid;
+    box.valid = valid;
+    ar >> hasMatrix;
+    matrix.reset();
+    if (hasMatrix == 1) {
+        std::unique_ptr<TMatrix<double>> m;
+        try {
+            m = std::make_unique<TMatrix<double>>(MATRIX_TRANSFORM);
+        } catch (const std::bad_alloc&) {
+            ReportMemoryException();
+            return 0;
+        }
+        if (!ReadMatrix(ar, *m)) return 0;
+        matrix = std::move(m);
+    }
+    int32_t storedReserved = 0, c1 = 0, c2 = 0, hasApprox = 0;
+    ar >> resolution >> storedReserved >> c1 >> c2 >> alpha;
+    reserved = storedReserved;
+    colour1 = static_cast<COLORREF>(c1);
+    colour2 = static_cast<COLORREF>(c2);
+    ar >> hasApprox;
+    approximation.reset();
+    if (hasApprox != 0) {
+        int32_t approxType = 0;
+        ar >> approxType;
+        std::unique_ptr<CGeoEntity> approx(CreateGeoEntity(approxType));
+        if (!approx) return 0;
+        // A block that could not be read leaves the stream somewhere inside
+        // it: nothing after it can be trusted.
+        if (!approx->Serialize(ar)) return 0;
+        approximation = std::move(approx);
+    }
+    return 1;
+}
+
+int CGeoEntity::Copy(const CGeoEntity* src) {
+    if (src == nullptr) return 0;
+    if (src == this) return 1;
+    type = src->GetType();
+    flags = src->flags;
+    box.min = src->box.min;
+    box.max = src->box.max;
+    box.valid = 1;
+    resolution = src->resolution;
+    reserved = src->reserved;
+    colour1 = src->colour1;
+    colour2 = src->colour2;
+    alpha = src->alpha;
+
+    if (src->matrix) {
+        if (matrix) {
+            if (!matrix->Copy(*src->matrix)) return 0;
+        } else {
+            try {
+                auto m = std::make_unique<TMatrix<double>>();
+                if (!m->Copy(*src->matrix)) return 0;
+                matrix = std::move(m);
+            } catch (const std::bad_alloc&) {
+                ReportMemoryException();
+                return 0;
+            }
+        }
+    } else {
+        matrix.reset();
+    }
+
+    const CGeoEntity* s = src->GetApproximation();
+    if (s == nullptr) {
+        approximation.reset();
+        return 1;
+    }
+    if (approximation && approximation->GetType() == s->GetType()) {
+        approximation->Clear();
+    } else {
+        approximation.reset();
+        approximation.reset(CreateGeoEntity(s->GetType()));
+        if (!approximation) return 0;
+    }
+    if (!approximation->CopyFrom(s)) {
+        approximation.reset();
+        return 0;
+    }
+    return 1;
+}
+
+int CGeoEntity::CopyFrom(const CGeoEntity* src) { return Copy(src); }
+
+int CGeoEntity::Section(const CGeoPlane* plane, CGeoPolySeg* out, int mode) {
+    CGeoEntity* approx = GetApproximation();
+    return approx ? approx->Section(plane, out, mode) : 1;
+}
+
+int CGeoEntity::Transform(const TMatrix<double>*) { return 1; }
+
+void CGeoEntity::Clear() {}
+
+void CGeoEntity::UpdateBox() {
+    box.MakeEmpty();
+    CGeoEntity* approx = GetApproximation();
+    if (approx == nullptr) return;
+    approx->UpdateBox();
+    CVector size;
+    if (approx->box.valid && !approx->box.GetSize(size).IsZero()) {
+        box.valid = 1;
+        box.Extend(approx->box.min);
+        box.Extend(approx->box.max);
+    }
+}
+
+void CGeoEntity::SyncApproximation() {
+    CGeoEntity* approx = GetApproximation();
+    if (approx == nullptr) return;
+    approx->colour1 = colour1;
+    approx->colour2 = colour2;
+    approx->alpha = alpha;
+    approx->SyncApproximation();
+}
+
+int CGeoEntity::Translate(const CVector&) { return 1; }
+int CGeoEntity::Scale(const CVector&) { return 1; }
+int CGeoEntity::RotateX(double) { return 1; }
+int CGeoEntity::RotateY(double) { return 1; }
+int CGeoEntity::RotateZ(double) { return 1; }
+
+CVector CGeoEntity::EvalUV(const CVector& uv) const { return EvalSurface(uv.x, uv.y); }
+CVector CGeoEntity::EvalSurface(double, double) const { return CVector(); }
+CVector CGeoEntity::EvalCurve(double) const { return CVector(); }
+
+int CGeoEntity::Tessellate(const CGeoEntity*, int) {
+    UpdateBox();
+    SyncApproximation();
+    return 1;
+}
+
+void CGeoEntity::Dump(int) const {}
+
+int CGeoEntity::IsParametricSurface(const CGeoEntity* surface) {
+    if (surface == nullptr) return 1;
+    const int both = GEO_FLAG_SURFACE | GEO_FLAG_PARAMETRIC;
+    return (surface->flags & both) == both ? 1 : 0;
+}
+
+void CGeoEntity::CopyDisplayAttributes(const CGeoEntity& src) {
+    colour1 = src.colour1;
+    colour2 = src.colour2;
+    alpha = src.alpha;
+}
+
+int CGeoEntity::PrepareApproximation(int approxType) {
+    if (approximation && approximation->GetType() == approxType) {
+        approximation->Clear();
+        return 1;
+    }
+    approximation.reset();
+    if (approxType == GEO_TYPE_POLYLINE || approxType == GEO_TYPE_POLYPOLYLINE ||
+        approxType == GEO_TYPE_POLYMESH)
+        approximation.reset(CreateGeoEntity(approxType));  // reports a memory failure
+    return approximation ? 1 : 0;
+}
+
+void CGeoEntity::DeleteApproximation() { approximation.reset(); }
+
+CVector& CGeoEntity::TransformPoint(CVector& out, const CVector& p) const {
+    if (matrix) return matrix->TransformPoint(out, p);
+    out = p;
+    return out;
+}
+
+template <class Op>
+int CGeoEntity::MoveApproximation(Op op) {
+    if (!approximation) {
+        if (!Tessellate(nullptr, 1) || !approximation) return 0;
+        SyncApproximation();
+    }
+    op(*approximation);
+    box.min = approximation->box.min;
+    box.max = approximation->box.max;
+    box.valid = 1;
+    return 1;
+}
+
+int CGeoEntity::TranslateApproximation(const CVector& offset) {
+    return MoveApproximation([&](CGeoEntity& a) { a.Translate(offset); });
+}
+
+int CGeoEntity::ScaleApproximation(const CVector& factors) {
+    return MoveApproximation([&](CGeoEntity& a) { a.Scale(factors); });
+}
+
+int CGeoEntity::RotateApproximationX(double angle) {
+    return MoveApproximation([&](CGeoEntity& a) { a.RotateX(angle); });
+}
+
+int CGeoEntity::RotateApproximationY(double angle) {
+    return MoveApproximation([&](CGeoEntity& a) { a.RotateY(angle); });
+}
+
+int CGeoEntity::RotateApproximationZ(double angle) {
+    return MoveApproximation([&](CGeoEntity& a) { a.RotateZ(angle); });
+}
