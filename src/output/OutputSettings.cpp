@@ -8,10 +8,13 @@ TBox<double> OutputSettings::DefaultCutBox() {
     return box;
 }
 
-OutputSettings::OutputSettings(const OutputSettings& other) { *this = other; }
+OutputSettings::OutputSettings(const OutputSettings& other) {
+    *this = other;
+}
 
 OutputSettings& OutputSettings::operator=(const OutputSettings& other) {
-    if (this == &other) return *this;
+    if (this == &other)
+        return *this;
     commandMode = other.commandMode;
     partRotary = other.partRotary;
     rotaryCutting = other.rotaryCutting;
@@ -52,7 +55,8 @@ OutputSettings& OutputSettings::operator=(const OutputSettings& other) {
     setZOrigin = other.setZOrigin;
     workCoordinate = other.workCoordinate;
     referenceReturn = other.referenceReturn;
-    for (int i = 0; i < 6; ++i) margins[i] = other.margins[i];
+    for (int i = 0; i < 6; ++i)
+        margins[i] = other.margins[i];
     cuttingSurface = other.cuttingSurface;
     return *this;
 }

@@ -18,16 +18,19 @@ std::string HeaderName(const std::string& text) {
         // Drop a character cut in the middle.
         size_t end = out.size();
         size_t start = end;
-        while (start > 0 && (static_cast<unsigned char>(out[start - 1]) & 0xC0) == 0x80) --start;
+        while (start > 0 && (static_cast<unsigned char>(out[start - 1]) & 0xC0) == 0x80)
+            --start;
         if (start > 0) {
             const unsigned char lead = static_cast<unsigned char>(out[start - 1]);
             const size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-            if (end - (start - 1) < need) out.resize(start - 1);
+            if (end - (start - 1) < need)
+                out.resize(start - 1);
         }
     }
     for (char& c : out) {
         const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) c = ' ';
+        if (u < 0x20 || u == 0x7F)
+            c = ' ';
     }
     return out;
 }
@@ -35,7 +38,8 @@ std::string HeaderName(const std::string& text) {
 }  // namespace
 
 int CPrintToVKarvex::Open(const char* path) {
-    if (!CPrintToFile::Open(path)) return 0;
+    if (!CPrintToFile::Open(path))
+        return 0;
     if (!WriteSimulatorHeader()) {
         Close();
         return 0;
@@ -45,11 +49,13 @@ int CPrintToVKarvex::Open(const char* path) {
 
 int CPrintToVKarvex::WriteSimulatorHeader() {
     const tagSIMULATORDATA& d = m_data;
-    if (!IsGreaterTol(d.resolution, 0.0)) return 0;
+    if (!IsGreaterTol(d.resolution, 0.0))
+        return 0;
     const int toolCode = SimulatorToolCode(d.toolType);
     const CVector origin = d.origin + d.originShift;
     const double stepsPerInch = 25.4 / d.resolution + 0.5;
-    if (!(stepsPerInch < 2147483647.0)) return 0;
+    if (!(stepsPerInch < 2147483647.0))
+        return 0;
 
     std::string header;
     header += "Veltor integrated tool path data\n";
@@ -69,7 +75,8 @@ int CPrintToVKarvex::WriteSimulatorHeader() {
     header += FormatC("NEWWORKPIECE = %d\n", d.newWorkpiece == 1 ? 1 : 0);
     if (toolCode == 3) {
         header += "BEGIN_TOOL = 4\n";
-        for (const CVector& p : d.toolOutline) header += FormatC("%.3f,%.3f;\n", p.x, p.z);
+        for (const CVector& p : d.toolOutline)
+            header += FormatC("%.3f,%.3f;\n", p.x, p.z);
         header += "END_TOOL\n";
     }
     header += "End of Header\n";

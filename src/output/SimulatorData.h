@@ -9,9 +9,9 @@
 #include "geometry/Vector.h"
 
 struct tagSIMULATORDATA {
-    std::string appName;       // APP_NAME
-    std::string docName;       // DOC_NAME
-    int toolType = 1;          // 1 square, 2 ball, 3 radius, 4 oval, 21 conical, 31 drill
+    std::string appName;        // APP_NAME
+    std::string docName;        // DOC_NAME
+    int toolType = 1;           // 1 square, 2 ball, 3 radius, 4 oval, 21 conical, 31 drill
     double toolDiameter = 6.0;  // mm
     double tipDiameter = 0.32;  // mm
     double tipAngle = 30.0;     // degrees

@@ -21,4 +21,6 @@ IPrinterSystem& PrinterSystem() {
     return installed ? *installed : DefaultPrinterSystem();
 }
 
-IPrinterSystem* SetPrinterSystem(IPrinterSystem* system) { return g_installed.exchange(system); }
+IPrinterSystem* SetPrinterSystem(IPrinterSystem* system) {
+    return g_installed.exchange(system);
+}

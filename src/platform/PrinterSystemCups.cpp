@@ -18,11 +18,15 @@ constexpr int kConnectTimeoutMs = 5000;
 constexpr double kIoTimeoutSeconds = 15.0;
 
 // Returning 0 ends the waiting operation with an error instead of waiting on.
-int GiveUpOnTimeout(http_t*, void*) { return 0; }
+int GiveUpOnTimeout(http_t*, void*) {
+    return 0;
+}
 
 // Never prompt for a password: the caller may have no terminal, and a prompt
 // would block the program.
-const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+const char* NoPassword(const char*, http_t*, const char*, const char*, void*) {
+    return nullptr;
+}
 
 struct HttpCloser {
     void operator()(http_t* http) const { httpClose(http); }
@@ -41,7 +45,8 @@ HttpPtr Connect() {
     cupsSetServer(nullptr);
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                 kConnectTimeoutMs, nullptr);
-    if (http) httpSetTimeout(http, kIoTimeoutSeconds, GiveUpOnTimeout, nullptr);
+    if (http)
+        httpSetTimeout(http, kIoTimeoutSeconds, GiveUpOnTimeout, nullptr);
     return HttpPtr(http);
 }
 
@@ -52,12 +57,12 @@ std::string AttrText(ipp_attribute_t* attr) {
 
 int StateCode(int ippState) {
     switch (ippState) {
-    case IPP_PSTATE_PROCESSING:
-        return 1;
-    case IPP_PSTATE_STOPPED:
-        return 2;
-    default:
-        return 0;
+        case IPP_PSTATE_PROCESSING:
+            return 1;
+        case IPP_PSTATE_STOPPED:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -67,16 +72,19 @@ public:
         : m_http(std::move(http)), m_printer(std::move(printer)), m_jobId(jobId) {}
 
     ~CCupsRawJob() override {
-        if (!m_http) return;
+        if (!m_http)
+            return;
         // Closing the connection in the middle of the document aborts it; the
         // job itself is then cancelled on a fresh connection so that no part
         // of an unfinished program reaches the device.
         m_http.reset();
-        if (HttpPtr http = Connect()) cupsCancelJob2(http.get(), m_printer.c_str(), m_jobId, 0);
+        if (HttpPtr http = Connect())
+            cupsCancelJob2(http.get(), m_printer.c_str(), m_jobId, 0);
     }
 
     int Write(const void* data, size_t size) override {
-        if (!m_http || m_failed) return 0;
+        if (!m_http || m_failed)
+            return 0;
         const char* bytes = static_cast<const char*>(data);
         while (size > 0) {
             const size_t chunk = size > 65536 ? 65536 : size;
@@ -91,8 +99,10 @@ public:
     }
 
     int Finish() override {
-        if (!m_http) return 0;
-        if (m_failed) return 0;  // the destructor cancels the job
+        if (!m_http)
+            return 0;
+        if (m_failed)
+            return 0;  // the destructor cancels the job
         const ipp_status_t status = cupsFinishDocument(m_http.get(), m_printer.c_str());
         if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
             m_failed = true;
@@ -114,27 +124,29 @@ public:
     std::vector<PrinterInfo> EnumPrinters() override {
         std::vector<PrinterInfo> printers;
         HttpPtr http = Connect();
-        if (!http) return printers;
+        if (!http)
+            return printers;
 
         ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
-        static const char* const requested[] = {"printer-name", "printer-make-and-model",
-                                                "device-uri", "printer-state"};
+        static const char* const requested[] = {"printer-name", "printer-make-and-model", "device-uri",
+                                                "printer-state"};
         ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                      static_cast<int>(sizeof requested / sizeof requested[0]), nullptr,
-                      requested);
+                      static_cast<int>(sizeof requested / sizeof requested[0]), nullptr, requested);
         IppPtr response(cupsDoRequest(http.get(), request, "/"));  // frees request
-        if (!response) return printers;
+        if (!response)
+            return printers;
 
         ipp_attribute_t* attr = ippFirstAttribute(response.get());
         while (attr) {
             while (attr && ippGetGroupTag(attr) != IPP_TAG_PRINTER)
                 attr = ippNextAttribute(response.get());
-            if (!attr) break;
+            if (!attr)
+                break;
             PrinterInfo info;
-            for (; attr && ippGetGroupTag(attr) == IPP_TAG_PRINTER;
-                 attr = ippNextAttribute(response.get())) {
+            for (; attr && ippGetGroupTag(attr) == IPP_TAG_PRINTER; attr = ippNextAttribute(response.get())) {
                 const char* name = ippGetName(attr);
-                if (!name) continue;
+                if (!name)
+                    continue;
                 const std::string key = name;
                 if (key == "printer-name")
                     info.name = AttrText(attr);
@@ -145,7 +157,8 @@ public:
                 else if (key == "printer-state")
                     info.state = StateCode(ippGetInteger(attr, 0));
             }
-            if (!info.name.empty()) printers.push_back(std::move(info));
+            if (!info.name.empty())
+                printers.push_back(std::move(info));
         }
 
         const std::string defaultName = DefaultOn(http.get());
@@ -160,7 +173,8 @@ public:
     }
 
     int GetPrinterInfo(const std::string& name, PrinterInfo& out) override {
-        if (name.empty()) return 0;
+        if (name.empty())
+            return 0;
         for (PrinterInfo& info : EnumPrinters()) {
             // Queue names are case-insensitive in CUPS.
             if (strcasecmp(info.name.c_str(), name.c_str()) == 0) {
@@ -171,17 +185,20 @@ public:
         return 0;
     }
 
-    std::unique_ptr<IRawPrintJob> StartRawJob(const std::string& printer,
-                                              const std::string& title) override {
-        if (printer.empty()) return nullptr;
+    std::unique_ptr<IRawPrintJob> StartRawJob(const std::string& printer, const std::string& title) override {
+        if (printer.empty())
+            return nullptr;
         HttpPtr http = Connect();
-        if (!http) return nullptr;
+        if (!http)
+            return nullptr;
         const int jobId = cupsCreateJob(http.get(), printer.c_str(), title.c_str(), 0, nullptr);
-        if (jobId <= 0) return nullptr;
-        if (cupsStartDocument(http.get(), printer.c_str(), jobId, title.c_str(), CUPS_FORMAT_RAW,
-                              1) != HTTP_STATUS_CONTINUE) {
+        if (jobId <= 0)
+            return nullptr;
+        if (cupsStartDocument(http.get(), printer.c_str(), jobId, title.c_str(), CUPS_FORMAT_RAW, 1) !=
+            HTTP_STATUS_CONTINUE) {
             http.reset();
-            if (HttpPtr again = Connect()) cupsCancelJob2(again.get(), printer.c_str(), jobId, 0);
+            if (HttpPtr again = Connect())
+                cupsCancelJob2(again.get(), printer.c_str(), jobId, 0);
             return nullptr;
         }
         return std::make_unique<CCupsRawJob>(std::move(http), printer, jobId);

@@ -18,7 +18,8 @@ class CMemoryStream : public CPrintStream {
 public:
     explicit CMemoryStream(int failAt = -1) : m_failAt(failAt) {}
     int Write(const char* data, int count) override {
-        if (m_failAt >= 0 && static_cast<int>(writes.size()) >= m_failAt) return 0;
+        if (m_failAt >= 0 && static_cast<int>(writes.size()) >= m_failAt)
+            return 0;
         writes.emplace_back(data, static_cast<size_t>(count));
         text.append(data, static_cast<size_t>(count));
         return 1;
@@ -54,7 +55,7 @@ inline void ExpectGolden(const std::string& name, const std::string& bytes) {
         return;
     }
     std::ifstream probe(path, std::ios::binary);
-    ASSERT_TRUE(static_cast<bool>(probe)) << "missing golden file " << path
-                                          << " (KV4_UPDATE_GOLDEN=1 creates it)";
+    ASSERT_TRUE(static_cast<bool>(probe))
+        << "missing golden file " << path << " (KV4_UPDATE_GOLDEN=1 creates it)";
     EXPECT_EQ(ReadBytes(path), bytes) << "differs from " << path;
 }

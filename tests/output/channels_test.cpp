@@ -201,7 +201,8 @@ std::string SimulatorFile(const tagSIMULATORDATA& d, int* opened = nullptr) {
     CPrintToVKarvex sim;
     sim.SimulatorData() = d;
     const int result = sim.Open(path.c_str());
-    if (opened) *opened = result;
+    if (opened)
+        *opened = result;
     if (result) {
         sim.WriteString("!MC1;\n");
         sim.Close();
@@ -218,27 +219,18 @@ TEST(SimulatorFile, HeaderForAnOvalToolWithItsOutline) {
     ExpectGolden("simulator_oval.prn", SimulatorFile(OvalToolRecord()));
 }
 
-TEST(SimulatorFile, ToolLineAndToolBlockByToolType) {
-    struct Case {
-        int toolType;
-        const char* toolLine;
-        bool block;
-    } const cases[] = {
-        {1, "TOOL = 0\r\n", false},  {31, "TOOL = 0\r\n", false}, {2, "TOOL = 1\r\n", false},
-        {21, "TOOL = 2\r\n", false}, {3, "TOOL = 3\r\n", true},   {4, "TOOL = 3\r\n", true},
-    };
-    for (const Case& c : cases) {
+// The whole header of every tool type, one after the other: the tool line
+// (0 flat, 1 ball, 2 conical, 3 with outline) and the outline block only for
+// radius and oval tools; the program follows the header.
+TEST(SimulatorFile, HeaderOfEveryToolType) {
+    std::string all;
+    for (int toolType : {1, 2, 3, 4, 21, 31}) {
         tagSIMULATORDATA d = OvalToolRecord();
-        d.toolType = c.toolType;
-        const std::string bytes = SimulatorFile(d);
-        EXPECT_NE(bytes.find(c.toolLine), std::string::npos) << c.toolType;
-        EXPECT_EQ(bytes.find("BEGIN_TOOL = 4\r\n") != std::string::npos, c.block) << c.toolType;
-        // The header always ends the same way, and the program follows it.
-        EXPECT_NE(bytes.find("NEWWORKPIECE = 1\r\n"), std::string::npos);
-        const std::string end = "End of Header\r\n!MC1;\r\n";
-        ASSERT_GE(bytes.size(), end.size());
-        EXPECT_EQ(bytes.substr(bytes.size() - end.size()), end) << c.toolType;
+        d.toolType = toolType;
+        d.newWorkpiece = toolType % 2;
+        all += SimulatorFile(d);
     }
+    ExpectGolden("simulator_tool_types.prn", all);
 }
 
 TEST(SimulatorFile, StepsPerInchAndRefusedResolution) {
@@ -289,7 +281,8 @@ TEST(OutputSettingsRecord, CopyMarksTheCuttingBoxValid) {
 TEST(CutDataBase, ProgressReportsAndCancel) {
     CQpl1 w;
     EXPECT_EQ(w.SimulatorData().machineName, "KRX-420");
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(w.ReportProgress(i), 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(w.ReportProgress(i), 1);
     EXPECT_EQ(w.IsAborted(), 0);
 
     ScriptedProgress progress(2);  // cancel seen at the second query

@@ -52,7 +52,8 @@ std::string Tail(const std::string& path, size_t max = 2000) {
 // Starts argv with standard output and error going to logPath.
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& logPath) {
     std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
@@ -63,7 +64,8 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& logPath) {
             close(fd);
         }
         const int null = open("/dev/null", O_RDONLY);
-        if (null >= 0) dup2(null, 0);
+        if (null >= 0)
+            dup2(null, 0);
         execv(args[0], args.data());
         _exit(127);
     }
@@ -76,8 +78,10 @@ int WaitFor(pid_t pid, int timeoutMs) {
     int status = 0;
     while (Clock::now() < deadline) {
         const pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (r < 0) return -1;
+        if (r == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (r < 0)
+            return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     kill(pid, SIGKILL);
@@ -87,7 +91,8 @@ int WaitFor(pid_t pid, int timeoutMs) {
 
 bool CanConnect(const std::string& socketPath) {
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
@@ -103,8 +108,10 @@ public:
 
     // Empty when the server runs; else why it could not be started.
     std::string Start() {
-        if (access(kCupsd, X_OK) != 0) return std::string(kCupsd) + " is not installed";
-        if (access(kLpadmin, X_OK) != 0) return std::string(kLpadmin) + " is not installed";
+        if (access(kCupsd, X_OK) != 0)
+            return std::string(kCupsd) + " is not installed";
+        if (access(kLpadmin, X_OK) != 0)
+            return std::string(kLpadmin) + " is not installed";
         const std::string root = m_dir.Path();
         m_socket = root + "/cups.sock";
         if (m_socket.size() >= sizeof(sockaddr_un{}.sun_path))
@@ -131,7 +138,8 @@ public:
             const std::string backend = serverBin + "/backend/socket";
             std::error_code error;
             fs::copy_file(KV4_RAW_SOCKET_BACKEND, backend, error);
-            if (error) return "cannot copy the test socket backend: " + error.message();
+            if (error)
+                return "cannot copy the test socket backend: " + error.message();
             // Mode 0700: the server runs it as root and accepts no backend
             // that others could change.
             chmod(backend.c_str(), 0700);
@@ -148,18 +156,19 @@ public:
                             "<Location />\n  Order allow,deny\n  Allow localhost\n</Location>\n"
                             "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                             "</Policy>\n");
-        std::string fileConf = "ServerRoot " + root + "/etc\n" + "RequestRoot " + root +
-                               "/spool\n" + "CacheDir " + root + "/cache\n" + "StateDir " + root +
-                               "/state\n" + "TempDir " + root + "/tmp\n" + "ErrorLog " + root +
-                               "/log/error_log\n" + "AccessLog " + root + "/log/access_log\n" +
-                               "PageLog " + root + "/log/page_log\n" + "Printcap " + root +
-                               "/printcap\n";
-        if (!serverBin.empty()) fileConf += "ServerBin " + serverBin + "\n";
+        std::string fileConf = "ServerRoot " + root + "/etc\n" + "RequestRoot " + root + "/spool\n" +
+                               "CacheDir " + root + "/cache\n" + "StateDir " + root + "/state\n" +
+                               "TempDir " + root + "/tmp\n" + "ErrorLog " + root + "/log/error_log\n" +
+                               "AccessLog " + root + "/log/access_log\n" + "PageLog " + root +
+                               "/log/page_log\n" + "Printcap " + root + "/printcap\n";
+        if (!serverBin.empty())
+            fileConf += "ServerBin " + serverBin + "\n";
         WriteText(files, fileConf);
 
         m_log = root + "/log/cupsd.out";
         m_pid = Spawn({kCupsd, "-f", "-c", conf, "-s", files}, m_log);
-        if (m_pid <= 0) return "cannot start cupsd";
+        if (m_pid <= 0)
+            return "cannot start cupsd";
         const auto deadline = Clock::now() + std::chrono::seconds(15);
         while (Clock::now() < deadline) {
             int status = 0;
@@ -167,14 +176,16 @@ public:
                 m_pid = -1;
                 return "cupsd exited at start:\n" + Tail(m_log) + Tail(root + "/log/error_log");
             }
-            if (CanConnect(m_socket)) return std::string();
+            if (CanConnect(m_socket))
+                return std::string();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return "cupsd did not open its socket within 15 s:\n" + Tail(m_log);
     }
 
     void Stop() {
-        if (m_pid <= 0) return;
+        if (m_pid <= 0)
+            return;
         kill(m_pid, SIGTERM);
         if (WaitFor(m_pid, 5000) == -1) {
             // WaitFor killed it.
@@ -219,7 +230,8 @@ public:
         m_port = ntohs(address.sin_port);
     }
     ~LoopbackListener() {
-        if (m_fd >= 0) close(m_fd);
+        if (m_fd >= 0)
+            close(m_fd);
     }
     int Port() const { return m_port; }
 
@@ -227,19 +239,21 @@ public:
     bool Receive(std::string& bytes, int timeoutMs) {
         const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         auto left = [&] {
-            return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        deadline - Clock::now())
-                                        .count());
+            return static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
         };
         pollfd p{m_fd, POLLIN, 0};
-        if (poll(&p, 1, left()) <= 0) return false;
+        if (poll(&p, 1, left()) <= 0)
+            return false;
         const int c = accept(m_fd, nullptr, nullptr);
-        if (c < 0) return false;
+        if (c < 0)
+            return false;
         char buffer[4096];
         bool done = false;
         while (left() > 0) {
             pollfd q{c, POLLIN, 0};
-            if (poll(&q, 1, left()) <= 0) break;
+            if (poll(&q, 1, left()) <= 0)
+                break;
             const ssize_t n = recv(c, buffer, sizeof buffer, 0);
             if (n <= 0) {
                 done = n == 0;
@@ -275,7 +289,8 @@ void WriteProgram(CCutData& w) {
 TEST(PrintQueueRoundTrip, RawProgramArrivesUnchanged) {
     PrivateCupsServer server;
     const std::string whyNot = server.Start();
-    if (!whyNot.empty()) GTEST_SKIP() << "no private print server for this run: " << whyNot;
+    if (!whyNot.empty())
+        GTEST_SKIP() << "no private print server for this run: " << whyNot;
     ScopedEnv cupsServer("CUPS_SERVER", server.Socket());
 
     LoopbackListener machine;
@@ -293,6 +308,16 @@ TEST(PrintQueueRoundTrip, RawProgramArrivesUnchanged) {
         WriteProgram(w);
     }
     ASSERT_FALSE(expected.text.empty());
+
+    // A document dropped before it was closed (a write or the program tail
+    // failed) is cancelled: none of its bytes may reach the machine, so the
+    // first connection the machine sees must carry the complete program.
+    {
+        CPrintSpool unfinished;
+        unfinished.SetPrinterName("kv4mill");
+        ASSERT_EQ(unfinished.Open("KV4 unfinished"), 1) << server.Log();
+        ASSERT_EQ(unfinished.WriteString(";;^IN;!MC0;\nV85.0;^PR;Z0,0,10000;^PA;\n!MC1;\n"), 1);
+    }
 
     CPrintSpool spool;
     spool.SetPrinterName("kv4mill");

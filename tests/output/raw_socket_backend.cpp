@@ -31,10 +31,12 @@ int Fail(const char* what) {
 bool SendAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         pollfd p{fd, POLLOUT, 0};
-        if (poll(&p, 1, kWaitMs) <= 0) return false;
+        if (poll(&p, 1, kWaitMs) <= 0)
+            return false;
         const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
         if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
             return false;
         }
         data += n;
@@ -46,7 +48,8 @@ bool SendAll(int fd, const char* data, size_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 1) return kBackendOk;  // device discovery: nothing to offer
+    if (argc == 1)
+        return kBackendOk;  // device discovery: nothing to offer
     if (argc < 6 || argc > 7) {
         std::fprintf(stderr, "Usage: %s job user title copies options [file]\n", argv[0]);
         return kBackendFailed;
@@ -64,26 +67,32 @@ int main(int argc, char** argv) {
     }
 
     const int in = argc == 7 ? open(argv[6], O_RDONLY) : 0;
-    if (in < 0) return Fail("open");
+    if (in < 0)
+        return Fail("open");
     std::string data;
     char buffer[65536];
     for (;;) {
         const ssize_t n = read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Fail("read");
-        if (n == 0) break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Fail("read");
+        if (n == 0)
+            break;
         data.append(buffer, static_cast<size_t>(n));
     }
 
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return Fail("socket");
+    if (fd < 0)
+        return Fail("socket");
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        if (errno != EINPROGRESS) return Fail("connect");
+        if (errno != EINPROGRESS)
+            return Fail("connect");
         pollfd p{fd, POLLOUT, 0};
         int error = 0;
         socklen_t length = sizeof error;
@@ -91,14 +100,17 @@ int main(int argc, char** argv) {
             error != 0)
             return Fail("connect");
     }
-    if (!SendAll(fd, data.data(), data.size())) return Fail("send");
+    if (!SendAll(fd, data.data(), data.size()))
+        return Fail("send");
     shutdown(fd, SHUT_WR);
     // Wait for the device to close its side, so that nothing is cut short.
     for (;;) {
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, kWaitMs) <= 0) break;
+        if (poll(&p, 1, kWaitMs) <= 0)
+            break;
         const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
     }
     close(fd);
     std::fprintf(stderr, "INFO: sent %zu bytes\n", data.size());

@@ -23,41 +23,28 @@ struct Step {
     int arg = 0;
 };
 
-Step Move(double x, double y, double z) { return {Op::Move, CVector(x, y, z), 0}; }
-Step Cut(double x, double y, double z) { return {Op::Cut, CVector(x, y, z), 0}; }
+Step Move(double x, double y, double z) {
+    return {Op::Move, CVector(x, y, z), 0};
+}
+Step Cut(double x, double y, double z) {
+    return {Op::Cut, CVector(x, y, z), 0};
+}
 
 // Flat work: first move, level and plunging cuts, repeated positions (also
 // repeated only after rounding to machine steps), a coordinate of half a
 // thousandth on each side of zero, a second move, a move whose approach
 // point is above the clearance height, dwells and a rising cut.
 const std::vector<Step> kFlatScript = {
-    {Op::Begin, {}, 0},
-    Move(10, 20, -1),
-    Cut(30, 20, -1),
-    Cut(30, 20, -1.000001),
-    Cut(30, 40.004, -1),
-    Cut(30, 40, -3),
-    Cut(-0.0005, 0.0005, -3),
-    Move(50, 50, -2),
-    Move(50.001, 50, -2),
-    Move(60, 50, 19),
-    {Op::Dwell, {}, 1},
-    {Op::Dwell, {}, 0},
-    Cut(60, 50, 25),
-    {Op::End, {}, 0},
+    {Op::Begin, {}, 0},   Move(10, 20, -1), Cut(30, 20, -1),          Cut(30, 20, -1.000001),
+    Cut(30, 40.004, -1),  Cut(30, 40, -3),  Cut(-0.0005, 0.0005, -3), Move(50, 50, -2),
+    Move(50.001, 50, -2), Move(60, 50, 19), {Op::Dwell, {}, 1},       {Op::Dwell, {}, 0},
+    Cut(60, 50, 25),      {Op::End, {}, 0},
 };
 
 // Cutting around the rotary axis: y is the axis angle in degrees.
 const std::vector<Step> kRotaryScript = {
-    {Op::Begin, {}, 0},
-    Move(10, 45, 5),
-    Cut(20, 45, 5),
-    Cut(20, 90.5, 5),
-    Cut(20, 90.5, 3),
-    Cut(20, 90.504, 3),
-    Move(30, 180.25, 4),
-    Cut(30, 200, 4),
-    {Op::End, {}, 0},
+    {Op::Begin, {}, 0}, Move(10, 45, 5),     Cut(20, 45, 5),  Cut(20, 90.5, 5), Cut(20, 90.5, 3),
+    Cut(20, 90.504, 3), Move(30, 180.25, 4), Cut(30, 200, 4), {Op::End, {}, 0},
 };
 
 OutputSettings BaseSettings() {
@@ -155,23 +142,24 @@ int RunScript(CCutData& w, const std::vector<Step>& script) {
         const Step& st = script[i];
         int r = 0;
         switch (st.op) {
-        case Op::Begin:
-            r = w.Begin();
-            break;
-        case Op::Move:
-            r = w.MoveTo(st.p);
-            break;
-        case Op::Cut:
-            r = w.CutTo(st.p);
-            break;
-        case Op::Dwell:
-            r = w.Dwell(st.arg);
-            break;
-        case Op::End:
-            r = w.End();
-            break;
+            case Op::Begin:
+                r = w.Begin();
+                break;
+            case Op::Move:
+                r = w.MoveTo(st.p);
+                break;
+            case Op::Cut:
+                r = w.CutTo(st.p);
+                break;
+            case Op::Dwell:
+                r = w.Dwell(st.arg);
+                break;
+            case Op::End:
+                r = w.End();
+                break;
         }
-        if (r != 1) return static_cast<int>(i);
+        if (r != 1)
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -229,13 +217,13 @@ TEST(CutDataWriters, SpindleLevelIsClampedToTheUnitsRange) {
         int speed, min, max;
         const char* line;
     } const cases[] = {
-        {3000, 3000, 8000, "!RC0;\n"},   // at the lower limit
-        {2000, 3000, 8000, "!RC0;\n"},   // below it
-        {8000, 3000, 8000, "!RC15;\n"},  // at the upper limit
-        {12000, 3000, 8000, "!RC15;\n"}, // beyond it
-        {5500, 3000, 8000, "!RC8;\n"},   // 7.5 rounds up
-        {5333, 3000, 8000, "!RC7;\n"},   // 6.999
-        {5000, 5000, 5000, "!RC0;\n"},   // a range of zero width
+        {3000, 3000, 8000, "!RC0;\n"},    // at the lower limit
+        {2000, 3000, 8000, "!RC0;\n"},    // below it
+        {8000, 3000, 8000, "!RC15;\n"},   // at the upper limit
+        {12000, 3000, 8000, "!RC15;\n"},  // beyond it
+        {5500, 3000, 8000, "!RC8;\n"},    // 7.5 rounds up
+        {5333, 3000, 8000, "!RC7;\n"},    // 6.999
+        {5000, 5000, 5000, "!RC0;\n"},    // a range of zero width
     };
     for (const Case& c : cases) {
         CQpl1 w;
@@ -259,8 +247,7 @@ TEST(CutDataWriters, RefusedSettingsWriteNothing) {
         void (*adjust)(OutputSettings&);
     } const cases[] = {
         {"QPL-1 resolution 0", 0, [](OutputSettings& s) { s.resolution = 0.0; }},
-        {"QPL-1 resolution within the tolerance", 0,
-         [](OutputSettings& s) { s.resolution = 0.00002; }},
+        {"QPL-1 resolution within the tolerance", 0, [](OutputSettings& s) { s.resolution = 0.00002; }},
         {"NC work coordinate 0 (would be G53)", 1, [](OutputSettings& s) { s.workCoordinate = 0; }},
         {"NC work coordinate 7", 1, [](OutputSettings& s) { s.workCoordinate = 7; }},
     };

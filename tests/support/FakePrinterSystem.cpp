@@ -9,11 +9,13 @@ public:
     FakeRawJob(FakePrinterSystem& owner, std::shared_ptr<FakePrinterSystem::Job> job)
         : m_owner(owner), m_job(std::move(job)) {}
     ~FakeRawJob() override {
-        if (!m_job->finished) m_job->cancelled = true;
+        if (!m_job->finished)
+            m_job->cancelled = true;
     }
 
     int Write(const void* data, size_t size) override {
-        if (m_job->finished) return 0;
+        if (m_job->finished)
+            return 0;
         ++m_job->writeCalls;
         const char* bytes = static_cast<const char*>(data);
         for (size_t i = 0; i < size; ++i) {
@@ -26,7 +28,8 @@ public:
     }
 
     int Finish() override {
-        if (m_job->finished || m_owner.failFinish) return 0;
+        if (m_job->finished || m_owner.failFinish)
+            return 0;
         m_job->finished = true;
         return 1;
     }
@@ -45,12 +48,17 @@ void FakePrinterSystem::AddPrinter(const std::string& name, bool isDefault) {
     info.port = "socket://127.0.0.1:9100";
     info.isDefault = isDefault ? 1 : 0;
     printers.push_back(info);
-    if (isDefault) defaultPrinter = name;
+    if (isDefault)
+        defaultPrinter = name;
 }
 
-std::vector<PrinterInfo> FakePrinterSystem::EnumPrinters() { return printers; }
+std::vector<PrinterInfo> FakePrinterSystem::EnumPrinters() {
+    return printers;
+}
 
-std::string FakePrinterSystem::GetDefaultPrinter() { return defaultPrinter; }
+std::string FakePrinterSystem::GetDefaultPrinter() {
+    return defaultPrinter;
+}
 
 int FakePrinterSystem::GetPrinterInfo(const std::string& name, PrinterInfo& out) {
     for (const PrinterInfo& info : printers) {
@@ -65,7 +73,8 @@ int FakePrinterSystem::GetPrinterInfo(const std::string& name, PrinterInfo& out)
 std::unique_ptr<IRawPrintJob> FakePrinterSystem::StartRawJob(const std::string& printer,
                                                              const std::string& title) {
     PrinterInfo info;
-    if (!GetPrinterInfo(printer, info)) return nullptr;
+    if (!GetPrinterInfo(printer, info))
+        return nullptr;
     auto job = std::make_shared<Job>();
     job->printer = info.name;
     job->title = title;

@@ -34,8 +34,7 @@ public:
     std::vector<PrinterInfo> EnumPrinters() override;
     std::string GetDefaultPrinter() override;
     int GetPrinterInfo(const std::string& name, PrinterInfo& out) override;
-    std::unique_ptr<IRawPrintJob> StartRawJob(const std::string& printer,
-                                              const std::string& title) override;
+    std::unique_ptr<IRawPrintJob> StartRawJob(const std::string& printer, const std::string& title) override;
 };
 
 // Installs a fake printer system and restores the previous one on leaving.
