@@ -10,7 +10,8 @@ void CCutLibrary::CopyFrom(const CCutLibrary& src) {
 
 int CCutLibrary::Load(const char* path) {
     m_filePath = path ? path : "";
-    if (!path) return 0;
+    if (!path)
+        return 0;
     return LoadLibraryFile(m_filePath, [this](CArchive& ar) { Serialize(ar); });
 }
 

@@ -44,25 +44,31 @@ void ReadOldParam(CArchive& ar, tagCUTPARAM& p) {
 
 CCutParamLib::CCutParamLib() : m_common{0, 0.0, 0.0, 0.0} {
     m_version = kVersion;
-    for (int i = 0; i < kConditionCount; ++i) m_params[i] = kDefaultParams[i];
+    for (int i = 0; i < kConditionCount; ++i)
+        m_params[i] = kDefaultParams[i];
 }
 
 void CCutParamLib::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << kVersion << m_machineId << m_spindleId << m_materialId << m_materialName << m_toolId << m_toolName;
-        for (const tagCUTPARAM& p : m_params) WriteParam(ar, p);
+        ar << kVersion << m_machineId << m_spindleId << m_materialId << m_materialName << m_toolId
+           << m_toolName;
+        for (const tagCUTPARAM& p : m_params)
+            WriteParam(ar, p);
         return;
     }
     CCutParamLib read(*this);  // the record changes only after a complete read
     if (m_version != kOldVersion) {
         double recordVersion = 0.0;  // each record repeats the version; the file's counts
-        ar >> recordVersion >> read.m_machineId >> read.m_spindleId >> read.m_materialId >> read.m_materialName;
+        ar >> recordVersion >> read.m_machineId >> read.m_spindleId >> read.m_materialId >>
+            read.m_materialName;
         ar >> read.m_toolId >> read.m_toolName;
-        for (tagCUTPARAM& p : read.m_params) ReadParam(ar, p);
+        for (tagCUTPARAM& p : read.m_params)
+            ReadParam(ar, p);
     } else {
         int32_t padding = 0;
         ar >> read.m_spindleId >> read.m_materialId >> read.m_toolId;
-        for (tagCUTPARAM& p : read.m_params) ReadOldParam(ar, p);
+        for (tagCUTPARAM& p : read.m_params)
+            ReadOldParam(ar, p);
         ar >> read.m_common.number >> padding >> read.m_common.value1 >> read.m_common.value2 >>
             read.m_common.value3;
     }
@@ -79,7 +85,8 @@ void CCutParamLib::CopyFrom(const CCutLibrary& src) {
     m_toolId = other.m_toolId;
     m_materialName = other.m_materialName;
     m_toolName = other.m_toolName;
-    for (int i = 0; i < kConditionCount; ++i) m_params[i] = other.m_params[i];
+    for (int i = 0; i < kConditionCount; ++i)
+        m_params[i] = other.m_params[i];
     m_common = other.m_common;
 }
 
@@ -90,14 +97,17 @@ int CCutParamLib::IsUserDefined() const {
 }
 
 int CCutParamLibArray::Load(const char* path) {
-    if (!path) return 0;
-    if (!LoadLibraryFile(path, [this](CArchive& ar) { Serialize(ar); })) return 0;
+    if (!path)
+        return 0;
+    if (!LoadLibraryFile(path, [this](CArchive& ar) { Serialize(ar); }))
+        return 0;
     m_filePath = path;
     return 1;
 }
 
 int CCutParamLibArray::Save(const char* path) {
-    if (path) m_filePath = path;
+    if (path)
+        m_filePath = path;
     return SaveLibraryFile(m_filePath, [this](CArchive& ar) { Serialize(ar); });
 }
 
@@ -105,22 +115,26 @@ void CCutParamLibArray::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         int32_t count = 0;
         for (int i = 0; i < GetSize(); ++i)
-            if (GetAt(i)) ++count;
+            if (GetAt(i))
+                ++count;
         WriteLibraryFront(ar, m_version);
         ar << m_machineId << count;
         for (int i = 0; i < GetSize(); ++i)
-            if (GetAt(i)) GetAt(i)->Serialize(ar);
+            if (GetAt(i))
+                GetAt(i)->Serialize(ar);
         return;
     }
     ReadLibraryHeader(ar, true);
     double version = 0.0;
     ar >> version;
-    if (version != CCutParamLib::kOldVersion && version != CCutParamLib::kVersion) ar.ThrowBadFormat();
+    if (version != CCutParamLib::kOldVersion && version != CCutParamLib::kVersion)
+        ar.ThrowBadFormat();
     int32_t machineId = m_machineId;  // the oldest files do not name the machine
-    if (version == CCutParamLib::kVersion) ar >> machineId;
+    if (version == CCutParamLib::kVersion)
+        ar >> machineId;
     int32_t count = 0;
     ar >> count;
-    ar.CheckCount(count, version == CCutParamLib::kVersion ? kMinRecordSize : kOldRecordSize);
+    CheckLibraryCount(ar, count, version == CCutParamLib::kVersion ? kMinRecordSize : kOldRecordSize);
     std::vector<std::unique_ptr<CCutParamLib>> records;
     records.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
@@ -133,14 +147,16 @@ void CCutParamLibArray::Serialize(CArchive& ar) {
     // Complete: hand the records over (the array is expected to be empty).
     RemoveAll();
     SetSize(count);
-    for (int32_t i = 0; i < count; ++i) SetAt(i, records[static_cast<size_t>(i)].release());
+    for (int32_t i = 0; i < count; ++i)
+        SetAt(i, records[static_cast<size_t>(i)].release());
     m_machineId = machineId;
     m_version = kVersion;
 }
 
 int CCutParamLibArray::ImportCSV(const char* path) {
     CLibraryCsv csv;
-    if (!csv.Open(path)) return 0;
+    if (!csv.Open(path))
+        return 0;
     std::vector<std::unique_ptr<CCutParamLib>> records;
     double version = m_version;
     int32_t arrayMachineId = m_machineId;
@@ -152,7 +168,8 @@ int CCutParamLibArray::ImportCSV(const char* path) {
     while (csv.ReadLine(line)) {
         const std::string key = CLibraryCsv::KeyOf(line);
         const std::string value = CLibraryCsv::ValueOf(line);
-        if (csv.HandleFrontKey(key, value, "cpr", kVersion, version)) continue;
+        if (csv.HandleFrontKey(key, value, "cpr", kVersion, version))
+            continue;
         if (key == "MACHINEID") {
             arrayMachineId = machineId = CLibraryCsv::ToInt(value);
         } else if (key == "SPINDLEID") {
@@ -166,11 +183,14 @@ int CCutParamLibArray::ImportCSV(const char* path) {
             record->m_materialId = materialId;
             record->m_toolId = CLibraryCsv::ToInt(value);
             for (;;) {
-                if (!csv.ReadLine(line) || line.find(',') == std::string::npos) csv.ThrowBadFormat();
+                if (!csv.ReadLine(line) || line.find(',') == std::string::npos)
+                    csv.ThrowBadFormat();
                 std::vector<std::string> fields = CLibraryCsv::Fields(line);
-                if (fields[0].empty()) continue;
+                if (fields[0].empty())
+                    continue;
                 // Key and seven values, each value ended by a comma.
-                if (fields.size() < 9) csv.ThrowBadFormat();
+                if (fields.size() < 9)
+                    csv.ThrowBadFormat();
                 int index;
                 if (fields[0] == "SURFACE")
                     index = CCutParamLib::kSurface;
@@ -190,7 +210,8 @@ int CCutParamLibArray::ImportCSV(const char* path) {
                 p.interval = CLibraryCsv::ToDouble(fields[5]);
                 p.margin = CLibraryCsv::ToDouble(fields[6]);
                 p.stay = CLibraryCsv::ToDouble(fields[7]);
-                if (index == CCutParamLib::kDrill) break;
+                if (index == CCutParamLib::kDrill)
+                    break;
             }
             records.push_back(std::move(record));
         } else if (key == "END") {
@@ -211,7 +232,8 @@ CCutParamLib* CCutParamLibArray::Find(int spindleId, const std::string& material
                                       const std::string& toolName) const {
     for (int i = 0; i < GetSize(); ++i) {
         CCutParamLib* r = GetAt(i);
-        if (r && r->m_spindleId == spindleId && r->m_materialName == materialName && r->m_toolName == toolName)
+        if (r && r->m_spindleId == spindleId && r->m_materialName == materialName &&
+            r->m_toolName == toolName)
             return r;
     }
     return nullptr;
@@ -220,7 +242,8 @@ CCutParamLib* CCutParamLibArray::Find(int spindleId, const std::string& material
 void CCutParamLibArray::Remove(int spindleId, const std::string& materialName, const std::string& toolName) {
     for (int i = GetSize() - 1; i >= 0; --i) {
         CCutParamLib* r = GetAt(i);
-        if (r && r->m_spindleId == spindleId && r->m_materialName == materialName && r->m_toolName == toolName) {
+        if (r && r->m_spindleId == spindleId && r->m_materialName == materialName &&
+            r->m_toolName == toolName) {
             RemoveAt(i);
             delete r;
         }
@@ -239,7 +262,8 @@ void CCutParamLibArray::Copy(const CCutParamLibArray& src) {
     m_machineId = src.m_machineId;
     SetSize(src.GetSize());
     for (int i = 0; i < src.GetSize(); ++i) {
-        if (!src.GetAt(i)) continue;
+        if (!src.GetAt(i))
+            continue;
         auto copy = std::make_unique<CCutParamLib>();
         copy->CopyFrom(*src.GetAt(i));
         SetAt(i, copy.release());

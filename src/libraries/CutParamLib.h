@@ -10,13 +10,13 @@
 
 // One cutting condition; also the parameter block of every process.
 struct tagCUTPARAM {
-    double xySpeed;     // mm/s
-    double zSpeed;      // mm/s
-    double cutIn;       // cutting-in amount, mm
-    double interval;    // path interval, mm
-    int32_t spindle;    // spindle speed, rpm
-    double margin;      // finish margin, mm
-    double stay;        // stay at hole bottom, s
+    double xySpeed;   // mm/s
+    double zSpeed;    // mm/s
+    double cutIn;     // cutting-in amount, mm
+    double interval;  // path interval, mm
+    int32_t spindle;  // spindle speed, rpm
+    double margin;    // finish margin, mm
+    double stay;      // stay at hole bottom, s
 };
 
 // Extra values of the oldest file version; never written to a library file,

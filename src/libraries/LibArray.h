@@ -29,7 +29,9 @@ protected:
     void SetItem(int index, CCutLibrary* record) { m_items[static_cast<size_t>(index)] = record; }
     int AddItem(CCutLibrary* record);
     void InsertItem(int index, CCutLibrary* record);
-    void SwapItems(int a, int b) { std::swap(m_items[static_cast<size_t>(a)], m_items[static_cast<size_t>(b)]); }
+    void SwapItems(int a, int b) {
+        std::swap(m_items[static_cast<size_t>(a)], m_items[static_cast<size_t>(b)]);
+    }
     // In-place quicksort by an unsigned key per record (not stable; records
     // with equal keys may change places).
     template <typename KeyOf>
@@ -58,7 +60,8 @@ public:
 template <typename KeyOf>
 void CLibPtrArray::SortByKey(KeyOf keyOf) {
     const int n = GetSize();
-    if (n < 2) return;
+    if (n < 2)
+        return;
     auto key = [&](int i) -> unsigned { return Item(i) ? keyOf(Item(i)) : 0u; };
     struct Range {
         int lo;
@@ -77,18 +80,23 @@ void CLibPtrArray::SortByKey(KeyOf keyOf) {
         // Median of three keys.
         unsigned a = key((lo + hi) / 2);
         unsigned b = key(lo);
-        if (b > a) std::swap(a, b);
+        if (b > a)
+            std::swap(a, b);
         const unsigned c = key(hi);
         const unsigned pivot = c < a ? (c > b ? c : b) : a;
         int j = lo - 1;
         int i = hi + 1;
         for (;;) {
             ++j;
-            while (j < hi && key(j) < pivot) ++j;
+            while (j < hi && key(j) < pivot)
+                ++j;
             --i;
-            while (i >= 0 && key(i) > pivot) --i;
-            if (j >= i) break;
-            if (key(i) != key(j)) SwapItems(i, j);
+            while (i >= 0 && key(i) > pivot)
+                --i;
+            if (j >= i)
+                break;
+            if (key(i) != key(j))
+                SwapItems(i, j);
         }
         stack.back() = {i + 1, hi};
         stack.push_back({lo, j - 1});

@@ -8,11 +8,14 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 size_t SkipBlanks(const std::string& text) {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     return i;
 }
 
@@ -23,25 +26,32 @@ size_t SkipBlanks(const std::string& text) {
 std::string NumberPrefix(const std::string& text, bool real) {
     size_t i = SkipBlanks(text);
     const size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
     size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+    while (i < text.size() && IsDigit(text[i]))
+        ++i, ++digits;
     if (real && i < text.size() && text[i] == '.') {
         size_t j = i + 1;
         size_t fraction = 0;
-        while (j < text.size() && IsDigit(text[j])) ++j, ++fraction;
+        while (j < text.size() && IsDigit(text[j]))
+            ++j, ++fraction;
         if (digits + fraction > 0) {
             i = j;
             digits += fraction;
         }
     }
-    if (digits == 0) return std::string();
+    if (digits == 0)
+        return std::string();
     if (real && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            ++j;
         size_t exponent = 0;
-        while (j < text.size() && IsDigit(text[j])) ++j, ++exponent;
-        if (exponent > 0) i = j;
+        while (j < text.size() && IsDigit(text[j]))
+            ++j, ++exponent;
+        if (exponent > 0)
+            i = j;
     }
     return text.substr(start, i - start);
 }
@@ -53,11 +63,13 @@ int CLibraryCsv::Open(const char* path) {
     m_text.clear();
     m_pos = 0;
     CFile file;
-    if (!path || !file.Open(path, CFile::modeRead)) return 0;
+    if (!path || !file.Open(path, CFile::modeRead))
+        return 0;
     try {
         char buffer[4096];
         size_t n;
-        while ((n = file.Read(buffer, sizeof buffer)) > 0) m_text.append(buffer, n);
+        while ((n = file.Read(buffer, sizeof buffer)) > 0)
+            m_text.append(buffer, n);
     } catch (const CFileException&) {
         m_text.clear();
         return 0;
@@ -66,20 +78,25 @@ int CLibraryCsv::Open(const char* path) {
 }
 
 bool CLibraryCsv::ReadLine(std::string& line) {
-    if (m_pos >= m_text.size()) return false;
+    if (m_pos >= m_text.size())
+        return false;
     size_t end = m_text.find('\n', m_pos);
-    if (end == std::string::npos) end = m_text.size();
+    if (end == std::string::npos)
+        end = m_text.size();
     line.assign(m_text, m_pos, end - m_pos);
     m_pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
     return true;
 }
 
 size_t CLibraryCsv::LinesLeft() const {
-    if (m_pos >= m_text.size()) return 0;
+    if (m_pos >= m_text.size())
+        return 0;
     size_t lines = 1;
     for (size_t i = m_pos; i + 1 < m_text.size(); ++i)
-        if (m_text[i] == '\n') ++lines;
+        if (m_text[i] == '\n')
+            ++lines;
     return lines;
 }
 
@@ -90,9 +107,11 @@ std::string CLibraryCsv::KeyOf(const std::string& line) {
 
 std::string CLibraryCsv::ValueOf(const std::string& line) {
     size_t first = line.find(',');
-    if (first == std::string::npos) return std::string();
+    if (first == std::string::npos)
+        return std::string();
     size_t second = line.find(',', first + 1);
-    if (second == std::string::npos) return std::string();
+    if (second == std::string::npos)
+        return std::string();
     return line.substr(first + 1, second - first - 1);
 }
 
@@ -122,33 +141,41 @@ double CLibraryCsv::ToDouble(const std::string& text) {
 
 double CLibraryCsv::ToFloat(const std::string& text) {
     std::string number = NumberPrefix(text, true);
-    if (number.empty()) return 0.0;
+    if (number.empty())
+        return 0.0;
     // Parsed straight to single precision (no double rounding on the way).
     const char* first = number.c_str();
-    if (*first == '+') ++first;
+    if (*first == '+')
+        ++first;
     float value = 0.0f;
     auto result = std::from_chars(first, number.c_str() + number.size(), value);
-    if (result.ec != std::errc()) value = static_cast<float>(StrToDoubleC(number.c_str()));
+    if (result.ec != std::errc())
+        value = static_cast<float>(StrToDoubleC(number.c_str()));
     return static_cast<double>(value);
 }
 
 bool CLibraryCsv::HandleFrontKey(const std::string& key, const std::string& value, const char* typeWord,
                                  double csvVersion, double& version) const {
     if (key == "HEADER") {
-        if (value != kLibraryHeaderText) ThrowBadFormat();
+        if (value != kLibraryHeaderText)
+            ThrowBadFormat();
         return true;
     }
     if (key == "LIBRARYTYPE") {
-        if (value != typeWord) ThrowBadFormat();
+        if (value != typeWord)
+            ThrowBadFormat();
         return true;
     }
     if (key == "VERSION") {
         double read = ToDouble(value);
-        if (read != csvVersion) ThrowBadFormat();
+        if (read != csvVersion)
+            ThrowBadFormat();
         version = read;
         return true;
     }
     return false;
 }
 
-void CLibraryCsv::ThrowBadFormat() const { throw CArchiveException(CArchiveException::badFormat, m_path); }
+void CLibraryCsv::ThrowBadFormat() const {
+    throw CArchiveException(CArchiveException::badFormat, m_path);
+}

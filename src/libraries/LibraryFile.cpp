@@ -3,13 +3,13 @@
 #include <cstring>
 #include <new>
 
+#include "geometry/GeoMemory.h"
 #include "libraries/LibraryIds.h"
 #include "libraries/SharedDataFolder.h"
 #include "platform/Archive.h"
 #include "platform/AtomicFile.h"
 #include "platform/File.h"
 #include "platform/Messages.h"
-#include "platform/StringTable.h"
 
 void WriteLibraryFront(CArchive& ar, double version) {
     unsigned char header[kLibraryHeaderSize] = {};
@@ -27,16 +27,27 @@ void ReadLibraryHeader(CArchive& ar, bool compareText) {
         ar.ThrowBadFormat();
 }
 
+void CheckLibraryCount(CArchive& ar, int64_t count, uint64_t elementSize) {
+    if (count < 0)
+        ar.ThrowBadFormat();
+    if (elementSize != 0 && static_cast<uint64_t>(count) > ar.BytesLeft() / elementSize)
+        ar.ThrowEndOfFile();
+}
+
 void SetTextField(char* field, size_t capacity, const char* text, size_t length) {
-    if (capacity == 0) return;
+    if (capacity == 0)
+        return;
     size_t end = 0;
-    while (end < length && end < capacity - 1 && text[end] != '\0') ++end;
+    while (end < length && end < capacity - 1 && text[end] != '\0')
+        ++end;
     // A cut inside a multi-byte character would leave an invalid name that
     // the user interface cannot show: back off to the character's start.
     if (end < length && text[end] != '\0') {
         size_t start = end;
-        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-        if (start < end && (static_cast<unsigned char>(text[start]) & 0xC0) == 0xC0) end = start;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+            --start;
+        if (start < end && (static_cast<unsigned char>(text[start]) & 0xC0) == 0xC0)
+            end = start;
     }
     std::memcpy(field, text, end);
     std::memset(field + end, 0, capacity - end);
@@ -55,17 +66,14 @@ void ReadRawTextField(CArchive& ar, char* field, size_t capacity, size_t rawSize
 void ReportLibraryException(const std::exception& e) {
     const unsigned type = MB_OK | MB_ICONEXCLAMATION;
     if (const auto* archive = dynamic_cast<const CArchiveException*>(&e)) {
-        std::string name = archive->m_fileName.empty() ? LoadString(IDS_UNNAMED_FILE) : archive->m_fileName;
-        if (archive->m_cause == CArchiveException::endOfFile)
-            ShowMessage(IDP_ARCH_ENDOFFILE, type, {name});
-        else if (archive->m_cause == CArchiveException::badFormat)
-            ShowMessage(IDP_ARCH_BADFORMAT, type, {name});
-        else
-            ShowMessageText(ExceptionText(*archive), type);
+        unsigned id = archive->m_cause == CArchiveException::endOfFile   ? IDP_ARCH_ENDOFFILE
+                      : archive->m_cause == CArchiveException::badFormat ? IDP_ARCH_BADFORMAT
+                                                                         : 0;
+        ShowMessageText(ExceptionText(*archive), type, id);
     } else if (const auto* file = dynamic_cast<const CFileException*>(&e)) {
         ShowMessageText(ExceptionText(*file), type);
     } else if (dynamic_cast<const std::bad_alloc*>(&e)) {
-        ShowMessage(IDS_MEMORY_EXCEPTION, type);
+        ReportMemoryException();
     } else {
         ShowMessageText(e.what(), type);
     }
@@ -73,7 +81,8 @@ void ReportLibraryException(const std::exception& e) {
 
 int LoadLibraryFile(const std::string& path, const std::function<void(CArchive&)>& read) {
     CFile file;
-    if (!file.Open(path, CFile::modeRead)) return 0;
+    if (!file.Open(path, CFile::modeRead))
+        return 0;
     try {
         CArchive ar(&file, CArchive::load);
         read(ar);
@@ -88,9 +97,11 @@ int LoadLibraryFile(const std::string& path, const std::function<void(CArchive&)
 }
 
 int SaveLibraryFile(const std::string& path, const std::function<void(CArchive&)>& write) {
-    if (path.empty()) return 0;
+    if (path.empty())
+        return 0;
     CAtomicFile file;
-    if (!CSharedDataFolder::CreateSharedFile(path.c_str(), file)) return 0;
+    if (!CSharedDataFolder::CreateSharedFile(path.c_str(), file))
+        return 0;
     try {
         {
             CArchive ar(&file, CArchive::store);
@@ -98,7 +109,8 @@ int SaveLibraryFile(const std::string& path, const std::function<void(CArchive&)
             ar.Close();
         }
         CFileException error(CFileException::none, path);
-        if (!file.Commit(&error)) throw error;
+        if (!file.Commit(&error))
+            throw error;
     } catch (const std::exception& e) {
         file.Abort();
         ReportLibraryException(e);

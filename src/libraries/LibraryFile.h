@@ -4,6 +4,7 @@
 // frames that turn file and archive errors into a message and 0.
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
@@ -22,6 +23,12 @@ void WriteLibraryFront(CArchive& ar, double version);
 // the bytes must start with the header text and a zero byte (else
 // bad-format exception); bytes 33-51 are never examined.
 void ReadLibraryHeader(CArchive& ar, bool compareText);
+
+// Checks a count read from a file before anything is allocated for it: a
+// negative count is a bad format, more elements of at least elementSize
+// bytes than the bytes left is a file that ends early (end-of-file
+// exception, as reading them would give).
+void CheckLibraryCount(CArchive& ar, int64_t count, uint64_t elementSize);
 
 // Stores text in a zero-terminated field of capacity bytes: a longer text is
 // cut to capacity - 1 bytes (never inside a UTF-8 sequence) and the rest of

@@ -1,11 +1,10 @@
 #pragma once
 // String ids of the cutting libraries (texts in resources/strings/libraries.inc).
 
-// Standard texts of file and archive errors, shared with the other readers.
-constexpr unsigned IDS_UNNAMED_FILE = 61446;         // "an unnamed file"
-constexpr unsigned IDS_MEMORY_EXCEPTION = 61455;     // "Out of memory."
-constexpr unsigned IDP_ARCH_ENDOFFILE = 61875;       // "An attempt was made to access %1 past its end."
-constexpr unsigned IDP_ARCH_BADFORMAT = 61877;       // "%1 has a bad format."
+// Ids under which the standard archive error texts are shown (the texts
+// themselves are the platform's exception texts).
+constexpr unsigned IDP_ARCH_ENDOFFILE = 61875;  // "An attempt was made to access %1 past its end."
+constexpr unsigned IDP_ARCH_BADFORMAT = 61877;  // "%1 has a bad format."
 
 // Built-in material names: IDS_MATERIAL_FIRST + 0 .. 18.
 constexpr unsigned IDS_MATERIAL_FIRST = 2000;

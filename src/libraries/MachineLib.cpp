@@ -27,7 +27,8 @@ constexpr uint64_t kOldAtcSize = 44;
 
 template <class T>
 void Append(TArray<T, T>& list, const T& value) {
-    if (!list.Add(value)) throw std::bad_alloc();
+    if (!list.Add(value))
+        throw std::bad_alloc();
 }
 
 // The entries that a count says are in use, never more than the list holds.
@@ -48,7 +49,8 @@ template <class T>
 T* FindUnit(TArray<T, T>& list, int32_t count, int id) {
     const int n = InUse(count, list);
     for (int i = 0; i < n; ++i)
-        if (list[i].id == id) return &list[i];
+        if (list[i].id == id)
+            return &list[i];
     return nullptr;
 }
 
@@ -103,17 +105,27 @@ CMachineLib::CMachineLib() {
     m_atcCount = 0;
 }
 
-std::string CMachineLib::GetName() const { return GetTextField(m_name, kNameSize); }
+std::string CMachineLib::GetName() const {
+    return GetTextField(m_name, kNameSize);
+}
 
-std::string CMachineLib::GetCutParamFileName() const { return GetTextField(m_cutParamFile, kCutParamFileSize); }
+std::string CMachineLib::GetCutParamFileName() const {
+    return GetTextField(m_cutParamFile, kCutParamFileSize);
+}
 
 int CMachineLib::GetCutParamFilePath(const std::string& folder, std::string& out) const {
     return MakeLibraryFilePath(folder, GetCutParamFileName(), nullptr, out);
 }
 
-tagSPINDLESPEC* CMachineLib::FindSpindle(int id) { return FindUnit(m_spindles, m_spindleCount, id); }
-tagROTARYSPEC* CMachineLib::FindRotary(int id) { return FindUnit(m_rotaries, m_rotaryCount, id); }
-tagATCSPEC* CMachineLib::FindAtc(int id) { return FindUnit(m_atcs, m_atcCount, id); }
+tagSPINDLESPEC* CMachineLib::FindSpindle(int id) {
+    return FindUnit(m_spindles, m_spindleCount, id);
+}
+tagROTARYSPEC* CMachineLib::FindRotary(int id) {
+    return FindUnit(m_rotaries, m_rotaryCount, id);
+}
+tagATCSPEC* CMachineLib::FindAtc(int id) {
+    return FindUnit(m_atcs, m_atcCount, id);
+}
 
 void CMachineLib::CopyFrom(const CCutLibrary& src) {
     CCutLibrary::CopyFrom(src);
@@ -165,13 +177,15 @@ void CMachineLib::Store(CArchive& ar) const {
 
     int n = InUse(m_commandModeCount, m_commandModes);
     ar << static_cast<int32_t>(n);
-    for (int i = 0; i < n; ++i) ar << static_cast<int32_t>(m_commandModes[i]);
+    for (int i = 0; i < n; ++i)
+        ar << static_cast<int32_t>(m_commandModes[i]);
 
     n = InUse(m_spindleCount, m_spindles);
     ar << static_cast<int32_t>(n);
     for (int i = 0; i < n; ++i) {
         const tagSPINDLESPEC& s = m_spindles[i];
-        ar << s.id << GetTextField(s.name, kUnitNameSize) << s.minDiameter << s.maxDiameter << s.minRev << s.maxRev;
+        ar << s.id << GetTextField(s.name, kUnitNameSize) << s.minDiameter << s.maxDiameter << s.minRev
+           << s.maxRev;
     }
 
     n = InUse(m_rotaryCount, m_rotaries);
@@ -194,7 +208,8 @@ void CMachineLib::ReadBody(CArchive& ar) {
     ReadLibraryHeader(ar, true);
     double version = 0.0;
     ar >> version;
-    if (version != version || IsGreaterTol(kOldestVersion, version) || version > kVersion) ar.ThrowBadFormat();
+    if (version != version || IsGreaterTol(kOldestVersion, version) || version > kVersion)
+        ar.ThrowBadFormat();
     // The layouts differ on an exact 1.0; only the series test allows for
     // the tolerance, as files of that time were read.
     const bool oldest = version == kOldestVersion;
@@ -237,7 +252,7 @@ void CMachineLib::ReadBody(CArchive& ar) {
     int32_t count = 0;
     m_commandModes.SetSize(0);
     ar >> count;
-    ar.CheckCount(count, kModeSize);
+    CheckLibraryCount(ar, count, kModeSize);
     m_commandModeCount = count;
     for (int32_t i = 0; i < count; ++i) {
         int32_t mode = 0;
@@ -247,7 +262,7 @@ void CMachineLib::ReadBody(CArchive& ar) {
 
     m_spindles.SetSize(0);
     ar >> count;
-    ar.CheckCount(count, oldest ? kOldSpindleSize : kSpindleSize);
+    CheckLibraryCount(ar, count, oldest ? kOldSpindleSize : kSpindleSize);
     m_spindleCount = count;
     for (int32_t i = 0; i < count; ++i) {
         tagSPINDLESPEC s = {};
@@ -267,7 +282,8 @@ void CMachineLib::ReadBody(CArchive& ar) {
 
     m_rotaries.SetSize(0);
     ar >> count;
-    ar.CheckCount(count, oldest ? kOldRotarySize : (version >= kVersion ? kRotarySize3 : kRotarySize2));
+    CheckLibraryCount(ar, count,
+                      oldest ? kOldRotarySize : (version >= kVersion ? kRotarySize3 : kRotarySize2));
     m_rotaryCount = count;
     for (int32_t i = 0; i < count; ++i) {
         tagROTARYSPEC r = {};
@@ -292,7 +308,7 @@ void CMachineLib::ReadBody(CArchive& ar) {
 
     m_atcs.SetSize(0);
     ar >> count;
-    ar.CheckCount(count, oldest ? kOldAtcSize : kAtcSize);
+    CheckLibraryCount(ar, count, oldest ? kOldAtcSize : kAtcSize);
     m_atcCount = count;
     for (int32_t i = 0; i < count; ++i) {
         tagATCSPEC a = {};
@@ -314,14 +330,16 @@ int CMachineLib::ImportCSV(const char* path) {
     m_filePath = path ? path : "";
     CMachineLib read;
     read.CopyFrom(*this);
-    if (!read.ReadCsv(path)) return 0;
+    if (!read.ReadCsv(path))
+        return 0;
     CopyFrom(read);
     return 1;
 }
 
 int CMachineLib::ReadCsv(const char* path) {
     CLibraryCsv csv;
-    if (!csv.Open(path)) return 0;
+    if (!csv.Open(path))
+        return 0;
     std::string line;
     // A list of n entries: the lines of each entry set fields of a working
     // entry (not cleared between entries) until the completing key stores it.
@@ -330,10 +348,12 @@ int CMachineLib::ReadCsv(const char* path) {
         Entry working = {};
         list.SetSize(0);
         for (int32_t stored = 0; stored < n;) {
-            if (!csv.ReadLine(line)) return 0;
+            if (!csv.ReadLine(line))
+                return 0;
             const std::string key = CLibraryCsv::KeyOf(line);
             const std::string value = CLibraryCsv::ValueOf(line);
-            if (!setField(working, key, value)) return 0;
+            if (!setField(working, key, value))
+                return 0;
             if (key == completingKey) {
                 Append(list, working);
                 ++stored;
@@ -343,21 +363,24 @@ int CMachineLib::ReadCsv(const char* path) {
     };
     auto skipLines = [&](int count) -> int {
         for (int i = 0; i < count; ++i)
-            if (!csv.ReadLine(line)) return 0;
+            if (!csv.ReadLine(line))
+                return 0;
         return 1;
     };
     // A list cannot hold more entries than lines are left; a larger count is
     // a file that ends early (and must not reserve memory for it).
     auto countOf = [&](const std::string& value) -> int32_t {
         int32_t n = CLibraryCsv::ToInt(value);
-        if (n < 0) csv.ThrowBadFormat();
+        if (n < 0)
+            csv.ThrowBadFormat();
         return n;
     };
 
     while (csv.ReadLine(line)) {
         const std::string key = CLibraryCsv::KeyOf(line);
         const std::string value = CLibraryCsv::ValueOf(line);
-        if (csv.HandleFrontKey(key, value, "mcn", kVersion, m_version)) continue;
+        if (csv.HandleFrontKey(key, value, "mcn", kVersion, m_version))
+            continue;
         if (key == "MACHINEID") {
             m_machineId = CLibraryCsv::ToInt(value);
         } else if (key == "MACHINESERIES") {
@@ -390,16 +413,20 @@ int CMachineLib::ReadCsv(const char* path) {
             m_workZ = CLibraryCsv::ToFloat(value);
         } else if (key == "COMMANDMODECOUNT") {
             int32_t n = countOf(value);
-            if (static_cast<size_t>(n) > csv.LinesLeft()) return 0;
+            if (static_cast<size_t>(n) > csv.LinesLeft())
+                return 0;
             m_commandModes.SetSize(0);
             m_commandModeCount = n;
             for (int32_t i = 0; i < n; ++i) {
-                if (!csv.ReadLine(line) || CLibraryCsv::KeyOf(line) != "COMMANDMODE") return 0;
-                Append(m_commandModes, static_cast<COMMAND_MODE>(CLibraryCsv::ToInt(CLibraryCsv::ValueOf(line))));
+                if (!csv.ReadLine(line) || CLibraryCsv::KeyOf(line) != "COMMANDMODE")
+                    return 0;
+                Append(m_commandModes,
+                       static_cast<COMMAND_MODE>(CLibraryCsv::ToInt(CLibraryCsv::ValueOf(line))));
             }
         } else if (key == "SPINDLECOUNT") {
             int32_t n = countOf(value);
-            if (static_cast<size_t>(n) > csv.LinesLeft()) return 0;
+            if (static_cast<size_t>(n) > csv.LinesLeft())
+                return 0;
             m_spindleCount = n;
             auto set = [](tagSPINDLESPEC& s, const std::string& k, const std::string& v) -> bool {
                 if (k == "SPINDLEID")
@@ -418,14 +445,17 @@ int CMachineLib::ReadCsv(const char* path) {
                     return false;
                 return true;
             };
-            if (!readList(m_spindles, n, "MAXSPINDLEREV", set)) return 0;
+            if (!readList(m_spindles, n, "MAXSPINDLEREV", set))
+                return 0;
         } else if (key == "ROTARYCOUNT") {
             int32_t n = countOf(value);
-            if (static_cast<size_t>(n) > csv.LinesLeft()) return 0;
+            if (static_cast<size_t>(n) > csv.LinesLeft())
+                return 0;
             m_rotaryCount = n;
             if (n == 0) {
                 m_rotaries.SetSize(0);
-                if (!skipLines(7)) return 0;  // one placeholder entry
+                if (!skipLines(7))
+                    return 0;  // one placeholder entry
                 continue;
             }
             auto set = [](tagROTARYSPEC& r, const std::string& k, const std::string& v) -> bool {
@@ -447,14 +477,17 @@ int CMachineLib::ReadCsv(const char* path) {
                     return false;
                 return true;
             };
-            if (!readList(m_rotaries, n, "ROTARYAXIS", set)) return 0;
+            if (!readList(m_rotaries, n, "ROTARYAXIS", set))
+                return 0;
         } else if (key == "ATCCOUNT") {
             int32_t n = countOf(value);
-            if (static_cast<size_t>(n) > csv.LinesLeft()) return 0;
+            if (static_cast<size_t>(n) > csv.LinesLeft())
+                return 0;
             m_atcCount = n;
             if (n == 0) {
                 m_atcs.SetSize(0);
-                if (!skipLines(4)) return 0;  // one placeholder entry
+                if (!skipLines(4))
+                    return 0;  // one placeholder entry
             } else {
                 auto set = [](tagATCSPEC& a, const std::string& k, const std::string& v) -> bool {
                     if (k == "ATCID")
@@ -469,7 +502,8 @@ int CMachineLib::ReadCsv(const char* path) {
                         return false;
                     return true;
                 };
-                if (!readList(m_atcs, n, "TOOLLENOFFSET", set)) return 0;
+                if (!readList(m_atcs, n, "TOOLLENOFFSET", set))
+                    return 0;
             }
             SetTextField(m_cutParamFile, kCutParamFileSize, BaseNameOf(path) + ".cpr");
             return 1;
@@ -482,7 +516,8 @@ int CMachineLib::ReadCsv(const char* path) {
 
 CMachineLib* CMachineLibArray::FindById(int id) const {
     for (int i = 0; i < GetSize(); ++i)
-        if (GetAt(i) && GetAt(i)->m_machineId == id) return GetAt(i);
+        if (GetAt(i) && GetAt(i)->m_machineId == id)
+            return GetAt(i);
     return nullptr;
 }
 

@@ -40,7 +40,7 @@ struct tagROTARYSPEC {
 struct tagATCSPEC {
     int32_t id;
     char name[32];
-    int32_t stocker;       // number of tool pots
+    int32_t stocker;         // number of tool pots
     int32_t lenOffsetCount;  // number of tool-length offset numbers
 };
 

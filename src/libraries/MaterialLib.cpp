@@ -26,10 +26,21 @@ CMaterialLib::CMaterialLib() {
 
 int32_t CMaterialLib::HardnessOfOldId(int32_t id) {
     switch (id) {
-        case 1: case 11: case 21: case 31: case 41: case 62: return 1;
-        case 22: case 71: return 11;
-        case 201: case 202: return 31;
-        default: return 21;
+        case 1:
+        case 11:
+        case 21:
+        case 31:
+        case 41:
+        case 62:
+            return 1;
+        case 22:
+        case 71:
+            return 11;
+        case 201:
+        case 202:
+            return 31;
+        default:
+            return 21;
     }
 }
 
@@ -58,7 +69,8 @@ void CMaterialLib::Serialize(CArchive& ar) {
     } else {
         ar.ThrowBadFormat();
     }
-    if (read.m_materialId != kUserDefinedId) read.m_displayName = LoadString(static_cast<unsigned>(read.m_nameStringId));
+    if (read.m_materialId != kUserDefinedId)
+        read.m_displayName = LoadString(static_cast<unsigned>(read.m_nameStringId));
     read.m_version = kVersion;
     *this = read;
 }
@@ -92,13 +104,15 @@ int CMaterialLib::IsSameAs(const CMaterialLib& other) const {
 
 int CMaterialLib::ImportCSV(const char* path) {
     CLibraryCsv csv;
-    if (!csv.Open(path)) return 0;
+    if (!csv.Open(path))
+        return 0;
     CMaterialLib read(*this);
     std::string line;
     while (csv.ReadLine(line)) {
         const std::string key = CLibraryCsv::KeyOf(line);
         const std::string value = CLibraryCsv::ValueOf(line);
-        if (csv.HandleFrontKey(key, value, "mtl", kVersion, read.m_version)) continue;
+        if (csv.HandleFrontKey(key, value, "mtl", kVersion, read.m_version))
+            continue;
         if (key == "ID") {
             read.m_materialId = CLibraryCsv::ToInt(value);
         } else if (key == "HARDNESS") {
@@ -119,15 +133,18 @@ int CMaterialLib::ImportCSV(const char* path) {
 }
 
 CMaterialLib* CMaterialLibArray::FindById(int id) const {
-    if (id == kUserDefinedId) return nullptr;
+    if (id == kUserDefinedId)
+        return nullptr;
     for (int i = 0; i < GetSize(); ++i)
-        if (GetAt(i) && GetAt(i)->m_materialId == id) return GetAt(i);
+        if (GetAt(i) && GetAt(i)->m_materialId == id)
+            return GetAt(i);
     return nullptr;
 }
 
 CMaterialLib* CMaterialLibArray::FindByName(const std::string& name) const {
     for (int i = 0; i < GetSize(); ++i)
-        if (GetAt(i) && GetAt(i)->GetName() == name) return GetAt(i);
+        if (GetAt(i) && GetAt(i)->GetName() == name)
+            return GetAt(i);
     return nullptr;
 }
 
@@ -141,7 +158,8 @@ void CMaterialLibArray::AddCopy(const CMaterialLib& src) {
 void CMaterialLibArray::Copy(const CMaterialLibArray& src) {
     SetSize(src.GetSize());
     for (int i = 0; i < src.GetSize(); ++i) {
-        if (!src.GetAt(i)) continue;
+        if (!src.GetAt(i))
+            continue;
         auto copy = std::make_unique<CMaterialLib>();
         copy->CopyFrom(*src.GetAt(i));
         SetAt(i, copy.release());

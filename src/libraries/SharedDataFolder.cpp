@@ -9,12 +9,14 @@
 
 #include "platform/AtomicFile.h"
 
-const char* const CSharedDataFolder::kSubFolders[kSubFolderCount] = {"Sample", "Temp", "Lib", "User", "Template"};
+const char* const CSharedDataFolder::kSubFolders[kSubFolderCount] = {"Sample", "Temp", "Lib", "User",
+                                                                     "Template"};
 
 namespace {
 
 std::string WithoutTrailingSlash(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     return path;
 }
 
@@ -30,8 +32,10 @@ bool IsUsableFolder(const std::string& path) {
 // Creates a folder with the shared rights; an existing folder is left as it
 // is (its rights were chosen by whoever made it).
 bool EnsureSharedFolder(const std::string& path, const CSecurityAttr& security) {
-    if (IsFolder(path)) return true;
-    if (::mkdir(path.c_str(), CSecurityAttr::kFolderMode & 0777) != 0) return errno == EEXIST && IsFolder(path);
+    if (IsFolder(path))
+        return true;
+    if (::mkdir(path.c_str(), CSecurityAttr::kFolderMode & 0777) != 0)
+        return errno == EEXIST && IsFolder(path);
     // mkdir applies the umask and drops the setgid bit: set the mode itself.
     security.ApplyToFolder(path.c_str());
     return true;
@@ -39,54 +43,68 @@ bool EnsureSharedFolder(const std::string& path, const CSecurityAttr& security) 
 
 // Creates the missing levels of a per-user base folder, private to the user.
 bool EnsurePrivateFolders(const std::string& path) {
-    if (IsFolder(path)) return true;
+    if (IsFolder(path))
+        return true;
     size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !EnsurePrivateFolders(path.substr(0, slash))) return false;
+    if (slash != std::string::npos && slash > 0 && !EnsurePrivateFolders(path.substr(0, slash)))
+        return false;
     return ::mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && IsFolder(path));
 }
 
 // A single, ordinary folder name: it may not lead out of the company folder.
 bool IsPlainFolderName(const char* name) {
-    if (!*name || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+    if (!*name || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+        return false;
     for (const char* p = name; *p; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
-        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F)
+            return false;
     }
     return true;
 }
 
 }  // namespace
 
-CSharedDataFolder::CSharedDataFolder() { std::memset(m_appFolderName, 0, sizeof m_appFolderName); }
+CSharedDataFolder::CSharedDataFolder() {
+    std::memset(m_appFolderName, 0, sizeof m_appFolderName);
+}
 
 std::string CSharedDataFolder::CommonDataRoot() {
     const char* root = std::getenv("KV4_DATA_ROOT");
-    if (root && *root) return WithoutTrailingSlash(root);
+    if (root && *root)
+        return WithoutTrailingSlash(root);
     return "/var/lib";
 }
 
 std::string CSharedDataFolder::UserDataRoot() {
     const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && data[0] == '/') return WithoutTrailingSlash(data);  // relative values are invalid
+    if (data && data[0] == '/')
+        return WithoutTrailingSlash(data);  // relative values are invalid
     const char* home = std::getenv("HOME");
     std::string base;
     if (home && home[0] == '/') {
         base = home;
     } else if (const passwd* pw = ::getpwuid(::getuid())) {
-        if (pw->pw_dir && pw->pw_dir[0] == '/') base = pw->pw_dir;
+        if (pw->pw_dir && pw->pw_dir[0] == '/')
+            base = pw->pw_dir;
     }
-    if (base.empty()) return std::string();
+    if (base.empty())
+        return std::string();
     return WithoutTrailingSlash(base) + "/.local/share";
 }
 
 int CSharedDataFolder::CreateDataFolder(const char* appFolderName, std::string& outPath) {
-    if (!appFolderName) return 0;
+    if (!appFolderName)
+        return 0;
     size_t length = ::strnlen(appFolderName, kNameCapacity);
-    if (length >= kNameCapacity) return 0;
+    if (length >= kNameCapacity)
+        return 0;
     std::memset(m_appFolderName, 0, sizeof m_appFolderName);
     std::memcpy(m_appFolderName, appFolderName, length);
-    if (!IsPlainFolderName(m_appFolderName)) return 0;
-    if (!m_security.Build()) return 0;
+    if (!IsPlainFolderName(m_appFolderName))
+        return 0;
+    if (!m_security.Build())
+        return 0;
 
     std::string path;
     std::string common = CommonDataRoot();
@@ -103,22 +121,28 @@ int CSharedDataFolder::CreateDataFolder(const char* appFolderName, std::string& 
 }
 
 int CSharedDataFolder::PrepareUnder(const std::string& root, bool createRoot, std::string& outPath) const {
-    if (root.empty()) return 0;
-    if (createRoot ? !EnsurePrivateFolders(root) : !IsFolder(root)) return 0;
+    if (root.empty())
+        return 0;
+    if (createRoot ? !EnsurePrivateFolders(root) : !IsFolder(root))
+        return 0;
     std::string company = (root == "/" ? std::string() : root) + "/" + kCompanyFolder;
-    if (!EnsureSharedFolder(company, m_security)) return 0;
+    if (!EnsureSharedFolder(company, m_security))
+        return 0;
     std::string app = company + "/" + m_appFolderName;
-    if (!EnsureSharedFolder(app, m_security) || !IsUsableFolder(app)) return 0;
+    if (!EnsureSharedFolder(app, m_security) || !IsUsableFolder(app))
+        return 0;
     for (const char* sub : kSubFolders) {
         std::string folder = app + "/" + sub;
-        if (!EnsureSharedFolder(folder, m_security) || !IsUsableFolder(folder)) return 0;
+        if (!EnsureSharedFolder(folder, m_security) || !IsUsableFolder(folder))
+            return 0;
     }
     outPath = app;
     return 1;
 }
 
 int CSharedDataFolder::CreateSharedFile(const char* path, CAtomicFile& file, CFileException* error) {
-    if (!path || !*path) return 0;
+    if (!path || !*path)
+        return 0;
     return file.Open(path, CFile::modeWrite | CFile::modeCreate, error);
 }
 

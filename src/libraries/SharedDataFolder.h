@@ -23,7 +23,7 @@ public:
     static constexpr const char* kCompanyFolder = "Veltor KS Corporation";
     static constexpr int kSubFolderCount = 5;
     static const char* const kSubFolders[kSubFolderCount];  // "Sample", "Temp", "Lib", "User", "Template"
-    static constexpr size_t kNameCapacity = 260;  // the application folder name with its terminator
+    static constexpr size_t kNameCapacity = 260;            // the application folder name with its terminator
 
     CSharedDataFolder();
 

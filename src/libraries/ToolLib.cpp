@@ -20,9 +20,12 @@ constexpr double kOldVersion = 1.0;
 // diameter x 1000 truncated toward zero, saturated to the int range.
 int32_t DiameterKey(double diameter) {
     double key = std::trunc(diameter * 1000.0);
-    if (!(key == key)) return 0;
-    if (key >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (key <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (!(key == key))
+        return 0;
+    if (key >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (key <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(key);
 }
 
@@ -79,7 +82,9 @@ void CToolLib::CopyFrom(const CCutLibrary& src) {
     m_changed = other.m_changed;
 }
 
-std::string CToolLib::GetName() const { return GetTextField(m_name, kNameSize); }
+std::string CToolLib::GetName() const {
+    return GetTextField(m_name, kNameSize);
+}
 
 int CToolLib::IsUserDefined() const {
     return m_toolId == kUserDefinedId || m_toolId > kLastBuiltInId ? 1 : 0;
@@ -87,41 +92,55 @@ int CToolLib::IsUserDefined() const {
 
 int CToolLib::IsSameSpec(const CToolLib& other) const {
     return m_type == other.m_type && m_material == other.m_material &&
-                   IsEqualTol(m_diameter, other.m_diameter) && IsEqualTol(m_cornerRadius, other.m_cornerRadius) &&
-                   IsEqualTol(m_bladeWidth, other.m_bladeWidth) && IsEqualTol(m_bladeAngle, other.m_bladeAngle)
+                   IsEqualTol(m_diameter, other.m_diameter) &&
+                   IsEqualTol(m_cornerRadius, other.m_cornerRadius) &&
+                   IsEqualTol(m_bladeWidth, other.m_bladeWidth) &&
+                   IsEqualTol(m_bladeAngle, other.m_bladeAngle)
                ? 1
                : 0;
 }
 
 unsigned CToolLib::TypeTextId(int32_t type) {
     switch (type) {
-        case TOOL_SQUARE: return IDS_TOOLTYPE_SQUARE;
-        case TOOL_BALL: return IDS_TOOLTYPE_BALL;
-        case TOOL_RADIUS: return IDS_TOOLTYPE_RADIUS;
-        case TOOL_OVAL: return IDS_TOOLTYPE_OVAL;
-        case TOOL_CONICAL: return IDS_TOOLTYPE_CONICAL;
-        case TOOL_DRILL: return IDS_TOOLTYPE_DRILL;
-        default: return 0;
+        case TOOL_SQUARE:
+            return IDS_TOOLTYPE_SQUARE;
+        case TOOL_BALL:
+            return IDS_TOOLTYPE_BALL;
+        case TOOL_RADIUS:
+            return IDS_TOOLTYPE_RADIUS;
+        case TOOL_OVAL:
+            return IDS_TOOLTYPE_OVAL;
+        case TOOL_CONICAL:
+            return IDS_TOOLTYPE_CONICAL;
+        case TOOL_DRILL:
+            return IDS_TOOLTYPE_DRILL;
+        default:
+            return 0;
     }
 }
 
 unsigned CToolLib::MaterialTextId(int32_t material) {
     switch (material) {
-        case TOOLMAT_HSS: return IDS_TOOLMATERIAL_HSS;
-        case TOOLMAT_CARBIDE: return IDS_TOOLMATERIAL_CARBIDE;
-        default: return 0;
+        case TOOLMAT_HSS:
+            return IDS_TOOLMATERIAL_HSS;
+        case TOOLMAT_CARBIDE:
+            return IDS_TOOLMATERIAL_CARBIDE;
+        default:
+            return 0;
     }
 }
 
 int CToolLib::ImportCSV(const char* path) {
     CLibraryCsv csv;
-    if (!csv.Open(path)) return 0;
+    if (!csv.Open(path))
+        return 0;
     CToolLib read(*this);
     std::string line;
     while (csv.ReadLine(line)) {
         const std::string key = CLibraryCsv::KeyOf(line);
         const std::string value = CLibraryCsv::ValueOf(line);
-        if (csv.HandleFrontKey(key, value, "tol", kVersion, read.m_version)) continue;
+        if (csv.HandleFrontKey(key, value, "tol", kVersion, read.m_version))
+            continue;
         if (key == "ID") {
             read.m_toolId = CLibraryCsv::ToInt(value);
         } else if (key == "NAME") {
@@ -150,15 +169,18 @@ int CToolLib::ImportCSV(const char* path) {
 }
 
 CToolLib* CToolLibArray::FindById(int id) const {
-    if (id == kUserDefinedId) return nullptr;
+    if (id == kUserDefinedId)
+        return nullptr;
     for (int i = 0; i < GetSize(); ++i)
-        if (GetAt(i) && GetAt(i)->m_toolId == id) return GetAt(i);
+        if (GetAt(i) && GetAt(i)->m_toolId == id)
+            return GetAt(i);
     return nullptr;
 }
 
 CToolLib* CToolLibArray::FindByName(const std::string& name) const {
     for (int i = 0; i < GetSize(); ++i)
-        if (GetAt(i) && GetAt(i)->GetName() == name) return GetAt(i);
+        if (GetAt(i) && GetAt(i)->GetName() == name)
+            return GetAt(i);
     return nullptr;
 }
 
@@ -172,7 +194,8 @@ void CToolLibArray::AddCopy(const CToolLib& src) {
 void CToolLibArray::Copy(const CToolLibArray& src) {
     SetSize(src.GetSize());
     for (int i = 0; i < src.GetSize(); ++i) {
-        if (!src.GetAt(i)) continue;
+        if (!src.GetAt(i))
+            continue;
         auto copy = std::make_unique<CToolLib>();
         copy->CopyFrom(*src.GetAt(i));
         SetAt(i, copy.release());
@@ -180,7 +203,9 @@ void CToolLibArray::Copy(const CToolLibArray& src) {
 }
 
 void CToolLibArray::SortById() {
-    SortByKey([](const CCutLibrary* r) { return static_cast<unsigned>(static_cast<const CToolLib*>(r)->m_toolId); });
+    SortByKey([](const CCutLibrary* r) {
+        return static_cast<unsigned>(static_cast<const CToolLib*>(r)->m_toolId);
+    });
 }
 
 void CToolLibArray::SortByDiameter() {
