@@ -3,7 +3,11 @@
 #include <new>
 
 #include "geometry/GeoFactory.h"
+#include "geometry/GeoMath.h"
 #include "geometry/GeoMemory.h"
+#include "geometry/GeoPlane.h"
+#include "geometry/GeoPolyMesh.h"
+#include "geometry/PointIndex.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 
@@ -289,4 +293,126 @@ int CGeoEntity::RotateApproximationY(double angle) {
 
 int CGeoEntity::RotateApproximationZ(double angle) {
     return MoveApproximation([&](CGeoEntity& a) { a.RotateZ(angle); });
+}
+
+int CGeoEntity::MissesPlane(const CGeoPlane* plane) const {
+    if (plane == nullptr) return 0;
+    const TBox<double> copy = box;
+    return plane->MissesBox(copy);
+}
+
+namespace {
+
+// The mesh the builders write into. They are only called after
+// PrepareApproximation(19); anything else is refused rather than misused.
+CGeoPolyMesh* BuilderMesh(CGeoEntity* approx) { return dynamic_cast<CGeoPolyMesh*>(approx); }
+
+int AddQuad(CGeoPolyMesh& mesh, int a, int b, int c, int d) {
+    return mesh.faces.AddFace(CGeoIndexFace(4, a, b, c, d));
+}
+
+}  // namespace
+
+int CGeoEntity::BuildBoxMesh(const TVArray& corners, int noTop, int noBottom) {
+    CGeoPolyMesh* mesh = BuilderMesh(approximation.get());
+    // Corner k + 4 lies opposite corner k; fewer than 8 corners cannot be
+    // indexed by the faces.
+    if (mesh == nullptr || corners.GetSize() < 8) return 0;
+    if (!mesh->vertices.Copy(corners)) return 0;
+    static const int kSides[4][4] = {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    for (const auto& f : kSides)
+        if (!AddQuad(*mesh, f[0], f[1], f[2], f[3])) return 0;
+    if (noTop != 1 && !AddQuad(*mesh, 4, 5, 6, 7)) return 0;
+    if (noBottom != 1 && !AddQuad(*mesh, 1, 0, 3, 2)) return 0;
+    return 1;
+}
+
+int CGeoEntity::BuildGridMesh(const TMatrix<CVector>& grid) {
+    CGeoPolyMesh* mesh = BuilderMesh(approximation.get());
+    if (mesh == nullptr) return 0;
+    const int rows = grid.rows, cols = grid.cols;
+    if (rows < 0 || cols < 0 || grid.elements.GetSize() < rows * cols) return 0;
+    if (!mesh->vertices.SetSize(rows * cols)) return 0;
+    // Column by column: vertex j * rows + i is grid point (i, j).
+    for (int j = 0; j < cols; ++j)
+        for (int i = 0; i < rows; ++i) mesh->vertices[j * rows + i] = grid.GetAt(i, j);
+    mesh->faces.RemoveAll();
+    for (int j = 0; j + 1 < cols; ++j)
+        for (int i = 0; i + 1 < rows; ++i)
+            if (!AddQuad(*mesh, j * rows + i, j * rows + i + 1, (j + 1) * rows + i + 1,
+                         (j + 1) * rows + i))
+                return 0;
+    return 1;
+}
+
+int CGeoEntity::BuildRowsMesh(const TPArray<TVArray>& rows) {
+    CGeoPolyMesh* mesh = BuilderMesh(approximation.get());
+    if (mesh == nullptr) return 0;
+    if (rows.GetSize() == 0) return 1;
+    try {
+        // Coincident points share one vertex: the index answers exactly as
+        // the linear first-match search would.
+        CPointIndex index(mesh->vertices);
+        TArray<int, int> prev, cur;
+        const int n = rows.GetAt(0) ? rows.GetAt(0)->GetSize() : 0;
+        if (!cur.SetSize(n)) return 0;
+        for (int r = 0; r < rows.GetSize(); ++r) {
+            const TVArray* row = rows.GetAt(r);
+            // Every row must have the first row's count: the index lists are
+            // sized once.
+            if (row == nullptr || row->GetSize() != n) return 0;
+            if (r > 0 && !prev.Copy(cur)) return 0;
+            for (int k = 0; k < n; ++k) {
+                const int v = index.AddPoint(row->GetAt(k));
+                if (v < 0) return 0;
+                cur[k] = v;
+            }
+            if (r > 0)
+                for (int k = 0; k + 1 < n; ++k)
+                    if (!AddQuad(*mesh, prev[k], prev[k + 1], cur[k + 1], cur[k])) return 0;
+        }
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+        return 0;
+    }
+    return 1;
+}
+
+int CGeoEntity::BuildRevolveMesh(const TVArray& profile, const CVector& base, double step) {
+    CGeoPolyMesh* mesh = BuilderMesh(approximation.get());
+    // A step that is not positive would never complete the turn.
+    if (mesh == nullptr || !(step > 0.0)) return 0;
+    const int n = profile.GetSize();
+    try {
+        CPointIndex index(mesh->vertices);
+        TArray<int, int> prev, cur, first;
+        for (int c = 0;; ++c) {
+            const double angle = c * step;
+            const double rest = angle - GEO_TWO_PI;
+            const bool complete = IsGreaterTol(rest, 0.0) || IsZeroTol(rest);
+            if (c >= 1 && !prev.Copy(cur)) return 0;
+            if (complete) {
+                // The ring at angle 0 closes the surface.
+                if (!cur.Copy(first)) return 0;
+            } else {
+                if (c == 0 && !cur.SetSize(n)) return 0;
+                for (int k = 0; k < n; ++k) {
+                    CVector p = profile[k];
+                    RotateAboutZ(p, angle);
+                    p += base;
+                    const int v = index.AddPoint(p);
+                    if (v < 0) return 0;
+                    cur[k] = v;
+                }
+                if (c == 0 && !first.Copy(cur)) return 0;
+            }
+            if (c >= 1)
+                for (int k = 0; k + 1 < n; ++k)
+                    if (!AddQuad(*mesh, prev[k], cur[k], cur[k + 1], prev[k + 1])) return 0;
+            if (complete) return 1;
+        }
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+        return 0;
+    }
 }

@@ -6,6 +6,7 @@
 
 #include "geometry/GeoFactory.h"
 #include "geometry/GeoMath.h"
+#include "geometry/GeoPlane.h"
 #include "geometry/GeoPolyline.h"
 #include "platform/Archive.h"
 #include "platform/Trace.h"
@@ -207,6 +208,72 @@ int CGeoLine::Intersect2D(const CGeoLine& other, CVector& out) const {
         }
     }
     out = GeneralPoint(start, end, other.start, other.end, u, v);
+    return 1;
+}
+
+int CGeoLine::IntersectInPlane(const CGeoPlane& plane, const CGeoLine& other, CVector& out) const {
+    CVector s, e, s2, e2;
+    plane.ToPlane(s, start);
+    plane.ToPlane(e, end);
+    plane.ToPlane(s2, other.start);
+    plane.ToPlane(e2, other.end);
+    double u = 0.0, v = 0.0;
+    if (!SegmentParameters(s, e, s2, e2, u, v)) return 0;
+    const CVector q = GeneralPoint(s, e, s2, e2, u, v);
+    plane.FromPlane(out, q);
+    return 1;
+}
+
+int CGeoLine::IntersectPlane(const CGeoPlane& plane, CVector& out) const {
+    return plane.IntersectLine(*this, out);
+}
+
+namespace {
+
+// Moves p along p..q onto the rectangle's edges, testing the region bits in
+// this order and recomputing the code after each move; true when p ends
+// inside.
+bool ClipEnd(CVector& p, const CVector& q, const CVector& lo, const CVector& hi) {
+    int code = GetRectOutcode(p, lo, hi);
+    if (code & 0x01) {
+        p.y += (lo.x - p.x) / (q.x - p.x) * (q.y - p.y);
+        p.x = lo.x;
+        code = GetRectOutcode(p, lo, hi);
+    }
+    if (code & 0x02) {
+        p.y += (hi.x - p.x) / (q.x - p.x) * (q.y - p.y);
+        p.x = hi.x;
+        code = GetRectOutcode(p, lo, hi);
+    }
+    if (code & 0x20) {
+        p.x += (lo.y - p.y) / (q.y - p.y) * (q.x - p.x);
+        p.y = lo.y;
+        code = GetRectOutcode(p, lo, hi);
+    }
+    if (code & 0x10) {
+        p.x += (hi.y - p.y) / (q.y - p.y) * (q.x - p.x);
+        p.y = hi.y;
+        code = GetRectOutcode(p, lo, hi);
+    }
+    return code == 0;
+}
+
+}  // namespace
+
+int CGeoLine::ClipToPlaneLimits(const CGeoPlane& plane) {
+    CVector a, b, lo, hi;
+    plane.ToPlane(a, start);
+    plane.ToPlane(b, end);
+    plane.ToPlane(lo, plane.limits.min);
+    plane.ToPlane(hi, plane.limits.max);
+    const int ca = GetRectOutcode(a, lo, hi);
+    const int cb = GetRectOutcode(b, lo, hi);
+    if (ca == 0 && cb == 0) return 1;
+    if (ca & cb) return 0;
+    if (ca != 0 && !ClipEnd(a, b, lo, hi)) return 0;
+    if (cb != 0 && !ClipEnd(b, a, lo, hi)) return 0;
+    plane.FromPlane(start, a);
+    plane.FromPlane(end, b);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include "geometry/GeoFactory.h"
 #include "geometry/GeoLine.h"
+#include "geometry/GeoPolyMesh.h"
 #include "geometry/PointList.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -135,6 +136,19 @@ int CGeoPolyline::GetSegment(int i, CGeoLine& out) const {
     if (i < 0 || i >= points.GetSize() - 1) return 0;
     out.start = points[i];
     out.end = points[i + 1];
+    return 1;
+}
+
+int CGeoPolyline::SetFromMeshFace(const CGeoPolyMesh& mesh, int face) {
+    if (face < 0 || face >= mesh.faces.GetSize()) return 0;
+    const CGeoIndexFace* f = mesh.faces.GetAt(face);
+    if (f == nullptr) return 0;
+    const int count = std::min(std::max(f->count, 0), 4);
+    const int vertexCount = mesh.vertices.GetSize();
+    for (int k = 0; k < count; ++k)
+        if (f->index[k] < 0 || f->index[k] >= vertexCount) return 0;
+    if (!points.SetSize(count)) return 0;
+    for (int k = 0; k < count; ++k) points[k] = mesh.vertices[f->index[k]];
     return 1;
 }
 
