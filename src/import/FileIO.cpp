@@ -101,7 +101,7 @@ int CFileIO::GetCharSlow() {
     return c;
 }
 
-int CFileIO::ReadLine(char* buffer, int size) {
+int CFileIO::ReadLine(char* buffer, int size, int tabAsBlank) {
     if (size <= 0) return 0;
     if (m_hasPushedLine) {
         // A pushed-back line is returned as it was given, not cleaned again.
@@ -118,6 +118,7 @@ int CFileIO::ReadLine(char* buffer, int size) {
     int stored = 0;
     for (;;) {
         int c = GetChar();
+        if (c == '\t' && tabAsBlank) c = ' ';
         switch (c) {
             case -1:
                 buffer[stored] = '\0';

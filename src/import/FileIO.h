@@ -55,8 +55,10 @@ public:
     }
     // Next text line, cleaned (TABs dropped everywhere, leading blanks and
     // control characters dropped); 1 when it ended with an end of line or
-    // filled the buffer, 0 when the file ended first.
-    int ReadLine(char* buffer, int size);
+    // filled the buffer, 0 when the file ended first. With tabAsBlank a TAB
+    // is taken as a blank instead: formats whose numbers may be separated by
+    // tabs must not have "1\t2" read as "12".
+    int ReadLine(char* buffer, int size, int tabAsBlank = 0);
     // Next raw line, unchanged; always 1 (empty at the end of the file).
     int ReadString(std::string& out);
     // Pushes text back as the next line (only one line is held); 1.

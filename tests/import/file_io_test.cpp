@@ -14,13 +14,13 @@ struct LineRead {
 };
 
 // Reads the whole file with ReadLine(size) and returns every line with its result.
-std::vector<LineRead> ReadLines(const std::string& path, int size, int maxLines = 10) {
+std::vector<LineRead> ReadLines(const std::string& path, int size, int tabAsBlank = 0, int maxLines = 10) {
     CFileIO io;
     io.Open(path, 1);
     std::vector<LineRead> lines;
     std::vector<char> buffer(static_cast<size_t>(size));
     for (int i = 0; i < maxLines; ++i) {
-        int r = io.ReadLine(buffer.data(), size);
+        int r = io.ReadLine(buffer.data(), size, tabAsBlank);
         lines.push_back({buffer.data(), r});
         if (!r) break;
     }
@@ -34,6 +34,7 @@ TEST(FileIO, ReadLineCleansAndSplitsLines) {
         std::string bytes;
         int size;
         std::vector<LineRead> expected;
+        int tabAsBlank = 0;
     } cases[] = {
         {"crlf", "ab\r\ncd\n", 256, {{"ab", 1}, {"cd", 1}, {"", 0}}},
         {"lone cr", "ab\rcd\n", 256, {{"ab", 1}, {"cd", 1}, {"", 0}}},
@@ -43,11 +44,12 @@ TEST(FileIO, ReadLineCleansAndSplitsLines) {
         {"zero byte ends a line", std::string("a\0b\n", 4), 256, {{"a", 1}, {"b", 1}, {"", 0}}},
         {"control characters before the text", "\x01\x02 k\x01m\n", 256, {{"k\x01m", 1}, {"", 0}}},
         {"empty file", "", 256, {{"", 0}}},
+        {"tabs as blanks", "\t\tvertex\t1\t2 3\n", 256, {{"vertex 1 2 3", 1}, {"", 0}}, 1},
     };
     TempDir dir;
     for (const Case& c : cases) {
         std::string path = dir.Write("lines.txt", c.bytes);
-        std::vector<LineRead> got = ReadLines(path, c.size);
+        std::vector<LineRead> got = ReadLines(path, c.size, c.tabAsBlank);
         ASSERT_EQ(got.size(), c.expected.size()) << c.name;
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].text, c.expected[i].text) << c.name << " line " << i;

@@ -1,0 +1,44 @@
+#include "import/3DDataMgr.h"
+
+#include <memory>
+#include <new>
+
+#include "geometry/Geometry.h"
+#include "import/Bin3D.h"
+#include "import/ImportReport.h"
+#include "import/Stl.h"
+
+std::string C3DDataMgr::GetExtension(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos) return std::string();
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return ext;
+}
+
+int C3DDataMgr::LoadModelFile(const std::string& path, CGeometry* geometry, IProgress* progress) {
+    if (!geometry) return 0;
+    geometry->Reset();
+
+    const std::string ext = GetExtension(path);
+    std::unique_ptr<C3DData> reader;
+    try {
+        if (ext == "stl") {
+            reader = std::make_unique<CStl>();
+        } else if (ext == "v3d") {
+            reader = std::make_unique<CBin3D>();
+        } else {
+            // "dxf", "igs" and "xv3" have no reader in this build yet; like
+            // any other extension they are refused without a message.
+            return 0;
+        }
+    } catch (const std::bad_alloc& e) {
+        ReportImportException(e);
+        return 0;
+    }
+    int result = reader->LoadAndConvert(path, geometry, progress);
+    // A conversion that stopped half-way leaves no half model behind.
+    if (result != 1) geometry->Reset();
+    return result;
+}

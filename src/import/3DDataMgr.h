@@ -1,0 +1,29 @@
+#pragma once
+// The import dispatcher: picks the model reader by the file's extension
+// (case does not matter) and runs it for one file.
+
+#include <string>
+
+class CGeometry;
+class IProgress;
+
+class C3DDataMgr {
+public:
+    C3DDataMgr() = default;
+    virtual ~C3DDataMgr() = default;
+
+    // Empties geometry, then reads path into it with the reader of its
+    // extension. 1 when the geometry now holds the model; 0 otherwise, and
+    // the geometry is then empty. An extension without a reader gives 0
+    // without a message.
+    int LoadModelFile(const std::string& path, CGeometry* geometry, IProgress* progress);
+
+    // The extension: the text after the last "." of the path, lower-cased;
+    // empty without a ".".
+    static std::string GetExtension(const std::string& path);
+
+    // Options of the XVL import, taken from the model before an ".xv3" file.
+    int divisions = 4;
+    int tessellation = 1;
+    double tolerance = 0.0;
+};

@@ -1,0 +1,44 @@
+#include "import/ModelImport.h"
+
+#include "geometry/Geometry.h"
+#include "geometry/Tolerance.h"
+#include "import/3DDataMgr.h"
+#include "platform/IProgress.h"
+#include "platform/Messages.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+constexpr unsigned IDS_IMPORTING_DATA = 200;  // "Importing data..."
+constexpr unsigned IDS_NOT_3D_SHAPE = 3011;   // "Can't open file.\nModel is not a 3D shape."
+
+}  // namespace
+
+int ImportModelFile(const std::string& path, CGeometry& geometry, const tagIMPORTOPTIONS& options,
+                    IProgress* progress) {
+    geometry.Reset();
+
+    C3DDataMgr manager;
+    const bool isXvl = C3DDataMgr::GetExtension(path) == "xv3";
+    if (isXvl) {
+        manager.divisions = options.xvlDivisions;
+        manager.tessellation = options.xvlTessellation;
+        manager.tolerance = options.xvlTolerance;
+    }
+    IProgress* readProgress = isXvl ? nullptr : progress;
+    if (readProgress) readProgress->SetText(LoadString(IDS_IMPORTING_DATA).c_str());
+    if (!manager.LoadModelFile(path, &geometry, readProgress)) return 0;
+
+    if (!geometry.Tessellate(1)) {
+        geometry.Reset();
+        return 0;
+    }
+    CVector size;
+    geometry.displayBox.GetSize(size);
+    if (!IsGreaterTol(size.x, 0.0) || !IsGreaterTol(size.y, 0.0) || !IsGreaterTol(size.z, 0.0)) {
+        geometry.Reset();
+        ShowMessage(IDS_NOT_3D_SHAPE, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    return 1;
+}

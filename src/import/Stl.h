@@ -1,0 +1,72 @@
+#pragma once
+// The stereolithography reader, binary and ASCII. The form is decided by the
+// file's length (84 + 50 bytes per facet is binary), not by its first word:
+// many binary files begin their header with "solid". Stored facet normals are
+// not read; the kernel computes normals from the corners.
+
+#include <memory>
+#include <vector>
+
+#include "geometry/Vector.h"
+#include "import/3DData.h"
+
+class CStl;
+
+// The record base of the STL reader.
+class CStlEntity {
+public:
+    CStlEntity() = default;
+    virtual ~CStlEntity() = default;
+    // Reads the record's ASCII lines (after its first line); 1 on success.
+    virtual int ReadAscii(CStl& reader);
+    // Reads the record's 50-byte binary block; 1 on success.
+    virtual int ReadBinary(CStl& reader);
+    // A new kernel entity for the record, or null for nothing.
+    virtual std::unique_ptr<CGeoEntity> ToGeo() const;
+
+    int kind = 0;
+};
+
+class CStlFacet : public CStlEntity {
+public:
+    CStlFacet() { kind = 1; }
+    int ReadAscii(CStl& reader) override;
+    int ReadBinary(CStl& reader) override;
+    std::unique_ptr<CGeoEntity> ToGeo() const override;
+    // Fills the corners from one 50-byte binary record.
+    void SetFromBinary(const unsigned char* record);
+
+    int count = 0;
+    CVector corner[3];
+};
+
+class CStl : public C3DData {
+public:
+    CStl();
+    ~CStl() override;
+
+    using CFileIO::Read;
+    int Read() override;
+    int Convert(CGeometry* geometry) override;
+
+    int IsBinaryStl();
+    int ReadBinaryStl();
+    int ReadAsciiStl();
+
+    // The facets read, in file order. Kept by value: a million facets must
+    // not mean a million small allocations.
+    const std::vector<CStlFacet>& GetRecords() const { return m_records; }
+
+    // Line length of the ASCII form's reads.
+    static constexpr int kLineSize = 256;
+
+private:
+    std::vector<CStlFacet> m_records;
+};
+
+// The number reader of the ASCII form: skips blanks, control characters and
+// bytes of 128 or more, reads one number into *out and returns the position
+// after the character that ended it, or null when the text holds no further
+// number. Integer and fraction digits accumulate up to 28 bits; further
+// digits only move the decimal exponent.
+const char* ParseReal(const char* text, double* out);
