@@ -53,14 +53,20 @@ void CDialog::EndDialog(int result) {
 }
 
 int CDialog::UpdateData(int save) {
-    if (!m_host) return 0;
+    // A failing exchange moves the focus back to its field, and the field
+    // the focus leaves may validate on kill-focus: such a nested exchange
+    // would only show the same message a second time, so it is refused.
+    if (!m_host || m_inExchange) return 0;
+    m_inExchange = 1;
     CDataExchange dx(this, save);
+    int ok = 1;
     try {
         DoDataExchange(&dx);
     } catch (const CDataExchangeFailure&) {
-        return 0;
+        ok = 0;
     }
-    return 1;
+    m_inExchange = 0;
+    return ok;
 }
 
 std::string CDialog::GetDlgItemText(int id) const { return m_host ? m_host->GetText(id) : std::string(); }

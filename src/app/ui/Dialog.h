@@ -111,6 +111,7 @@ private:
     std::unique_ptr<IControlHost> m_ownedHost;  // modeless windows only
     int m_ended = 0;
     int m_result = 0;
+    int m_inExchange = 0;
     std::map<std::pair<int, int>, std::function<void()>> m_commands;
     std::map<int, CEdit*> m_subclasses;
 };

@@ -109,12 +109,13 @@ std::unique_ptr<IControlHost> CHeadlessBackend::CreateModeless(CDialog& dialog, 
 
 void CHeadlessBackend::PumpMessages() {
     ++m_pumpCount;
-    if (m_pumpHook) {
-        // The hook may press buttons that pump again; it must not recurse.
-        std::function<void()> hook = std::move(m_pumpHook);
-        m_pumpHook = nullptr;
+    if (m_pumpHook && !m_inPump) {
+        // A copy: the hook may replace itself. It must not recurse when
+        // what it does pumps again.
+        std::function<void()> hook = m_pumpHook;
+        m_inPump = 1;
         hook();
-        if (!m_pumpHook) m_pumpHook = std::move(hook);
+        m_inPump = 0;
     }
 }
 
@@ -127,7 +128,11 @@ int ClickSheetButton(CPropertySheet& sheet, int id) {
     msg.controlId = id;
     if (sheet.HandlePreTranslate(msg)) return 1;
     if (CPropertyPage* page = sheet.GetActivePage()) {
-        if (IControlHost* host = page->GetHost()) host->SetFocus(0);
+        if (IControlHost* host = page->GetHost()) {
+            host->SetFocus(0);
+            // A field whose validation took the focus back swallows the click.
+            if (host->GetFocus() != 0) return 1;
+        }
     }
     if (sheet.IsEnded()) return 1;
     sheet.HandleButton(id);

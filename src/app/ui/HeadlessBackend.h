@@ -38,6 +38,7 @@ private:
     std::function<void()> m_pumpHook;
     int m_failModeless = 0;
     int m_pumpCount = 0;
+    int m_inPump = 0;
 };
 
 // The headless backend that is in force when no other was installed.

@@ -95,7 +95,12 @@ int CHeadlessHost::Click(int id) {
     msg.controlId = id;
     if (m_dialog->HandlePreTranslate(msg)) return 1;
     ControlKind kind = Find(id)->kind;
-    if (TakesFocus(kind)) MoveFocus(id);
+    if (TakesFocus(kind)) {
+        MoveFocus(id);
+        // A field that refused to let the focus go (its validation put the
+        // focus back and showed a message) swallows the click.
+        if (m_focus != id) return 1;
+    }
     if (m_ended || m_destroyed) return 1;
     State* state = Find(id);
     switch (kind) {
