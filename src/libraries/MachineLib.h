@@ -61,6 +61,11 @@ public:
     tagSPINDLESPEC* FindSpindle(int id);
     tagROTARYSPEC* FindRotary(int id);
     tagATCSPEC* FindAtc(int id);
+    const tagSPINDLESPEC* FindSpindle(int id) const {
+        return const_cast<CMachineLib*>(this)->FindSpindle(id);
+    }
+    const tagROTARYSPEC* FindRotary(int id) const { return const_cast<CMachineLib*>(this)->FindRotary(id); }
+    const tagATCSPEC* FindAtc(int id) const { return const_cast<CMachineLib*>(this)->FindAtc(id); }
     // Reads the "mcn" CSV form; the file path becomes path first. 1 when
     // complete (the cutting-parameter file name is then the CSV file's base
     // name with ".cpr"); 0 when the file cannot be opened, ends early or a
