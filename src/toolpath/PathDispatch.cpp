@@ -1,0 +1,65 @@
+#include "toolpath/PathDispatch.h"
+
+#include <new>
+
+#include "geometry/GeoMemory.h"
+#include "geometry/Geometry.h"
+#include "toolpath/ScanLinePath.h"
+#include "toolpath/ToolPath.h"
+#include "toolpath/UniDirPath.h"
+
+namespace {
+
+template <class T>
+std::unique_ptr<CToolPath> Make() {
+    try {
+        return std::unique_ptr<CToolPath>(new T());
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<CToolPath> CreatePathGenerator(const tagPATHPARAM& param) {
+    // The rotary-axis generator, the spiral and the contour-line generators
+    // are not available yet: their runs fail instead of giving an empty path.
+    if (param.zmap == 1) return nullptr;
+    switch (param.pathType) {
+        case PATH_SCAN_X:
+        case PATH_SCAN_Y:
+        case PATH_SCAN_XY:
+            return Make<CScanLinePath>();
+        case PATH_ONEWAY_X_LEFT:
+        case PATH_ONEWAY_X_RIGHT:
+        case PATH_ONEWAY_Y_LOWER:
+        case PATH_ONEWAY_Y_UPPER:
+            return Make<CUniDirPath>();
+        default:
+            return nullptr;
+    }
+}
+
+std::unique_ptr<CToolPath> CreateDrillGenerator() { return nullptr; }
+
+int tagPATHPARAM::CreatePath(CGeometry* model, CGeometry* out, CToolShape* tool, IProgress* progress,
+                             CGeometry* stock) const {
+    if (out == nullptr) return 0;
+    out->Reset();
+    std::unique_ptr<CToolPath> generator = CreatePathGenerator(*this);
+    if (!generator) return 0;
+    generator->param.CopyParams(*this);
+    return generator->Execute(model, out, tool, progress, stock);
+}
+
+int tagPATHPARAM::CreateDrillPath(CGeometry* out, IProgress* progress) const {
+    if (out == nullptr) return 0;
+    out->Reset();
+    std::unique_ptr<CToolPath> generator = CreateDrillGenerator();
+    if (!generator) return 0;
+    if (!generator->SetDrillHoles(drillHoles.positions, drillHoles.depths, drillHoles.peckStep,
+                                  drillHoles.clearance))
+        return 0;
+    return generator->ExecuteDrill(out, progress);
+}
