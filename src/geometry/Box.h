@@ -29,20 +29,25 @@ public:
     // Plain comparisons, no tolerance; the box is not reset first.
     void Extend(const CVector& p) {
         valid = 1;
-        if (p.x < min.x) min.x = p.x;
-        if (p.x > max.x) max.x = p.x;
-        if (p.y < min.y) min.y = p.y;
-        if (p.y > max.y) max.y = p.y;
-        if (p.z < min.z) min.z = p.z;
-        if (p.z > max.z) max.z = p.z;
+        if (p.x < min.x)
+            min.x = p.x;
+        if (p.x > max.x)
+            max.x = p.x;
+        if (p.y < min.y)
+            min.y = p.y;
+        if (p.y > max.y)
+            max.y = p.y;
+        if (p.z < min.z)
+            min.z = p.z;
+        if (p.z > max.z)
+            max.z = p.z;
     }
 
     // 1 when invalid or when every extent is zero within the tolerance.
     int IsEmpty() const {
-        if (valid == 0) return 1;
-        return IsZeroTol(max.x - min.x) && IsZeroTol(max.y - min.y) && IsZeroTol(max.z - min.z)
-                   ? 1
-                   : 0;
+        if (valid == 0)
+            return 1;
+        return IsZeroTol(max.x - min.x) && IsZeroTol(max.y - min.y) && IsZeroTol(max.z - min.z) ? 1 : 0;
     }
 
     CVector& GetSize(CVector& out) const {

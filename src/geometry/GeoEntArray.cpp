@@ -22,7 +22,8 @@ void CGeoEntArray::Serialize(CArchive& ar, IProgress* progress) {
             CGeoEntity* e = GetAt(i);
             ar << static_cast<int32_t>(e->GetType());
             e->Serialize(ar);
-            if (progress && progress->IsCancelled()) break;
+            if (progress && progress->IsCancelled())
+                break;
         }
         return;
     }
@@ -34,9 +35,12 @@ void CGeoEntArray::Serialize(CArchive& ar, IProgress* progress) {
         int32_t type = 0;
         ar >> type;
         std::unique_ptr<CGeoEntity> e(CreateGeoEntity(type));
-        if (!e || !e->Serialize(ar)) ar.ThrowBadFormat();
-        if (!Add(std::move(e))) ar.ThrowBadFormat();
-        if (progress && progress->IsCancelled()) break;
+        if (!e || !e->Serialize(ar))
+            ar.ThrowBadFormat();
+        if (!Add(std::move(e)))
+            ar.ThrowBadFormat();
+        if (progress && progress->IsCancelled())
+            break;
     }
 }
 
@@ -45,9 +49,12 @@ int CGeoEntArray::Append(const CGeoEntArray& src) {
     for (int i = 0; i < count; ++i) {
         const CGeoEntity* s = src.GetAt(i);
         std::unique_ptr<CGeoEntity> e(CreateGeoEntity(s->GetType()));
-        if (!e) continue;
-        if (!e->CopyFrom(s)) return 0;
-        if (!Add(std::move(e))) return 0;
+        if (!e)
+            continue;
+        if (!e->CopyFrom(s))
+            return 0;
+        if (!Add(std::move(e)))
+            return 0;
     }
     return 1;
 }

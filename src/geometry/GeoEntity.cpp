@@ -34,15 +34,23 @@ public:
 
 }  // namespace
 
-CGeoEntity::CGeoEntity() { CGeoEntity::Init(); }
+CGeoEntity::CGeoEntity() {
+    CGeoEntity::Init();
+}
 
 CGeoEntity::~CGeoEntity() = default;
 
-int CGeoEntity::IsFreeForm() const { return (flags & GEO_FLAG_FREEFORM) ? 1 : 0; }
+int CGeoEntity::IsFreeForm() const {
+    return (flags & GEO_FLAG_FREEFORM) ? 1 : 0;
+}
 
-CGeoEntity* CGeoEntity::GetApproximation() const { return approximation.get(); }
+CGeoEntity* CGeoEntity::GetApproximation() const {
+    return approximation.get();
+}
 
-int CGeoEntity::GetType() const { return type; }
+int CGeoEntity::GetType() const {
+    return type;
+}
 
 void CGeoEntity::Init() {
     version = GEO_ENTITY_VERSION;
@@ -60,8 +68,7 @@ void CGeoEntity::Init() {
 
 int CGeoEntity::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << static_cast<int32_t>(version) << static_cast<int32_t>(type)
-           << static_cast<int32_t>(flags);
+        ar << static_cast<int32_t>(version) << static_cast<int32_t>(type) << static_cast<int32_t>(flags);
         ar << box.min.x << box.min.y << box.min.z;
         ar << box.max.x << box.max.y << box.max.z;
         ar << static_cast<int32_t>(box.valid);
@@ -89,7 +96,8 @@ int CGeoEntity::Serialize(CArchive& ar) {
     ar >> storedVersion >> storedType >> storedFlags;
     // The block's type must be the class the list or the parent made for it:
     // a mismatch would be written back as a block of the wrong class.
-    if (storedType != initType) ar.ThrowBadFormat();
+    if (storedType != initType)
+        ar.ThrowBadFormat();
     type = storedType;
     flags = storedFlags;
     ar >> box.min.x >> box.min.y >> box.min.z;
@@ -106,7 +114,8 @@ int CGeoEntity::Serialize(CArchive& ar) {
             ReportMemoryException();
             return 0;
         }
-        if (!ReadMatrix(ar, *m)) return 0;
+        if (!ReadMatrix(ar, *m))
+            return 0;
         matrix = std::move(m);
     }
     int32_t storedReserved = 0, c1 = 0, c2 = 0, hasApprox = 0;
@@ -120,18 +129,22 @@ int CGeoEntity::Serialize(CArchive& ar) {
         int32_t approxType = 0;
         ar >> approxType;
         std::unique_ptr<CGeoEntity> approx(CreateGeoEntity(approxType));
-        if (!approx) return 0;
+        if (!approx)
+            return 0;
         // A block that could not be read leaves the stream somewhere inside
         // it: nothing after it can be trusted.
-        if (!approx->Serialize(ar)) return 0;
+        if (!approx->Serialize(ar))
+            return 0;
         approximation = std::move(approx);
     }
     return 1;
 }
 
 int CGeoEntity::Copy(const CGeoEntity* src) {
-    if (src == nullptr) return 0;
-    if (src == this) return 1;
+    if (src == nullptr)
+        return 0;
+    if (src == this)
+        return 1;
     type = src->GetType();
     flags = src->flags;
     box.min = src->box.min;
@@ -145,11 +158,13 @@ int CGeoEntity::Copy(const CGeoEntity* src) {
 
     if (src->matrix) {
         if (matrix) {
-            if (!matrix->Copy(*src->matrix)) return 0;
+            if (!matrix->Copy(*src->matrix))
+                return 0;
         } else {
             try {
                 auto m = std::make_unique<TMatrix<double>>();
-                if (!m->Copy(*src->matrix)) return 0;
+                if (!m->Copy(*src->matrix))
+                    return 0;
                 matrix = std::move(m);
             } catch (const std::bad_alloc&) {
                 ReportMemoryException();
@@ -170,7 +185,8 @@ int CGeoEntity::Copy(const CGeoEntity* src) {
     } else {
         approximation.reset();
         approximation.reset(CreateGeoEntity(s->GetType()));
-        if (!approximation) return 0;
+        if (!approximation)
+            return 0;
     }
     if (!approximation->CopyFrom(s)) {
         approximation.reset();
@@ -179,21 +195,26 @@ int CGeoEntity::Copy(const CGeoEntity* src) {
     return 1;
 }
 
-int CGeoEntity::CopyFrom(const CGeoEntity* src) { return Copy(src); }
+int CGeoEntity::CopyFrom(const CGeoEntity* src) {
+    return Copy(src);
+}
 
 int CGeoEntity::Section(const CGeoPlane* plane, CGeoPolySeg* out, int mode) {
     CGeoEntity* approx = GetApproximation();
     return approx ? approx->Section(plane, out, mode) : 1;
 }
 
-int CGeoEntity::Transform(const TMatrix<double>*) { return 1; }
+int CGeoEntity::Transform(const TMatrix<double>*) {
+    return 1;
+}
 
 void CGeoEntity::Clear() {}
 
 void CGeoEntity::UpdateBox() {
     box.MakeEmpty();
     CGeoEntity* approx = GetApproximation();
-    if (approx == nullptr) return;
+    if (approx == nullptr)
+        return;
     approx->UpdateBox();
     CVector size;
     if (approx->box.valid && !approx->box.GetSize(size).IsZero()) {
@@ -205,22 +226,39 @@ void CGeoEntity::UpdateBox() {
 
 void CGeoEntity::SyncApproximation() {
     CGeoEntity* approx = GetApproximation();
-    if (approx == nullptr) return;
+    if (approx == nullptr)
+        return;
     approx->colour1 = colour1;
     approx->colour2 = colour2;
     approx->alpha = alpha;
     approx->SyncApproximation();
 }
 
-int CGeoEntity::Translate(const CVector&) { return 1; }
-int CGeoEntity::Scale(const CVector&) { return 1; }
-int CGeoEntity::RotateX(double) { return 1; }
-int CGeoEntity::RotateY(double) { return 1; }
-int CGeoEntity::RotateZ(double) { return 1; }
+int CGeoEntity::Translate(const CVector&) {
+    return 1;
+}
+int CGeoEntity::Scale(const CVector&) {
+    return 1;
+}
+int CGeoEntity::RotateX(double) {
+    return 1;
+}
+int CGeoEntity::RotateY(double) {
+    return 1;
+}
+int CGeoEntity::RotateZ(double) {
+    return 1;
+}
 
-CVector CGeoEntity::EvalUV(const CVector& uv) const { return EvalSurface(uv.x, uv.y); }
-CVector CGeoEntity::EvalSurface(double, double) const { return CVector(); }
-CVector CGeoEntity::EvalCurve(double) const { return CVector(); }
+CVector CGeoEntity::EvalUV(const CVector& uv) const {
+    return EvalSurface(uv.x, uv.y);
+}
+CVector CGeoEntity::EvalSurface(double, double) const {
+    return CVector();
+}
+CVector CGeoEntity::EvalCurve(double) const {
+    return CVector();
+}
 
 int CGeoEntity::Tessellate(const CGeoEntity*, int) {
     UpdateBox();
@@ -231,7 +269,8 @@ int CGeoEntity::Tessellate(const CGeoEntity*, int) {
 void CGeoEntity::Dump(int) const {}
 
 int CGeoEntity::IsParametricSurface(const CGeoEntity* surface) {
-    if (surface == nullptr) return 1;
+    if (surface == nullptr)
+        return 1;
     const int both = GEO_FLAG_SURFACE | GEO_FLAG_PARAMETRIC;
     return (surface->flags & both) == both ? 1 : 0;
 }
@@ -254,10 +293,13 @@ int CGeoEntity::PrepareApproximation(int approxType) {
     return approximation ? 1 : 0;
 }
 
-void CGeoEntity::DeleteApproximation() { approximation.reset(); }
+void CGeoEntity::DeleteApproximation() {
+    approximation.reset();
+}
 
 CVector& CGeoEntity::TransformPoint(CVector& out, const CVector& p) const {
-    if (matrix) return matrix->TransformPoint(out, p);
+    if (matrix)
+        return matrix->TransformPoint(out, p);
     out = p;
     return out;
 }
@@ -265,7 +307,8 @@ CVector& CGeoEntity::TransformPoint(CVector& out, const CVector& p) const {
 template <class Op>
 int CGeoEntity::MoveApproximation(Op op) {
     if (!approximation) {
-        if (!Tessellate(nullptr, 1) || !approximation) return 0;
+        if (!Tessellate(nullptr, 1) || !approximation)
+            return 0;
         SyncApproximation();
     }
     op(*approximation);
@@ -296,7 +339,8 @@ int CGeoEntity::RotateApproximationZ(double angle) {
 }
 
 int CGeoEntity::MissesPlane(const CGeoPlane* plane) const {
-    if (plane == nullptr) return 0;
+    if (plane == nullptr)
+        return 0;
     const TBox<double> copy = box;
     return plane->MissesBox(copy);
 }
@@ -305,7 +349,9 @@ namespace {
 
 // The mesh the builders write into. They are only called after
 // PrepareApproximation(19); anything else is refused rather than misused.
-CGeoPolyMesh* BuilderMesh(CGeoEntity* approx) { return dynamic_cast<CGeoPolyMesh*>(approx); }
+CGeoPolyMesh* BuilderMesh(CGeoEntity* approx) {
+    return dynamic_cast<CGeoPolyMesh*>(approx);
+}
 
 int AddQuad(CGeoPolyMesh& mesh, int a, int b, int c, int d) {
     return mesh.faces.AddFace(CGeoIndexFace(4, a, b, c, d));
@@ -317,59 +363,74 @@ int CGeoEntity::BuildBoxMesh(const TVArray& corners, int noTop, int noBottom) {
     CGeoPolyMesh* mesh = BuilderMesh(approximation.get());
     // Corner k + 4 lies opposite corner k; fewer than 8 corners cannot be
     // indexed by the faces.
-    if (mesh == nullptr || corners.GetSize() < 8) return 0;
-    if (!mesh->vertices.Copy(corners)) return 0;
+    if (mesh == nullptr || corners.GetSize() < 8)
+        return 0;
+    if (!mesh->vertices.Copy(corners))
+        return 0;
     static const int kSides[4][4] = {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
     for (const auto& f : kSides)
-        if (!AddQuad(*mesh, f[0], f[1], f[2], f[3])) return 0;
-    if (noTop != 1 && !AddQuad(*mesh, 4, 5, 6, 7)) return 0;
-    if (noBottom != 1 && !AddQuad(*mesh, 1, 0, 3, 2)) return 0;
+        if (!AddQuad(*mesh, f[0], f[1], f[2], f[3]))
+            return 0;
+    if (noTop != 1 && !AddQuad(*mesh, 4, 5, 6, 7))
+        return 0;
+    if (noBottom != 1 && !AddQuad(*mesh, 1, 0, 3, 2))
+        return 0;
     return 1;
 }
 
 int CGeoEntity::BuildGridMesh(const TMatrix<CVector>& grid) {
     CGeoPolyMesh* mesh = BuilderMesh(approximation.get());
-    if (mesh == nullptr) return 0;
+    if (mesh == nullptr)
+        return 0;
     const int rows = grid.rows, cols = grid.cols;
-    if (rows < 0 || cols < 0 || grid.elements.GetSize() < rows * cols) return 0;
-    if (!mesh->vertices.SetSize(rows * cols)) return 0;
+    if (rows < 0 || cols < 0 || grid.elements.GetSize() < rows * cols)
+        return 0;
+    if (!mesh->vertices.SetSize(rows * cols))
+        return 0;
     // Column by column: vertex j * rows + i is grid point (i, j).
     for (int j = 0; j < cols; ++j)
-        for (int i = 0; i < rows; ++i) mesh->vertices[j * rows + i] = grid.GetAt(i, j);
+        for (int i = 0; i < rows; ++i)
+            mesh->vertices[j * rows + i] = grid.GetAt(i, j);
     mesh->faces.RemoveAll();
     for (int j = 0; j + 1 < cols; ++j)
         for (int i = 0; i + 1 < rows; ++i)
-            if (!AddQuad(*mesh, j * rows + i, j * rows + i + 1, (j + 1) * rows + i + 1,
-                         (j + 1) * rows + i))
+            if (!AddQuad(*mesh, j * rows + i, j * rows + i + 1, (j + 1) * rows + i + 1, (j + 1) * rows + i))
                 return 0;
     return 1;
 }
 
 int CGeoEntity::BuildRowsMesh(const TPArray<TVArray>& rows) {
     CGeoPolyMesh* mesh = BuilderMesh(approximation.get());
-    if (mesh == nullptr) return 0;
-    if (rows.GetSize() == 0) return 1;
+    if (mesh == nullptr)
+        return 0;
+    if (rows.GetSize() == 0)
+        return 1;
     try {
         // Coincident points share one vertex: the index answers exactly as
         // the linear first-match search would.
         CPointIndex index(mesh->vertices);
         TArray<int, int> prev, cur;
         const int n = rows.GetAt(0) ? rows.GetAt(0)->GetSize() : 0;
-        if (!cur.SetSize(n)) return 0;
+        if (!cur.SetSize(n))
+            return 0;
         for (int r = 0; r < rows.GetSize(); ++r) {
             const TVArray* row = rows.GetAt(r);
             // Every row must have the first row's count: the index lists are
             // sized once.
-            if (row == nullptr || row->GetSize() != n) return 0;
-            if (r > 0 && !prev.Copy(cur)) return 0;
+            if (row == nullptr || row->GetSize() != n)
+                return 0;
+            if (r > 0 && !prev.Copy(cur))
+                return 0;
             for (int k = 0; k < n; ++k) {
                 const int v = index.AddPoint(row->GetAt(k));
-                if (v < 0) return 0;
+                if (v < 0)
+                    return 0;
                 cur[k] = v;
             }
             if (r > 0)
                 for (int k = 0; k + 1 < n; ++k)
-                    if (!AddQuad(*mesh, prev[k], prev[k + 1], cur[k + 1], cur[k])) return 0;
+                    if (!AddQuad(*mesh, prev[k], prev[k + 1], cur[k + 1], cur[k]))
+                        return 0;
         }
     } catch (const std::bad_alloc&) {
         ReportMemoryException();
@@ -381,7 +442,8 @@ int CGeoEntity::BuildRowsMesh(const TPArray<TVArray>& rows) {
 int CGeoEntity::BuildRevolveMesh(const TVArray& profile, const CVector& base, double step) {
     CGeoPolyMesh* mesh = BuilderMesh(approximation.get());
     // A step that is not positive would never complete the turn.
-    if (mesh == nullptr || !(step > 0.0)) return 0;
+    if (mesh == nullptr || !(step > 0.0))
+        return 0;
     const int n = profile.GetSize();
     try {
         CPointIndex index(mesh->vertices);
@@ -390,26 +452,33 @@ int CGeoEntity::BuildRevolveMesh(const TVArray& profile, const CVector& base, do
             const double angle = c * step;
             const double rest = angle - GEO_TWO_PI;
             const bool complete = IsGreaterTol(rest, 0.0) || IsZeroTol(rest);
-            if (c >= 1 && !prev.Copy(cur)) return 0;
+            if (c >= 1 && !prev.Copy(cur))
+                return 0;
             if (complete) {
                 // The ring at angle 0 closes the surface.
-                if (!cur.Copy(first)) return 0;
+                if (!cur.Copy(first))
+                    return 0;
             } else {
-                if (c == 0 && !cur.SetSize(n)) return 0;
+                if (c == 0 && !cur.SetSize(n))
+                    return 0;
                 for (int k = 0; k < n; ++k) {
                     CVector p = profile[k];
                     RotateAboutZ(p, angle);
                     p += base;
                     const int v = index.AddPoint(p);
-                    if (v < 0) return 0;
+                    if (v < 0)
+                        return 0;
                     cur[k] = v;
                 }
-                if (c == 0 && !first.Copy(cur)) return 0;
+                if (c == 0 && !first.Copy(cur))
+                    return 0;
             }
             if (c >= 1)
                 for (int k = 0; k + 1 < n; ++k)
-                    if (!AddQuad(*mesh, prev[k], cur[k], cur[k + 1], prev[k + 1])) return 0;
-            if (complete) return 1;
+                    if (!AddQuad(*mesh, prev[k], cur[k], cur[k + 1], prev[k + 1]))
+                        return 0;
+            if (complete)
+                return 1;
         }
     } catch (const std::bad_alloc&) {
         ReportMemoryException();

@@ -19,16 +19,25 @@ namespace {
 
 std::unique_ptr<CGeoEntity> Make(int type) {
     switch (type) {
-        case GEO_TYPE_POINT: return std::make_unique<CGeoPoint>();
-        case GEO_TYPE_LINE: return std::make_unique<CGeoLine>();
-        case GEO_TYPE_POLYLINE: return std::make_unique<CGeoPolyline>();
-        case GEO_TYPE_POLYPOLYLINE: return std::make_unique<CGeoPolyPolyline>();
-        case GEO_TYPE_POLYSEG: return std::make_unique<CGeoPolySeg>();
+        case GEO_TYPE_POINT:
+            return std::make_unique<CGeoPoint>();
+        case GEO_TYPE_LINE:
+            return std::make_unique<CGeoLine>();
+        case GEO_TYPE_POLYLINE:
+            return std::make_unique<CGeoPolyline>();
+        case GEO_TYPE_POLYPOLYLINE:
+            return std::make_unique<CGeoPolyPolyline>();
+        case GEO_TYPE_POLYSEG:
+            return std::make_unique<CGeoPolySeg>();
 
-        case GEO_TYPE_FACET: return std::make_unique<CGeoFacet>();
-        case GEO_TYPE_POLYHEDRON: return std::make_unique<CGeoPolyhedron>();
-        case GEO_TYPE_MESH: return std::make_unique<CGeoMesh>();
-        case GEO_TYPE_POLYMESH: return std::make_unique<CGeoPolyMesh>();
+        case GEO_TYPE_FACET:
+            return std::make_unique<CGeoFacet>();
+        case GEO_TYPE_POLYHEDRON:
+            return std::make_unique<CGeoPolyhedron>();
+        case GEO_TYPE_MESH:
+            return std::make_unique<CGeoMesh>();
+        case GEO_TYPE_POLYMESH:
+            return std::make_unique<CGeoPolyMesh>();
 
         // Curves: GEO_TYPE_CIRCLE .. GEO_TYPE_NURBSCURVE, GEO_TYPE_PROJECTCURVE,
         // GEO_TYPE_COMPCURVE.
@@ -43,7 +52,8 @@ std::unique_ptr<CGeoEntity> Make(int type) {
         // Never made by the factory: GEO_TYPE_BOUNDCURVE, GEO_TYPE_OFSCURVE,
         // GEO_TYPE_PLANE, GEO_TYPE_RADIUSSURF, GEO_TYPE_BOUNDSURF,
         // GEO_TYPE_OFSSURF, and the unused codes.
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 

@@ -18,29 +18,37 @@ inline double Orient2D(const CVector& a, const CVector& b, const CVector& c) {
 inline double Power(double x, int n) {
     double r = 1.0;
     if (n > 0)
-        for (int i = 0; i < n; ++i) r *= x;
+        for (int i = 0; i < n; ++i)
+            r *= x;
     else
-        for (int i = 0; i < -n; ++i) r /= x;
+        for (int i = 0; i < -n; ++i)
+            r /= x;
     return r;
 }
 
 // a / b, or 0.0 when b is zero within the tolerance.
-inline double SafeDivide(double a, double b) { return IsZeroTol(b) ? 0.0 : a / b; }
+inline double SafeDivide(double a, double b) {
+    return IsZeroTol(b) ? 0.0 : a / b;
+}
 
 inline int Factorial(int n) {
     int r = 1;
-    for (int i = 2; i <= n; ++i) r *= i;
+    for (int i = 2; i <= n; ++i)
+        r *= i;
     return r;
 }
 
 // n (n - 1) ... (n - k + 1); 1 for k <= 0.
 inline int FallingFactorial(int n, int k) {
     int r = 1;
-    for (int i = 0; i < k; ++i) r *= n - i;
+    for (int i = 0; i < k; ++i)
+        r *= n - i;
     return r;
 }
 
-inline int Binomial(int n, int k) { return FallingFactorial(n, k) / Factorial(k); }
+inline int Binomial(int n, int k) {
+    return FallingFactorial(n, k) / Factorial(k);
+}
 
 // Rotations in place by a radians; each returns a copy of the result.
 inline CVector RotateAboutX(CVector& v, double a) {

@@ -2,4 +2,6 @@
 
 #include "platform/Messages.h"
 
-void ReportMemoryException() { ShowMessage(IDS_GEO_OUT_OF_MEMORY, MB_OK | MB_ICONERROR); }
+void ReportMemoryException() {
+    ShowMessage(IDS_GEO_OUT_OF_MEMORY, MB_OK | MB_ICONERROR);
+}

@@ -10,8 +10,10 @@ void CGeoPoint::Init() {
 }
 
 int CGeoPoint::CopyFrom(const CGeoEntity* src) {
-    if (!CGeoEntity::Copy(src)) return 0;
-    if (const auto* p = dynamic_cast<const CGeoPoint*>(src)) position = p->position;
+    if (!CGeoEntity::Copy(src))
+        return 0;
+    if (const auto* p = dynamic_cast<const CGeoPoint*>(src))
+        position = p->position;
     return 1;
 }
 
@@ -21,15 +23,18 @@ CVector CGeoPoint::EvalCurve(double) const {
 }
 
 int CGeoPoint::Tessellate(const CGeoEntity* surface, int mode) {
-    if (!IsParametricSurface(surface) || !PrepareApproximation(GEO_TYPE_POLYLINE)) return 0;
+    if (!IsParametricSurface(surface) || !PrepareApproximation(GEO_TYPE_POLYLINE))
+        return 0;
     auto* poly = static_cast<CGeoPolyline*>(approximation.get());
     CVector p;
     if (mode == 1) {
         p = EvalCurve(0.0);
-        if (surface) p = surface->EvalUV(p);
+        if (surface)
+            p = surface->EvalUV(p);
     } else if (surface) {
         p = EvalCurve(0.0);
     }
-    if (!poly->AddPoint(p)) return 0;
+    if (!poly->AddPoint(p))
+        return 0;
     return CGeoEntity::Tessellate(surface, mode);
 }

@@ -24,10 +24,12 @@ void CGeoPolyPolyline::Init() {
 
 int CGeoPolyPolyline::Serialize(CArchive& ar) {
     // A base block that could not be read leaves the stream inside it.
-    if (!CGeoEntity::Serialize(ar)) return 0;
+    if (!CGeoEntity::Serialize(ar))
+        return 0;
     if (ar.IsStoring()) {
         ar << static_cast<int32_t>(members.GetSize());
-        for (int i = 0; i < members.GetSize(); ++i) members.GetAt(i)->Serialize(ar);
+        for (int i = 0; i < members.GetSize(); ++i)
+            members.GetAt(i)->Serialize(ar);
         return 1;
     }
     int32_t n = 0;
@@ -35,27 +37,35 @@ int CGeoPolyPolyline::Serialize(CArchive& ar) {
     ar.CheckCount(n, kMinStoredPolylineBytes);
     members.RemoveAll();
     for (int32_t i = 0; i < n; ++i)
-        if (members.AddNew() == nullptr) return 0;
+        if (members.AddNew() == nullptr)
+            return 0;
     for (int32_t i = 0; i < n; ++i)
-        if (!members.GetAt(i)->Serialize(ar)) return 0;
+        if (!members.GetAt(i)->Serialize(ar))
+            return 0;
     return 1;
 }
 
 int CGeoPolyPolyline::CopyFrom(const CGeoEntity* src) {
     const auto* set = dynamic_cast<const CGeoPolyPolyline*>(src);
-    if (set == nullptr) return 0;
-    if (set == this) return 1;
-    if (!CGeoEntity::Copy(src)) return 0;
+    if (set == nullptr)
+        return 0;
+    if (set == this)
+        return 1;
+    if (!CGeoEntity::Copy(src))
+        return 0;
     members.RemoveAll();
     return AddCopies(*set);
 }
 
 int CGeoPolyPolyline::Transform(const TMatrix<double>* m) {
-    for (int i = 0; i < members.GetSize(); ++i) members.GetAt(i)->Transform(m);
+    for (int i = 0; i < members.GetSize(); ++i)
+        members.GetAt(i)->Transform(m);
     return 1;
 }
 
-void CGeoPolyPolyline::Clear() { members.RemoveAll(); }
+void CGeoPolyPolyline::Clear() {
+    members.RemoveAll();
+}
 
 void CGeoPolyPolyline::ExtendByMember(const CGeoPolyline& member) {
     CVector size;
@@ -67,7 +77,8 @@ void CGeoPolyPolyline::ExtendByMember(const CGeoPolyline& member) {
 }
 
 void CGeoPolyPolyline::UpdateBox() {
-    if (members.GetSize() == 0) return;
+    if (members.GetSize() == 0)
+        return;
     box.MakeEmpty();
     for (int i = 0; i < members.GetSize(); ++i) {
         CGeoPolyline* member = members.GetAt(i);
@@ -91,7 +102,8 @@ int CGeoPolyPolyline::MoveMembers(Op op) {
     box.MakeEmpty();
     for (int i = 0; i < members.GetSize(); ++i) {
         CGeoPolyline* member = members.GetAt(i);
-        if (!op(*member)) return 0;
+        if (!op(*member))
+            return 0;
         ExtendByMember(*member);
     }
     return 1;
@@ -118,9 +130,11 @@ int CGeoPolyPolyline::RotateZ(double a) {
 }
 
 int CGeoPolyPolyline::Tessellate(const CGeoEntity* surface, int mode) {
-    if (!IsParametricSurface(surface)) return 0;
+    if (!IsParametricSurface(surface))
+        return 0;
     for (int i = 0; i < members.GetSize(); ++i)
-        if (!members.GetAt(i)->Tessellate(surface, mode)) return 0;
+        if (!members.GetAt(i)->Tessellate(surface, mode))
+            return 0;
     return CGeoEntity::Tessellate(surface, mode);
 }
 
@@ -134,7 +148,8 @@ void CGeoPolyPolyline::Dump(int indent) const {
 
 int CGeoPolyPolyline::AddCopy(const CGeoPolyline& p) {
     CGeoPolyline* member = members.AddNew();
-    if (member == nullptr) return 0;
+    if (member == nullptr)
+        return 0;
     return member->CopyPolyline(p);
 }
 
@@ -142,7 +157,8 @@ int CGeoPolyPolyline::AddCopies(const CGeoPolyPolyline& src) {
     const int count = src.members.GetSize();  // src may be this set
     for (int i = 0; i < count; ++i) {
         CGeoPolyline* member = members.AddNew();
-        if (member == nullptr) return 0;
+        if (member == nullptr)
+            return 0;
         member->CopyPolyline(*src.members.GetAt(i));
     }
     return 1;
@@ -172,7 +188,8 @@ int CGeoPolyPolyline::RemoveDuplicatePoints() {
         const int n = pts.GetSize();
         if (closed && n > 2 && !pts[n - 1].IsEqual(pts[0])) {
             const CVector first = pts[0];
-            if (!pts.Add(first)) return 0;
+            if (!pts.Add(first))
+                return 0;
         }
     }
     return 1;

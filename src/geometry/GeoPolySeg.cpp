@@ -15,13 +15,17 @@ void CGeoPolySeg::Init() {
 }
 
 int CGeoPolySeg::CopyFrom(const CGeoEntity* src) {
-    if (src == this) return 1;
-    if (!CGeoEntity::Copy(src)) return 0;
+    if (src == this)
+        return 1;
+    if (!CGeoEntity::Copy(src))
+        return 0;
     const auto* seg = dynamic_cast<const CGeoPolySeg*>(src);
-    if (seg == nullptr) return 1;
+    if (seg == nullptr)
+        return 1;
     segments.RemoveAll();
     for (int i = 0; i < seg->segments.GetSize(); ++i)
-        if (!AddLine(seg->segments.GetAt(i), 0)) return 0;
+        if (!AddLine(seg->segments.GetAt(i), 0))
+            return 0;
     return 1;
 }
 
@@ -44,12 +48,14 @@ void CGeoPolySeg::UpdateBox() {
 }
 
 int CGeoPolySeg::Tessellate(const CGeoEntity* surface, int mode) {
-    if (!PrepareApproximation(GEO_TYPE_POLYPOLYLINE)) return 0;
+    if (!PrepareApproximation(GEO_TYPE_POLYPOLYLINE))
+        return 0;
     auto* set = static_cast<CGeoPolyPolyline*>(approximation.get());
     set->members.RemoveAll();
     for (int j = 0; j < segments.GetSize(); ++j) {
         CGeoPolyline* member = set->members.AddNew();
-        if (member == nullptr || !member->points.SetSize(2)) return 0;
+        if (member == nullptr || !member->points.SetSize(2))
+            return 0;
         member->points[0] = segments.GetAt(j)->start;
         member->points[1] = segments.GetAt(j)->end;
     }
@@ -57,15 +63,18 @@ int CGeoPolySeg::Tessellate(const CGeoEntity* surface, int mode) {
 }
 
 void CGeoPolySeg::Dump(int indent) const {
-    for (int i = 0; i < segments.GetSize(); ++i) segments.GetAt(i)->Dump(indent);
+    for (int i = 0; i < segments.GetSize(); ++i)
+        segments.GetAt(i)->Dump(indent);
 }
 
 int CGeoPolySeg::AddLine(const CGeoLine* line, int unique) {
     if (unique == 1)
         for (int i = 0; i < segments.GetSize(); ++i)
-            if (segments.GetAt(i)->IsEqual(*line)) return 1;
+            if (segments.GetAt(i)->IsEqual(*line))
+                return 1;
     CGeoLine* copy = segments.AddNew();
-    if (copy == nullptr) return 0;
+    if (copy == nullptr)
+        return 0;
     copy->CopyLine(*line);
     return 1;
 }
@@ -79,8 +88,10 @@ int CGeoPolySeg::InsertLineAt(const CGeoLine* line, int index) {
         return 0;
     }
     copy->CopyLine(*line);
-    if (index < 0) return segments.Add(std::move(copy));
-    if (!segments.InsertAt(index, copy.get())) return 0;
+    if (index < 0)
+        return segments.Add(std::move(copy));
+    if (!segments.InsertAt(index, copy.get()))
+        return 0;
     copy.release();
     return 1;
 }
@@ -89,11 +100,16 @@ int CGeoPolySeg::InsertLine(const CGeoLine* line, const CGeoLine* before) {
     return InsertLineAt(line, before ? IndexOfLine(before) : -1);
 }
 
-int CGeoPolySeg::IndexOfLine(const CGeoLine* line) const { return segments.Find(line); }
+int CGeoPolySeg::IndexOfLine(const CGeoLine* line) const {
+    return segments.Find(line);
+}
 
 CGeoLine* CGeoPolySeg::GetNextLine(int index) const {
-    if (index < 0 || index + 1 >= segments.GetSize()) return nullptr;
+    if (index < 0 || index + 1 >= segments.GetSize())
+        return nullptr;
     return segments.GetAt(index + 1);
 }
 
-void CGeoPolySeg::RemoveLine(int index) { segments.RemoveAt(index); }
+void CGeoPolySeg::RemoveLine(int index) {
+    segments.RemoveAt(index);
+}

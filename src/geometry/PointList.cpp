@@ -25,13 +25,16 @@ void PointListUpdateBox(CGeoEntity& entity, const TVArray& points) {
     }
     entity.box.MakeEmpty();
     const int n = points.GetSize();
-    for (int i = 0; i < n; ++i) entity.box.Extend(points[i]);
+    for (int i = 0; i < n; ++i)
+        entity.box.Extend(points[i]);
 }
 
 int PointListTransform(TVArray& points, const TMatrix<double>* m) {
-    if (m == nullptr) return 1;
+    if (m == nullptr)
+        return 1;
     const int n = points.GetSize();
-    for (int i = 0; i < n; ++i) m->TransformPoint(points[i], points[i]);
+    for (int i = 0; i < n; ++i)
+        m->TransformPoint(points[i], points[i]);
     return 1;
 }
 

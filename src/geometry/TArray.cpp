@@ -15,20 +15,24 @@ int TVArray::AddPoint(const CVector& p, int unique) {
     if (unique == 1) {
         const int n = GetSize();
         for (int i = 0; i < n; ++i)
-            if (GetAt(i).IsEqual(p)) return i;
+            if (GetAt(i).IsEqual(p))
+                return i;
     }
-    if (!Add(p)) return -1;
+    if (!Add(p))
+        return -1;
     return GetSize() - 1;
 }
 
 void TVArray::Scale(double s) {
     const int n = GetSize();
-    for (int i = 0; i < n; ++i) ElementAt(i) *= s;
+    for (int i = 0; i < n; ++i)
+        ElementAt(i) *= s;
 }
 
 void TVArray::DropClosingPoint() {
     const int n = GetSize();
-    if (n >= 3 && GetAt(n - 1).IsEqual(GetAt(0))) SetSize(n - 1);
+    if (n >= 3 && GetAt(n - 1).IsEqual(GetAt(0)))
+        SetSize(n - 1);
 }
 
 void TVArray::Simplify() {
@@ -46,7 +50,8 @@ void TVArray::Simplify() {
             ++i;
         } else {
             RemoveAt(i);
-            if (i > 0) --i;  // look at the previous point again with its new neighbour
+            if (i > 0)
+                --i;  // look at the previous point again with its new neighbour
         }
     }
 }
@@ -57,15 +62,18 @@ CArchive& ReadDoubleArray(CArchive& ar, TArray<double, double>& a) {
     ar.CheckCount(count, sizeof(double));
     if (!a.SetSize(count)) {
         double skipped = 0.0;
-        for (int32_t i = 0; i < count; ++i) ar >> skipped;
+        for (int32_t i = 0; i < count; ++i)
+            ar >> skipped;
         return ar;
     }
-    for (int32_t i = 0; i < count; ++i) ar >> a[i];
+    for (int32_t i = 0; i < count; ++i)
+        ar >> a[i];
     return ar;
 }
 
 CArchive& WriteDoubleArray(CArchive& ar, const TArray<double, double>& a) {
     ar << static_cast<int32_t>(a.GetSize());
-    for (int i = 0; i < a.GetSize(); ++i) ar << a[i];
+    for (int i = 0; i < a.GetSize(); ++i)
+        ar << a[i];
     return ar;
 }

@@ -62,8 +62,10 @@ public:
     // growBy other than -1 becomes the grow-by. n = 0 frees the storage.
     // New elements are value-initialised (zero).
     int SetSize(int n, int growBy = -1) {
-        if (growBy != -1) m_growBy = growBy;
-        if (n < 0) return 0;
+        if (growBy != -1)
+            m_growBy = growBy;
+        if (n < 0)
+            return 0;
         if (n == 0) {
             m_data.reset();
             m_size = 0;
@@ -71,20 +73,24 @@ public:
             return 1;
         }
         if (n <= m_capacity) {
-            for (int i = m_size; i < n; ++i) m_data[i] = T();
+            for (int i = m_size; i < n; ++i)
+                m_data[i] = T();
             m_size = n;
             return 1;
         }
         int64_t capacity = n;
         if (m_data) {
             int64_t g = m_growBy;
-            if (g <= 0) g = std::min<int64_t>(std::max<int64_t>(m_size / 8, 4), 1024);
+            if (g <= 0)
+                g = std::min<int64_t>(std::max<int64_t>(m_size / 8, 4), 1024);
             capacity = std::max<int64_t>(n, m_capacity + g);
-            if (capacity > INT_MAX) capacity = n;
+            if (capacity > INT_MAX)
+                capacity = n;
         }
         try {
             std::unique_ptr<T[]> block(new T[static_cast<size_t>(capacity)]());
-            for (int i = 0; i < m_size; ++i) block[i] = std::move(m_data[i]);
+            for (int i = 0; i < m_size; ++i)
+                block[i] = std::move(m_data[i]);
             m_data = std::move(block);
         } catch (const std::bad_alloc&) {
             ReportMemoryException();
@@ -97,47 +103,60 @@ public:
 
     int Add(ARG v) {
         T value = v;  // v may refer into this array's block
-        if (m_size == INT_MAX || !SetSize(m_size + 1)) return 0;
+        if (m_size == INT_MAX || !SetSize(m_size + 1))
+            return 0;
         m_data[m_size - 1] = std::move(value);
         return 1;
     }
 
     // this := src.
     int Copy(const TArray& src) {
-        if (&src == this) return 1;
-        if (!SetSize(src.m_size)) return 0;
-        for (int i = 0; i < src.m_size; ++i) m_data[i] = src.m_data[i];
+        if (&src == this)
+            return 1;
+        if (!SetSize(src.m_size))
+            return 0;
+        for (int i = 0; i < src.m_size; ++i)
+            m_data[i] = src.m_data[i];
         return 1;
     }
 
     // count copies of v inserted at index; an index at or past the end
     // extends the array.
     int InsertAt(int index, ARG v, int count = 1) {
-        if (index < 0 || count < 0) return 0;
-        if (count == 0) return 1;
+        if (index < 0 || count < 0)
+            return 0;
+        if (count == 0)
+            return 1;
         T value = v;
         const int oldSize = m_size;
         if (index >= oldSize) {
-            if (static_cast<int64_t>(index) + count > INT_MAX || !SetSize(index + count)) return 0;
+            if (static_cast<int64_t>(index) + count > INT_MAX || !SetSize(index + count))
+                return 0;
         } else {
             if (static_cast<int64_t>(oldSize) + count > INT_MAX || !SetSize(oldSize + count))
                 return 0;
-            for (int i = oldSize - 1; i >= index; --i) m_data[i + count] = std::move(m_data[i]);
+            for (int i = oldSize - 1; i >= index; --i)
+                m_data[i + count] = std::move(m_data[i]);
         }
-        for (int i = 0; i < count; ++i) m_data[index + i] = value;
+        for (int i = 0; i < count; ++i)
+            m_data[index + i] = value;
         return 1;
     }
 
     // src's elements inserted at index; 1 at once when src is empty.
     int InsertAt(int index, const TArray* src) {
-        if (src == nullptr || src->m_size == 0) return 1;
+        if (src == nullptr || src->m_size == 0)
+            return 1;
         if (src == this) {
             TArray copy;
-            if (!copy.Copy(*this)) return 0;
+            if (!copy.Copy(*this))
+                return 0;
             return InsertAt(index, &copy);
         }
-        if (!InsertAt(index, src->m_data[0], src->m_size)) return 0;
-        for (int i = 1; i < src->m_size; ++i) m_data[index + i] = src->m_data[i];
+        if (!InsertAt(index, src->m_data[0], src->m_size))
+            return 0;
+        for (int i = 1; i < src->m_size; ++i)
+            m_data[index + i] = src->m_data[i];
         return 1;
     }
 
@@ -145,16 +164,21 @@ public:
     int Append(const TArray& src) {
         const int oldSize = m_size;
         const int count = src.m_size;
-        if (static_cast<int64_t>(oldSize) + count > INT_MAX || !SetSize(oldSize + count)) return -1;
-        for (int i = 0; i < count; ++i) m_data[oldSize + i] = src.m_data[i];
+        if (static_cast<int64_t>(oldSize) + count > INT_MAX || !SetSize(oldSize + count))
+            return -1;
+        for (int i = 0; i < count; ++i)
+            m_data[oldSize + i] = src.m_data[i];
         return oldSize;
     }
 
     void RemoveAt(int index, int count = 1) {
-        if (index < 0 || count <= 0 || index >= m_size) return;
+        if (index < 0 || count <= 0 || index >= m_size)
+            return;
         count = std::min(count, m_size - index);
-        for (int i = index + count; i < m_size; ++i) m_data[i - count] = std::move(m_data[i]);
-        for (int i = m_size - count; i < m_size; ++i) m_data[i] = T();
+        for (int i = index + count; i < m_size; ++i)
+            m_data[i - count] = std::move(m_data[i]);
+        for (int i = m_size - count; i < m_size; ++i)
+            m_data[i] = T();
         m_size -= count;
     }
 
@@ -229,7 +253,8 @@ public:
     // Appends p; on failure p is deleted.
     template <class U>
     int Add(std::unique_ptr<U> p) {
-        if (!Add(p.get())) return 0;
+        if (!Add(p.get()))
+            return 0;
         p.release();
         return 1;
     }
@@ -251,7 +276,8 @@ public:
     // Inserts p at index (appends for an index at or past the end); the list
     // owns it on success, the caller keeps it on failure.
     int InsertAt(int index, T* p) {
-        if (index < 0 || index > GetSize()) index = GetSize();
+        if (index < 0 || index > GetSize())
+            index = GetSize();
         try {
             m_items.emplace(m_items.begin() + index);
         } catch (const std::bad_alloc&) {
@@ -268,7 +294,8 @@ public:
     // Grows with null slots or shrinks, deleting the elements dropped.
     int SetSize(int n, int growBy = -1) {
         (void)growBy;
-        if (n < 0) return 0;
+        if (n < 0)
+            return 0;
         try {
             m_items.resize(static_cast<size_t>(n));
         } catch (const std::bad_alloc&) {
@@ -280,12 +307,14 @@ public:
 
     // Removes and deletes element index.
     void RemoveAt(int index) {
-        if (index < 0 || index >= GetSize()) return;
+        if (index < 0 || index >= GetSize())
+            return;
         m_items.erase(m_items.begin() + index);
     }
     // Takes element index out of the list without deleting it.
     std::unique_ptr<T> Detach(int index) {
-        if (index < 0 || index >= GetSize()) return nullptr;
+        if (index < 0 || index >= GetSize())
+            return nullptr;
         std::unique_ptr<T> p = std::move(m_items[static_cast<size_t>(index)]);
         m_items.erase(m_items.begin() + index);
         return p;
@@ -299,7 +328,8 @@ public:
     // Position of that very pointer, -1 when absent.
     int Find(const T* p) const {
         for (size_t i = 0; i < m_items.size(); ++i)
-            if (m_items[i].get() == p) return static_cast<int>(i);
+            if (m_items[i].get() == p)
+                return static_cast<int>(i);
         return -1;
     }
 

@@ -31,10 +31,12 @@ public:
     // cannot be had).
     template <class U = T, std::enable_if_t<std::is_arithmetic<U>::value, int> = 0>
     explicit TMatrix(MatrixInit) {
-        if (elements.SetSize(16)) rows = cols = 4;
+        if (elements.SetSize(16))
+            rows = cols = 4;
         if (elements.GetSize() != 0 && rows == cols)
             for (int r = 0; r < rows; ++r)
-                for (int c = 0; c < cols; ++c) SetAt(r, c, r == c ? T(1) : T(0));
+                for (int c = 0; c < cols; ++c)
+                    SetAt(r, c, r == c ? T(1) : T(0));
     }
 
     TMatrix(const TMatrix& src) { Copy(src); }
@@ -46,8 +48,10 @@ public:
     // 0 when the elements cannot be copied; rows and cols then describe
     // what the array still holds, so no access can run past it.
     int Copy(const TMatrix& src) {
-        if (&src == this) return 1;
-        if (!elements.Copy(src.elements)) return 0;
+        if (&src == this)
+            return 1;
+        if (!elements.Copy(src.elements))
+            return 0;
         rows = src.rows;
         cols = src.cols;
         return 1;
@@ -57,8 +61,10 @@ public:
     // unchanged.
     int SetDimension(const int dims[2]) { return SetDimension(dims[0], dims[1]); }
     int SetDimension(int r, int c) {
-        if (r < 0 || c < 0 || static_cast<int64_t>(r) * c > INT32_MAX) return 0;
-        if (!elements.SetSize(r * c)) return 0;
+        if (r < 0 || c < 0 || static_cast<int64_t>(r) * c > INT32_MAX)
+            return 0;
+        if (!elements.SetSize(r * c))
+            return 0;
         rows = r;
         cols = c;
         return 1;
@@ -85,10 +91,18 @@ public:
 };
 
 // Stored elements: a double as one float64, a CVector as three.
-inline void WriteMatrixElement(CArchive& ar, double v) { ar << v; }
-inline void WriteMatrixElement(CArchive& ar, const CVector& v) { ar << v.x << v.y << v.z; }
-inline void ReadMatrixElement(CArchive& ar, double& v) { ar >> v; }
-inline void ReadMatrixElement(CArchive& ar, CVector& v) { ar >> v.x >> v.y >> v.z; }
+inline void WriteMatrixElement(CArchive& ar, double v) {
+    ar << v;
+}
+inline void WriteMatrixElement(CArchive& ar, const CVector& v) {
+    ar << v.x << v.y << v.z;
+}
+inline void ReadMatrixElement(CArchive& ar, double& v) {
+    ar >> v;
+}
+inline void ReadMatrixElement(CArchive& ar, CVector& v) {
+    ar >> v.x >> v.y >> v.z;
+}
 template <class T>
 constexpr uint64_t StoredMatrixElementSize() {
     return std::is_same<T, CVector>::value ? 3 * sizeof(double) : sizeof(double);
@@ -98,7 +112,8 @@ template <class T>
 void WriteMatrix(CArchive& ar, const TMatrix<T>& m) {
     ar << static_cast<int32_t>(m.rows) << static_cast<int32_t>(m.cols);
     const int n = m.rows * m.cols;
-    for (int i = 0; i < n; ++i) WriteMatrixElement(ar, m.elements[i]);
+    for (int i = 0; i < n; ++i)
+        WriteMatrixElement(ar, m.elements[i]);
 }
 
 // Reads a stored matrix into m. Negative dimensions or more elements than
@@ -108,14 +123,17 @@ template <class T>
 int ReadMatrix(CArchive& ar, TMatrix<T>& m) {
     int32_t rows = 0, cols = 0;
     ar >> rows >> cols;
-    if (rows < 0 || cols < 0) ar.ThrowBadFormat();
+    if (rows < 0 || cols < 0)
+        ar.ThrowBadFormat();
     const int64_t count = static_cast<int64_t>(rows) * cols;
     ar.CheckCount(count, StoredMatrixElementSize<T>());
     if (!m.SetDimension(rows, cols)) {
         T skipped{};
-        for (int64_t i = 0; i < count; ++i) ReadMatrixElement(ar, skipped);
+        for (int64_t i = 0; i < count; ++i)
+            ReadMatrixElement(ar, skipped);
         return 0;
     }
-    for (int64_t i = 0; i < count; ++i) ReadMatrixElement(ar, m.elements[static_cast<int>(i)]);
+    for (int64_t i = 0; i < count; ++i)
+        ReadMatrixElement(ar, m.elements[static_cast<int>(i)]);
     return 1;
 }

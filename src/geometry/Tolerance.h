@@ -10,7 +10,9 @@
 constexpr double GEO_TOLERANCE = 0.00001;
 
 // a is zero within the tolerance.
-inline bool IsZeroTol(double a) { return !(std::fabs(a) - GEO_TOLERANCE > GEO_TOLERANCE); }
+inline bool IsZeroTol(double a) {
+    return !(std::fabs(a) - GEO_TOLERANCE > GEO_TOLERANCE);
+}
 
 // a equals b within the tolerance.
 inline bool IsEqualTol(double a, double b) {
@@ -18,10 +20,14 @@ inline bool IsEqualTol(double a, double b) {
 }
 
 // a is greater than b beyond the tolerance.
-inline bool IsGreaterTol(double a, double b) { return (a - b) - GEO_TOLERANCE > GEO_TOLERANCE; }
+inline bool IsGreaterTol(double a, double b) {
+    return (a - b) - GEO_TOLERANCE > GEO_TOLERANCE;
+}
 
 // a is less than b beyond the tolerance (the greater form with the operands swapped).
-inline bool IsLessTol(double a, double b) { return IsGreaterTol(b, a); }
+inline bool IsLessTol(double a, double b) {
+    return IsGreaterTol(b, a);
+}
 
 // Angle constants. The system's pi has ten decimals, and the derived values
 // are the stored doubles below (not recomputed from GEO_PI: e.g. GEO_PI / 2

@@ -56,7 +56,8 @@ public:
     // in which case the vector is left as it is.
     void Normalize() {
         const double len = Length();
-        if (IsZeroTol(len)) return;
+        if (IsZeroTol(len))
+            return;
         x /= len;
         y /= len;
         z /= len;
@@ -68,9 +69,12 @@ public:
     double Angle(const CVector& v) const {
         const double p = Length() * v.Length();
         const double c = IsZeroTol(p) ? 1.0 : (x * v.x + y * v.y + z * v.z) / p;
-        if (IsGreaterTol(c, 1.0) || IsEqualTol(c, 1.0)) return 0.0;
-        if (IsZeroTol(c)) return 90.0;
-        if (IsLessTol(c, -1.0) || IsEqualTol(c, -1.0)) return 180.0;
+        if (IsGreaterTol(c, 1.0) || IsEqualTol(c, 1.0))
+            return 0.0;
+        if (IsZeroTol(c))
+            return 90.0;
+        if (IsLessTol(c, -1.0) || IsEqualTol(c, -1.0))
+            return 180.0;
         return std::acos(c) * GEO_RAD_TO_DEG;
     }
 };
@@ -102,7 +106,8 @@ struct tagTVECTOR {
     void Normalize() {
         const double dx = x, dy = y, dz = z;
         const double len = std::sqrt(dx * dx + dy * dy + dz * dz);
-        if (IsZeroTol(len)) return;
+        if (IsZeroTol(len))
+            return;
         x = static_cast<T>(dx / len);
         y = static_cast<T>(dy / len);
         z = static_cast<T>(dz / len);

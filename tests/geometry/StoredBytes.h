@@ -40,7 +40,8 @@ private:
     Bytes& Raw(const void* p, size_t n) {
         uint64_t bits = 0;
         std::memcpy(&bits, p, n);
-        for (size_t i = 0; i < n; ++i) data.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+        for (size_t i = 0; i < n; ++i)
+            data.push_back(static_cast<uint8_t>(bits >> (8 * i)));
         return *this;
     }
 };
@@ -58,7 +59,8 @@ inline int LoadEntity(CGeoEntity& e, const std::vector<uint8_t>& bytes, uint64_t
     CMemFile file(bytes);
     CArchive ar(&file, CArchive::load);
     const int result = e.Serialize(ar);
-    if (left) *left = ar.BytesLeft();
+    if (left)
+        *left = ar.BytesLeft();
     return result;
 }
 
@@ -68,8 +70,8 @@ inline testing::AssertionResult SameBytes(const std::vector<uint8_t>& actual,
     const size_t n = actual.size() < expected.size() ? actual.size() : expected.size();
     for (size_t i = 0; i < n; ++i)
         if (actual[i] != expected[i])
-            return testing::AssertionFailure() << "first difference at byte " << i << ": "
-                                               << int(actual[i]) << " vs " << int(expected[i]);
+            return testing::AssertionFailure() << "first difference at byte " << i << ": " << int(actual[i])
+                                               << " vs " << int(expected[i]);
     if (actual.size() != expected.size())
         return testing::AssertionFailure() << "sizes " << actual.size() << " vs " << expected.size();
     return testing::AssertionSuccess();

@@ -20,11 +20,9 @@ TEST(Tolerance, ComparisonFormsUseTheDoubledMargin) {
         bool equal, greater, less;
     };
     const Case cases[] = {
-        {1.0, 1.0, true, false, false},
-        {1.000015, 1.0, true, false, false},   // within 2 x tolerance
-        {1.00003, 1.0, false, true, false},    // beyond it
-        {1.0, 1.00003, false, false, true},
-        {-0.000019, 0.0, true, false, false},
+        {1.0, 1.0, true, false, false},      {1.000015, 1.0, true, false, false},  // within 2 x tolerance
+        {1.00003, 1.0, false, true, false},                                        // beyond it
+        {1.0, 1.00003, false, false, true},  {-0.000019, 0.0, true, false, false},
         {0.0, 0.000025, false, false, true},
     };
     for (const Case& c : cases) {
@@ -60,7 +58,8 @@ TEST(Vector, AngleAndNormalize) {
         {{1, 0, 0}, {0, 5, 0}, 90.0},
         {{1, 1e-7, 0}, {-1e-7, 1, 0}, 90.0},  // exactly 90, not acos of a tiny value
     };
-    for (const Case& c : cases) EXPECT_EQ(c.a.Angle(c.b), c.degrees);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.a.Angle(c.b), c.degrees);
     // Independent value: 45 degrees from atan2.
     EXPECT_NEAR(CVector(1, 0, 0).Angle(CVector(1, 1, 0)), std::atan2(1.0, 1.0) * 180.0 / M_PI, 1e-6);
 
@@ -115,10 +114,11 @@ TEST(Box, Outcodes) {
         int code;
     };
     const Case cases[] = {
-        {{0.5, 0.5, 0.5}, 0},       {{-0.000015, 0.5, 0.5}, 0}, {{0.5, 0.5, -0.00003}, 0x20},
+        {{0.5, 0.5, 0.5}, 0},        {{-0.000015, 0.5, 0.5}, 0},  {{0.5, 0.5, -0.00003}, 0x20},
         {{0.5, 0.5, 1.00003}, 0x10}, {{-1, 2, 0.5}, 0x01 | 0x08}, {{2, -1, 0.5}, 0x02 | 0x04},
     };
-    for (const Case& c : cases) EXPECT_EQ(GetBoxOutcode(c.p, box), c.code);
+    for (const Case& c : cases)
+        EXPECT_EQ(GetBoxOutcode(c.p, box), c.code);
     // The rectangle form gives y the z values.
     EXPECT_EQ(GetRectOutcode(CVector(0.5, -1, 0), box.min, box.max), 0x20);
     EXPECT_EQ(GetRectOutcode(CVector(0.5, 2, 0), box.min, box.max), 0x10);
@@ -269,10 +269,12 @@ TEST(TVArray, SimplifyKeepsCorners) {
     };
     for (const Case& c : cases) {
         TVArray pts;
-        for (const CVector& p : c.in) pts.Add(p);
+        for (const CVector& p : c.in)
+            pts.Add(p);
         pts.Simplify();
         ASSERT_EQ(pts.GetSize(), static_cast<int>(c.out.size()));
-        for (int i = 0; i < pts.GetSize(); ++i) EXPECT_EQ(pts[i].IsEqual(c.out[i]), 1) << i;
+        for (int i = 0; i < pts.GetSize(); ++i)
+            EXPECT_EQ(pts[i].IsEqual(c.out[i]), 1) << i;
     }
 }
 

@@ -31,7 +31,8 @@ TEST(MeshBuilders, GridColumnByColumn) {
     TMatrix<CVector> grid;
     ASSERT_EQ(grid.SetDimension(3, 4), 1);
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 4; ++j) grid.SetAt(i, j, CVector(j, i, i * j));
+        for (int j = 0; j < 4; ++j)
+            grid.SetAt(i, j, CVector(j, i, i * j));
     Host h;
     ASSERT_EQ(h.entity.BuildGridMesh(grid), 1);
     const CGeoPolyMesh& mesh = h.Mesh();
@@ -109,14 +110,16 @@ TEST(MeshBuilders, RevolveQuarterTurns) {
     // the fourth band closes onto the first ring.
     ASSERT_EQ(mesh.faces.GetSize(), 12);
     int triangles = 0;
-    for (int i = 0; i < 12; ++i) triangles += mesh.faces.GetAt(i)->count == 3;
+    for (int i = 0; i < 12; ++i)
+        triangles += mesh.faces.GetAt(i)->count == 3;
     EXPECT_EQ(triangles, 8);
     for (int c = 0; c < 4; ++c) {
         const double a = c * M_PI / 2;
         const CVector expected(10 + std::cos(a), std::sin(a), 0);
         bool found = false;
         for (int v = 0; v < mesh.vertices.GetSize(); ++v)
-            if ((mesh.vertices[v] - expected).Length() < 1e-9) found = true;
+            if ((mesh.vertices[v] - expected).Length() < 1e-9)
+                found = true;
         EXPECT_TRUE(found) << "ring " << c;
     }
     const std::vector<int> last = FaceOf(mesh, 10);  // the middle cell of the closing band

@@ -23,7 +23,8 @@ namespace {
 
 std::unique_ptr<CGeoPolyline> MakePolyline(std::initializer_list<CVector> pts) {
     auto p = std::make_unique<CGeoPolyline>();
-    for (const CVector& v : pts) p->points.Add(v);
+    for (const CVector& v : pts)
+        p->points.Add(v);
     return p;
 }
 
@@ -66,7 +67,8 @@ TEST(GeoEntity, StoredBaseBlockLayout) {
     expected.I32(100).I32(1003).I32(0x01).Vec(0, 0, 0).Vec(0, 0, 0).I32(0);
     expected.I32(1).I32(4).I32(4);
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) expected.F64(r == c ? 1.0 : (r == 0 && c == 3 ? 5.0 : 0.0));
+        for (int c = 0; c < 4; ++c)
+            expected.F64(r == c ? 1.0 : (r == 0 && c == 3 ? 5.0 : 0.0));
     expected.F64(10.0).I32(0).I32(0x00112233).I32(0x00C08000).F32(0.5f).I32(0);
     EXPECT_TRUE(SameBytes(StoreEntity(moved), expected.data));
     EXPECT_EQ(StoreEntity(moved).size(), 96u + 8 + 128);
@@ -101,18 +103,23 @@ TEST(GeoEntity, LoadingReadsOnlyWhatTheFlagsSay) {
         bool expectMatrix;
         bool expectApprox;
     };
-    const Case cases[] = {{0, 0, false, false}, {1, 0, true, false}, {2, 0, false, false},
-                          {0, 1, false, true},  {0, 2, false, true}};
+    const Case cases[] = {{0, 0, false, false},
+                          {1, 0, true, false},
+                          {2, 0, false, false},
+                          {0, 1, false, true},
+                          {0, 2, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hasMatrix << "/" << c.hasApprox);
         Bytes b;
         b.I32(100).I32(1003).I32(0x01).Vec(-1, -2, -3).Vec(4, 5, 6).I32(1).I32(c.hasMatrix);
         if (c.hasMatrix == 1) {
             b.I32(4).I32(4);
-            for (int i = 0; i < 16; ++i) b.F64(i % 5 == 0 ? 1.0 : 0.0);
+            for (int i = 0; i < 16; ++i)
+                b.F64(i % 5 == 0 ? 1.0 : 0.0);
         }
         b.F64(2.5).I32(7).I32(0x0000FF).I32(0x00FF00).F32(0.25f).I32(c.hasApprox);
-        if (c.hasApprox) b.I32(3).DefaultBase(3, 0x01).I32(1).Vec(9, 9, 9).I32(1).I32(0);
+        if (c.hasApprox)
+            b.I32(3).DefaultBase(3, 0x01).I32(1).Vec(9, 9, 9).I32(1).I32(0);
         CGeoPolySeg e;
         uint64_t left = 99;
         ASSERT_EQ(LoadEntity(e, b.data, &left), 1);
@@ -338,8 +345,8 @@ TEST(GeoEntArray, StoreAndLoadRoundTrip) {
     // count, then per entity its type code and block.
     Bytes expected;
     expected.I32(3).I32(2).DefaultBase(2, 0x09).Vec(0, 0, 0).Vec(1, 2, 3).Vec(0, 0, 0);
-    EXPECT_TRUE(SameBytes(std::vector<uint8_t>(bytes.begin(), bytes.begin() + expected.data.size()),
-                          expected.data));
+    EXPECT_TRUE(
+        SameBytes(std::vector<uint8_t>(bytes.begin(), bytes.begin() + expected.data.size()), expected.data));
 
     CGeoEntArray loaded;
     CMemFile file(bytes);

@@ -66,12 +66,16 @@ TEST(GeoLine, Intersect2D) {
     };
     const Case cases[] = {
         {"interiors cross: z is 0", {0, 0, 3}, {2, 2, 3}, {0, 2, 3}, {2, 0, 3}, 1, {1, 1, 0}},
-        {"at this start: the start with its z", {1, 0, 7}, {3, 0, 7}, {1, -1, 7}, {1, 1, 7}, 1,
-         {1, 0, 7}},
+        {"at this start: the start with its z", {1, 0, 7}, {3, 0, 7}, {1, -1, 7}, {1, 1, 7}, 1, {1, 0, 7}},
         {"at this end", {-1, 0, 2}, {1, 0, 2}, {1, -1, 2}, {1, 1, 2}, 1, {1, 0, 2}},
         {"at the other's start", {0, -1, 4}, {0, 1, 4}, {0, 0, 4}, {5, 0, 4}, 1, {0, 0, 4}},
-        {"end on the line but not in 3-D: general point", {1, 0, 7}, {3, 0, 7}, {1, -1, 0},
-         {1, 1, 0}, 1, {1, 0, 0}},
+        {"end on the line but not in 3-D: general point",
+         {1, 0, 7},
+         {3, 0, 7},
+         {1, -1, 0},
+         {1, 1, 0},
+         1,
+         {1, 0, 0}},
         {"parallel", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, 0, {}},
         {"lines meet outside the segments", {0, 0, 0}, {1, 0, 0}, {2, -1, 0}, {2, 1, 0}, 0, {}},
     };
@@ -106,7 +110,8 @@ TEST(GeoLine, DistanceSideContainment) {
         int side;
     };
     const Side sides[] = {{{0.5, 1, 0}, 1}, {{0.5, -1, 0}, -1}, {{5, 0, 0}, 0}, {{0.5, 0.000001, 0}, 0}};
-    for (const Side& s : sides) EXPECT_EQ(l->SideOfPoint(s.p), s.side);
+    for (const Side& s : sides)
+        EXPECT_EQ(l->SideOfPoint(s.p), s.side);
 
     const auto diag = Line({0, 0, 0}, {2, 2, 0});
     EXPECT_EQ(diag->ContainsPoint({1, 1, 0}), 1);
@@ -139,7 +144,8 @@ TEST(GeoLine, IsOutsideBox) {
         {"partly below", {0.5, 0.5, -1}, {0.5, 0.5, 0.5}, 0},
         {"touches within the tolerance", {1.000015, 0.5, 0.5}, {3, 0.5, 0.5}, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(Line(c.a, c.b)->IsOutsideBox(box), c.outside) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(Line(c.a, c.b)->IsOutsideBox(box), c.outside) << c.what;
 }
 
 TEST(GeoLine, EvalCurveAndTessellate) {
@@ -148,9 +154,10 @@ TEST(GeoLine, EvalCurveAndTessellate) {
         double t;
         CVector p;
     };
-    const Case cases[] = {{1.5, {3, 2, 1}}, {-1, {1, 2, 3}}, {0.5, {2, 2, 2}}, {0.000015, {1, 2, 3}},
-                          {0.999985, {3, 2, 1}}};
-    for (const Case& c : cases) EXPECT_EQ(l.EvalCurve(c.t).IsEqual(c.p), 1) << c.t;
+    const Case cases[] = {
+        {1.5, {3, 2, 1}}, {-1, {1, 2, 3}}, {0.5, {2, 2, 2}}, {0.000015, {1, 2, 3}}, {0.999985, {3, 2, 1}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(l.EvalCurve(c.t).IsEqual(c.p), 1) << c.t;
 
     auto m = std::make_unique<TMatrix<double>>(MATRIX_TRANSFORM);
     m->SetAt(2, 3, 10.0);

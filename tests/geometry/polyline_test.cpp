@@ -17,13 +17,15 @@ const CVector A(0, 0, 0), B(1, 0, 0), C(1, 1, 0), D(0, 1, 0), E(0.5, 2, 0);
 
 std::unique_ptr<CGeoPolyline> Poly(std::initializer_list<CVector> pts) {
     auto p = std::make_unique<CGeoPolyline>();
-    for (const CVector& v : pts) p->points.Add(v);
+    for (const CVector& v : pts)
+        p->points.Add(v);
     return p;
 }
 
 std::vector<CVector> PointsOf(const CGeoPolyline& p) {
     std::vector<CVector> out;
-    for (int i = 0; i < p.GetCount(); ++i) out.push_back(p.points[i]);
+    for (int i = 0; i < p.GetCount(); ++i)
+        out.push_back(p.points[i]);
     return out;
 }
 
@@ -82,8 +84,10 @@ TEST(GeoPolyline, Join) {
     };
     for (const Case& c : cases) {
         CGeoPolyline self, other;
-        for (const CVector& v : c.self) self.points.Add(v);
-        for (const CVector& v : c.other) other.points.Add(v);
+        for (const CVector& v : c.self)
+            self.points.Add(v);
+        for (const CVector& v : c.other)
+            other.points.Add(v);
         EXPECT_EQ(self.Join(other), c.result) << c.what;
         EXPECT_TRUE(SamePoints(self, c.after)) << c.what;
     }
@@ -265,8 +269,8 @@ TEST(GeoPolyPolyline, BoxesAndTransforms) {
 
 TEST(GeoPolyPolyline, CleanUpOperations) {
     CGeoPolyPolyline set;
-    set.AddCopy(*Poly({A, B, C, A}));                   // closed
-    set.AddCopy(*Poly({A, A, B, B, B, C}));             // open with repeats
+    set.AddCopy(*Poly({A, B, C, A}));        // closed
+    set.AddCopy(*Poly({A, A, B, B, B, C}));  // open with repeats
     set.AddCopy(*Poly({D}));
     ASSERT_EQ(set.RemoveDuplicatePoints(), 1);
     EXPECT_TRUE(SamePoints(*set.GetMember(0), {B, C, A, B}));  // turned by one, closed again
