@@ -1,0 +1,112 @@
+#pragma once
+// The wx control host: real controls made from a dialog template inside a
+// container window (a wxDialog for dialogs, a panel for sheet pages), with
+// the same numeric ids, and their events routed to the dialog logic in the
+// order the logic expects: pre-translation of key-down and left-button-down
+// first, then commands, focus changes, paint and mouse.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/dialog.h>
+
+#include "app/ui/DialogTemplate.h"
+#include "app/ui/IControlHost.h"
+
+class CDialog;
+
+class CWxControlHost : public IControlHost {
+public:
+    // container holds the controls; top is the dialog window the container
+    // belongs to (the container itself for a dialog, null for a page).
+    CWxControlHost(const CDialogTemplate& dialogTemplate, CDialog* dialog, wxWindow* container, wxDialog* top);
+    ~CWxControlHost() override;
+    CWxControlHost(const CWxControlHost&) = delete;
+    CWxControlHost& operator=(const CWxControlHost&) = delete;
+
+    // Makes the controls (and, for a dialog, sizes it and routes its keys and close box).
+    void Build();
+    // Stops routing events to the logic (the window is going).
+    void StopRouting();
+    wxWindow* Control(int id) const;
+    int IdOf(const wxWindow* window) const;  // 0 when not one of ours
+    wxWindow* Container() const { return m_container; }
+    // The pixel size the template asks for.
+    wxSize TemplateSize() const;
+
+    // --- IControlHost ----------------------------------------------------
+    void SetCaption(const std::string& text) override;
+    std::string GetCaption() const override;
+    void ShowWindow(int show) override;
+    int IsWindowVisible() const override;
+    void EnableWindow(int enable) override;
+    int IsWindowEnabled() const override;
+    void SetSystemMenu(int on) override;
+    int HasSystemMenu() const override;
+    void EndModal(int result) override;
+    int HasControl(int id) const override;
+    std::string GetText(int id) const override;
+    void SetText(int id, const std::string& text) override;
+    void EnableControl(int id, int enable) override;
+    int IsControlEnabled(int id) const override;
+    void ShowControl(int id, int show) override;
+    int IsControlVisible(int id) const override;
+    void SetFocus(int id) override;
+    int GetFocus() const override;
+    void SetSel(int id, int start, int end) override;
+    void GetSel(int id, int* start, int* end) const override;
+    void SetReadOnly(int id, int readOnly) override;
+    int IsReadOnly(int id) const override;
+    void SetCheck(int id, int check) override;
+    int GetCheck(int id) const override;
+    void ResetContent(int id) override;
+    int AddString(int id, const std::string& text) override;
+    int InsertString(int id, int index, const std::string& text) override;
+    int DeleteString(int id, int index) override;
+    int GetCount(int id) const override;
+    std::string GetItemText(int id, int index) const override;
+    void SetItemData(int id, int index, std::intptr_t data) override;
+    std::intptr_t GetItemData(int id, int index) const override;
+    void SetCurSel(int id, int index) override;
+    int GetCurSel(int id) const override;
+    void SetPicture(int id, unsigned resourceId) override;
+    unsigned GetPicture(int id) const override;
+    void SetBar(int id, int lower, int upper, int position) override;
+    void Invalidate(int id) override;
+
+    // Routes a key pressed in this host's window (pre-translation first);
+    // answers 1 when the logic took it.
+    int RouteKey(int key);
+
+private:
+    struct Entry {
+        wxWindow* window = nullptr;
+        ControlKind kind = ControlKind::Static;
+        std::vector<std::intptr_t> itemData;
+        unsigned picture = 0;
+        int readOnly = 0;
+    };
+    Entry* Find(int id);
+    const Entry* Find(int id) const;
+    wxWindow* MakeControl(const CDialogControl& control, bool groupStart);
+    void BindControl(int id, wxWindow* window, ControlKind kind);
+    // Runs now, or after the current focus event when inside one: wxGTK
+    // must not move the focus or the selection from a focus handler.
+    void Later(std::function<void()> action);
+
+    CDialogTemplate m_template;
+    CDialog* m_dialog;
+    wxWindow* m_container;
+    wxDialog* m_top;
+    std::map<int, Entry> m_controls;
+    std::shared_ptr<bool> m_alive;
+    int m_inFocusEvent = 0;
+    int m_sysMenu = 1;
+};
+
+// Turns a resource number into a picture; the program installs one.
+void SetWxPictureLoader(std::function<wxBitmap(unsigned)> loader);

@@ -1,0 +1,265 @@
+#include "platform/wx/WxDialogLayer.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/simplebook.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+
+#include "app/ui/Dialog.h"
+#include "app/ui/DialogTemplate.h"
+#include "app/ui/ProgressDlg.h"
+#include "app/ui/PropertyPage.h"
+#include "app/ui/PropertySheet.h"
+#include "app/ui/UiStrings.h"
+#include "platform/StringTable.h"
+#include "platform/wx/WxControlHost.h"
+#include "platform/wx/WxMessageSink.h"
+#include "platform/wx/WxWnd.h"
+
+namespace {
+
+long DialogStyle(const CDialogTemplate& dialogTemplate) {
+    long style = wxCAPTION;
+    if (dialogTemplate.style & DS_SYSMENU) style |= wxSYSTEM_MENU | wxCLOSE_BOX;
+    return style;
+}
+
+wxWindow* OwnerWindow(CWnd* parent) {
+    wxWindow* window = WxWindowOf(GetSafeOwner(parent));
+    if (!window && wxTheApp) window = wxTheApp->GetTopWindow();
+    return window;
+}
+
+wxString Text(unsigned id) { return wxString::FromUTF8(LoadString(id).c_str()); }
+
+// A modeless window owned by its host: the window goes with the host.
+class CWxModelessHost : public CWxControlHost {
+public:
+    CWxModelessHost(const CDialogTemplate& dialogTemplate, CDialog* dialog, wxDialog* window)
+        : CWxControlHost(dialogTemplate, dialog, window, window), m_window(window) {}
+    ~CWxModelessHost() override {
+        StopRouting();
+        m_window->Destroy();
+    }
+
+private:
+    wxDialog* m_window;
+};
+
+// The window of a property sheet or wizard: the pages in a book control
+// (tabs for a sheet, none for a wizard) and the sheet's buttons below.
+class CWxSheetHost : public ISheetHost {
+public:
+    CWxSheetHost(CPropertySheet& sheet, wxWindow* parent)
+        : m_sheet(sheet), m_alive(std::make_shared<bool>(true)) {
+        m_window = new wxDialog(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+        sheet.SetNativeHandle(m_window);
+        if (sheet.IsWizardMode()) {
+            m_book = new wxSimplebook(m_window, wxID_ANY);
+        } else {
+            m_book = new wxNotebook(m_window, wxID_ANY);
+        }
+        for (int i = 0; i < sheet.GetPageCount(); ++i) {
+            CPropertyPage* page = sheet.GetPage(i);
+            auto* panel = new wxPanel(m_book, wxID_ANY);
+            wxString title;
+            if (const CDialogTemplate* t = FindDialogTemplate(page->GetDialogTemplateId())) {
+                panel->SetMinSize(panel->ConvertDialogToPixels(wxSize(t->cx, t->cy)));
+                title = wxString::FromUTF8(t->CaptionText().c_str());
+            }
+            if (page->GetCaptionId()) title = Text(page->GetCaptionId());
+            m_book->AddPage(panel, title);
+            m_panels.push_back(panel);
+        }
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        buttons->AddStretchSpacer();
+        std::vector<std::pair<int, unsigned>> ids;
+        if (sheet.IsWizardMode()) {
+            ids = {{ID_WIZBACK, IDS_UI_BACK}, {ID_WIZNEXT, IDS_UI_NEXT}, {ID_WIZFINISH, IDS_UI_FINISH},
+                   {IDCANCEL, IDS_UI_CANCEL}};
+        } else {
+            ids = {{IDOK, IDS_UI_OK}, {IDCANCEL, IDS_UI_CANCEL}, {ID_APPLY_NOW, IDS_UI_APPLY}};
+        }
+        std::shared_ptr<bool> alive = m_alive;
+        for (const auto& entry : ids) {
+            int id = entry.first;
+            auto* button = new wxButton(m_window, id, Text(entry.second));
+            buttons->Add(button, 0, wxLEFT, 6);
+            m_buttons[id] = button;
+            button->Bind(wxEVT_LEFT_DOWN, [this, alive, id](wxMouseEvent& event) {
+                MSG msg;
+                msg.message = WM_LBUTTONDOWN;
+                msg.controlId = id;
+                if (*alive && m_sheet.HandlePreTranslate(msg)) return;
+                event.Skip();
+            });
+            button->Bind(wxEVT_BUTTON, [this, alive, id](wxCommandEvent&) {
+                if (*alive) m_sheet.HandleButton(id);
+            });
+        }
+        auto* top = new wxBoxSizer(wxVERTICAL);
+        top->Add(m_book, 1, wxEXPAND | wxALL, 6);
+        top->Add(new wxStaticLine(m_window), 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+        top->Add(buttons, 0, wxEXPAND | wxALL, 6);
+        m_window->SetSizer(top);
+
+        m_window->Bind(wxEVT_CHAR_HOOK, [this, alive](wxKeyEvent& event) {
+            if (!*alive || !RouteKey(event)) event.Skip();
+        });
+        m_window->Bind(wxEVT_CLOSE_WINDOW, [this, alive](wxCloseEvent& event) {
+            if (!*alive) return event.Skip();
+            if (event.CanVeto()) event.Veto();
+            m_sheet.HandleClose();
+        });
+        if (!sheet.IsWizardMode()) {
+            m_book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this, alive](wxBookCtrlEvent& event) {
+                event.Veto();  // the sheet changes the page itself, after the save exchange
+                if (*alive) m_sheet.HandleTab(event.GetSelection());
+            });
+        }
+    }
+
+    ~CWxSheetHost() override {
+        *m_alive = false;
+        m_sheet.SetNativeHandle(nullptr);
+        m_window->Destroy();
+    }
+
+    int Run() {
+        if (!m_sheet.RunStart(this)) {
+            m_sheet.RunEnd();
+            return -1;
+        }
+        m_window->Fit();
+        m_window->CentreOnParent();
+        if (!m_sheet.IsEnded()) m_window->ShowModal();
+        *m_alive = false;
+        m_sheet.RunEnd();
+        return m_sheet.GetModalResult();
+    }
+
+    std::unique_ptr<IControlHost> CreatePageHost(CPropertyPage& page, int index) override {
+        const CDialogTemplate* dialogTemplate = FindDialogTemplate(page.GetDialogTemplateId());
+        if (!dialogTemplate || index < 0 || index >= static_cast<int>(m_panels.size())) return nullptr;
+        wxPanel* panel = m_panels[static_cast<size_t>(index)];
+        auto host = std::make_unique<CWxControlHost>(*dialogTemplate, &page, panel, nullptr);
+        host->Build();
+        page.SetNativeHandle(panel);
+        return host;
+    }
+    void ShowPage(int index) override { m_book->ChangeSelection(static_cast<size_t>(index)); }
+    void UpdateButtons() override {
+        for (auto& entry : m_buttons) {
+            entry.second->Show(m_sheet.IsButtonVisible(entry.first) != 0);
+            entry.second->Enable(m_sheet.IsButtonEnabled(entry.first) != 0);
+        }
+        m_window->Layout();
+    }
+    void SetCaption(const std::string& text) override { m_window->SetTitle(wxString::FromUTF8(text.c_str())); }
+    void EndModal(int result) override {
+        if (m_window->IsModal()) m_window->EndModal(result);
+    }
+    void FocusSheetButton(int id) override {
+        auto it = m_buttons.find(id);
+        if (it != m_buttons.end()) it->second->SetFocus();
+    }
+
+    wxDialog* Window() const { return m_window; }
+
+private:
+    int RouteKey(const wxKeyEvent& event) {
+        int key = event.GetKeyCode() == WXK_NUMPAD_ENTER ? VK_RETURN : event.GetKeyCode();
+        CPropertyPage* page = m_sheet.GetActivePage();
+        auto* host = page ? dynamic_cast<CWxControlHost*>(page->GetHost()) : nullptr;
+        if (host) return host->RouteKey(key);
+        if (key == VK_ESCAPE || key == VK_RETURN) {
+            m_sheet.HandleDialogKey(key);
+            return 1;
+        }
+        return 0;
+    }
+
+    CPropertySheet& m_sheet;
+    std::shared_ptr<bool> m_alive;
+    wxDialog* m_window = nullptr;
+    wxBookCtrlBase* m_book = nullptr;
+    std::vector<wxPanel*> m_panels;
+    std::map<int, wxButton*> m_buttons;
+};
+
+}  // namespace
+
+int CWxDialogBackend::RunModal(CDialog& dialog) {
+    const CDialogTemplate* dialogTemplate = FindDialogTemplate(dialog.GetDialogTemplateId());
+    if (!dialogTemplate) return -1;
+    auto* window = new wxDialog(OwnerWindow(dialog.GetParentWnd()), wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                wxDefaultSize, DialogStyle(*dialogTemplate));
+    {
+        CWxControlHost host(*dialogTemplate, &dialog, window, window);
+        host.Build();
+        dialog.SetNativeHandle(window);
+        dialog.AttachHost(&host);
+        window->CentreOnParent();
+        dialog.RunInitDialog();
+        if (!dialog.IsEnded()) window->ShowModal();
+        // The window goes: the field that has the focus loses it, with the
+        // dialog's flags as they are now (a cancelling dialog skips its check).
+        int focus = host.GetFocus();
+        host.StopRouting();
+        const CDialogControl* control = dialogTemplate->FindControl(focus);
+        if (control && control->kind == ControlKind::Edit) dialog.HandleKillFocus(focus, 0);
+        dialog.HandleDestroy();
+        dialog.DetachHost();
+    }
+    window->Destroy();
+    return dialog.GetModalResult();
+}
+
+int CWxDialogBackend::RunSheet(CPropertySheet& sheet) {
+    CWxSheetHost host(sheet, OwnerWindow(sheet.GetParentWnd()));
+    return host.Run();
+}
+
+std::unique_ptr<IControlHost> CWxDialogBackend::CreateModeless(CDialog& dialog, CWnd* parent) {
+    const CDialogTemplate* dialogTemplate = FindDialogTemplate(dialog.GetDialogTemplateId());
+    if (!dialogTemplate) return nullptr;
+    auto* window = new wxDialog(OwnerWindow(parent), wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                DialogStyle(*dialogTemplate));
+    auto host = std::make_unique<CWxModelessHost>(*dialogTemplate, &dialog, window);
+    host->Build();
+    dialog.SetNativeHandle(window);
+    window->CentreOnParent();
+    return host;
+}
+
+void CWxDialogBackend::PumpMessages() {
+    // Dispatches what is waiting and returns at once; a pump from inside a
+    // pump does nothing.
+    if (wxTheApp) wxTheApp->Yield(true);
+}
+
+namespace {
+CWxDialogBackend g_backend;
+CWxMessageSink g_sink;
+}  // namespace
+
+void InstallWxDialogLayer() {
+    SetDialogBackend(&g_backend);
+    SetMessageSink(&g_sink);
+    SetProgressWindowFactory(&CreateProgressDlgWindow);
+}
+
+void UninstallWxDialogLayer() {
+    if (&CurrentDialogBackend() == &g_backend) SetDialogBackend(nullptr);
+    if (&CurrentMessageSink() == &g_sink) SetMessageSink(nullptr);
+    SetProgressWindowFactory(nullptr);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// A CWnd over a wxWidgets window (the main frame, or any window the logic
+// must see as an owner): enabled state and child test map to the window.
+
+#include <wx/window.h>
+
+#include "app/ui/Wnd.h"
+
+class CWxWnd : public CWnd {
+public:
+    explicit CWxWnd(wxWindow* window) : m_window(window) { SetNativeHandle(window); }
+
+    wxWindow* GetWindow() const { return m_window; }
+    int IsWindowEnabled() const override;
+    int EnableWindow(int enable) override;
+    int IsChildWindow() const override;
+
+private:
+    wxWindow* m_window;
+};
+
+// The wx window behind a CWnd (its native handle), null when it has none.
+wxWindow* WxWindowOf(const CWnd* wnd);
