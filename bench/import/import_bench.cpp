@@ -23,7 +23,8 @@ namespace {
 constexpr int kFacets = 1000000;
 
 void PutU32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 void PutF32(std::string& out, float f) {
@@ -62,9 +63,11 @@ private:
         for (int i = 0; i < kFacets; ++i) {
             float c[3][3];
             Corners(i, c);
-            for (int k = 0; k < 3; ++k) PutF32(bytes, 0.0f);
+            for (int k = 0; k < 3; ++k)
+                PutF32(bytes, 0.0f);
             for (auto& corner : c)
-                for (float v : corner) PutF32(bytes, v);
+                for (float v : corner)
+                    PutF32(bytes, v);
             bytes.append(2, '\0');
         }
         Write(binary, bytes);
@@ -103,7 +106,8 @@ size_t ReadRaw(const std::string& path) {
     std::vector<char> buffer(1 << 20);
     size_t total = 0;
     size_t n;
-    while ((n = file.Read(buffer.data(), buffer.size())) > 0) total += n;
+    while ((n = file.Read(buffer.data(), buffer.size())) > 0)
+        total += n;
     return total;
 }
 
@@ -123,7 +127,8 @@ void LoadModel(benchmark::State& state, const std::string& path) {
         const auto l0 = Clock::now();
         const int result = C3DDataMgr().LoadModelFile(path, &geometry, nullptr);
         loadSeconds += std::chrono::duration<double>(Clock::now() - l0).count();
-        if (result != 1) state.SkipWithError("load failed");
+        if (result != 1)
+            state.SkipWithError("load failed");
         benchmark::DoNotOptimize(geometry.GetCount());
 
         state.PauseTiming();
@@ -138,12 +143,17 @@ void LoadModel(benchmark::State& state, const std::string& path) {
 
 void BM_ReadStlBytes(benchmark::State& state) {
     const std::string& path = Files::Get().binary;
-    for (auto _ : state) benchmark::DoNotOptimize(ReadRaw(path));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadRaw(path));
 }
 
-void BM_LoadBinaryStl(benchmark::State& state) { LoadModel(state, Files::Get().binary); }
+void BM_LoadBinaryStl(benchmark::State& state) {
+    LoadModel(state, Files::Get().binary);
+}
 
-void BM_LoadAsciiStl(benchmark::State& state) { LoadModel(state, Files::Get().ascii); }
+void BM_LoadAsciiStl(benchmark::State& state) {
+    LoadModel(state, Files::Get().ascii);
+}
 
 }  // namespace
 

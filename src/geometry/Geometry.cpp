@@ -16,11 +16,13 @@
 
 namespace {
 
-constexpr unsigned IDS_PROCESSING = 107;         // "Processing"
+constexpr unsigned IDS_PROCESSING = 107;        // "Processing"
 constexpr unsigned IDS_CREATING_OBJECTS = 202;  // "Creating objects..."
 
 // An entity box that counts for the container: valid and not a single point.
-bool IsMeasurable(const TBox<double>& box) { return !box.IsEmpty(); }
+bool IsMeasurable(const TBox<double>& box) {
+    return !box.IsEmpty();
+}
 
 void ExtendByBox(TBox<double>& target, const TBox<double>& box) {
     target.Extend(box.min);
@@ -29,7 +31,8 @@ void ExtendByBox(TBox<double>& target, const TBox<double>& box) {
 
 // The kernel's own progress window over count entities, or null.
 std::unique_ptr<IProgressWindow> OpenProgress(int showProgress, int count) {
-    if (showProgress != 1) return nullptr;
+    if (showProgress != 1)
+        return nullptr;
     std::unique_ptr<IProgressWindow> window = CreateProgressWindow(IDS_PROCESSING);
     window->Create(nullptr);
     window->SetTextId(IDS_CREATING_OBJECTS);
@@ -43,7 +46,8 @@ const CGeoPolyMesh* MeshOf(const CGeoEntity* e) {
     const CGeoEntity* approximation = e->GetApproximation();
     if (approximation && approximation->GetType() == GEO_TYPE_POLYMESH)
         return static_cast<const CGeoPolyMesh*>(approximation);
-    if (e->GetType() == GEO_TYPE_POLYMESH) return static_cast<const CGeoPolyMesh*>(e);
+    if (e->GetType() == GEO_TYPE_POLYMESH)
+        return static_cast<const CGeoPolyMesh*>(e);
     return nullptr;
 }
 
@@ -51,15 +55,19 @@ template <class Visit>
 void ForEachMeshVertex(const CGeometry& g, Visit visit) {
     for (int i = 0; i < g.GetCount(); ++i) {
         const CGeoPolyMesh* mesh = MeshOf(g.GetAt(i));
-        if (!mesh) continue;
+        if (!mesh)
+            continue;
         const TVArray& points = mesh->vertices;
-        for (int k = 0; k < points.GetSize(); ++k) visit(points[k]);
+        for (int k = 0; k < points.GetSize(); ++k)
+            visit(points[k]);
     }
 }
 
 }  // namespace
 
-CGeometry::CGeometry() { Init(); }
+CGeometry::CGeometry() {
+    Init();
+}
 
 CGeometry::~CGeometry() = default;
 
@@ -102,7 +110,8 @@ int CGeometry::Serialize(CArchive& ar, IProgress* progress) {
         ar >> stored;
         version = stored;  // read back unchecked
     }
-    if (!m_entities) return 0;
+    if (!m_entities)
+        return 0;
 
     try {
         m_entities->Serialize(ar, progress);
@@ -116,7 +125,8 @@ int CGeometry::Serialize(CArchive& ar, IProgress* progress) {
         ReportMemoryException();
         return 0;
     }
-    if (progress && progress->WasCancelled()) return 0;
+    if (progress && progress->WasCancelled())
+        return 0;
 
     SerializeBox(ar, geometryBox);
     SerializeBox(ar, displayBox);
@@ -132,23 +142,32 @@ int CGeometry::Serialize(CArchive& ar, IProgress* progress) {
     return 1;
 }
 
-int CGeometry::GetCount() const { return m_entities ? m_entities->GetSize() : 0; }
+int CGeometry::GetCount() const {
+    return m_entities ? m_entities->GetSize() : 0;
+}
 
-int CGeometry::IsEmpty() const { return !m_entities || m_entities->GetSize() == 0 ? 1 : 0; }
+int CGeometry::IsEmpty() const {
+    return !m_entities || m_entities->GetSize() == 0 ? 1 : 0;
+}
 
-CGeoEntity* CGeometry::GetAt(int i) const { return m_entities ? m_entities->GetAt(i) : nullptr; }
+CGeoEntity* CGeometry::GetAt(int i) const {
+    return m_entities ? m_entities->GetAt(i) : nullptr;
+}
 
 int CGeometry::Add(CGeoEntity* e) {
-    if (!m_entities) return 0;
+    if (!m_entities)
+        return 0;
     return m_entities->Add(e);
 }
 
 void CGeometry::RemoveAt(int i) {
-    if (m_entities) m_entities->RemoveAt(i);
+    if (m_entities)
+        m_entities->RemoveAt(i);
 }
 
 void CGeometry::RemoveAll() {
-    if (m_entities) m_entities->RemoveAll();
+    if (m_entities)
+        m_entities->RemoveAll();
 }
 
 void CGeometry::Reset() {
@@ -164,7 +183,8 @@ void CGeometry::CopyAttributes(const CGeometry& src) {
 }
 
 void CGeometry::CopyState(const CGeometry* src) {
-    if (!src) return;
+    if (!src)
+        return;
     geometryBox.min = src->geometryBox.min;
     geometryBox.max = src->geometryBox.max;
     geometryBox.valid = 1;
@@ -176,8 +196,10 @@ void CGeometry::CopyState(const CGeometry* src) {
 }
 
 int CGeometry::Copy(const CGeometry* src) {
-    if (!src || !src->m_entities || !m_entities) return 0;
-    if (!m_entities->Append(*src->m_entities)) return 0;
+    if (!src || !src->m_entities || !m_entities)
+        return 0;
+    if (!m_entities->Append(*src->m_entities))
+        return 0;
     CopyState(src);
     SyncAttributes();
     return 1;
@@ -197,24 +219,29 @@ int CGeometry::SyncAttributes() {
 
 int CGeometry::HasFreeForm() const {
     for (int i = 0; i < GetCount(); ++i)
-        if (m_entities->GetAt(i)->IsFreeForm()) return 1;
+        if (m_entities->GetAt(i)->IsFreeForm())
+            return 1;
     return 0;
 }
 
 int CGeometry::HasApproximation() const {
     for (int i = 0; i < GetCount(); ++i) {
         const CGeoEntity* a = m_entities->GetAt(i)->GetApproximation();
-        if (!a) continue;
+        if (!a)
+            continue;
         switch (a->GetType()) {
             case GEO_TYPE_POLYLINE:
-                if (static_cast<const CGeoPolyline*>(a)->points.GetSize() > 0) return 1;
+                if (static_cast<const CGeoPolyline*>(a)->points.GetSize() > 0)
+                    return 1;
                 break;
             case GEO_TYPE_POLYPOLYLINE:
-                if (static_cast<const CGeoPolyPolyline*>(a)->members.GetSize() > 0) return 1;
+                if (static_cast<const CGeoPolyPolyline*>(a)->members.GetSize() > 0)
+                    return 1;
                 break;
             case GEO_TYPE_POLYMESH: {
                 const auto* mesh = static_cast<const CGeoPolyMesh*>(a);
-                if (mesh->vertices.GetSize() > 0 && mesh->faces.GetSize() > 0) return 1;
+                if (mesh->vertices.GetSize() > 0 && mesh->faces.GetSize() > 0)
+                    return 1;
                 break;
             }
             default:
@@ -229,7 +256,8 @@ void CGeometry::UpdateBox() {
     for (int i = 0; i < GetCount(); ++i) {
         CGeoEntity* e = m_entities->GetAt(i);
         e->UpdateBox();
-        if (IsMeasurable(e->box)) ExtendByBox(displayBox, e->box);
+        if (IsMeasurable(e->box))
+            ExtendByBox(displayBox, e->box);
     }
     // Valid even when nothing contributed: it then holds the empty corners,
     // which its readers take as "measured, nothing there".
@@ -243,8 +271,10 @@ int CGeometry::MoveApproximations(Op op) {
     displayBox.MakeEmpty();
     for (int i = 0; i < GetCount(); ++i) {
         CGeoEntity* e = m_entities->GetAt(i);
-        if (!op(*e)) return 0;
-        if (IsMeasurable(e->box)) ExtendByBox(displayBox, e->box);
+        if (!op(*e))
+            return 0;
+        if (IsMeasurable(e->box))
+            ExtendByBox(displayBox, e->box);
     }
     return 1;
 }
@@ -270,8 +300,10 @@ int CGeometry::RotateZ(double angle) {
 }
 
 int CGeometry::Tessellate(int showProgress) {
-    if (!m_entities) return 0;
-    if (m_entities->GetSize() == 0) return 1;
+    if (!m_entities)
+        return 0;
+    if (m_entities->GetSize() == 0)
+        return 1;
     try {
         displayBox.MakeEmpty();
         std::unique_ptr<IProgressWindow> window = OpenProgress(showProgress, m_entities->GetSize());
@@ -280,7 +312,8 @@ int CGeometry::Tessellate(int showProgress) {
                 window->StepIt();
                 // Entities done so far keep their new approximations; the
                 // boxes stay as they are.
-                if (window->IsCancelled()) return 0;
+                if (window->IsCancelled())
+                    return 0;
             }
             CGeoEntity* e = m_entities->GetAt(i);
             e->resolution = resolution;
@@ -309,18 +342,22 @@ int CGeometry::Tessellate(int showProgress) {
 }
 
 int CGeometry::CopyMeshesTo(CGeometry* out, const void*, int showProgress) {
-    if (!out) return 0;
+    if (!out)
+        return 0;
     out->Reset();
-    if (GetCount() == 0) return 1;
+    if (GetCount() == 0)
+        return 1;
     try {
         std::unique_ptr<IProgressWindow> window = OpenProgress(showProgress, GetCount());
         for (int i = 0; i < GetCount(); ++i) {
             if (window) {
                 window->StepIt();
-                if (window->IsCancelled()) return 0;
+                if (window->IsCancelled())
+                    return 0;
             }
             const CGeoEntity* a = m_entities->GetAt(i)->GetApproximation();
-            if (!a || a->GetType() != GEO_TYPE_POLYMESH) continue;
+            if (!a || a->GetType() != GEO_TYPE_POLYMESH)
+                continue;
             std::unique_ptr<CGeoPolyMesh> mesh;
             try {
                 mesh = std::make_unique<CGeoPolyMesh>();
@@ -329,7 +366,8 @@ int CGeometry::CopyMeshesTo(CGeometry* out, const void*, int showProgress) {
                 continue;
             }
             mesh->Copy(*static_cast<const CGeoPolyMesh*>(a));
-            if (!out->Add(mesh.get())) return 0;
+            if (!out->Add(mesh.get()))
+                return 0;
             mesh.release();
         }
         out->CopyAttributes(*this);
@@ -361,7 +399,8 @@ double RotatedMaxExtent(const CGeometry& g, double degrees) {
     double most = 0.0;
     ForEachMeshVertex(g, [&](const CVector& p) {
         const double reach = p.y * s + p.z * c;
-        if (reach > most) most = reach;
+        if (reach > most)
+            most = reach;
     });
     return most;
 }
@@ -370,7 +409,8 @@ double MaxRadiusAboutX(const CGeometry& g) {
     double most = 0.0;
     ForEachMeshVertex(g, [&](const CVector& p) {
         const double r = std::sqrt(p.y * p.y + p.z * p.z);
-        if (r > most) most = r;
+        if (r > most)
+            most = r;
     });
     return most;
 }

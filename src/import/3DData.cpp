@@ -30,20 +30,25 @@ void C3DData::SetProgress(IProgress* progress) {
     const int64_t length = GetFileLength();
     m_progressScale = CProgressScale(static_cast<uint64_t>(length));
     m_progressStride = length / kProgressQuestionsPerFile;
-    if (m_progressStride < 1) m_progressStride = 1;
+    if (m_progressStride < 1)
+        m_progressStride = 1;
 }
 
 int C3DData::StepProgress() {
-    if (!m_progress) return 1;
+    if (!m_progress)
+        return 1;
     const int64_t pos = GetReadPosition();
     // A seek back (the binary test of the STL reader) restarts the count.
-    if (pos < m_nextProgressPos && pos >= m_nextProgressPos - m_progressStride) return 1;
+    if (pos < m_nextProgressPos && pos >= m_nextProgressPos - m_progressStride)
+        return 1;
     m_nextProgressPos = pos + m_progressStride;
     m_progress->SetPos(m_progressScale.Pos(static_cast<uint64_t>(pos < 0 ? 0 : pos)));
     return m_progress->IsCancelled() ? 0 : 1;
 }
 
-int C3DData::WasCancelled() const { return m_progress && m_progress->WasCancelled() ? 1 : 0; }
+int C3DData::WasCancelled() const {
+    return m_progress && m_progress->WasCancelled() ? 1 : 0;
+}
 
 int C3DData::LoadAndConvert(const std::string& path, CGeometry* geometry, IProgress* progress) {
     try {
@@ -52,7 +57,8 @@ int C3DData::LoadAndConvert(const std::string& path, CGeometry* geometry, IProgr
         ReportImportException(e);
         return 0;
     }
-    if (!GetArchive()) return 0;
+    if (!GetArchive())
+        return 0;
 
     SetProgress(progress);
     if (m_progress) {
@@ -71,7 +77,8 @@ int C3DData::LoadAndConvert(const std::string& path, CGeometry* geometry, IProgr
 
     if (result == 1) {
         try {
-            if (!Convert(geometry)) result = 0;
+            if (!Convert(geometry))
+                result = 0;
         } catch (const std::exception& e) {
             ReportImportException(e);
             result = 0;
@@ -82,9 +89,11 @@ int C3DData::LoadAndConvert(const std::string& path, CGeometry* geometry, IProgr
 
 int C3DData::ConvertMesh(CGeometry* geometry, size_t recordCount,
                          const std::function<std::unique_ptr<CGeoEntity>(size_t)>& makeEntity) {
-    if (!geometry) return 0;
+    if (!geometry)
+        return 0;
     geometry->Reset();
-    if (recordCount == 0) return 1;
+    if (recordCount == 0)
+        return 1;
 
     std::unique_ptr<CGeoPolyhedron> polyhedron;
     for (size_t i = 0; i < recordCount; ++i) {
@@ -97,24 +106,30 @@ int C3DData::ConvertMesh(CGeometry* geometry, size_t recordCount,
             }
         }
         std::unique_ptr<CGeoEntity> entity = makeEntity(i);
-        if (!entity) continue;
+        if (!entity)
+            continue;
         if (entity->GetType() == kFacetType) {
             // A facet of fewer than three corners (a record without its loop,
             // a damaged record) cannot be tessellated; kept, it would make its
             // whole polyhedron fail and so drop its good neighbours with it.
-            if (static_cast<CGeoFacet*>(entity.get())->count < 3) continue;
-            if (!polyhedron->members.Add(std::move(entity))) return 0;
+            if (static_cast<CGeoFacet*>(entity.get())->count < 3)
+                continue;
+            if (!polyhedron->members.Add(std::move(entity)))
+                return 0;
         } else {
-            if (!geometry->Add(entity.get())) return 0;
+            if (!geometry->Add(entity.get()))
+                return 0;
             entity.release();
         }
         if (polyhedron->members.GetSize() >= kFacetsPerPolyhedron) {
-            if (!geometry->Add(polyhedron.get())) return 0;
+            if (!geometry->Add(polyhedron.get()))
+                return 0;
             polyhedron.release();
         }
     }
     if (polyhedron && polyhedron->members.GetSize() > 0) {
-        if (!geometry->Add(polyhedron.get())) return 0;
+        if (!geometry->Add(polyhedron.get()))
+            return 0;
         polyhedron.release();
     }
     return 1;

@@ -10,15 +10,18 @@
 
 std::string C3DDataMgr::GetExtension(const std::string& path) {
     const size_t dot = path.rfind('.');
-    if (dot == std::string::npos) return std::string();
+    if (dot == std::string::npos)
+        return std::string();
     std::string ext = path.substr(dot + 1);
     for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return ext;
 }
 
 int C3DDataMgr::LoadModelFile(const std::string& path, CGeometry* geometry, IProgress* progress) {
-    if (!geometry) return 0;
+    if (!geometry)
+        return 0;
     geometry->Reset();
 
     const std::string ext = GetExtension(path);
@@ -39,6 +42,7 @@ int C3DDataMgr::LoadModelFile(const std::string& path, CGeometry* geometry, IPro
     }
     int result = reader->LoadAndConvert(path, geometry, progress);
     // A conversion that stopped half-way leaves no half model behind.
-    if (result != 1) geometry->Reset();
+    if (result != 1)
+        geometry->Reset();
     return result;
 }

@@ -17,15 +17,20 @@ constexpr uint64_t kFacetSize = 16;   // four ints
 
 }  // namespace
 
-int CBin3DEntity::Read(CBin3D&) { return 1; }
+int CBin3DEntity::Read(CBin3D&) {
+    return 1;
+}
 
-std::unique_ptr<CGeoEntity> CBin3DEntity::ToGeo() const { return nullptr; }
+std::unique_ptr<CGeoEntity> CBin3DEntity::ToGeo() const {
+    return nullptr;
+}
 
 int CBin3DFacet::Read(CBin3D& reader) {
     const std::vector<CVector>& vertices = reader.GetVertices();
     for (CVector& c : corner) {
         const uint32_t index = static_cast<uint32_t>(reader.ReadInt());
-        if (index >= vertices.size()) return 0;
+        if (index >= vertices.size())
+            return 0;
         c = vertices[index];
     }
     count = corner[3].IsEqual(corner[2]) ? 3 : 4;
@@ -36,7 +41,8 @@ std::unique_ptr<CGeoEntity> CBin3DFacet::ToGeo() const {
     try {
         auto facet = std::make_unique<CGeoFacet>();
         facet->count = count;
-        for (int i = 0; i < 4; ++i) facet->vertex[i] = corner[i];
+        for (int i = 0; i < 4; ++i)
+            facet->vertex[i] = corner[i];
         return facet;
     } catch (const std::bad_alloc& e) {
         ReportImportException(e);
@@ -60,7 +66,8 @@ int CBin3D::ReadHeader() {
     m_mark = ReadInt();
     // The mark reads the same in either byte order; any other value means
     // the integers were written the other way round.
-    if (m_mark != kLittleEndianMark) SetByteSwap(1);
+    if (m_mark != kLittleEndianMark)
+        SetByteSwap(1);
     m_version = ReadInt();
     m_scale = ReadDouble();
     CFileIO::Read(m_block, sizeof m_block);
@@ -69,19 +76,24 @@ int CBin3D::ReadHeader() {
 
 int CBin3D::CheckHeader() const {
     // The signature is compared up to and with its terminating zero byte.
-    if (std::memcmp(m_signature, kSignature, sizeof kSignature) != 0) return 0;
-    if (m_version != kVersion) return 0;
+    if (std::memcmp(m_signature, kSignature, sizeof kSignature) != 0)
+        return 0;
+    if (m_version != kVersion)
+        return 0;
     return IsGreaterTol(m_scale, 0.0) ? 1 : 0;
 }
 
 int CBin3D::Read() {
-    if (!ReadHeader()) return 0;
+    if (!ReadHeader())
+        return 0;
     if (!CheckHeader() || ReadInt() != 0) {
         ShowMessage(IDS_UNEXPECTED_FORMAT, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    if (ReadBody()) return 1;
-    if (!WasCancelled()) ShowMessage(IDS_UNEXPECTED_FORMAT, MB_OK | MB_ICONEXCLAMATION);
+    if (ReadBody())
+        return 1;
+    if (!WasCancelled())
+        ShowMessage(IDS_UNEXPECTED_FORMAT, MB_OK | MB_ICONEXCLAMATION);
     return 0;
 }
 

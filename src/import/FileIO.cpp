@@ -16,14 +16,17 @@ void CFileIO::Attach(std::unique_ptr<CFile> file, CArchive::Mode mode) {
 }
 
 void CFileIO::Open(const std::string& path, int bLoad) {
-    if (m_archive) Close();
+    if (m_archive)
+        Close();
     try {
         unsigned flags = bLoad ? CFile::modeRead : (CFile::modeWrite | CFile::modeNoTruncate);
         auto file = std::make_unique<CFile>();
         CFileException error(CFileException::none, path);
-        if (!file->Open(path, flags, &error)) throw error;
+        if (!file->Open(path, flags, &error))
+            throw error;
         m_fileLength = static_cast<int64_t>(file->GetLength());
-        if (!bLoad) file->Seek(0, CFile::end);
+        if (!bLoad)
+            file->Seek(0, CFile::end);
         Attach(std::move(file), bLoad ? CArchive::load : CArchive::store);
         m_readPos = bLoad ? 0 : m_fileLength;
     } catch (const std::bad_alloc& e) {
@@ -34,14 +37,16 @@ void CFileIO::Open(const std::string& path, int bLoad) {
 }
 
 void CFileIO::Create(const std::string& path) {
-    if (m_archive) Close();
+    if (m_archive)
+        Close();
     try {
         // The new content goes to a temporary file beside the target and
         // replaces it only when Close has written all of it: a save that
         // fails half-way leaves the previous file as it was.
         auto file = std::make_unique<CAtomicFile>();
         CFileException error(CFileException::none, path);
-        if (!file->Open(path, CFile::modeCreate | CFile::modeWrite, &error)) throw error;
+        if (!file->Open(path, CFile::modeCreate | CFile::modeWrite, &error))
+            throw error;
         Attach(std::move(file), CArchive::store);
         m_fileLength = 0;
         m_readPos = 0;
@@ -90,19 +95,22 @@ int CFileIO::GetCharSlow() {
         m_pushedChar = -1;
         return c;
     }
-    if (!m_archive || m_readPos >= m_fileLength) return -1;
+    if (!m_archive || m_readPos >= m_fileLength)
+        return -1;
     int c;
     try {
         c = m_archive->GetByte();
     } catch (const CArchiveException&) {
         return -1;
     }
-    if (c >= 0) ++m_readPos;
+    if (c >= 0)
+        ++m_readPos;
     return c;
 }
 
 int CFileIO::ReadLine(char* buffer, int size, int tabAsBlank) {
-    if (size <= 0) return 0;
+    if (size <= 0)
+        return 0;
     if (m_hasPushedLine) {
         // A pushed-back line is returned as it was given, not cleaned again.
         size_t n = std::min(m_pushedLine.size(), static_cast<size_t>(size - 1));
@@ -118,7 +126,8 @@ int CFileIO::ReadLine(char* buffer, int size, int tabAsBlank) {
     int stored = 0;
     for (;;) {
         int c = GetChar();
-        if (c == '\t' && tabAsBlank) c = ' ';
+        if (c == '\t' && tabAsBlank)
+            c = ' ';
         switch (c) {
             case -1:
                 buffer[stored] = '\0';
@@ -131,7 +140,8 @@ int CFileIO::ReadLine(char* buffer, int size, int tabAsBlank) {
                 continue;
             case '\r': {
                 int next = GetChar();
-                if (next != '\n') m_pushedChar = next;
+                if (next != '\n')
+                    m_pushedChar = next;
                 buffer[stored] = '\0';
                 return 1;
             }
@@ -145,7 +155,8 @@ int CFileIO::ReadLine(char* buffer, int size, int tabAsBlank) {
             return 1;
         }
         ++counted;
-        if (stored > 0 || c > ' ') buffer[stored++] = static_cast<char>(c);
+        if (stored > 0 || c > ' ')
+            buffer[stored++] = static_cast<char>(c);
     }
 }
 
@@ -160,10 +171,12 @@ int CFileIO::ReadString(std::string& out) {
     }
     for (;;) {
         int c = GetChar();
-        if (c == -1 || c == 0 || c == '\n') break;
+        if (c == -1 || c == 0 || c == '\n')
+            break;
         if (c == '\r') {
             int next = GetChar();
-            if (next != '\n') m_pushedChar = next;
+            if (next != '\n')
+                m_pushedChar = next;
             break;
         }
         out.push_back(static_cast<char>(c));
@@ -185,24 +198,28 @@ int CFileIO::UngetLine(const char* text) {
 }
 
 int CFileIO::Read(void* buffer, int count) {
-    if (!m_archive || count <= 0) return 0;
+    if (!m_archive || count <= 0)
+        return 0;
     size_t n = m_archive->Read(buffer, static_cast<size_t>(count));
     m_readPos += static_cast<int64_t>(n);
     return static_cast<int>(n);
 }
 
 int CFileIO::ReadInt() {
-    if (!m_archive) throw CArchiveException(CArchiveException::endOfFile);
+    if (!m_archive)
+        throw CArchiveException(CArchiveException::endOfFile);
     uint8_t b[4];
     m_archive->ReadExact(b, 4);
     m_readPos += 4;
-    uint32_t v = m_byteSwap ? (uint32_t(b[3]) | uint32_t(b[2]) << 8 | uint32_t(b[1]) << 16 | uint32_t(b[0]) << 24)
-                            : (uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+    uint32_t v = m_byteSwap
+                     ? (uint32_t(b[3]) | uint32_t(b[2]) << 8 | uint32_t(b[1]) << 16 | uint32_t(b[0]) << 24)
+                     : (uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
     return static_cast<int>(v);
 }
 
 double CFileIO::ReadDouble() {
-    if (!m_archive) throw CArchiveException(CArchiveException::endOfFile);
+    if (!m_archive)
+        throw CArchiveException(CArchiveException::endOfFile);
     double v;
     *m_archive >> v;
     m_readPos += 8;
@@ -210,20 +227,28 @@ double CFileIO::ReadDouble() {
 }
 
 int64_t CFileIO::GetLength() const {
-    if (!m_file) return 0;
+    if (!m_file)
+        return 0;
     return static_cast<int64_t>(m_file->GetLength());
 }
 
 int64_t CFileIO::Seek(int64_t offset, int origin) {
-    if (!m_archive) return 0;
+    if (!m_archive)
+        return 0;
     int64_t target;
     if (m_archive->IsLoading()) {
         // Bytes buffered but not yet taken are given back: position from what
         // the caller has consumed, then start the buffer afresh.
         switch (origin) {
-            case CFile::begin: target = offset; break;
-            case CFile::current: target = static_cast<int64_t>(m_archive->GetPosition()) + offset; break;
-            default: target = static_cast<int64_t>(m_file->GetLength()) + offset; break;
+            case CFile::begin:
+                target = offset;
+                break;
+            case CFile::current:
+                target = static_cast<int64_t>(m_archive->GetPosition()) + offset;
+                break;
+            default:
+                target = static_cast<int64_t>(m_file->GetLength()) + offset;
+                break;
         }
         m_archive.reset();
         int64_t pos = static_cast<int64_t>(m_file->Seek(target, CFile::begin));
@@ -237,4 +262,6 @@ int64_t CFileIO::Seek(int64_t offset, int origin) {
     return pos;
 }
 
-void CFileIO::SeekToBegin() { Seek(0, CFile::begin); }
+void CFileIO::SeekToBegin() {
+    Seek(0, CFile::begin);
+}

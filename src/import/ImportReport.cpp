@@ -17,10 +17,14 @@ constexpr unsigned kIdsEndOfFile = 61875;     // "An attempt was made to access 
 
 unsigned FileMessageId(int cause) {
     switch (cause) {
-        case CFileException::fileNotFound: return kIdsFileNotFound;
-        case CFileException::accessDenied: return kIdsAccessDenied;
-        case CFileException::endOfFile: return kIdsEndOfFile;
-        default: return 0;
+        case CFileException::fileNotFound:
+            return kIdsFileNotFound;
+        case CFileException::accessDenied:
+            return kIdsAccessDenied;
+        case CFileException::endOfFile:
+            return kIdsEndOfFile;
+        default:
+            return 0;
     }
 }
 

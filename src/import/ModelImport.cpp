@@ -26,8 +26,10 @@ int ImportModelFile(const std::string& path, CGeometry& geometry, const tagIMPOR
         manager.tolerance = options.xvlTolerance;
     }
     IProgress* readProgress = isXvl ? nullptr : progress;
-    if (readProgress) readProgress->SetText(LoadString(IDS_IMPORTING_DATA).c_str());
-    if (!manager.LoadModelFile(path, &geometry, readProgress)) return 0;
+    if (readProgress)
+        readProgress->SetText(LoadString(IDS_IMPORTING_DATA).c_str());
+    if (!manager.LoadModelFile(path, &geometry, readProgress))
+        return 0;
 
     if (!geometry.Tessellate(1)) {
         geometry.Reset();

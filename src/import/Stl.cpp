@@ -23,7 +23,9 @@ constexpr uint32_t kMantissaCap = 268435455u;
 // line of digits from overflowing it.
 constexpr int kExponentClamp = 400;
 
-bool StartsWith(const char* line, const char* word) { return strncasecmp(line, word, std::strlen(word)) == 0; }
+bool StartsWith(const char* line, const char* word) {
+    return strncasecmp(line, word, std::strlen(word)) == 0;
+}
 
 float FloatLE(const unsigned char* p) {
     uint32_t bits = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -38,8 +40,10 @@ const char* ParseReal(const char* text, double* out) {
     static const double kPowers[21] = {1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,
                                        1e1,   1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10};
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p != 0 && (*p <= ' ' || *p >= 128)) ++p;
-    if (*p == 0) return nullptr;
+    while (*p != 0 && (*p <= ' ' || *p >= 128))
+        ++p;
+    if (*p == 0)
+        return nullptr;
 
     bool negative = false;
     if (*p == '-') {
@@ -52,7 +56,8 @@ const char* ParseReal(const char* text, double* out) {
     int exponent = 0;
     while (*p >= '0' && *p <= '9') {
         if (value > kMantissaCap) {
-            if (exponent < kExponentClamp) ++exponent;
+            if (exponent < kExponentClamp)
+                ++exponent;
         } else {
             value = value * 10 + static_cast<uint32_t>(*p - '0');
         }
@@ -63,7 +68,8 @@ const char* ParseReal(const char* text, double* out) {
         while (*p >= '0' && *p <= '9') {
             if (value <= kMantissaCap) {
                 value = value * 10 + static_cast<uint32_t>(*p - '0');
-                if (exponent > -kExponentClamp) --exponent;
+                if (exponent > -kExponentClamp)
+                    --exponent;
             }
             ++p;
         }
@@ -79,13 +85,16 @@ const char* ParseReal(const char* text, double* out) {
         }
         int written = 0;
         while (*p >= '0' && *p <= '9') {
-            if (written < 100000) written = written * 10 + (*p - '0');
+            if (written < 100000)
+                written = written * 10 + (*p - '0');
             ++p;
         }
         exponent += negativeExponent ? -written : written;
     }
-    if (exponent > kExponentClamp) exponent = kExponentClamp;
-    if (exponent < -kExponentClamp) exponent = -kExponentClamp;
+    if (exponent > kExponentClamp)
+        exponent = kExponentClamp;
+    if (exponent < -kExponentClamp)
+        exponent = -kExponentClamp;
 
     double result = value;
     while (exponent < -10) {
@@ -98,15 +107,22 @@ const char* ParseReal(const char* text, double* out) {
     }
     result *= kPowers[exponent + 10];
     *out = negative ? -result : result;
-    if (*p != 0) ++p;
+    if (*p != 0)
+        ++p;
     return reinterpret_cast<const char*>(p);
 }
 
-int CStlEntity::ReadAscii(CStl&) { return 1; }
+int CStlEntity::ReadAscii(CStl&) {
+    return 1;
+}
 
-int CStlEntity::ReadBinary(CStl&) { return 1; }
+int CStlEntity::ReadBinary(CStl&) {
+    return 1;
+}
 
-std::unique_ptr<CGeoEntity> CStlEntity::ToGeo() const { return nullptr; }
+std::unique_ptr<CGeoEntity> CStlEntity::ToGeo() const {
+    return nullptr;
+}
 
 void CStlFacet::SetFromBinary(const unsigned char* record) {
     const unsigned char* p = record + kBinaryCornersOffset;
@@ -129,8 +145,10 @@ int CStlFacet::ReadAscii(CStl& reader) {
     char line[CStl::kLineSize];
     for (;;) {
         int more = reader.ReadLine(line, sizeof line, 1);
-        if (StartsWith(line, "outer loop")) break;
-        if (!more) return 0;
+        if (StartsWith(line, "outer loop"))
+            break;
+        if (!more)
+            return 0;
     }
     int corners = 0;
     for (;;) {
@@ -141,7 +159,8 @@ int CStlFacet::ReadAscii(CStl& reader) {
                 double xyz[3];
                 for (double& v : xyz) {
                     p = ParseReal(p, &v);
-                    if (!p) return 0;
+                    if (!p)
+                        return 0;
                 }
                 corner[corners++] = CVector(xyz[0], xyz[1], xyz[2]);
             }
@@ -150,7 +169,8 @@ int CStlFacet::ReadAscii(CStl& reader) {
         } else if (StartsWith(line, "endfacet")) {
             return 1;
         }
-        if (!more) return 0;
+        if (!more)
+            return 0;
     }
 }
 
@@ -158,7 +178,8 @@ std::unique_ptr<CGeoEntity> CStlFacet::ToGeo() const {
     try {
         auto facet = std::make_unique<CGeoFacet>();
         facet->count = count;
-        for (int i = 0; i < 3; ++i) facet->vertex[i] = corner[i];
+        for (int i = 0; i < 3; ++i)
+            facet->vertex[i] = corner[i];
         return facet;
     } catch (const std::bad_alloc& e) {
         ReportImportException(e);
@@ -170,7 +191,9 @@ CStl::CStl() = default;
 
 CStl::~CStl() = default;
 
-int CStl::Read() { return IsBinaryStl() ? ReadBinaryStl() : ReadAsciiStl(); }
+int CStl::Read() {
+    return IsBinaryStl() ? ReadBinaryStl() : ReadAsciiStl();
+}
 
 int CStl::Convert(CGeometry* geometry) {
     return ConvertMesh(geometry, m_records.size(), [this](size_t i) { return m_records[i].ToGeo(); });
@@ -192,7 +215,8 @@ int CStl::ReadBinaryStl() {
     m_records.clear();
     m_records.reserve(n);  // the length test has vouched for n
     for (uint32_t i = 0; i < n; ++i) {
-        if (!StepProgress()) return 0;
+        if (!StepProgress())
+            return 0;
         m_records.emplace_back();
         m_records.back().ReadBinary(*this);
     }
@@ -203,7 +227,8 @@ int CStl::ReadAsciiStl() {
     char line[kLineSize];
     for (;;) {
         int more = ReadLine(line, sizeof line, 1);
-        if (StartsWith(line, "solid")) break;
+        if (StartsWith(line, "solid"))
+            break;
         if (!more) {
             ShowMessage(IDS_UNEXPECTED_FORMAT, MB_OK | MB_ICONEXCLAMATION);
             return 0;
@@ -211,7 +236,8 @@ int CStl::ReadAsciiStl() {
     }
     m_records.clear();
     for (;;) {
-        if (!StepProgress()) return 0;
+        if (!StepProgress())
+            return 0;
         int more = ReadLine(line, sizeof line, 1);
         if (StartsWith(line, "facet normal")) {
             m_records.emplace_back();
@@ -222,7 +248,8 @@ int CStl::ReadAsciiStl() {
         } else if (StartsWith(line, "endsolid") || StartsWith(line, "end solid")) {
             return 1;
         }
-        if (!more) break;
+        if (!more)
+            break;
     }
     // A damaged facet or a file that ends before its solid does: reported
     // like any other file that cannot be read.

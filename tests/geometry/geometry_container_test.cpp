@@ -21,7 +21,8 @@ namespace {
 
 CGeoPolyline* Polyline(std::initializer_list<CVector> points) {
     auto* p = new CGeoPolyline();
-    for (const CVector& v : points) p->points.Add(v);
+    for (const CVector& v : points)
+        p->points.Add(v);
     return p;
 }
 
@@ -238,7 +239,8 @@ TEST(GeometryContainer, RotaryMeasuresReadMeshVerticesOnly) {
     for (const Case& c : cases) {
         CGeometry g;
         auto* mesh = new CGeoPolyMesh();
-        for (const CVector& v : c.vertices) mesh->vertices.Add(v);
+        for (const CVector& v : c.vertices)
+            mesh->vertices.Add(v);
         g.Add(mesh);
         g.Add(Polyline({{0, 100, 100}, {0, 200, 200}}));  // a polyline is no mesh: passed over
         EXPECT_NEAR(RotatedMaxExtent(g, c.degrees), c.maxExtent, 1e-12) << c.name;

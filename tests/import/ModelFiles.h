@@ -27,7 +27,8 @@ inline void PutF32(std::string& out, float f) {
 inline void PutF64(std::string& out, double d) {
     uint64_t bits;
     std::memcpy(&bits, &d, 8);
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 8; ++i)
+        out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
 }
 
 // Triangle i of a generated model: distinct, exactly representable corners.
@@ -43,9 +44,11 @@ inline std::string BinaryStl(const std::vector<TestTriangle>& triangles, const s
     out.replace(0, std::min<size_t>(header.size(), 80), header.substr(0, 80));
     PutU32(out, static_cast<uint32_t>(triangles.size()));
     for (const TestTriangle& t : triangles) {
-        for (int k = 0; k < 3; ++k) PutF32(out, 9.0f);  // a wrong normal, never read
+        for (int k = 0; k < 3; ++k)
+            PutF32(out, 9.0f);  // a wrong normal, never read
         for (const auto& corner : t.c)
-            for (float v : corner) PutF32(out, v);
+            for (float v : corner)
+                PutF32(out, v);
         out.append(2, '\0');
     }
     return out;
@@ -53,7 +56,8 @@ inline std::string BinaryStl(const std::vector<TestTriangle>& triangles, const s
 
 inline std::vector<TestTriangle> Triangles(int n) {
     std::vector<TestTriangle> out;
-    for (int i = 0; i < n; ++i) out.push_back(MakeTriangle(i));
+    for (int i = 0; i < n; ++i)
+        out.push_back(MakeTriangle(i));
     return out;
 }
 
@@ -81,8 +85,10 @@ struct V3dFile {
         PutU32(out, static_cast<uint32_t>(vertexCount >= 0 ? vertexCount : int64_t(vertices.size() / 3)),
                bigEndian);
         PutU32(out, static_cast<uint32_t>(faceCount >= 0 ? faceCount : int64_t(faces.size() / 4)), bigEndian);
-        for (int32_t v : vertices) PutU32(out, static_cast<uint32_t>(v), bigEndian);
-        for (int32_t f : faces) PutU32(out, static_cast<uint32_t>(f), bigEndian);
+        for (int32_t v : vertices)
+            PutU32(out, static_cast<uint32_t>(v), bigEndian);
+        for (int32_t f : faces)
+            PutU32(out, static_cast<uint32_t>(f), bigEndian);
         return out;
     }
 };

@@ -27,15 +27,11 @@ TEST(Dispatcher, PicksTheReaderByExtensionAndEmptiesTheGeometryFirst) {
         bool v3d;  // content written
         int result;
     } cases[] = {
-        {"MODEL.STL", false, 1},
-        {"model.Stl", false, 1},
-        {"mesh.V3D", true, 1},
-        {"model.stl.bak", false, 0},
-        {"model", false, 0},
-        {"folder.stl/model", false, 0},  // the folder's dot is not the file's
-        {"model.dxf", false, 0},         // formats without a reader in this build
-        {"model.igs", false, 0},
-        {"model.xv3", false, 0},
+        {"MODEL.STL", false, 1}, {"model.Stl", false, 1},
+        {"mesh.V3D", true, 1},   {"model.stl.bak", false, 0},
+        {"model", false, 0},     {"folder.stl/model", false, 0},  // the folder's dot is not the file's
+        {"model.dxf", false, 0},                                  // formats without a reader in this build
+        {"model.igs", false, 0}, {"model.xv3", false, 0},
         {"model.v3d", false, 0},  // STL bytes do not pass as a mesh file
     };
     TempDir dir;
@@ -45,7 +41,8 @@ TEST(Dispatcher, PicksTheReaderByExtensionAndEmptiesTheGeometryFirst) {
     for (const Case& c : cases) {
         std::string name = c.name;
         const size_t slash = name.find('/');
-        if (slash != std::string::npos) ::mkdir(dir.File(name.substr(0, slash)).c_str(), 0700);
+        if (slash != std::string::npos)
+            ::mkdir(dir.File(name.substr(0, slash)).c_str(), 0700);
         const std::string path = dir.Write(name, c.v3d ? v3d.Bytes() : BinaryStl(Triangles(3)));
         RecordingMessageSink sink;
         CGeometry g;

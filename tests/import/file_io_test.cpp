@@ -22,7 +22,8 @@ std::vector<LineRead> ReadLines(const std::string& path, int size, int tabAsBlan
     for (int i = 0; i < maxLines; ++i) {
         int r = io.ReadLine(buffer.data(), size, tabAsBlank);
         lines.push_back({buffer.data(), r});
-        if (!r) break;
+        if (!r)
+            break;
     }
     io.Close();
     return lines;
@@ -133,7 +134,8 @@ TEST(FileIO, IntegersDoublesAndTheEndOfTheFile) {
 TEST(FileIO, SeekGivesBackBufferedBytesAndKeepsPushBack) {
     TempDir dir;
     std::string bytes;
-    for (int i = 0; i < 10000; ++i) bytes += static_cast<char>('a' + i % 26);
+    for (int i = 0; i < 10000; ++i)
+        bytes += static_cast<char>('a' + i % 26);
     CFileIO io;
     io.Open(dir.Write("seek.bin", bytes), 1);
     EXPECT_EQ(io.GetChar(), 'a');  // the archive has buffered far more than one byte

@@ -63,11 +63,8 @@ TEST(StlReader, BinaryFacetsComeInPolyhedraOf256InFileOrder) {
         std::vector<int> sizes;
         const char* header;
     } cases[] = {
-        {0, {}, ""},
-        {1, {1}, "solid but binary"},  // the first word does not decide the form
-        {256, {256}, ""},
-        {257, {256, 1}, ""},
-        {600, {256, 256, 88}, ""},
+        {0, {}, ""},      {1, {1}, "solid but binary"},  // the first word does not decide the form
+        {256, {256}, ""}, {257, {256, 1}, ""},          {600, {256, 256, 88}, ""},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -79,7 +76,8 @@ TEST(StlReader, BinaryFacetsComeInPolyhedraOf256InFileOrder) {
         EXPECT_EQ(PolyhedronSizes(g), c.sizes) << c.facets;
         const std::vector<const CGeoFacet*> facets = Facets(g);
         ASSERT_EQ(facets.size(), triangles.size());
-        for (size_t i = 0; i < facets.size(); ++i) ExpectTriangle(facets[i], triangles[i], "facet " + std::to_string(i));
+        for (size_t i = 0; i < facets.size(); ++i)
+            ExpectTriangle(facets[i], triangles[i], "facet " + std::to_string(i));
         EXPECT_EQ(sink.Count(), 0u) << c.facets;
     }
 }
@@ -159,7 +157,8 @@ TEST(StlReader, AsciiReadsAlikeWhateverCaseAndIndentation) {
         EXPECT_EQ(PolyhedronSizes(g), std::vector<int>{2});
         const std::vector<const CGeoFacet*> facets = Facets(g);
         ASSERT_EQ(facets.size(), 2u);
-        for (size_t i = 0; i < 2; ++i) ExpectTriangle(facets[i], expected[i], "facet " + std::to_string(i));
+        for (size_t i = 0; i < 2; ++i)
+            ExpectTriangle(facets[i], expected[i], "facet " + std::to_string(i));
         EXPECT_EQ(sink.Count(), 0u);
     }
 }
@@ -177,14 +176,15 @@ TEST(StlReader, FixturesOfBothCasesGiveTheSameTetrahedron) {
     for (size_t i = 0; i < a.size(); ++i) {
         ASSERT_EQ(a[i]->count, 3);
         ASSERT_EQ(b[i]->count, 3);
-        for (int k = 0; k < 3; ++k) EXPECT_TRUE(a[i]->vertex[k].x == b[i]->vertex[k].x &&
-                                                a[i]->vertex[k].y == b[i]->vertex[k].y &&
-                                                a[i]->vertex[k].z == b[i]->vertex[k].z);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_TRUE(a[i]->vertex[k].x == b[i]->vertex[k].x && a[i]->vertex[k].y == b[i]->vertex[k].y &&
+                        a[i]->vertex[k].z == b[i]->vertex[k].z);
     }
 }
 
 TEST(StlReader, DamagedAsciiFilesAreRefusedOnce) {
-    const std::string facet = "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n";
+    const std::string facet =
+        "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n";
     // Every file is longer than a binary header, so that the ASCII reader judges it.
     const std::string solid = "solid a name long enough to make every file longer than a binary header\n";
     struct Case {
@@ -192,8 +192,8 @@ TEST(StlReader, DamagedAsciiFilesAreRefusedOnce) {
         std::string text;
     } cases[] = {
         {"no solid line", "hello\n" + facet + "endsolid\n"},
-        {"vertex with two numbers",
-         solid + "facet normal 0 0 1\nouter loop\nvertex 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\nendsolid\n"},
+        {"vertex with two numbers", solid + "facet normal 0 0 1\nouter loop\nvertex 0 0\nvertex 1 0 "
+                                            "0\nvertex 0 1 0\nendloop\nendfacet\nendsolid\n"},
         {"no outer loop", solid + "facet normal 0 0 1\nvertex 0 0 0\n"},
         {"file ends inside a facet", solid + "facet normal 0 0 1\nouter loop\nvertex 0 0 0\n"},
         {"file ends after a facet", solid + facet},
@@ -213,7 +213,8 @@ TEST(StlReader, FacetWithoutLoopIsDroppedAloneNotWithItsPolyhedron) {
     for (int i = 0; i < 300; ++i) {
         text += "facet normal 0 0 1\nouter loop\nvertex " + std::to_string(i) + " 0 0\nvertex " +
                 std::to_string(i + 1) + " 0 0\nvertex " + std::to_string(i) + " 1 1\n";
-        if (i != 5) text += "endloop\n";
+        if (i != 5)
+            text += "endloop\n";
         text += "endfacet\n";
     }
     text += "endsolid\n";

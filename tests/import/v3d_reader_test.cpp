@@ -77,7 +77,8 @@ TEST(V3dReader, RepeatedCornerDecidesBetweenTriangleAndQuadrilateral) {
         CGeometry g;
         ASSERT_EQ(Load(dir.Write("quad.v3d", f.Bytes()), g), 1);
         std::vector<int> counts;
-        for (const CGeoFacet* facet : Facets(g)) counts.push_back(facet->count);
+        for (const CGeoFacet* facet : Facets(g))
+            counts.push_back(facet->count);
         EXPECT_EQ(counts, c.counts);
     }
 }
@@ -96,9 +97,18 @@ TEST(V3dReader, BadHeadersAndDamagedBodiesAreRefused) {
         {"other signature", [](V3dFile& f) { f.signature = "BIN3D VELTOR K.S. CORPORATIOM"; }, 0,
          kUnexpectedFormat},
         {"word after the header", [](V3dFile& f) { f.word = 1; }, 0, kUnexpectedFormat},
-        {"index equal to the vertex count", [](V3dFile& f) { f.faces = {0, 1, 3, 3}; }, 0, kUnexpectedFormat},
-        {"negative index", [](V3dFile& f) { f.faces = {0, 1, -1, 2}; }, 0, kUnexpectedFormat},
-        {"vertex count beyond the file", [](V3dFile& f) { f.vertexCount = 0x7FFFFFFF; }, 0, kUnexpectedFormat},
+        {"index equal to the vertex count",
+         [](V3dFile& f) {
+             f.faces = {0, 1, 3, 3};
+         },
+         0, kUnexpectedFormat},
+        {"negative index",
+         [](V3dFile& f) {
+             f.faces = {0, 1, -1, 2};
+         },
+         0, kUnexpectedFormat},
+        {"vertex count beyond the file", [](V3dFile& f) { f.vertexCount = 0x7FFFFFFF; }, 0,
+         kUnexpectedFormat},
         {"facet count beyond the file", [](V3dFile& f) { f.faceCount = 2; }, 0, kUnexpectedFormat},
         {"counts taken as unsigned", [](V3dFile& f) { f.vertexCount = 0xFFFFFFFF; }, 0, kUnexpectedFormat},
         {"file ends inside the header", [](V3dFile&) {}, 70, kPastTheEnd},
@@ -111,7 +121,8 @@ TEST(V3dReader, BadHeadersAndDamagedBodiesAreRefused) {
             f.bigEndian = big;
             c.damage(f);
             std::string bytes = f.Bytes();
-            if (c.cut) bytes.resize(c.cut);
+            if (c.cut)
+                bytes.resize(c.cut);
             RecordingMessageSink sink;
             CGeometry g;
             EXPECT_EQ(Load(dir.Write("bad.v3d", bytes), g), 0) << c.name;
@@ -133,7 +144,8 @@ TEST(V3dReader, EmptyMeshReadsAsEmptyGeometry) {
 
 TEST(V3dReader, CancelIsSilent) {
     V3dFile f = OneTriangle();
-    for (int i = 0; i < 200; ++i) f.faces.insert(f.faces.end(), {0, 1, 2, 2});
+    for (int i = 0; i < 200; ++i)
+        f.faces.insert(f.faces.end(), {0, 1, 2, 2});
     TempDir dir;
     const std::string path = dir.Write("many.v3d", f.Bytes());
     for (int step : {1, 2, 50}) {  // in the header, the vertices, the facets
