@@ -8,6 +8,10 @@
 
 #include "libraries/LibArray.h"
 
+class CMachineLib;
+class CMaterialLibArray;
+class CToolLibArray;
+
 // One cutting condition; also the parameter block of every process.
 struct tagCUTPARAM {
     double xySpeed;   // mm/s
@@ -88,6 +92,12 @@ public:
     // Takes src's machine id and deep copies of its records (the array is
     // expected to be empty; version and path are not copied).
     void Copy(const CCutParamLibArray& src);
+    // Derives target's four conditions from the built-in records of target's
+    // spindle, material (or the first built-in material of its hardness
+    // class) and tool type, bounded by machine where they are interpolated.
+    // 1, or 0 with target unchanged. Reports nothing.
+    int FindCondition(CCutParamLib& target, const CMachineLib& machine, CMaterialLibArray& materials,
+                      CToolLibArray& tools);
 
     std::string GetFilePath() const { return m_filePath; }
 
