@@ -74,7 +74,7 @@ void CHeadlessHost::MoveFocus(int id) {
 int CHeadlessHost::Type(int id, const std::string& text) {
     if (!CanAct(id)) return 0;
     State* state = Find(id);
-    if (state->kind != ControlKind::Edit && state->kind != ControlKind::ComboBox) return 0;
+    if (state->kind != ControlKind::Edit) return 0;
     if (state->readOnly) return 0;
     MoveFocus(id);
     if (m_ended) return 1;
