@@ -49,14 +49,20 @@ private:
     void Reset();
     void Insert(int i);
     static bool CellOf(const CVector& p, int64_t& ix, int64_t& iy, int64_t& iz);
-    size_t Slot(int64_t ix, int64_t iy, int64_t iz) const;
-    Cell* FindCell(int64_t ix, int64_t iy, int64_t iz);
+    static uint64_t Hash(int64_t ix, int64_t iy, int64_t iz);
+    Cell* FindCell(int64_t ix, int64_t iy, int64_t iz, uint64_t hash);
+    bool MaybeOccupied(uint64_t hash) const;
+    void Mark(uint64_t hash);
     void Grow();
     int LinearFind(const CVector& p) const;
 
     TVArray& m_points;
     int m_indexed = 0;            // points 0 .. m_indexed - 1 are in the index
     std::vector<Cell> m_cells;    // open addressing, power-of-two size
+    // One bit per hash value (modulo its size) of every occupied cell, eight
+    // bits per cell slot: most cells a look-up visits are empty, and this
+    // small array answers that without touching the large table.
+    std::vector<uint64_t> m_filter;
     size_t m_used = 0;            // occupied cells
     std::vector<int> m_next;      // next point of the same cell, ascending
     std::vector<int> m_wild;      // points without a reliable cell, ascending
