@@ -57,7 +57,8 @@ namespace {
 void DDX_Index(CDataExchange* pDX, int id, int& index) {
     pDX->PrepareCtrl(id);
     IControlHost* host = pDX->m_pDlgWnd->GetHost();
-    if (!host) return;
+    if (!host)
+        return;
     if (pDX->m_bSaveAndValidate) {
         index = host->GetCurSel(id);
     } else {
@@ -67,6 +68,10 @@ void DDX_Index(CDataExchange* pDX, int id, int& index) {
 
 }  // namespace
 
-void DDX_CBIndex(CDataExchange* pDX, int id, int& index) { DDX_Index(pDX, id, index); }
+void DDX_CBIndex(CDataExchange* pDX, int id, int& index) {
+    DDX_Index(pDX, id, index);
+}
 
-void DDX_LBIndex(CDataExchange* pDX, int id, int& index) { DDX_Index(pDX, id, index); }
+void DDX_LBIndex(CDataExchange* pDX, int id, int& index) {
+    DDX_Index(pDX, id, index);
+}

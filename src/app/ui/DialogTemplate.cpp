@@ -18,7 +18,8 @@ void EnsureBuiltIn() {
     // The layer's own templates (progress windows) are added on first use,
     // so no static initialiser of a library object is needed.
     static bool done = false;
-    if (done) return;
+    if (done)
+        return;
     done = true;
     RegisterUiTemplates();
 }
@@ -27,12 +28,15 @@ void EnsureBuiltIn() {
 
 const CDialogControl* CDialogTemplate::FindControl(int controlId) const {
     for (const CDialogControl& control : controls) {
-        if (control.id == controlId) return &control;
+        if (control.id == controlId)
+            return &control;
     }
     return nullptr;
 }
 
-std::string CDialogTemplate::CaptionText() const { return captionId ? LoadString(captionId) : caption; }
+std::string CDialogTemplate::CaptionText() const {
+    return captionId ? LoadString(captionId) : caption;
+}
 
 std::string CDialogTemplate::ControlText(const CDialogControl& control) {
     return control.textId ? LoadString(control.textId) : control.text;

@@ -22,7 +22,9 @@ constexpr int kDepthLimit = 256;
 const double kPowersOfTen[21] = {1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,
                                  1e1,   1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10};
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -32,14 +34,16 @@ int CEval::Evaluate(double* result, const char* text) {
     m_depth = 0;
     m_cursor = reinterpret_cast<const unsigned char*>(text ? text : "");
     // Only the very first character may be '='.
-    if (*m_cursor == '=') ++m_cursor;
+    if (*m_cursor == '=')
+        ++m_cursor;
     NextChar();
     double value = Expression();
     if (m_success && !std::isfinite(value)) {
         m_message.clear();
         m_success = 0;
     }
-    if (m_success && result) *result = value;
+    if (m_success && result)
+        *result = value;
     return m_success;
 }
 
@@ -49,9 +53,11 @@ void CEval::FailWith(const char* message) {
 }
 
 void CEval::NextChar() {
-    while (*m_cursor && std::isspace(*m_cursor)) ++m_cursor;
+    while (*m_cursor && std::isspace(*m_cursor))
+        ++m_cursor;
     m_ch = *m_cursor;
-    if (*m_cursor) ++m_cursor;
+    if (*m_cursor)
+        ++m_cursor;
 }
 
 double CEval::Expression() {
@@ -121,10 +127,12 @@ double CEval::Number() {
     // The number starts at the look-ahead character.
     const unsigned char* p = m_ch ? m_cursor - 1 : m_cursor;
     // Blanks, control characters and bytes of 128 and above are skipped.
-    while (*p && (*p <= ' ' || *p >= 128)) ++p;
+    while (*p && (*p <= ' ' || *p >= 128))
+        ++p;
     int sign = 1;
     if (*p == '-' || *p == '+') {
-        if (*p == '-') sign = -1;
+        if (*p == '-')
+            sign = -1;
         ++p;
     }
     if (!IsDigit(*p) && *p != '.') {
@@ -138,10 +146,12 @@ double CEval::Number() {
     bool full = false;
     while (IsDigit(*p)) {
         if (full) {
-            if (exponent < kExponentLimit) ++exponent;
+            if (exponent < kExponentLimit)
+                ++exponent;
         } else {
             mantissa = mantissa * 10u + static_cast<unsigned>(*p - '0');
-            if (mantissa > kMantissaLimit) full = true;
+            if (mantissa > kMantissaLimit)
+                full = true;
         }
         ++p;
     }
@@ -159,15 +169,18 @@ double CEval::Number() {
         ++p;
         int expSign = 1;
         if (*p == '-' || *p == '+') {
-            if (*p == '-') expSign = -1;
+            if (*p == '-')
+                expSign = -1;
             ++p;
         }
         int written = 0;
         while (IsDigit(*p)) {
-            if (written < kExponentLimit) written = written * 10 + (*p - '0');
+            if (written < kExponentLimit)
+                written = written * 10 + (*p - '0');
             ++p;
         }
-        if (written > kExponentLimit) written = kExponentLimit;
+        if (written > kExponentLimit)
+            written = kExponentLimit;
         exponent += expSign * written;
     }
     m_cursor = p;
@@ -177,10 +190,12 @@ double CEval::Number() {
     if (exponent >= -10 && exponent <= 10) {
         value *= kPowersOfTen[exponent + 10];
     } else if (exponent < -10) {
-        for (int i = exponent; i < -10 && value != 0.0; ++i) value *= 0.1;
+        for (int i = exponent; i < -10 && value != 0.0; ++i)
+            value *= 0.1;
         value *= kPowersOfTen[0];
     } else {
-        for (int i = exponent; i > 10 && std::isfinite(value); --i) value *= 10.0;
+        for (int i = exponent; i > 10 && std::isfinite(value); --i)
+            value *= 10.0;
         value *= kPowersOfTen[20];
     }
     return sign < 0 ? -value : value;

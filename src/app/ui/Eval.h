@@ -27,7 +27,7 @@ private:
     void FailWith(const char* message);
 
     std::string m_message;
-    int m_ch = 0;                    // look-ahead character
+    int m_ch = 0;  // look-ahead character
     const unsigned char* m_cursor = nullptr;
     int m_success = 0;
     int m_depth = 0;

@@ -19,13 +19,15 @@ public:
 
     std::unique_ptr<IControlHost> CreatePageHost(CPropertyPage& page, int) override {
         const CDialogTemplate* dialogTemplate = FindDialogTemplate(page.GetDialogTemplateId());
-        if (!dialogTemplate) return nullptr;
+        if (!dialogTemplate)
+            return nullptr;
         return std::make_unique<CHeadlessHost>(*dialogTemplate, &page);
     }
     void ShowPage(int index) override {
         for (int i = 0; i < m_sheet.GetPageCount(); ++i) {
             CPropertyPage* page = m_sheet.GetPage(i);
-            if (IControlHost* host = page->GetHost()) host->ShowWindow(i == index ? 1 : 0);
+            if (IControlHost* host = page->GetHost())
+                host->ShowWindow(i == index ? 1 : 0);
         }
     }
     void UpdateButtons() override {}
@@ -33,7 +35,8 @@ public:
     void EndModal(int) override {}
     void FocusSheetButton(int) override {
         if (CPropertyPage* page = m_sheet.GetActivePage()) {
-            if (IControlHost* host = page->GetHost()) host->SetFocus(0);
+            if (IControlHost* host = page->GetHost())
+                host->SetFocus(0);
         }
     }
 
@@ -48,7 +51,9 @@ CHeadlessBackend& DefaultHeadlessBackend() {
     return backend;
 }
 
-IDialogBackend& CurrentDialogBackend() { return g_backend ? *g_backend : DefaultHeadlessBackend(); }
+IDialogBackend& CurrentDialogBackend() {
+    return g_backend ? *g_backend : DefaultHeadlessBackend();
+}
 
 IDialogBackend* SetDialogBackend(IDialogBackend* backend) {
     IDialogBackend* previous = g_backend;
@@ -63,7 +68,8 @@ void CHeadlessBackend::ClearScripts() {
 
 int CHeadlessBackend::RunModal(CDialog& dialog) {
     const CDialogTemplate* dialogTemplate = FindDialogTemplate(dialog.GetDialogTemplateId());
-    if (!dialogTemplate) return -1;
+    if (!dialogTemplate)
+        return -1;
     DialogScript script;
     if (!m_dialogScripts.empty()) {
         script = std::move(m_dialogScripts.front());
@@ -73,9 +79,12 @@ int CHeadlessBackend::RunModal(CDialog& dialog) {
     dialog.AttachHost(&host);
     host.ShowWindow(1);
     dialog.RunInitDialog();
-    if (!dialog.IsEnded() && script) script(host);
-    if (!dialog.IsEnded()) host.Close();
-    if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+    if (!dialog.IsEnded() && script)
+        script(host);
+    if (!dialog.IsEnded())
+        host.Close();
+    if (!dialog.IsEnded())
+        dialog.EndDialog(IDCANCEL);
     host.Destroy();
     dialog.DetachHost();
     return dialog.GetModalResult();
@@ -92,18 +101,23 @@ int CHeadlessBackend::RunSheet(CPropertySheet& sheet) {
         sheet.RunEnd();
         return -1;
     }
-    if (!sheet.IsEnded() && script) script(sheet);
-    if (!sheet.IsEnded()) sheet.HandleClose();
-    if (!sheet.IsEnded()) sheet.EndDialog(IDCANCEL);
+    if (!sheet.IsEnded() && script)
+        script(sheet);
+    if (!sheet.IsEnded())
+        sheet.HandleClose();
+    if (!sheet.IsEnded())
+        sheet.EndDialog(IDCANCEL);
     host.FocusSheetButton(IDCANCEL);  // the window goes: the page's field loses the focus
     sheet.RunEnd();
     return sheet.GetModalResult();
 }
 
 std::unique_ptr<IControlHost> CHeadlessBackend::CreateModeless(CDialog& dialog, CWnd*) {
-    if (m_failModeless) return nullptr;
+    if (m_failModeless)
+        return nullptr;
     const CDialogTemplate* dialogTemplate = FindDialogTemplate(dialog.GetDialogTemplateId());
-    if (!dialogTemplate) return nullptr;
+    if (!dialogTemplate)
+        return nullptr;
     return std::make_unique<CHeadlessHost>(*dialogTemplate, &dialog);
 }
 
@@ -119,22 +133,28 @@ void CHeadlessBackend::PumpMessages() {
     }
 }
 
-CHeadlessHost* HeadlessHostOf(const CDialog& dialog) { return dynamic_cast<CHeadlessHost*>(dialog.GetHost()); }
+CHeadlessHost* HeadlessHostOf(const CDialog& dialog) {
+    return dynamic_cast<CHeadlessHost*>(dialog.GetHost());
+}
 
 int ClickSheetButton(CPropertySheet& sheet, int id) {
-    if (sheet.IsEnded() || !sheet.IsButtonEnabled(id)) return 0;
+    if (sheet.IsEnded() || !sheet.IsButtonEnabled(id))
+        return 0;
     MSG msg;
     msg.message = WM_LBUTTONDOWN;
     msg.controlId = id;
-    if (sheet.HandlePreTranslate(msg)) return 1;
+    if (sheet.HandlePreTranslate(msg))
+        return 1;
     if (CPropertyPage* page = sheet.GetActivePage()) {
         if (IControlHost* host = page->GetHost()) {
             host->SetFocus(0);
             // A field whose validation took the focus back swallows the click.
-            if (host->GetFocus() != 0) return 1;
+            if (host->GetFocus() != 0)
+                return 1;
         }
     }
-    if (sheet.IsEnded()) return 1;
+    if (sheet.IsEnded())
+        return 1;
     sheet.HandleButton(id);
     return 1;
 }
@@ -142,6 +162,7 @@ int ClickSheetButton(CPropertySheet& sheet, int id) {
 int PressSheetKey(CPropertySheet& sheet, int key) {
     CPropertyPage* page = sheet.GetActivePage();
     CHeadlessHost* host = page ? HeadlessHostOf(*page) : nullptr;
-    if (!host || sheet.IsEnded()) return 0;
+    if (!host || sheet.IsEnded())
+        return 0;
     return host->PressKey(key);
 }

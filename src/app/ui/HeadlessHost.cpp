@@ -17,11 +17,13 @@ CHeadlessHost::CHeadlessHost(const CDialogTemplate& dialogTemplate, CDialog* dia
         state.visible = (control.style & CS_HIDDEN) ? 0 : 1;
         state.readOnly = (control.style & CS_READONLY) ? 1 : 0;
         if (control.kind == ControlKind::Radio) {
-            if ((control.style & CS_GROUP) || previous != ControlKind::Radio) ++group;
+            if ((control.style & CS_GROUP) || previous != ControlKind::Radio)
+                ++group;
             state.group = group;
         }
         previous = control.kind;
-        if (control.id != IDC_STATIC) m_states[control.id] = state;
+        if (control.id != IDC_STATIC)
+            m_states[control.id] = state;
     }
 }
 
@@ -41,19 +43,23 @@ int CHeadlessHost::TakesFocus(ControlKind kind) {
         case ControlKind::GroupBox:
         case ControlKind::Progress:
         case ControlKind::Picture:
-        case ControlKind::Frame: return 0;
-        default: return 1;
+        case ControlKind::Frame:
+            return 0;
+        default:
+            return 1;
     }
 }
 
 int CHeadlessHost::CanAct(int id) const {
-    if (m_ended || m_destroyed || !m_enabled) return 0;
+    if (m_ended || m_destroyed || !m_enabled)
+        return 0;
     const State* state = Find(id);
     return state && state->enabled && state->visible;
 }
 
 void CHeadlessHost::MoveFocus(int id) {
-    if (id == m_focus) return;
+    if (id == m_focus)
+        return;
     int old = m_focus;
     int oldAnnounced = m_focusAnnounced;
     m_focus = id;
@@ -65,47 +71,60 @@ void CHeadlessHost::MoveFocus(int id) {
     if (old && oldAnnounced && oldState && oldState->kind == ControlKind::Edit) {
         m_dialog->HandleKillFocus(old, id);
     }
-    if (m_focus != id || m_focusAnnounced) return;
+    if (m_focus != id || m_focusAnnounced)
+        return;
     m_focusAnnounced = 1;
     const State* newState = Find(id);
-    if (id && newState && newState->kind == ControlKind::Edit) m_dialog->HandleSetFocus(id, old);
+    if (id && newState && newState->kind == ControlKind::Edit)
+        m_dialog->HandleSetFocus(id, old);
 }
 
 int CHeadlessHost::Type(int id, const std::string& text) {
-    if (!CanAct(id)) return 0;
+    if (!CanAct(id))
+        return 0;
     State* state = Find(id);
-    if (state->kind != ControlKind::Edit) return 0;
-    if (state->readOnly) return 0;
+    if (state->kind != ControlKind::Edit)
+        return 0;
+    if (state->readOnly)
+        return 0;
     MoveFocus(id);
-    if (m_ended) return 1;
+    if (m_ended)
+        return 1;
     SetText(id, text);
     return 1;
 }
 
 int CHeadlessHost::Focus(int id) {
-    if (!CanAct(id) || !TakesFocus(Find(id)->kind)) return 0;
+    if (!CanAct(id) || !TakesFocus(Find(id)->kind))
+        return 0;
     MoveFocus(id);
     return 1;
 }
 
 int CHeadlessHost::Click(int id) {
-    if (!CanAct(id)) return 0;
+    if (!CanAct(id))
+        return 0;
     MSG msg;
     msg.message = WM_LBUTTONDOWN;
     msg.controlId = id;
-    if (m_dialog->HandlePreTranslate(msg)) return 1;
+    if (m_dialog->HandlePreTranslate(msg))
+        return 1;
     ControlKind kind = Find(id)->kind;
     if (TakesFocus(kind)) {
         MoveFocus(id);
         // A field that refused to let the focus go (its validation put the
         // focus back and showed a message) swallows the click.
-        if (m_focus != id) return 1;
+        if (m_focus != id)
+            return 1;
     }
-    if (m_ended || m_destroyed) return 1;
+    if (m_ended || m_destroyed)
+        return 1;
     State* state = Find(id);
     switch (kind) {
         case ControlKind::Button:
-        case ControlKind::DefButton: m_dialog->HandleCommand(id, BN_CLICKED); break;
+        case ControlKind::DefButton:
+            m_dialog->HandleCommand(id, BN_CLICKED);
+            break;
         case ControlKind::CheckBox:
             state->check = state->check ? 0 : 1;
             m_dialog->HandleCommand(id, BN_CLICKED);
@@ -119,31 +138,38 @@ int CHeadlessHost::Click(int id) {
             m_dialog->HandleCommand(id, BN_CLICKED);
             break;
         case ControlKind::Picture:
-        case ControlKind::Frame: m_dialog->HandleMouse(MouseAction::LButtonDown, id, 0, 0); break;
-        default: break;
+        case ControlKind::Frame:
+            m_dialog->HandleMouse(MouseAction::LButtonDown, id, 0, 0);
+            break;
+        default:
+            break;
     }
     return 1;
 }
 
 int CHeadlessHost::PressKey(int key) {
-    if (m_ended || m_destroyed) return 0;
+    if (m_ended || m_destroyed)
+        return 0;
     MSG msg;
     msg.message = WM_KEYDOWN;
     msg.controlId = m_focus;
     msg.key = key;
-    if (m_dialog->HandlePreTranslate(msg)) return 1;
+    if (m_dialog->HandlePreTranslate(msg))
+        return 1;
     if (key == VK_TAB) {
         // The next control (in template order) that takes the focus.
         const auto& controls = m_template.controls;
         size_t start = 0;
         for (size_t i = 0; i < controls.size(); ++i) {
-            if (controls[i].id == m_focus) start = i + 1;
+            if (controls[i].id == m_focus)
+                start = i + 1;
         }
         for (size_t n = 0; n < controls.size(); ++n) {
             const CDialogControl& control = controls[(start + n) % controls.size()];
             if (TakesFocus(control.kind) && CanAct(control.id)) {
                 MoveFocus(control.id);
-                if (control.kind == ControlKind::Edit) SetSel(control.id, 0, -1);
+                if (control.kind == ControlKind::Edit)
+                    SetSel(control.id, 0, -1);
                 break;
             }
         }
@@ -154,37 +180,48 @@ int CHeadlessHost::PressKey(int key) {
 }
 
 int CHeadlessHost::Close() {
-    if (m_ended || m_destroyed) return 0;
+    if (m_ended || m_destroyed)
+        return 0;
     m_dialog->HandleClose();
     return 1;
 }
 
 int CHeadlessHost::Select(int id, int index) {
-    if (!CanAct(id)) return 0;
+    if (!CanAct(id))
+        return 0;
     State* state = Find(id);
-    if (state->kind != ControlKind::ListBox && state->kind != ControlKind::ComboBox) return 0;
-    if (index < -1 || index >= static_cast<int>(state->items.size())) return 0;
+    if (state->kind != ControlKind::ListBox && state->kind != ControlKind::ComboBox)
+        return 0;
+    if (index < -1 || index >= static_cast<int>(state->items.size()))
+        return 0;
     MoveFocus(id);
-    if (m_ended) return 1;
+    if (m_ended)
+        return 1;
     SetCurSel(id, index);
     m_dialog->HandleCommand(id, CBN_SELCHANGE);
     return 1;
 }
 
 void CHeadlessHost::Destroy() {
-    if (m_destroyed) return;
+    if (m_destroyed)
+        return;
     MoveFocus(0);
     m_destroyed = 1;
     m_dialog->HandleDestroy();
 }
 
-void CHeadlessHost::EndModal(int) { m_ended = 1; }
+void CHeadlessHost::EndModal(int) {
+    m_ended = 1;
+}
 
-int CHeadlessHost::HasControl(int id) const { return Find(id) ? 1 : 0; }
+int CHeadlessHost::HasControl(int id) const {
+    return Find(id) ? 1 : 0;
+}
 
 std::string CHeadlessHost::GetText(int id) const {
     const State* state = Find(id);
-    if (!state) return std::string();
+    if (!state)
+        return std::string();
     if (state->kind == ControlKind::ComboBox && state->curSel >= 0 &&
         state->curSel < static_cast<int>(state->items.size())) {
         return state->items[static_cast<size_t>(state->curSel)].text;
@@ -194,15 +231,18 @@ std::string CHeadlessHost::GetText(int id) const {
 
 void CHeadlessHost::SetText(int id, const std::string& text) {
     State* state = Find(id);
-    if (!state) return;
+    if (!state)
+        return;
     state->text = text;
     state->selStart = state->selEnd = 0;
     // Setting an edit field's text notifies the dialog, as typing does.
-    if (state->kind == ControlKind::Edit && !m_destroyed) m_dialog->HandleCommand(id, EN_CHANGE);
+    if (state->kind == ControlKind::Edit && !m_destroyed)
+        m_dialog->HandleCommand(id, EN_CHANGE);
 }
 
 void CHeadlessHost::EnableControl(int id, int enable) {
-    if (State* state = Find(id)) state->enabled = enable ? 1 : 0;
+    if (State* state = Find(id))
+        state->enabled = enable ? 1 : 0;
 }
 
 int CHeadlessHost::IsControlEnabled(int id) const {
@@ -211,7 +251,8 @@ int CHeadlessHost::IsControlEnabled(int id) const {
 }
 
 void CHeadlessHost::ShowControl(int id, int show) {
-    if (State* state = Find(id)) state->visible = show ? 1 : 0;
+    if (State* state = Find(id))
+        state->visible = show ? 1 : 0;
 }
 
 int CHeadlessHost::IsControlVisible(int id) const {
@@ -220,13 +261,15 @@ int CHeadlessHost::IsControlVisible(int id) const {
 }
 
 void CHeadlessHost::SetFocus(int id) {
-    if (id && !Find(id)) return;
+    if (id && !Find(id))
+        return;
     MoveFocus(id);
 }
 
 void CHeadlessHost::SetSel(int id, int start, int end) {
     State* state = Find(id);
-    if (!state) return;
+    if (!state)
+        return;
     int length = static_cast<int>(state->text.size());
     state->selStart = start < 0 ? 0 : (start > length ? length : start);
     state->selEnd = (end < 0 || end > length) ? length : end;
@@ -234,12 +277,15 @@ void CHeadlessHost::SetSel(int id, int start, int end) {
 
 void CHeadlessHost::GetSel(int id, int* start, int* end) const {
     const State* state = Find(id);
-    if (start) *start = state ? state->selStart : 0;
-    if (end) *end = state ? state->selEnd : 0;
+    if (start)
+        *start = state ? state->selStart : 0;
+    if (end)
+        *end = state ? state->selEnd : 0;
 }
 
 void CHeadlessHost::SetReadOnly(int id, int readOnly) {
-    if (State* state = Find(id)) state->readOnly = readOnly ? 1 : 0;
+    if (State* state = Find(id))
+        state->readOnly = readOnly ? 1 : 0;
 }
 
 int CHeadlessHost::IsReadOnly(int id) const {
@@ -248,7 +294,8 @@ int CHeadlessHost::IsReadOnly(int id) const {
 }
 
 void CHeadlessHost::SetCheck(int id, int check) {
-    if (State* state = Find(id)) state->check = check ? 1 : 0;
+    if (State* state = Find(id))
+        state->check = check ? 1 : 0;
 }
 
 int CHeadlessHost::GetCheck(int id) const {
@@ -265,24 +312,29 @@ void CHeadlessHost::ResetContent(int id) {
 
 int CHeadlessHost::AddString(int id, const std::string& text) {
     State* state = Find(id);
-    if (!state) return -1;
+    if (!state)
+        return -1;
     state->items.push_back(Item{text, 0});
     return static_cast<int>(state->items.size()) - 1;
 }
 
 int CHeadlessHost::InsertString(int id, int index, const std::string& text) {
     State* state = Find(id);
-    if (!state) return -1;
+    if (!state)
+        return -1;
     int count = static_cast<int>(state->items.size());
-    if (index < 0 || index > count) index = count;
+    if (index < 0 || index > count)
+        index = count;
     state->items.insert(state->items.begin() + index, Item{text, 0});
-    if (state->curSel >= index) ++state->curSel;
+    if (state->curSel >= index)
+        ++state->curSel;
     return index;
 }
 
 int CHeadlessHost::DeleteString(int id, int index) {
     State* state = Find(id);
-    if (!state || index < 0 || index >= static_cast<int>(state->items.size())) return -1;
+    if (!state || index < 0 || index >= static_cast<int>(state->items.size()))
+        return -1;
     state->items.erase(state->items.begin() + index);
     if (state->curSel == index) {
         state->curSel = -1;
@@ -299,25 +351,29 @@ int CHeadlessHost::GetCount(int id) const {
 
 std::string CHeadlessHost::GetItemText(int id, int index) const {
     const State* state = Find(id);
-    if (!state || index < 0 || index >= static_cast<int>(state->items.size())) return std::string();
+    if (!state || index < 0 || index >= static_cast<int>(state->items.size()))
+        return std::string();
     return state->items[static_cast<size_t>(index)].text;
 }
 
 void CHeadlessHost::SetItemData(int id, int index, std::intptr_t data) {
     State* state = Find(id);
-    if (!state || index < 0 || index >= static_cast<int>(state->items.size())) return;
+    if (!state || index < 0 || index >= static_cast<int>(state->items.size()))
+        return;
     state->items[static_cast<size_t>(index)].data = data;
 }
 
 std::intptr_t CHeadlessHost::GetItemData(int id, int index) const {
     const State* state = Find(id);
-    if (!state || index < 0 || index >= static_cast<int>(state->items.size())) return 0;
+    if (!state || index < 0 || index >= static_cast<int>(state->items.size()))
+        return 0;
     return state->items[static_cast<size_t>(index)].data;
 }
 
 void CHeadlessHost::SetCurSel(int id, int index) {
     State* state = Find(id);
-    if (!state) return;
+    if (!state)
+        return;
     state->curSel = (index >= 0 && index < static_cast<int>(state->items.size())) ? index : -1;
 }
 
@@ -327,7 +383,8 @@ int CHeadlessHost::GetCurSel(int id) const {
 }
 
 void CHeadlessHost::SetPicture(int id, unsigned resourceId) {
-    if (State* state = Find(id)) state->picture = resourceId;
+    if (State* state = Find(id))
+        state->picture = resourceId;
 }
 
 unsigned CHeadlessHost::GetPicture(int id) const {
@@ -337,7 +394,8 @@ unsigned CHeadlessHost::GetPicture(int id) const {
 
 void CHeadlessHost::SetBar(int id, int lower, int upper, int position) {
     State* state = Find(id);
-    if (!state) return;
+    if (!state)
+        return;
     state->barLower = lower;
     state->barUpper = upper;
     state->barPos = position;
@@ -345,15 +403,20 @@ void CHeadlessHost::SetBar(int id, int lower, int upper, int position) {
 
 int CHeadlessHost::GetBar(int id, int* lower, int* upper, int* position) const {
     const State* state = Find(id);
-    if (!state || state->kind != ControlKind::Progress) return 0;
-    if (lower) *lower = state->barLower;
-    if (upper) *upper = state->barUpper;
-    if (position) *position = state->barPos;
+    if (!state || state->kind != ControlKind::Progress)
+        return 0;
+    if (lower)
+        *lower = state->barLower;
+    if (upper)
+        *upper = state->barUpper;
+    if (position)
+        *position = state->barPos;
     return 1;
 }
 
 void CHeadlessHost::Invalidate(int id) {
-    if (State* state = Find(id)) ++state->invalidated;
+    if (State* state = Find(id))
+        ++state->invalidated;
 }
 
 int CHeadlessHost::GetInvalidateCount(int id) const {

@@ -35,7 +35,7 @@ public:
 
     // Focus and selection of edit fields.
     virtual void SetFocus(int id) = 0;
-    virtual int GetFocus() const = 0;  // control id, 0 when none
+    virtual int GetFocus() const = 0;                     // control id, 0 when none
     virtual void SetSel(int id, int start, int end) = 0;  // end -1 = to the end
     virtual void GetSel(int id, int* start, int* end) const = 0;
     virtual void SetReadOnly(int id, int readOnly) = 0;

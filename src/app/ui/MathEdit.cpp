@@ -7,7 +7,8 @@ int CMathEdit::ReformatNumber() {
     std::string text = GetWindowText();
     CEval eval;
     double value = 0.0;
-    if (!eval.Evaluate(&value, text.c_str())) return 0;
+    if (!eval.Evaluate(&value, text.c_str()))
+        return 0;
     SetWindowText(CPropertyPageDlg::FormatTrimmed(value, m_decimals));
     return 1;
 }

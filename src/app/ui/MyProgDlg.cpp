@@ -15,7 +15,8 @@ int CMyProgDlg::OnInitDialog() {
     if (!m_cancelAllowed) {
         // Esc still reaches OnCancel and sets both flags, as the caller expects.
         ShowDlgItem(IDCANCEL, 0);
-        if (IControlHost* host = GetHost()) host->SetSystemMenu(0);
+        if (IControlHost* host = GetHost())
+            host->SetSystemMenu(0);
     }
     return 1;
 }

@@ -18,22 +18,30 @@ int CProgressCtrl::SetRangeValues(int lower, int upper) {
     m_lower = lower;
     m_upper = upper;
     if (m_lower <= m_upper) {
-        if (m_pos < m_lower) m_pos = m_lower;
-        if (m_pos > m_upper) m_pos = m_upper;
+        if (m_pos < m_lower)
+            m_pos = m_lower;
+        if (m_pos > m_upper)
+            m_pos = m_upper;
     }
     Show();
     return static_cast<int>(previous);
 }
 
-int CProgressCtrl::SetRange16(int lower, int upper) { return SetRangeValues(lower & 0xFFFF, upper & 0xFFFF); }
+int CProgressCtrl::SetRange16(int lower, int upper) {
+    return SetRangeValues(lower & 0xFFFF, upper & 0xFFFF);
+}
 
-int CProgressCtrl::SetRange32(int lower, int upper) { return SetRangeValues(lower, upper); }
+int CProgressCtrl::SetRange32(int lower, int upper) {
+    return SetRangeValues(lower, upper);
+}
 
 int CProgressCtrl::SetPos(int position) {
     int previous = m_pos;
     if (m_lower <= m_upper) {
-        if (position < m_lower) position = m_lower;
-        if (position > m_upper) position = m_upper;
+        if (position < m_lower)
+            position = m_lower;
+        if (position > m_upper)
+            position = m_upper;
     }
     m_pos = position;
     Show();
@@ -60,7 +68,8 @@ int CProgressCtrl::StepIt() {
 }
 
 void CProgressCtrl::Show() const {
-    if (m_dialog && m_dialog->GetHost()) m_dialog->GetHost()->SetBar(m_id, m_lower, m_upper, m_pos);
+    if (m_dialog && m_dialog->GetHost())
+        m_dialog->GetHost()->SetBar(m_id, m_lower, m_upper, m_pos);
 }
 
 std::string ProgressPercentText(int position, int lower, int upper) {

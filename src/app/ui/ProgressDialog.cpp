@@ -12,7 +12,8 @@ CProgressDialog::CProgressDialog(unsigned templateId, unsigned captionId)
     : CDialog(templateId, nullptr), m_captionId(captionId) {}
 
 CProgressDialog::~CProgressDialog() {
-    if (HasWindow() || m_ownerDisabled) CProgressDialog::DestroyWindow();
+    if (HasWindow() || m_ownerDisabled)
+        CProgressDialog::DestroyWindow();
 }
 
 int CProgressDialog::Create(CWnd* parent) {
@@ -23,7 +24,8 @@ int CProgressDialog::Create(CWnd* parent) {
         m_ownerDisabled = 1;
     }
     if (!CreateModeless(GetTemplateId(), parent)) {
-        if (m_ownerDisabled && owner) owner->EnableWindow(1);
+        if (m_ownerDisabled && owner)
+            owner->EnableWindow(1);
         m_ownerDisabled = 0;
         return 0;
     }
@@ -32,10 +34,13 @@ int CProgressDialog::Create(CWnd* parent) {
 }
 
 void CProgressDialog::SetText(const char* text) {
-    if (HasWindow()) SetDlgItemText(GetTextId(), text ? text : "");
+    if (HasWindow())
+        SetDlgItemText(GetTextId(), text ? text : "");
 }
 
-void CProgressDialog::SetText(unsigned stringId) { SetText(LoadString(stringId).c_str()); }
+void CProgressDialog::SetText(unsigned stringId) {
+    SetText(LoadString(stringId).c_str());
+}
 
 int CProgressDialog::SetRange(int lower, int upper) {
     m_lower = lower;
@@ -45,13 +50,16 @@ int CProgressDialog::SetRange(int lower, int upper) {
 
 int CProgressDialog::SetPos(int position) {
     PumpMessages();
-    if (!m_bar.IsAttached()) return 0;
+    if (!m_bar.IsAttached())
+        return 0;
     int previous = m_bar.SetPos(position);
     UpdatePercent(position);
     return previous;
 }
 
-void CProgressDialog::SetTotal(int total) { m_total = total; }
+void CProgressDialog::SetTotal(int total) {
+    m_total = total;
+}
 
 int CProgressDialog::SetProgress(int done) {
     // A zero total has no position to show; the cancel query still runs.
@@ -72,11 +80,14 @@ int CProgressDialog::SetStep(int step) {
 
 int CProgressDialog::StepIt() {
     PumpMessages();
-    if (!m_bar.IsAttached()) return 0;
+    if (!m_bar.IsAttached())
+        return 0;
     int previous = m_bar.StepIt();
     int64_t labelled = static_cast<int64_t>(previous) + m_step;
-    if (labelled > INT_MAX) labelled = INT_MAX;
-    if (labelled < INT_MIN) labelled = INT_MIN;
+    if (labelled > INT_MAX)
+        labelled = INT_MAX;
+    if (labelled < INT_MIN)
+        labelled = INT_MIN;
     UpdatePercent(static_cast<int>(labelled));
     return previous;
 }
@@ -88,26 +99,34 @@ int CProgressDialog::IsCancelled() {
     return request;
 }
 
-int CProgressDialog::WasCancelled() { return m_cancelled; }
+int CProgressDialog::WasCancelled() {
+    return m_cancelled;
+}
 
-void CProgressDialog::Destroy() { DestroyWindow(); }
+void CProgressDialog::Destroy() {
+    DestroyWindow();
+}
 
 int CProgressDialog::DestroyWindow() {
     // The owner is enabled before the window goes, so it becomes the active
     // window again instead of some other application's.
     if (m_ownerDisabled) {
-        if (CWnd* owner = GetParentWnd()) owner->EnableWindow(1);
+        if (CWnd* owner = GetParentWnd())
+            owner->EnableWindow(1);
         m_ownerDisabled = 0;
     }
     m_bar.Detach();
     return CDialog::DestroyWindow();
 }
 
-void CProgressDialog::PumpMessages() { CurrentDialogBackend().PumpMessages(); }
+void CProgressDialog::PumpMessages() {
+    CurrentDialogBackend().PumpMessages();
+}
 
 void CProgressDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    if (!m_bar.IsAttached()) m_bar.Attach(this, GetProgressId());
+    if (!m_bar.IsAttached())
+        m_bar.Attach(this, GetProgressId());
 }
 
 int CProgressDialog::OnInitDialog() {
@@ -127,7 +146,9 @@ void CProgressDialog::OnCancel() {
 }
 
 void CProgressDialog::UpdatePercent(int position) {
-    if (!HasWindow()) return;
+    if (!HasWindow())
+        return;
     std::string text = ProgressPercentText(position, m_lower, m_upper);
-    if (GetDlgItemText(GetPercentId()) != text) SetDlgItemText(GetPercentId(), text);
+    if (GetDlgItemText(GetPercentId()) != text)
+        SetDlgItemText(GetPercentId(), text);
 }

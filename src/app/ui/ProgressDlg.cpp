@@ -11,7 +11,8 @@ CProgressDlg::CProgressDlg(unsigned captionId)
     : CDialog(IDD_PROGRESSDLG, nullptr), m_captionId(captionId ? captionId : IDS_PROCESSING) {}
 
 CProgressDlg::~CProgressDlg() {
-    if (HasWindow() || m_ownerDisabled) CProgressDlg::DestroyWindow();
+    if (HasWindow() || m_ownerDisabled)
+        CProgressDlg::DestroyWindow();
 }
 
 int CProgressDlg::Create(CWnd* parent) {
@@ -22,7 +23,8 @@ int CProgressDlg::Create(CWnd* parent) {
         m_ownerDisabled = 1;
     }
     if (!CreateModeless(IDD_PROGRESSDLG, parent)) {
-        if (m_ownerDisabled && owner) owner->EnableWindow(1);
+        if (m_ownerDisabled && owner)
+            owner->EnableWindow(1);
         m_ownerDisabled = 0;
         return 0;
     }
@@ -31,20 +33,25 @@ int CProgressDlg::Create(CWnd* parent) {
 }
 
 void CProgressDlg::SetText(const char* text) {
-    if (HasWindow()) SetDlgItemText(IDC_PROGRESS_TEXT, text ? text : "");
+    if (HasWindow())
+        SetDlgItemText(IDC_PROGRESS_TEXT, text ? text : "");
 }
 
-void CProgressDlg::SetTextId(unsigned stringId) { SetText(LoadString(stringId).c_str()); }
+void CProgressDlg::SetTextId(unsigned stringId) {
+    SetText(LoadString(stringId).c_str());
+}
 
 void CProgressDlg::SetRange(int lower, int upper) {
     m_lower = lower;
     m_upper = upper;
-    if (m_bar.IsAttached()) m_bar.SetRange32(lower, upper);
+    if (m_bar.IsAttached())
+        m_bar.SetRange32(lower, upper);
 }
 
 int CProgressDlg::SetPos(int position) {
     PumpMessages();
-    if (!m_bar.IsAttached()) return 0;
+    if (!m_bar.IsAttached())
+        return 0;
     int previous = m_bar.SetPos(position);
     UpdatePercent(position);
     return previous;
@@ -52,11 +59,14 @@ int CProgressDlg::SetPos(int position) {
 
 int CProgressDlg::StepIt() {
     PumpMessages();
-    if (!m_bar.IsAttached()) return 0;
+    if (!m_bar.IsAttached())
+        return 0;
     int previous = m_bar.StepIt();
     int64_t labelled = static_cast<int64_t>(previous) + m_step;
-    if (labelled > INT_MAX) labelled = INT_MAX;
-    if (labelled < INT_MIN) labelled = INT_MIN;
+    if (labelled > INT_MAX)
+        labelled = INT_MAX;
+    if (labelled < INT_MIN)
+        labelled = INT_MIN;
     UpdatePercent(static_cast<int>(labelled));
     return previous;
 }
@@ -70,7 +80,8 @@ int CProgressDlg::IsCancelled() {
 
 int CProgressDlg::DestroyWindow() {
     if (m_ownerDisabled) {
-        if (CWnd* owner = GetParentWnd()) owner->EnableWindow(1);
+        if (CWnd* owner = GetParentWnd())
+            owner->EnableWindow(1);
         m_ownerDisabled = 0;
     }
     m_bar.Detach();
@@ -79,7 +90,8 @@ int CProgressDlg::DestroyWindow() {
 
 void CProgressDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    if (!m_bar.IsAttached()) m_bar.Attach(this, IDC_PROGRESS_BAR);
+    if (!m_bar.IsAttached())
+        m_bar.Attach(this, IDC_PROGRESS_BAR);
 }
 
 int CProgressDlg::OnInitDialog() {
@@ -93,14 +105,20 @@ int CProgressDlg::OnInitDialog() {
 
 void CProgressDlg::OnOK() {}
 
-void CProgressDlg::OnCancel() { m_cancelRequest = 1; }
+void CProgressDlg::OnCancel() {
+    m_cancelRequest = 1;
+}
 
-void CProgressDlg::PumpMessages() { CurrentDialogBackend().PumpMessages(); }
+void CProgressDlg::PumpMessages() {
+    CurrentDialogBackend().PumpMessages();
+}
 
 void CProgressDlg::UpdatePercent(int position) {
-    if (!HasWindow()) return;
+    if (!HasWindow())
+        return;
     std::string text = ProgressPercentText(position, m_lower, m_upper);
-    if (GetDlgItemText(IDC_PROGRESS_PERCENT) != text) SetDlgItemText(IDC_PROGRESS_PERCENT, text);
+    if (GetDlgItemText(IDC_PROGRESS_PERCENT) != text)
+        SetDlgItemText(IDC_PROGRESS_PERCENT, text);
 }
 
 std::unique_ptr<IProgressWindow> CreateProgressDlgWindow(unsigned captionId) {

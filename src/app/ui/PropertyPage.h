@@ -25,10 +25,10 @@ public:
     int IsModified() const { return m_modified; }
 
     // Sheet notifications.
-    virtual int OnSetActive();   // 0 refuses the activation
-    virtual int OnKillActive();  // 0 keeps the page (validation failed)
-    virtual int OnApply();       // OK or Apply of a tabbed sheet
-    virtual void OnReset();      // Cancel
+    virtual int OnSetActive();    // 0 refuses the activation
+    virtual int OnKillActive();   // 0 keeps the page (validation failed)
+    virtual int OnApply();        // OK or Apply of a tabbed sheet
+    virtual void OnReset();       // Cancel
     virtual int OnQueryCancel();  // 0 keeps the sheet open
     // Wizard buttons: the template id of the page to show, 0 for the next
     // (previous) page in order, -1 to stay.

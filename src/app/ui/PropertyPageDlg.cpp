@@ -24,7 +24,8 @@ int DisplayUnitOfSettings() {
 
 std::string ReadField(CDataExchange* pDX, int id) {
     std::string text = pDX->m_pDlgWnd->GetDlgItemText(id);
-    if (text.size() > kFieldChars) text.resize(kFieldChars);
+    if (text.size() > kFieldChars)
+        text.resize(kFieldChars);
     return text;
 }
 
@@ -42,16 +43,19 @@ CPropertyPageDlg::CPropertyPageDlg(unsigned templateId, unsigned captionId)
 
 int CPropertyPageDlg::ParseDouble(const char* text, double* out) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : "");
-    while (*p == ' ' || *p == '\t') ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
     const unsigned char* first = p;
 
     // Only the decimal form is a number here: the C library would also read
     // "nan", "inf" and hexadecimal numbers, and a NaN passes every range
     // check. Scan the decimal prefix strtod would take and convert just that.
     const unsigned char* s = p;
-    while (*s && std::isspace(*s)) ++s;
+    while (*s && std::isspace(*s))
+        ++s;
     const unsigned char* numberStart = s;
-    if (*s == '+' || *s == '-') ++s;
+    if (*s == '+' || *s == '-')
+        ++s;
     int mantissaDigits = 0;
     while (std::isdigit(*s)) {
         ++s;
@@ -69,22 +73,28 @@ int CPropertyPageDlg::ParseDouble(const char* text, double* out) {
     if (mantissaDigits > 0) {
         if (*s == 'e' || *s == 'E') {
             const unsigned char* e = s + 1;
-            if (*e == '+' || *e == '-') ++e;
+            if (*e == '+' || *e == '-')
+                ++e;
             if (std::isdigit(*e)) {
-                while (std::isdigit(*e)) ++e;
+                while (std::isdigit(*e))
+                    ++e;
                 s = e;
             }
         }
         std::string number(reinterpret_cast<const char*>(numberStart), static_cast<size_t>(s - numberStart));
         value = StrToDoubleC(number.c_str());
         end = s;
-        if (!std::isfinite(value)) return 0;
+        if (!std::isfinite(value))
+            return 0;
     }
-    if (out) *out = value;
+    if (out)
+        *out = value;
     // A zero read from text that does not start with '0' is no number
     // (".0", "-0", "+0", or nothing converted at all).
-    if (value == 0.0 && *first != '0') return 0;
-    while (*end == ' ' || *end == '\t') ++end;
+    if (value == 0.0 && *first != '0')
+        return 0;
+    while (*end == ' ' || *end == '\t')
+        ++end;
     return *end == '\0' ? 1 : 0;
 }
 
@@ -103,14 +113,16 @@ std::string CPropertyPageDlg::FormatTrimmed(double value, int decimals) {
                 --length;
                 continue;
             }
-            if (c == '.') --length;
+            if (c == '.')
+                --length;
             break;
         }
         text.resize(length);
     }
     // A small negative value prints as "-0", which the exchange refuses as
     // no number; it is shown as the zero it is.
-    if (text == "-0") text = "0";
+    if (text == "-0")
+        text = "0";
     return text;
 }
 
@@ -125,9 +137,11 @@ void CPropertyPageDlg::DDX_Length(CDataExchange* pDX, int id, double& valueMm) {
         return;
     }
     IControlHost* host = GetHost();
-    if (host && host->IsReadOnly(id)) return;
+    if (host && host->IsReadOnly(id))
+        return;
     double number = 0.0;
-    if (!ParseDouble(ReadField(pDX, id).c_str(), &number)) ShowParseError(pDX);
+    if (!ParseDouble(ReadField(pDX, id).c_str(), &number))
+        ShowParseError(pDX);
     valueMm = m_inch ? number * MM_PER_INCH : number;
 }
 
@@ -137,7 +151,8 @@ void CPropertyPageDlg::DDX_Real(CDataExchange* pDX, int id, double& value, int d
         SetDlgItemText(id, FormatC("%.*f", decimals, value));
         return;
     }
-    if (!ParseDouble(ReadField(pDX, id).c_str(), &value)) ShowParseError(pDX);
+    if (!ParseDouble(ReadField(pDX, id).c_str(), &value))
+        ShowParseError(pDX);
 }
 
 void CPropertyPageDlg::DDX_Int(CDataExchange* pDX, int id, int& value) {
@@ -150,7 +165,8 @@ void CPropertyPageDlg::DDX_Int(CDataExchange* pDX, int id, int& value) {
     // without one leaves the member as it is, without a message.
     size_t used = 0;
     int number = StrToIntC(ReadField(pDX, id).c_str(), &used);
-    if (used > 0) value = number;
+    if (used > 0)
+        value = number;
 }
 
 void CPropertyPageDlg::FailRange(CDataExchange* pDX, const std::string& minText, const std::string& maxText) {
@@ -159,7 +175,8 @@ void CPropertyPageDlg::FailRange(CDataExchange* pDX, const std::string& minText,
 }
 
 void CPropertyPageDlg::DDV_LengthRange(CDataExchange* pDX, double& valueMm, double minMm, double maxMm) {
-    if (!pDX->m_bSaveAndValidate) return;
+    if (!pDX->m_bSaveAndValidate)
+        return;
     // The value is judged as the user sees it: rounded to the decimals shown.
     double factor = m_inch ? INCH_PER_MM : 1.0;
     int decimals = LengthDecimals();
@@ -176,7 +193,8 @@ void CPropertyPageDlg::DDV_LengthRange(CDataExchange* pDX, double& valueMm, doub
 
 void CPropertyPageDlg::DDV_RealRange(CDataExchange* pDX, double& value, double minimum, double maximum,
                                      int decimals) {
-    if (!pDX->m_bSaveAndValidate) return;
+    if (!pDX->m_bSaveAndValidate)
+        return;
     double lo = RoundToDecimals(minimum, decimals);
     double hi = RoundToDecimals(maximum, decimals);
     if (IsGreaterTol(lo, value) || IsGreaterTol(value, hi)) {
@@ -185,7 +203,8 @@ void CPropertyPageDlg::DDV_RealRange(CDataExchange* pDX, double& value, double m
 }
 
 void CPropertyPageDlg::DDV_IntRange(CDataExchange* pDX, int& value, int minimum, int maximum) {
-    if (!pDX->m_bSaveAndValidate) return;
+    if (!pDX->m_bSaveAndValidate)
+        return;
     if (value < minimum || value > maximum) {
         FailRange(pDX, FormatC("%d", minimum), FormatC("%d", maximum));
     }

@@ -10,7 +10,9 @@ int CWnd::EnableWindow(int enable) {
     return wasDisabled;
 }
 
-CWnd* GetMainWnd() { return g_mainWnd; }
+CWnd* GetMainWnd() {
+    return g_mainWnd;
+}
 
 CWnd* SetMainWnd(CWnd* wnd) {
     CWnd* previous = g_mainWnd;
@@ -21,7 +23,8 @@ CWnd* SetMainWnd(CWnd* wnd) {
 CWnd* GetSafeOwner(CWnd* parent) {
     if (parent) {
         CWnd* wnd = parent;
-        while (wnd && wnd->IsChildWindow()) wnd = wnd->GetParent();
+        while (wnd && wnd->IsChildWindow())
+            wnd = wnd->GetParent();
         return wnd;
     }
     CWnd* main = GetMainWnd();

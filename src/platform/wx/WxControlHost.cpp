@@ -28,24 +28,36 @@ std::function<wxBitmap(unsigned)>& PictureLoader() {
     return loader;
 }
 
-wxString ToWx(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
-std::string FromWx(const wxString& text) { return std::string(text.utf8_str()); }
+wxString ToWx(const std::string& text) {
+    return wxString::FromUTF8(text.c_str());
+}
+std::string FromWx(const wxString& text) {
+    return std::string(text.utf8_str());
+}
 
-wxItemContainer* Items(wxWindow* window) { return dynamic_cast<wxItemContainer*>(window); }
+wxItemContainer* Items(wxWindow* window) {
+    return dynamic_cast<wxItemContainer*>(window);
+}
 
 int KeyOf(const wxKeyEvent& event) {
     switch (event.GetKeyCode()) {
-        case WXK_ESCAPE: return VK_ESCAPE;
+        case WXK_ESCAPE:
+            return VK_ESCAPE;
         case WXK_RETURN:
-        case WXK_NUMPAD_ENTER: return VK_RETURN;
-        case WXK_TAB: return VK_TAB;
-        default: return event.GetKeyCode();
+        case WXK_NUMPAD_ENTER:
+            return VK_RETURN;
+        case WXK_TAB:
+            return VK_TAB;
+        default:
+            return event.GetKeyCode();
     }
 }
 
 }  // namespace
 
-void SetWxPictureLoader(std::function<wxBitmap(unsigned)> loader) { PictureLoader() = std::move(loader); }
+void SetWxPictureLoader(std::function<wxBitmap(unsigned)> loader) {
+    PictureLoader() = std::move(loader);
+}
 
 CWxControlHost::CWxControlHost(const CDialogTemplate& dialogTemplate, CDialog* dialog, wxWindow* container,
                                wxDialog* top)
@@ -57,7 +69,9 @@ CWxControlHost::CWxControlHost(const CDialogTemplate& dialogTemplate, CDialog* d
     m_sysMenu = (m_template.style & DS_SYSMENU) ? 1 : 0;
 }
 
-CWxControlHost::~CWxControlHost() { StopRouting(); }
+CWxControlHost::~CWxControlHost() {
+    StopRouting();
+}
 
 void CWxControlHost::StopRouting() {
     *m_alive = false;
@@ -75,10 +89,14 @@ void CWxControlHost::Build() {
                           ((control.style & CS_GROUP) || previous != ControlKind::Radio);
         previous = control.kind;
         wxWindow* window = MakeControl(control, groupStart);
-        if (!window) continue;
-        if (control.style & CS_DISABLED) window->Disable();
-        if (control.style & CS_HIDDEN) window->Hide();
-        if (control.id == IDC_STATIC) continue;
+        if (!window)
+            continue;
+        if (control.style & CS_DISABLED)
+            window->Disable();
+        if (control.style & CS_HIDDEN)
+            window->Hide();
+        if (control.id == IDC_STATIC)
+            continue;
         Entry entry;
         entry.window = window;
         entry.kind = control.kind;
@@ -86,12 +104,14 @@ void CWxControlHost::Build() {
         m_controls[control.id] = entry;
         BindControl(control.id, window, control.kind);
     }
-    if (!m_top || m_top != m_container) return;
+    if (!m_top || m_top != m_container)
+        return;
     m_top->SetClientSize(TemplateSize());
     m_top->SetTitle(ToWx(m_template.CaptionText()));
     std::shared_ptr<bool> alive = m_alive;
     m_top->Bind(wxEVT_CHAR_HOOK, [this, alive](wxKeyEvent& event) {
-        if (!*alive || !m_dialog || !RouteKey(KeyOf(event))) event.Skip();
+        if (!*alive || !m_dialog || !RouteKey(KeyOf(event)))
+            event.Skip();
     });
     m_top->Bind(wxEVT_CLOSE_WINDOW, [this, alive](wxCloseEvent& event) {
         if (!*alive || !m_dialog) {
@@ -99,8 +119,10 @@ void CWxControlHost::Build() {
             return;
         }
         // The logic decides: it ends the dialog (or not) through EndModal.
-        if (event.CanVeto()) event.Veto();
-        if (m_sysMenu) m_dialog->HandleClose();
+        if (event.CanVeto())
+            event.Veto();
+        if (m_sysMenu)
+            m_dialog->HandleClose();
     });
 }
 
@@ -112,8 +134,10 @@ wxWindow* CWxControlHost::MakeControl(const CDialogControl& control, bool groupS
     switch (control.kind) {
         case ControlKind::Static: {
             long style = wxST_NO_AUTORESIZE;
-            if (control.style & CS_CENTER) style |= wxALIGN_CENTRE_HORIZONTAL;
-            if (control.style & CS_RIGHT) style |= wxALIGN_RIGHT;
+            if (control.style & CS_CENTER)
+                style |= wxALIGN_CENTRE_HORIZONTAL;
+            if (control.style & CS_RIGHT)
+                style |= wxALIGN_RIGHT;
             return new wxStaticText(m_container, id, text, pos, size, style);
         }
         case ControlKind::Edit: {
@@ -125,18 +149,24 @@ wxWindow* CWxControlHost::MakeControl(const CDialogControl& control, bool groupS
         case ControlKind::Button:
         case ControlKind::DefButton: {
             auto* button = new wxButton(m_container, id, text, pos, size);
-            if (control.kind == ControlKind::DefButton) button->SetDefault();
+            if (control.kind == ControlKind::DefButton)
+                button->SetDefault();
             return button;
         }
-        case ControlKind::CheckBox: return new wxCheckBox(m_container, id, text, pos, size);
+        case ControlKind::CheckBox:
+            return new wxCheckBox(m_container, id, text, pos, size);
         case ControlKind::Radio:
             return new wxRadioButton(m_container, id, text, pos, size, groupStart ? wxRB_GROUP : 0);
-        case ControlKind::GroupBox: return new wxStaticBox(m_container, id, text, pos, size);
-        case ControlKind::ListBox: return new wxListBox(m_container, id, pos, size, 0, nullptr, wxLB_SINGLE);
-        case ControlKind::ComboBox: return new wxChoice(m_container, id, pos, size);
+        case ControlKind::GroupBox:
+            return new wxStaticBox(m_container, id, text, pos, size);
+        case ControlKind::ListBox:
+            return new wxListBox(m_container, id, pos, size, 0, nullptr, wxLB_SINGLE);
+        case ControlKind::ComboBox:
+            return new wxChoice(m_container, id, pos, size);
         case ControlKind::Progress:
             return new wxGauge(m_container, id, kGaugeScale, pos, size, wxGA_HORIZONTAL);
-        case ControlKind::Picture: return new wxStaticBitmap(m_container, id, wxNullBitmap, pos, size);
+        case ControlKind::Picture:
+            return new wxStaticBitmap(m_container, id, wxNullBitmap, pos, size);
         case ControlKind::Frame:
             return new wxPanel(m_container, id, pos, size, wxBORDER_SUNKEN | wxFULL_REPAINT_ON_RESIZE);
     }
@@ -147,17 +177,20 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
     std::shared_ptr<bool> alive = m_alive;
     auto live = [this, alive] { return *alive && m_dialog != nullptr; };
     auto command = [this, live, id](int code) {
-        if (live()) m_dialog->HandleCommand(id, code);
+        if (live())
+            m_dialog->HandleCommand(id, code);
     };
     // The button-down is seen before the focus moves to the control.
     window->Bind(wxEVT_LEFT_DOWN, [this, live, id, kind](wxMouseEvent& event) {
-        if (!live()) return event.Skip();
+        if (!live())
+            return event.Skip();
         MSG msg;
         msg.message = WM_LBUTTONDOWN;
         msg.controlId = id;
         msg.x = event.GetX();
         msg.y = event.GetY();
-        if (m_dialog->HandlePreTranslate(msg)) return;
+        if (m_dialog->HandlePreTranslate(msg))
+            return;
         if (live() && (kind == ControlKind::Frame || kind == ControlKind::Picture)) {
             m_dialog->HandleMouse(MouseAction::LButtonDown, id, event.GetX(), event.GetY());
         }
@@ -185,14 +218,16 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
             window->Bind(wxEVT_TEXT, [command](wxCommandEvent&) { command(EN_CHANGE); });
             window->Bind(wxEVT_SET_FOCUS, [this, live, id](wxFocusEvent& event) {
                 event.Skip();
-                if (!live()) return;
+                if (!live())
+                    return;
                 ++m_inFocusEvent;
                 m_dialog->HandleSetFocus(id, IdOf(event.GetWindow()));
                 --m_inFocusEvent;
             });
             window->Bind(wxEVT_KILL_FOCUS, [this, live, id](wxFocusEvent& event) {
                 event.Skip();
-                if (!live()) return;
+                if (!live())
+                    return;
                 ++m_inFocusEvent;
                 m_dialog->HandleKillFocus(id, IdOf(event.GetWindow()));
                 --m_inFocusEvent;
@@ -201,12 +236,14 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
         case ControlKind::Frame: {
             window->Bind(wxEVT_PAINT, [this, live, id, window](wxPaintEvent&) {
                 wxPaintDC dc(window);
-                if (live()) m_dialog->HandlePaint(id);
+                if (live())
+                    m_dialog->HandlePaint(id);
             });
             auto mouse = [this, live, id](MouseAction action) {
                 return [this, live, id, action](wxMouseEvent& event) {
                     event.Skip();
-                    if (live()) m_dialog->HandleMouse(action, id, event.GetX(), event.GetY());
+                    if (live())
+                        m_dialog->HandleMouse(action, id, event.GetX(), event.GetY());
                 };
             };
             window->Bind(wxEVT_LEFT_UP, mouse(MouseAction::LButtonUp));
@@ -215,17 +252,20 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
             window->Bind(wxEVT_RIGHT_DOWN, mouse(MouseAction::RButtonDown));
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 int CWxControlHost::RouteKey(int key) {
-    if (!m_dialog) return 0;
+    if (!m_dialog)
+        return 0;
     MSG msg;
     msg.message = WM_KEYDOWN;
     msg.controlId = GetFocus();
     msg.key = key;
-    if (m_dialog->HandlePreTranslate(msg)) return 1;
+    if (m_dialog->HandlePreTranslate(msg))
+        return 1;
     if (m_dialog && (key == VK_ESCAPE || key == VK_RETURN)) {
         m_dialog->HandleDialogKey(key);
         return 1;
@@ -240,7 +280,8 @@ void CWxControlHost::Later(std::function<void()> action) {
     }
     std::shared_ptr<bool> alive = m_alive;
     m_container->CallAfter([alive, action] {
-        if (*alive) action();
+        if (*alive)
+            action();
     });
 }
 
@@ -260,54 +301,76 @@ wxWindow* CWxControlHost::Control(int id) const {
 }
 
 int CWxControlHost::IdOf(const wxWindow* window) const {
-    if (!window) return 0;
+    if (!window)
+        return 0;
     for (const auto& entry : m_controls) {
-        if (entry.second.window == window) return entry.first;
+        if (entry.second.window == window)
+            return entry.first;
     }
     return 0;
 }
 
 void CWxControlHost::SetCaption(const std::string& text) {
-    if (m_top && m_top == m_container) m_top->SetTitle(ToWx(text));
+    if (m_top && m_top == m_container)
+        m_top->SetTitle(ToWx(text));
 }
 
 std::string CWxControlHost::GetCaption() const {
     return m_top && m_top == m_container ? FromWx(m_top->GetTitle()) : std::string();
 }
 
-void CWxControlHost::ShowWindow(int show) { m_container->Show(show != 0); }
+void CWxControlHost::ShowWindow(int show) {
+    m_container->Show(show != 0);
+}
 
-int CWxControlHost::IsWindowVisible() const { return m_container->IsShown() ? 1 : 0; }
+int CWxControlHost::IsWindowVisible() const {
+    return m_container->IsShown() ? 1 : 0;
+}
 
-void CWxControlHost::EnableWindow(int enable) { m_container->Enable(enable != 0); }
+void CWxControlHost::EnableWindow(int enable) {
+    m_container->Enable(enable != 0);
+}
 
-int CWxControlHost::IsWindowEnabled() const { return m_container->IsEnabled() ? 1 : 0; }
+int CWxControlHost::IsWindowEnabled() const {
+    return m_container->IsEnabled() ? 1 : 0;
+}
 
 void CWxControlHost::SetSystemMenu(int on) {
     m_sysMenu = on ? 1 : 0;
-    if (m_top && m_top == m_container) m_top->EnableCloseButton(on != 0);
+    if (m_top && m_top == m_container)
+        m_top->EnableCloseButton(on != 0);
 }
 
-int CWxControlHost::HasSystemMenu() const { return m_sysMenu; }
+int CWxControlHost::HasSystemMenu() const {
+    return m_sysMenu;
+}
 
 void CWxControlHost::EndModal(int result) {
-    if (m_top && m_top == m_container && m_top->IsModal()) m_top->EndModal(result);
+    if (m_top && m_top == m_container && m_top->IsModal())
+        m_top->EndModal(result);
 }
 
-int CWxControlHost::HasControl(int id) const { return Find(id) ? 1 : 0; }
+int CWxControlHost::HasControl(int id) const {
+    return Find(id) ? 1 : 0;
+}
 
 std::string CWxControlHost::GetText(int id) const {
     const auto* control = Find(id);
-    if (!control) return std::string();
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(control->window)) return FromWx(edit->GetValue());
-    if (auto* choice = dynamic_cast<wxChoice*>(control->window)) return FromWx(choice->GetStringSelection());
-    if (auto* list = dynamic_cast<wxListBox*>(control->window)) return FromWx(list->GetStringSelection());
+    if (!control)
+        return std::string();
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(control->window))
+        return FromWx(edit->GetValue());
+    if (auto* choice = dynamic_cast<wxChoice*>(control->window))
+        return FromWx(choice->GetStringSelection());
+    if (auto* list = dynamic_cast<wxListBox*>(control->window))
+        return FromWx(list->GetStringSelection());
     return FromWx(control->window->GetLabel());
 }
 
 void CWxControlHost::SetText(int id, const std::string& text) {
     auto* control = Find(id);
-    if (!control) return;
+    if (!control)
+        return;
     if (auto* edit = dynamic_cast<wxTextCtrl*>(control->window)) {
         edit->SetValue(ToWx(text));  // notifies the dialog (EN_CHANGE), as typing does
     } else {
@@ -316,7 +379,8 @@ void CWxControlHost::SetText(int id, const std::string& text) {
 }
 
 void CWxControlHost::EnableControl(int id, int enable) {
-    if (auto* window = Control(id)) window->Enable(enable != 0);
+    if (auto* window = Control(id))
+        window->Enable(enable != 0);
 }
 
 int CWxControlHost::IsControlEnabled(int id) const {
@@ -325,7 +389,8 @@ int CWxControlHost::IsControlEnabled(int id) const {
 }
 
 void CWxControlHost::ShowControl(int id, int show) {
-    if (auto* window = Control(id)) window->Show(show != 0);
+    if (auto* window = Control(id))
+        window->Show(show != 0);
 }
 
 int CWxControlHost::IsControlVisible(int id) const {
@@ -335,16 +400,20 @@ int CWxControlHost::IsControlVisible(int id) const {
 
 void CWxControlHost::SetFocus(int id) {
     Later([this, id] {
-        if (wxWindow* window = Control(id)) window->SetFocus();
+        if (wxWindow* window = Control(id))
+            window->SetFocus();
     });
 }
 
-int CWxControlHost::GetFocus() const { return IdOf(wxWindow::FindFocus()); }
+int CWxControlHost::GetFocus() const {
+    return IdOf(wxWindow::FindFocus());
+}
 
 void CWxControlHost::SetSel(int id, int start, int end) {
     Later([this, id, start, end] {
         auto* edit = dynamic_cast<wxTextCtrl*>(Control(id));
-        if (!edit) return;
+        if (!edit)
+            return;
         if (start == 0 && end < 0) {
             edit->SelectAll();
         } else {
@@ -355,16 +424,21 @@ void CWxControlHost::SetSel(int id, int start, int end) {
 
 void CWxControlHost::GetSel(int id, int* start, int* end) const {
     long from = 0, to = 0;
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(Control(id))) edit->GetSelection(&from, &to);
-    if (start) *start = static_cast<int>(from);
-    if (end) *end = static_cast<int>(to);
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(Control(id)))
+        edit->GetSelection(&from, &to);
+    if (start)
+        *start = static_cast<int>(from);
+    if (end)
+        *end = static_cast<int>(to);
 }
 
 void CWxControlHost::SetReadOnly(int id, int readOnly) {
     auto* control = Find(id);
-    if (!control) return;
+    if (!control)
+        return;
     control->readOnly = readOnly ? 1 : 0;
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(control->window)) edit->SetEditable(!readOnly);
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(control->window))
+        edit->SetEditable(!readOnly);
 }
 
 int CWxControlHost::IsReadOnly(int id) const {
@@ -374,31 +448,38 @@ int CWxControlHost::IsReadOnly(int id) const {
 
 void CWxControlHost::SetCheck(int id, int check) {
     wxWindow* window = Control(id);
-    if (auto* box = dynamic_cast<wxCheckBox*>(window)) box->SetValue(check != 0);
+    if (auto* box = dynamic_cast<wxCheckBox*>(window))
+        box->SetValue(check != 0);
     // A radio button is unchecked by checking another of its group.
     if (auto* radio = dynamic_cast<wxRadioButton*>(window)) {
-        if (check) radio->SetValue(true);
+        if (check)
+            radio->SetValue(true);
     }
 }
 
 int CWxControlHost::GetCheck(int id) const {
     wxWindow* window = Control(id);
-    if (auto* box = dynamic_cast<wxCheckBox*>(window)) return box->GetValue() ? 1 : 0;
-    if (auto* radio = dynamic_cast<wxRadioButton*>(window)) return radio->GetValue() ? 1 : 0;
+    if (auto* box = dynamic_cast<wxCheckBox*>(window))
+        return box->GetValue() ? 1 : 0;
+    if (auto* radio = dynamic_cast<wxRadioButton*>(window))
+        return radio->GetValue() ? 1 : 0;
     return 0;
 }
 
 void CWxControlHost::ResetContent(int id) {
     auto* control = Find(id);
-    if (!control) return;
-    if (auto* items = Items(control->window)) items->Clear();
+    if (!control)
+        return;
+    if (auto* items = Items(control->window))
+        items->Clear();
     control->itemData.clear();
 }
 
 int CWxControlHost::AddString(int id, const std::string& text) {
     auto* control = Find(id);
     auto* items = control ? Items(control->window) : nullptr;
-    if (!items) return -1;
+    if (!items)
+        return -1;
     int index = items->Append(ToWx(text));
     control->itemData.insert(control->itemData.begin() + index, 0);
     return index;
@@ -407,9 +488,11 @@ int CWxControlHost::AddString(int id, const std::string& text) {
 int CWxControlHost::InsertString(int id, int index, const std::string& text) {
     auto* control = Find(id);
     auto* items = control ? Items(control->window) : nullptr;
-    if (!items) return -1;
+    if (!items)
+        return -1;
     int count = static_cast<int>(items->GetCount());
-    if (index < 0 || index > count) index = count;
+    if (index < 0 || index > count)
+        index = count;
     items->Insert(ToWx(text), static_cast<unsigned>(index));
     control->itemData.insert(control->itemData.begin() + index, 0);
     return index;
@@ -418,7 +501,8 @@ int CWxControlHost::InsertString(int id, int index, const std::string& text) {
 int CWxControlHost::DeleteString(int id, int index) {
     auto* control = Find(id);
     auto* items = control ? Items(control->window) : nullptr;
-    if (!items || index < 0 || index >= static_cast<int>(items->GetCount())) return -1;
+    if (!items || index < 0 || index >= static_cast<int>(items->GetCount()))
+        return -1;
     items->Delete(static_cast<unsigned>(index));
     control->itemData.erase(control->itemData.begin() + index);
     return static_cast<int>(items->GetCount());
@@ -433,27 +517,32 @@ int CWxControlHost::GetCount(int id) const {
 std::string CWxControlHost::GetItemText(int id, int index) const {
     const auto* control = Find(id);
     auto* items = control ? Items(control->window) : nullptr;
-    if (!items || index < 0 || index >= static_cast<int>(items->GetCount())) return std::string();
+    if (!items || index < 0 || index >= static_cast<int>(items->GetCount()))
+        return std::string();
     return FromWx(items->GetString(static_cast<unsigned>(index)));
 }
 
 void CWxControlHost::SetItemData(int id, int index, std::intptr_t data) {
     auto* control = Find(id);
-    if (!control || index < 0 || index >= static_cast<int>(control->itemData.size())) return;
+    if (!control || index < 0 || index >= static_cast<int>(control->itemData.size()))
+        return;
     control->itemData[static_cast<size_t>(index)] = data;
 }
 
 std::intptr_t CWxControlHost::GetItemData(int id, int index) const {
     const auto* control = Find(id);
-    if (!control || index < 0 || index >= static_cast<int>(control->itemData.size())) return 0;
+    if (!control || index < 0 || index >= static_cast<int>(control->itemData.size()))
+        return 0;
     return control->itemData[static_cast<size_t>(index)];
 }
 
 void CWxControlHost::SetCurSel(int id, int index) {
     const auto* control = Find(id);
     auto* items = control ? Items(control->window) : nullptr;
-    if (!items) return;
-    if (index < 0 || index >= static_cast<int>(items->GetCount())) index = wxNOT_FOUND;
+    if (!items)
+        return;
+    if (index < 0 || index >= static_cast<int>(items->GetCount()))
+        index = wxNOT_FOUND;
     items->SetSelection(index);
 }
 
@@ -465,10 +554,12 @@ int CWxControlHost::GetCurSel(int id) const {
 
 void CWxControlHost::SetPicture(int id, unsigned resourceId) {
     auto* control = Find(id);
-    if (!control) return;
+    if (!control)
+        return;
     control->picture = resourceId;
     auto* picture = dynamic_cast<wxStaticBitmap*>(control->window);
-    if (picture && PictureLoader()) picture->SetBitmap(PictureLoader()(resourceId));
+    if (picture && PictureLoader())
+        picture->SetBitmap(PictureLoader()(resourceId));
 }
 
 unsigned CWxControlHost::GetPicture(int id) const {
@@ -478,13 +569,16 @@ unsigned CWxControlHost::GetPicture(int id) const {
 
 void CWxControlHost::SetBar(int id, int lower, int upper, int position) {
     auto* gauge = dynamic_cast<wxGauge*>(Control(id));
-    if (!gauge) return;
+    if (!gauge)
+        return;
     int64_t span = static_cast<int64_t>(upper) - lower;
     int64_t done = static_cast<int64_t>(position) - lower;
     int value = 0;
     if (span > 0) {
-        if (done < 0) done = 0;
-        if (done > span) done = span;
+        if (done < 0)
+            done = 0;
+        if (done > span)
+            done = span;
         value = static_cast<int>(done * kGaugeScale / span);
     }
     gauge->SetValue(value);
@@ -492,5 +586,6 @@ void CWxControlHost::SetBar(int id, int lower, int upper, int position) {
 
 void CWxControlHost::Invalidate(int id) {
     wxWindow* window = id ? Control(id) : m_container;
-    if (window) window->Refresh(false);
+    if (window)
+        window->Refresh(false);
 }

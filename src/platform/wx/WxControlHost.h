@@ -23,7 +23,8 @@ class CWxControlHost : public IControlHost {
 public:
     // container holds the controls; top is the dialog window the container
     // belongs to (the container itself for a dialog, null for a page).
-    CWxControlHost(const CDialogTemplate& dialogTemplate, CDialog* dialog, wxWindow* container, wxDialog* top);
+    CWxControlHost(const CDialogTemplate& dialogTemplate, CDialog* dialog, wxWindow* container,
+                   wxDialog* top);
     ~CWxControlHost() override;
     CWxControlHost(const CWxControlHost&) = delete;
     CWxControlHost& operator=(const CWxControlHost&) = delete;

@@ -28,17 +28,21 @@ namespace {
 
 long DialogStyle(const CDialogTemplate& dialogTemplate) {
     long style = wxCAPTION;
-    if (dialogTemplate.style & DS_SYSMENU) style |= wxSYSTEM_MENU | wxCLOSE_BOX;
+    if (dialogTemplate.style & DS_SYSMENU)
+        style |= wxSYSTEM_MENU | wxCLOSE_BOX;
     return style;
 }
 
 wxWindow* OwnerWindow(CWnd* parent) {
     wxWindow* window = WxWindowOf(GetSafeOwner(parent));
-    if (!window && wxTheApp) window = wxTheApp->GetTopWindow();
+    if (!window && wxTheApp)
+        window = wxTheApp->GetTopWindow();
     return window;
 }
 
-wxString Text(unsigned id) { return wxString::FromUTF8(LoadString(id).c_str()); }
+wxString Text(unsigned id) {
+    return wxString::FromUTF8(LoadString(id).c_str());
+}
 
 // A modeless window owned by its host: the window goes with the host.
 class CWxModelessHost : public CWxControlHost {
@@ -76,7 +80,8 @@ public:
                 panel->SetMinSize(panel->ConvertDialogToPixels(wxSize(t->cx, t->cy)));
                 title = wxString::FromUTF8(t->CaptionText().c_str());
             }
-            if (page->GetCaptionId()) title = Text(page->GetCaptionId());
+            if (page->GetCaptionId())
+                title = Text(page->GetCaptionId());
             m_book->AddPage(panel, title);
             m_panels.push_back(panel);
         }
@@ -84,7 +89,9 @@ public:
         buttons->AddStretchSpacer();
         std::vector<std::pair<int, unsigned>> ids;
         if (sheet.IsWizardMode()) {
-            ids = {{ID_WIZBACK, IDS_UI_BACK}, {ID_WIZNEXT, IDS_UI_NEXT}, {ID_WIZFINISH, IDS_UI_FINISH},
+            ids = {{ID_WIZBACK, IDS_UI_BACK},
+                   {ID_WIZNEXT, IDS_UI_NEXT},
+                   {ID_WIZFINISH, IDS_UI_FINISH},
                    {IDCANCEL, IDS_UI_CANCEL}};
         } else {
             ids = {{IDOK, IDS_UI_OK}, {IDCANCEL, IDS_UI_CANCEL}, {ID_APPLY_NOW, IDS_UI_APPLY}};
@@ -99,11 +106,13 @@ public:
                 MSG msg;
                 msg.message = WM_LBUTTONDOWN;
                 msg.controlId = id;
-                if (*alive && m_sheet.HandlePreTranslate(msg)) return;
+                if (*alive && m_sheet.HandlePreTranslate(msg))
+                    return;
                 event.Skip();
             });
             button->Bind(wxEVT_BUTTON, [this, alive, id](wxCommandEvent&) {
-                if (*alive) m_sheet.HandleButton(id);
+                if (*alive)
+                    m_sheet.HandleButton(id);
             });
         }
         auto* top = new wxBoxSizer(wxVERTICAL);
@@ -113,17 +122,21 @@ public:
         m_window->SetSizer(top);
 
         m_window->Bind(wxEVT_CHAR_HOOK, [this, alive](wxKeyEvent& event) {
-            if (!*alive || !RouteKey(event)) event.Skip();
+            if (!*alive || !RouteKey(event))
+                event.Skip();
         });
         m_window->Bind(wxEVT_CLOSE_WINDOW, [this, alive](wxCloseEvent& event) {
-            if (!*alive) return event.Skip();
-            if (event.CanVeto()) event.Veto();
+            if (!*alive)
+                return event.Skip();
+            if (event.CanVeto())
+                event.Veto();
             m_sheet.HandleClose();
         });
         if (!sheet.IsWizardMode()) {
             m_book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this, alive](wxBookCtrlEvent& event) {
                 event.Veto();  // the sheet changes the page itself, after the save exchange
-                if (*alive) m_sheet.HandleTab(event.GetSelection());
+                if (*alive)
+                    m_sheet.HandleTab(event.GetSelection());
             });
         }
     }
@@ -141,7 +154,8 @@ public:
         }
         m_window->Fit();
         m_window->CentreOnParent();
-        if (!m_sheet.IsEnded()) m_window->ShowModal();
+        if (!m_sheet.IsEnded())
+            m_window->ShowModal();
         *m_alive = false;
         m_sheet.RunEnd();
         return m_sheet.GetModalResult();
@@ -149,7 +163,8 @@ public:
 
     std::unique_ptr<IControlHost> CreatePageHost(CPropertyPage& page, int index) override {
         const CDialogTemplate* dialogTemplate = FindDialogTemplate(page.GetDialogTemplateId());
-        if (!dialogTemplate || index < 0 || index >= static_cast<int>(m_panels.size())) return nullptr;
+        if (!dialogTemplate || index < 0 || index >= static_cast<int>(m_panels.size()))
+            return nullptr;
         wxPanel* panel = m_panels[static_cast<size_t>(index)];
         auto host = std::make_unique<CWxControlHost>(*dialogTemplate, &page, panel, nullptr);
         host->Build();
@@ -164,13 +179,17 @@ public:
         }
         m_window->Layout();
     }
-    void SetCaption(const std::string& text) override { m_window->SetTitle(wxString::FromUTF8(text.c_str())); }
+    void SetCaption(const std::string& text) override {
+        m_window->SetTitle(wxString::FromUTF8(text.c_str()));
+    }
     void EndModal(int result) override {
-        if (m_window->IsModal()) m_window->EndModal(result);
+        if (m_window->IsModal())
+            m_window->EndModal(result);
     }
     void FocusSheetButton(int id) override {
         auto it = m_buttons.find(id);
-        if (it != m_buttons.end()) it->second->SetFocus();
+        if (it != m_buttons.end())
+            it->second->SetFocus();
     }
 
     wxDialog* Window() const { return m_window; }
@@ -180,7 +199,8 @@ private:
         int key = event.GetKeyCode() == WXK_NUMPAD_ENTER ? VK_RETURN : event.GetKeyCode();
         CPropertyPage* page = m_sheet.GetActivePage();
         auto* host = page ? dynamic_cast<CWxControlHost*>(page->GetHost()) : nullptr;
-        if (host) return host->RouteKey(key);
+        if (host)
+            return host->RouteKey(key);
         if (key == VK_ESCAPE || key == VK_RETURN) {
             m_sheet.HandleDialogKey(key);
             return 1;
@@ -200,9 +220,10 @@ private:
 
 int CWxDialogBackend::RunModal(CDialog& dialog) {
     const CDialogTemplate* dialogTemplate = FindDialogTemplate(dialog.GetDialogTemplateId());
-    if (!dialogTemplate) return -1;
-    auto* window = new wxDialog(OwnerWindow(dialog.GetParentWnd()), wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                wxDefaultSize, DialogStyle(*dialogTemplate));
+    if (!dialogTemplate)
+        return -1;
+    auto* window = new wxDialog(OwnerWindow(dialog.GetParentWnd()), wxID_ANY, wxEmptyString,
+                                wxDefaultPosition, wxDefaultSize, DialogStyle(*dialogTemplate));
     {
         CWxControlHost host(*dialogTemplate, &dialog, window, window);
         host.Build();
@@ -210,13 +231,15 @@ int CWxDialogBackend::RunModal(CDialog& dialog) {
         dialog.AttachHost(&host);
         window->CentreOnParent();
         dialog.RunInitDialog();
-        if (!dialog.IsEnded()) window->ShowModal();
+        if (!dialog.IsEnded())
+            window->ShowModal();
         // The window goes: the field that has the focus loses it, with the
         // dialog's flags as they are now (a cancelling dialog skips its check).
         int focus = host.GetFocus();
         host.StopRouting();
         const CDialogControl* control = dialogTemplate->FindControl(focus);
-        if (control && control->kind == ControlKind::Edit) dialog.HandleKillFocus(focus, 0);
+        if (control && control->kind == ControlKind::Edit)
+            dialog.HandleKillFocus(focus, 0);
         dialog.HandleDestroy();
         dialog.DetachHost();
     }
@@ -231,9 +254,10 @@ int CWxDialogBackend::RunSheet(CPropertySheet& sheet) {
 
 std::unique_ptr<IControlHost> CWxDialogBackend::CreateModeless(CDialog& dialog, CWnd* parent) {
     const CDialogTemplate* dialogTemplate = FindDialogTemplate(dialog.GetDialogTemplateId());
-    if (!dialogTemplate) return nullptr;
-    auto* window = new wxDialog(OwnerWindow(parent), wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                DialogStyle(*dialogTemplate));
+    if (!dialogTemplate)
+        return nullptr;
+    auto* window = new wxDialog(OwnerWindow(parent), wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                wxDefaultSize, DialogStyle(*dialogTemplate));
     auto host = std::make_unique<CWxModelessHost>(*dialogTemplate, &dialog, window);
     host->Build();
     dialog.SetNativeHandle(window);
@@ -244,7 +268,8 @@ std::unique_ptr<IControlHost> CWxDialogBackend::CreateModeless(CDialog& dialog, 
 void CWxDialogBackend::PumpMessages() {
     // Dispatches what is waiting and returns at once; a pump from inside a
     // pump does nothing.
-    if (wxTheApp) wxTheApp->Yield(true);
+    if (wxTheApp)
+        wxTheApp->Yield(true);
 }
 
 namespace {
@@ -259,7 +284,9 @@ void InstallWxDialogLayer() {
 }
 
 void UninstallWxDialogLayer() {
-    if (&CurrentDialogBackend() == &g_backend) SetDialogBackend(nullptr);
-    if (&CurrentMessageSink() == &g_sink) SetMessageSink(nullptr);
+    if (&CurrentDialogBackend() == &g_backend)
+        SetDialogBackend(nullptr);
+    if (&CurrentMessageSink() == &g_sink)
+        SetMessageSink(nullptr);
     SetProgressWindowFactory(nullptr);
 }

@@ -7,36 +7,60 @@ long WxMessageStyle(unsigned type) {
     long style = 0;
     switch (type & MB_TYPEMASK) {
         case MB_OKCANCEL:
-        case MB_RETRYCANCEL: style = wxOK | wxCANCEL; break;
-        case MB_YESNO: style = wxYES_NO; break;
+        case MB_RETRYCANCEL:
+            style = wxOK | wxCANCEL;
+            break;
+        case MB_YESNO:
+            style = wxYES_NO;
+            break;
         case MB_YESNOCANCEL:
-        case MB_ABORTRETRYIGNORE: style = wxYES_NO | wxCANCEL; break;
-        default: style = wxOK; break;
+        case MB_ABORTRETRYIGNORE:
+            style = wxYES_NO | wxCANCEL;
+            break;
+        default:
+            style = wxOK;
+            break;
     }
     switch (type & MB_ICONMASK) {
-        case MB_ICONERROR: style |= wxICON_ERROR; break;
-        case MB_ICONQUESTION: style |= wxICON_QUESTION; break;
-        case MB_ICONEXCLAMATION: style |= wxICON_WARNING; break;
-        case MB_ICONINFORMATION: style |= wxICON_INFORMATION; break;
-        default: break;
+        case MB_ICONERROR:
+            style |= wxICON_ERROR;
+            break;
+        case MB_ICONQUESTION:
+            style |= wxICON_QUESTION;
+            break;
+        case MB_ICONEXCLAMATION:
+            style |= wxICON_WARNING;
+            break;
+        case MB_ICONINFORMATION:
+            style |= wxICON_INFORMATION;
+            break;
+        default:
+            break;
     }
-    if (type & MB_DEFBUTTON2) style |= (style & wxYES_NO) ? wxNO_DEFAULT : wxCANCEL_DEFAULT;
+    if (type & MB_DEFBUTTON2)
+        style |= (style & wxYES_NO) ? wxNO_DEFAULT : wxCANCEL_DEFAULT;
     return style;
 }
 
 int AnswerFromWx(unsigned type, int wxResult) {
     switch (type & MB_TYPEMASK) {
-        case MB_RETRYCANCEL: return wxResult == wxID_OK ? IDRETRY : IDCANCEL;
+        case MB_RETRYCANCEL:
+            return wxResult == wxID_OK ? IDRETRY : IDCANCEL;
         case MB_ABORTRETRYIGNORE:
             // Shown as three buttons relabelled Abort, Retry, Ignore.
             return wxResult == wxID_YES ? IDABORT : wxResult == wxID_NO ? IDRETRY : IDIGNORE;
-        default: break;
+        default:
+            break;
     }
     switch (wxResult) {
-        case wxID_OK: return IDOK;
-        case wxID_YES: return IDYES;
-        case wxID_NO: return IDNO;
-        default: return IDCANCEL;
+        case wxID_OK:
+            return IDOK;
+        case wxID_YES:
+            return IDYES;
+        case wxID_NO:
+            return IDNO;
+        default:
+            return IDCANCEL;
     }
 }
 
@@ -46,9 +70,14 @@ int CWxMessageSink::Show(const MessageRequest& request) {
     wxMessageDialog dialog(parent, wxString::FromUTF8(request.text.c_str()), caption,
                            WxMessageStyle(request.type));
     switch (request.type & MB_TYPEMASK) {
-        case MB_RETRYCANCEL: dialog.SetOKCancelLabels("&Retry", wxID_CANCEL); break;
-        case MB_ABORTRETRYIGNORE: dialog.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore"); break;
-        default: break;
+        case MB_RETRYCANCEL:
+            dialog.SetOKCancelLabels("&Retry", wxID_CANCEL);
+            break;
+        case MB_ABORTRETRYIGNORE:
+            dialog.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
+            break;
+        default:
+            break;
     }
     return AnswerFromWx(request.type, dialog.ShowModal());
 }

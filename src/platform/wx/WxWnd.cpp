@@ -2,14 +2,21 @@
 
 #include <wx/toplevel.h>
 
-int CWxWnd::IsWindowEnabled() const { return m_window && m_window->IsEnabled() ? 1 : 0; }
+int CWxWnd::IsWindowEnabled() const {
+    return m_window && m_window->IsEnabled() ? 1 : 0;
+}
 
 int CWxWnd::EnableWindow(int enable) {
     int wasDisabled = IsWindowEnabled() ? 0 : 1;
-    if (m_window) m_window->Enable(enable != 0);
+    if (m_window)
+        m_window->Enable(enable != 0);
     return wasDisabled;
 }
 
-int CWxWnd::IsChildWindow() const { return m_window && !m_window->IsTopLevel() ? 1 : 0; }
+int CWxWnd::IsChildWindow() const {
+    return m_window && !m_window->IsTopLevel() ? 1 : 0;
+}
 
-wxWindow* WxWindowOf(const CWnd* wnd) { return wnd ? static_cast<wxWindow*>(wnd->GetNativeHandle()) : nullptr; }
+wxWindow* WxWindowOf(const CWnd* wnd) {
+    return wnd ? static_cast<wxWindow*>(wnd->GetNativeHandle()) : nullptr;
+}

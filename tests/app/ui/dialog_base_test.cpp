@@ -28,12 +28,12 @@ TEST(ParseDoubleTest, AcceptsOnlyOneFiniteDecimalNumber) {
         double value;
     };
     const Case cases[] = {
-        {"0", 1, 0.0},       {"00", 1, 0.0},        {"0.0", 1, 0.0},     {" \t0 \t", 1, 0.0},
-        {"12.5", 1, 12.5},   {"  -3.25 ", 1, -3.25}, {"+5", 1, 5.0},      {"1e2", 1, 100.0},
-        {"5.", 1, 5.0},      {".5", 1, 0.5},        {"-0", 0, 0.0},      {".0", 0, 0.0},
-        {"+0", 0, 0.0},      {"", 0, 0.0},          {"   ", 0, 0.0},     {"1,5", 0, 1.0},
-        {"12abc", 0, 12.0},  {"1e", 0, 1.0},        {"nan", 0, 0.0},     {"inf", 0, 0.0},
-        {"-infinity", 0, 0.0}, {"0x10", 0, 0.0},    {"1e99999", 0, 0.0}, {"\xff", 0, 0.0},
+        {"0", 1, 0.0},         {"00", 1, 0.0},         {"0.0", 1, 0.0},     {" \t0 \t", 1, 0.0},
+        {"12.5", 1, 12.5},     {"  -3.25 ", 1, -3.25}, {"+5", 1, 5.0},      {"1e2", 1, 100.0},
+        {"5.", 1, 5.0},        {".5", 1, 0.5},         {"-0", 0, 0.0},      {".0", 0, 0.0},
+        {"+0", 0, 0.0},        {"", 0, 0.0},           {"   ", 0, 0.0},     {"1,5", 0, 1.0},
+        {"12abc", 0, 12.0},    {"1e", 0, 1.0},         {"nan", 0, 0.0},     {"inf", 0, 0.0},
+        {"-infinity", 0, 0.0}, {"0x10", 0, 0.0},       {"1e99999", 0, 0.0}, {"\xff", 0, 0.0},
         {"1 2", 0, 1.0},
     };
     for (const Case& c : cases) {
@@ -57,8 +57,8 @@ TEST(FormatTrimmedTest, RemovesTrailingZerosAndPoint) {
         const char* text;
     };
     const Case cases[] = {
-        {12.5, 2, "12.5"}, {3.0, 2, "3"},     {0.0, 2, "0"},         {0.5, 2, "0.5"},
-        {10.0, 2, "10"},   {100.0, 0, "100"}, {1.0, 4, "1"},         {0.004, 2, "0"},
+        {12.5, 2, "12.5"}, {3.0, 2, "3"},     {0.0, 2, "0"},          {0.5, 2, "0.5"},
+        {10.0, 2, "10"},   {100.0, 0, "100"}, {1.0, 4, "1"},          {0.004, 2, "0"},
         {-0.004, 2, "0"},  {-2.5, 2, "-2.5"}, {3.33333, 4, "3.3333"}, {1e7, 2, "10000000"},
     };
     for (const Case& c : cases) {
@@ -127,7 +127,7 @@ TEST_F(DialogBaseTest, SaveExchangeReadsSevenCharactersAndRefusesNonNumbers) {
         {0, kLength, "0x1p3", 0, keep},
         {0, kLength, "1e99999", 0, keep},
         {0, kReal, "2.5", 1, 2.5},
-        {0, kReal, "", 0, 0.0},  // what the parser read: nothing, 0
+        {0, kReal, "", 0, 0.0},      // what the parser read: nothing, 0
         {0, kReal, "7.5x", 0, 7.5},  // the real member keeps what was read
         {0, kCount, "12abc", 1, 12},
         {0, kCount, "abc", 1, 3},  // no message, member unchanged
@@ -265,9 +265,12 @@ TEST_F(DialogBaseTest, CancellingSkipsTheFieldValidation) {
         dlg.m_lengthMax = 100;
         DefaultHeadlessBackend().QueueDialogScript([&](CHeadlessHost& host) {
             host.Type(kLength, "500");
-            if (way == kEsc) host.PressKey(VK_ESCAPE);
-            if (way == kCancelButton) host.Click(IDCANCEL);
-            if (way == kCloseBox) host.Close();
+            if (way == kEsc)
+                host.PressKey(VK_ESCAPE);
+            if (way == kCancelButton)
+                host.Click(IDCANCEL);
+            if (way == kCloseBox)
+                host.Close();
             EXPECT_TRUE(host.IsEnded());
         });
         EXPECT_EQ(IDCANCEL, dlg.DoModal()) << way;

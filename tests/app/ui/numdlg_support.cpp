@@ -22,7 +22,8 @@ void RegisterNumDlgTemplate() {
 }
 
 CNumDlg::CNumDlg() : CPropertyPageDlg(kNumDlg, 0) {
-    for (int id : {kLength, kReal, kCount}) MapCommand(id, EN_KILLFOCUS, [this] { OnFieldKillFocus(); });
+    for (int id : {kLength, kReal, kCount})
+        MapCommand(id, EN_KILLFOCUS, [this] { OnFieldKillFocus(); });
 }
 
 int CNumDlg::OnInitDialog() {
@@ -50,9 +51,11 @@ void CNumDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CNumDlg::OnFieldKillFocus() {
-    if (m_cancel) return;
+    if (m_cancel)
+        return;
     ++m_validations;
-    if (!UpdateData(1)) return;
+    if (!UpdateData(1))
+        return;
     UpdateData(0);
     m_editLength.ReformatNumber();
     m_editReal.ReformatNumber();

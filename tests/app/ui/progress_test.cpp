@@ -39,9 +39,11 @@ TEST_F(ProgressTest, PercentLabelRoundsAndWraps) {
         const char* label;
     };
     const Case cases[] = {
-        {0, 100, 37, "37%"}, {0, 3, 1, "33%"},   {0, 3, 2, "67%"},    {5, 5, 5, "-1%"},
-        {0, 100, 100, "100%"}, {0, 100, 110, "10%"}, {0, 100, 250, "50%"}, {0, 100, 200, "0%"},
-        {0, 100, 0, "0%"},   {INT_MIN, INT_MAX, INT_MAX, "100%"},
+        {0, 100, 37, "37%"},   {0, 3, 1, "33%"},
+        {0, 3, 2, "67%"},      {5, 5, 5, "-1%"},
+        {0, 100, 100, "100%"}, {0, 100, 110, "10%"},
+        {0, 100, 250, "50%"},  {0, 100, 200, "0%"},
+        {0, 100, 0, "0%"},     {INT_MIN, INT_MAX, INT_MAX, "100%"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.label, ProgressPercentText(c.position, c.lower, c.upper))
@@ -76,7 +78,7 @@ TEST_F(ProgressTest, StepItLabelsPreviousPlusStepAndWrapsTheBar) {
     EXPECT_EQ((std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}), previous);
     EXPECT_EQ("10%", labels.front());
     EXPECT_EQ("100%", labels[9]);
-    EXPECT_EQ("10%", labels[10]);        // 110 shown modulo 100
+    EXPECT_EQ("10%", labels[10]);               // 110 shown modulo 100
     EXPECT_EQ(0, BarPos(dlg, IDC_MYPROG_BAR));  // the bar wrapped to its minimum
 }
 
@@ -117,9 +119,12 @@ TEST_F(ProgressTest, CancelIsOneShotForQueriesAndLastingForWasCancelled) {
         EXPECT_EQ(0, dlg.IsCancelled());
         // The user acts while the computation pumps the messages.
         DefaultHeadlessBackend().SetPumpHook([&] {
-            if (way == kButton) host.Click(IDCANCEL);
-            if (way == kEsc) host.PressKey(VK_ESCAPE);
-            if (way == kCloseBox) host.Close();
+            if (way == kButton)
+                host.Click(IDCANCEL);
+            if (way == kEsc)
+                host.PressKey(VK_ESCAPE);
+            if (way == kCloseBox)
+                host.Close();
             DefaultHeadlessBackend().SetPumpHook(nullptr);
         });
         EXPECT_EQ(1, dlg.IsCancelled()) << way;

@@ -61,9 +61,11 @@ public:
     CTestPage(unsigned id, std::vector<std::string>* log) : CPropertyPageDlg(id, 0), m_log(log) {
         MapCommand(kField, EN_KILLFOCUS, [this] {
             auto* sheet = dynamic_cast<CTestSheet*>(GetSheet());
-            if (m_cancel || (sheet && sheet->m_cancel)) return;
+            if (m_cancel || (sheet && sheet->m_cancel))
+                return;
             Log("validate");
-            if (UpdateData(1)) UpdateData(0);
+            if (UpdateData(1))
+                UpdateData(0);
         });
     }
 
@@ -73,7 +75,9 @@ public:
     unsigned m_buttons = PSWIZB_BACK | PSWIZB_NEXT;
     int m_destroyedValueSeen = 0;
 
-    void Log(const std::string& what) { m_log->push_back(what + ":" + std::to_string(GetDialogTemplateId())); }
+    void Log(const std::string& what) {
+        m_log->push_back(what + ":" + std::to_string(GetDialogTemplateId()));
+    }
 
 protected:
     int OnInitDialog() override {
@@ -87,7 +91,8 @@ protected:
     }
     int OnSetActive() override {
         Log("set");
-        if (GetSheet()->IsWizardMode()) GetSheet()->SetWizardButtons(m_buttons);
+        if (GetSheet()->IsWizardMode())
+            GetSheet()->SetWizardButtons(m_buttons);
         return CPropertyPageDlg::OnSetActive();
     }
     int OnKillActive() override {
@@ -122,14 +127,16 @@ protected:
     UnitScope unit{0};
 };
 
-CHeadlessHost& PageHost(CPropertySheet& sheet) { return *HeadlessHostOf(*sheet.GetActivePage()); }
+CHeadlessHost& PageHost(CPropertySheet& sheet) {
+    return *HeadlessHostOf(*sheet.GetActivePage());
+}
 
 TEST_F(SheetTest, WizardFollowsThePagesAnswersAndInitialisesEachPageOnce) {
     CTestPage a(kPageA, &log), b(kPageB, &log), c(kPageC, &log);
     a.m_next = kPageC;  // skip B
     a.m_buttons = PSWIZB_NEXT;
     c.m_buttons = PSWIZB_BACK | PSWIZB_FINISH;
-    b.m_next = -1;      // stay, the first time
+    b.m_next = -1;  // stay, the first time
     CTestSheet sheet(0);
     sheet.log = &log;
     sheet.AddPage(&a);
@@ -157,15 +164,15 @@ TEST_F(SheetTest, WizardFollowsThePagesAnswersAndInitialisesEachPageOnce) {
     });
     EXPECT_EQ(ID_WIZFINISH, sheet.DoModal());
     const std::vector<std::string> expected = {
-        "init:9101", "set:9101",                         // first page
-        "validate:9101", "next:9101", "kill:9101",       // leave A for C
-        "init:9103", "set:9103",                         //
-        "validate:9103", "back:9103", "kill:9103",       // the field loses the focus to Back
-        "init:9102", "set:9102",                         // B shown the first time
-        "validate:9102", "next:9102",                    // -1: no leaving
-        "next:9102", "kill:9102", "set:9103",            // C again: no second init
-        "validate:9103", "kill:9103",                    // Finish saves the last page
-        "destroy:9101", "destroy:9102", "destroy:9103", "destroy:sheet",
+        "init:9101",     "set:9101",                   // first page
+        "validate:9101", "next:9101",    "kill:9101",  // leave A for C
+        "init:9103",     "set:9103",                   //
+        "validate:9103", "back:9103",    "kill:9103",  // the field loses the focus to Back
+        "init:9102",     "set:9102",                   // B shown the first time
+        "validate:9102", "next:9102",                  // -1: no leaving
+        "next:9102",     "kill:9102",    "set:9103",   // C again: no second init
+        "validate:9103", "kill:9103",                  // Finish saves the last page
+        "destroy:9101",  "destroy:9102", "destroy:9103", "destroy:sheet",
     };
     EXPECT_EQ(expected, log);
     EXPECT_EQ(12.0, a.m_value);
@@ -216,7 +223,8 @@ TEST_F(SheetTest, TabbedSheetAppliesCreatedPagesOnOk) {
     EXPECT_EQ(7.0, c.m_value);
     std::vector<std::string> applied;
     for (const std::string& entry : log) {
-        if (entry.rfind("apply", 0) == 0 || entry.rfind("init", 0) == 0) applied.push_back(entry);
+        if (entry.rfind("apply", 0) == 0 || entry.rfind("init", 0) == 0)
+            applied.push_back(entry);
     }
     EXPECT_EQ((std::vector<std::string>{"init:9103", "init:9101", "apply:9101", "apply:9103"}), applied);
 }
@@ -234,9 +242,12 @@ TEST_F(SheetTest, CancellingTheSheetNeverValidatesTheField) {
         sheet.SetWizardMode();
         DefaultHeadlessBackend().QueueSheetScript([&](CPropertySheet& s) {
             PageHost(s).Type(kField, "500");
-            if (way == kEsc) PressSheetKey(s, VK_ESCAPE);
-            if (way == kCancelButton) ClickSheetButton(s, IDCANCEL);
-            if (way == kCloseBox) s.HandleClose();
+            if (way == kEsc)
+                PressSheetKey(s, VK_ESCAPE);
+            if (way == kCancelButton)
+                ClickSheetButton(s, IDCANCEL);
+            if (way == kCloseBox)
+                s.HandleClose();
             EXPECT_EQ(1, s.IsEnded());
         });
         EXPECT_EQ(IDCANCEL, sheet.DoModal()) << way;

@@ -63,7 +63,8 @@ public:
     CLengthDlg() : CPropertyPageDlg(kDlg, 0) {
         for (int id : {kLength, kOther}) {
             MapCommand(id, EN_KILLFOCUS, [this] {
-                if (m_cancel) return;
+                if (m_cancel)
+                    return;
                 if (UpdateData(1)) {
                     UpdateData(0);
                     m_edit.ReformatNumber();
@@ -102,7 +103,8 @@ public:
     explicit Watchdog(wxDialog* window) : m_timer() {
         m_timer.Bind(wxEVT_TIMER, [window](wxTimerEvent&) {
             ADD_FAILURE() << "the dialog did not end";
-            if (window->IsModal()) window->EndModal(-99);
+            if (window->IsModal())
+                window->EndModal(-99);
         });
         m_timer.StartOnce(5000);
     }
@@ -111,7 +113,9 @@ private:
     wxTimer m_timer;
 };
 
-wxWindow* Child(CWnd& dialog, int id) { return static_cast<wxWindow*>(dialog.GetNativeHandle())->FindWindow(id); }
+wxWindow* Child(CWnd& dialog, int id) {
+    return static_cast<wxWindow*>(dialog.GetNativeHandle())->FindWindow(id);
+}
 
 void Send(wxWindow* window, wxEvent& event) {
     event.SetEventObject(window);
@@ -268,7 +272,7 @@ protected:
     }
     int OnSetActive() override {
         GetSheet()->SetWizardButtons(GetSheet()->GetActiveIndex() == 0 ? PSWIZB_NEXT
-                                                                        : PSWIZB_BACK | PSWIZB_FINISH);
+                                                                       : PSWIZB_BACK | PSWIZB_FINISH);
         return CPropertyPageDlg::OnSetActive();
     }
     void OnDestroy() override { m_destroyed = 1; }

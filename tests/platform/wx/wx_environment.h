@@ -5,8 +5,10 @@
 bool WxReady();
 bool WxFailed();
 
-#define REQUIRE_WX()                                                                  \
-    do {                                                                              \
-        if (WxFailed()) FAIL() << "the wx application could not start";              \
-        if (!WxReady()) GTEST_SKIP() << "no display: the windowed tests need xvfb-run"; \
+#define REQUIRE_WX()                                                        \
+    do {                                                                    \
+        if (WxFailed())                                                     \
+            FAIL() << "the wx application could not start";                 \
+        if (!WxReady())                                                     \
+            GTEST_SKIP() << "no display: the windowed tests need xvfb-run"; \
     } while (0)

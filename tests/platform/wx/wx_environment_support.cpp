@@ -19,7 +19,8 @@ bool g_failed = false;
 class WxEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+            return;
         static char name[] = "kv4_platform_wx_tests";
         static char* argv[] = {name, nullptr};
         int argc = 1;
@@ -33,7 +34,8 @@ public:
         g_ready = true;
     }
     void TearDown() override {
-        if (!g_ready) return;
+        if (!g_ready)
+            return;
         UninstallWxDialogLayer();
         wxTheApp->OnExit();
         wxEntryCleanup();
@@ -45,5 +47,9 @@ public:
 
 }  // namespace
 
-bool WxReady() { return g_ready; }
-bool WxFailed() { return g_failed; }
+bool WxReady() {
+    return g_ready;
+}
+bool WxFailed() {
+    return g_failed;
+}
