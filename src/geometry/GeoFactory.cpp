@@ -3,7 +3,20 @@
 #include <memory>
 #include <new>
 
+#include "geometry/GeoBSplineCurve.h"
+#include "geometry/GeoBezierCurve.h"
+#include "geometry/GeoCircle.h"
+#include "geometry/GeoCompCurve.h"
+#include "geometry/GeoCylSurf.h"
+#include "geometry/GeoEllipse.h"
 #include "geometry/GeoEntity.h"
+#include "geometry/GeoNurbsCurve.h"
+#include "geometry/GeoNurbsSurf.h"
+#include "geometry/GeoPSplineCurve.h"
+#include "geometry/GeoPSplineSurf.h"
+#include "geometry/GeoProjectCurve.h"
+#include "geometry/GeoRevSurf.h"
+#include "geometry/GeoRuledSurf.h"
 #include "geometry/GeoFacet.h"
 #include "geometry/GeoLine.h"
 #include "geometry/GeoMemory.h"
@@ -39,8 +52,20 @@ std::unique_ptr<CGeoEntity> Make(int type) {
         case GEO_TYPE_POLYMESH:
             return std::make_unique<CGeoPolyMesh>();
 
-        // Curves: GEO_TYPE_CIRCLE .. GEO_TYPE_NURBSCURVE, GEO_TYPE_PROJECTCURVE,
-        // GEO_TYPE_COMPCURVE.
+        case GEO_TYPE_CIRCLE: return std::make_unique<CGeoCircle>();
+        case GEO_TYPE_ELLIPSE: return std::make_unique<CGeoEllipse>();
+        case GEO_TYPE_BEZIERCURVE: return std::make_unique<CGeoBezierCurve>();
+        case GEO_TYPE_BSPLINECURVE: return std::make_unique<CGeoBSplineCurve>();
+        case GEO_TYPE_PSPLINECURVE: return std::make_unique<CGeoPSplineCurve>();
+        case GEO_TYPE_NURBSCURVE: return std::make_unique<CGeoNurbsCurve>();
+        case GEO_TYPE_PROJECTCURVE: return std::make_unique<CGeoProjectCurve>();
+        case GEO_TYPE_COMPCURVE: return std::make_unique<CGeoCompCurve>();
+        case GEO_TYPE_PSPLINESURF: return std::make_unique<CGeoPSplineSurf>();
+        case GEO_TYPE_NURBSSURF: return std::make_unique<CGeoNurbsSurf>();
+        case GEO_TYPE_RULEDSURF: return std::make_unique<CGeoRuledSurf>();
+        case GEO_TYPE_REVSURF: return std::make_unique<CGeoRevSurf>();
+        case GEO_TYPE_CYLSURF: return std::make_unique<CGeoCylSurf>();
+
         // Surfaces: GEO_TYPE_BLOCKSURF, GEO_TYPE_CIRCCYLSURF, GEO_TYPE_CONICSURF,
         // GEO_TYPE_SPHERESURF, GEO_TYPE_PSPLINESURF, GEO_TYPE_NURBSSURF,
         // GEO_TYPE_RULEDSURF, GEO_TYPE_REVSURF, GEO_TYPE_CYLSURF (a stored ridge

@@ -1,0 +1,33 @@
+#pragma once
+// Owned member entities of the derived curves and surfaces (profiles,
+// directrices, base curves and surfaces, boundary lists): their stored form
+// and their deep copies.
+//
+// Stored form of a member: int32 present (0 or 1); when 1, int32 type code
+// and the member's own block.
+
+#include <memory>
+
+class CArchive;
+class CGeoEntArray;
+class CGeoEntity;
+
+// A new deep copy of src (null for null). The classes the factory does not
+// make for stored files (boundary and offset curves, bounded and offset
+// surfaces, planes) are copied too, so that copying a composite keeps every
+// member. Null when src's class cannot be made or the copy fails.
+std::unique_ptr<CGeoEntity> CloneGeoEntity(const CGeoEntity* src);
+
+// dst := deep copy of src (null for null); 0 when the copy cannot be made,
+// dst then unchanged.
+int CopyMember(std::unique_ptr<CGeoEntity>& dst, const CGeoEntity* src);
+
+// dst := deep copies of src's entities, in order; 0 at the first that cannot
+// be made (dst keeps those copied before).
+int CopyMemberList(CGeoEntArray& dst, const CGeoEntArray& src);
+
+// Stores or loads one member. Loading makes the member from its type code;
+// a type the factory does not make or a member block that cannot be read
+// gives 0. A presence flag other than 0 or 1 is a bad format: no stored file
+// holds one.
+int SerializeMember(CArchive& ar, std::unique_ptr<CGeoEntity>& member);
