@@ -4,6 +4,13 @@
 #include <new>
 
 #include "geometry/GeoBSplineCurve.h"
+#include "geometry/GeoBar.h"
+#include "geometry/GeoBlockSurf.h"
+#include "geometry/GeoCircCylSurf.h"
+#include "geometry/GeoConicSurf.h"
+#include "geometry/GeoCylFrame.h"
+#include "geometry/GeoFrame.h"
+#include "geometry/GeoSphereSurf.h"
 #include "geometry/GeoBezierCurve.h"
 #include "geometry/GeoCircle.h"
 #include "geometry/GeoCompCurve.h"
@@ -65,6 +72,13 @@ std::unique_ptr<CGeoEntity> Make(int type) {
         case GEO_TYPE_RULEDSURF: return std::make_unique<CGeoRuledSurf>();
         case GEO_TYPE_REVSURF: return std::make_unique<CGeoRevSurf>();
         case GEO_TYPE_CYLSURF: return std::make_unique<CGeoCylSurf>();
+        case GEO_TYPE_BLOCKSURF: return std::make_unique<CGeoBlockSurf>();
+        case GEO_TYPE_CIRCCYLSURF: return std::make_unique<CGeoCircCylSurf>();
+        case GEO_TYPE_CONICSURF: return std::make_unique<CGeoConicSurf>();
+        case GEO_TYPE_SPHERESURF: return std::make_unique<CGeoSphereSurf>();
+        case GEO_TYPE_BAR: return std::make_unique<CGeoBar>();
+        case GEO_TYPE_FRAME: return std::make_unique<CGeoFrame>();
+        case GEO_TYPE_CYLFRAME: return std::make_unique<CGeoCylFrame>();
 
         // Surfaces: GEO_TYPE_BLOCKSURF, GEO_TYPE_CIRCCYLSURF, GEO_TYPE_CONICSURF,
         // GEO_TYPE_SPHERESURF, GEO_TYPE_PSPLINESURF, GEO_TYPE_NURBSSURF,

@@ -41,6 +41,9 @@ public:
     int RemoveDuplicatePoints();
     int RemoveDegenerate();
     int JoinPieces();
+    // The runs of the members' segments that do not lie on region's edges,
+    // appended to out as new polylines (GeoPolylineDecompose.cpp).
+    int RemoveOnBoundary(const CGeoPolyline& region, CGeoPolyPolyline& out) const;
 
     int GetCount() const { return members.GetSize(); }
     CGeoPolyline* GetMember(int i) const { return members.GetAt(i); }

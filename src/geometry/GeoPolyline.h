@@ -13,6 +13,7 @@
 
 class CGeoLine;
 class CGeoPolyMesh;
+class CGeoPolyPolyline;
 
 class CGeoPolyline : public CGeoEntity {
 public:
@@ -62,6 +63,28 @@ public:
     int Extract(int start, int count, CGeoPolyline* out);
     // Joins other on at either end when the ends meet (never reversed).
     int Join(const CGeoPolyline& other);
+
+    // Planar polygon work (GeoPolylinePolygon.cpp, GeoPolylineDecompose.cpp):
+    // the points taken in XY as an implicitly closed polygon; angles in
+    // degrees, positive counter-clockwise.
+    double TurnAngle(int i) const;
+    int IsConvexVertex(int i) const;
+    int IsConvex() const;
+    int IsCounterClockwise() const;
+    void StartAtLowest();
+    void RemoveSpikes();
+    int OnBoundary(const CVector& p) const;
+    // Inside or on the boundary; the box must be current.
+    int PointInPolygon(const CVector& p) const;
+    int NoPointInside(const CGeoPolyline& piece, const TArray<int, int>& indices) const;
+    int CutTriangle(int start, CGeoPolyPolyline& pieces);
+    int CutAtSharpVertex(int s, const TArray<int, int>& reflex, CGeoPolyPolyline& pieces);
+    int CutFanForward(int k, const TArray<int, int>& reflex, CGeoPolyPolyline& pieces);
+    int CutFanBackward(int k, const TArray<int, int>& reflex, CGeoPolyPolyline& pieces);
+    int ConvexDecompose(CGeoPolyPolyline& pieces);
+    int FanSplit(CGeoPolyPolyline& out, int mode);
+    int Triangulate(CGeoPolyPolyline& out, int mode) const;
+    int ClipToPolygon(const CGeoPolyline& region, CGeoPolyPolyline& out, int mode) const;
 
     int GetCount() const { return points.GetSize(); }
 
