@@ -1,0 +1,561 @@
+// The library manager on small data folders written with the libraries' own
+// writers: loading and its filters, migration and generation of cutting
+// parameters, saving at exit, switching machines and the sample library.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/core/AppContext.h"
+#include "libraries/LibraryFile.h"
+#include "libraries/LibraryTestUtil.h"
+#include "libraries/MachineInfo.h"
+#include "libraries/StarterLibrary.h"
+#include "platform/Profile.h"
+#include "support/RecordingMessageSink.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned kRequiredFileMissing = 3001;
+constexpr unsigned kSaveFailed = 3090;
+
+// A data folder with "Lib" and "User", installed as the settings in force
+// together with a private profile.
+class DataFolder {
+public:
+    DataFolder() : lib(dir.File("Lib")), user(dir.File("User")), scope(context) {
+        fs::create_directories(lib);
+        fs::create_directories(user);
+        context.Settings().LibFolder = lib;
+        context.Settings().UserFolder = user;
+        SetAppProfile(&profile);
+    }
+    ~DataFolder() { SetAppProfile(nullptr); }
+
+    std::string Lib(const std::string& name) const { return lib + "/" + name; }
+    std::string User(const std::string& name) const { return user + "/" + name; }
+
+    TempDir dir;
+    std::string lib;
+    std::string user;
+    CAppContext context;
+    CAppContextScope scope;
+    CProfile profile;
+};
+
+void SaveMachine(CMachineLib& machine, const std::string& path) {
+    ASSERT_EQ(machine.Save(path.c_str()), 1);
+}
+
+void SaveMaterial(const std::string& path, int id, int hardness, unsigned stringId,
+                  const char* userName = "") {
+    CMaterialLib material;
+    material.m_materialId = id;
+    material.m_hardness = hardness;
+    material.m_nameStringId = static_cast<int32_t>(stringId);
+    SetTextField(material.m_userName, CMaterialLib::kUserNameSize, std::string(userName));
+    ASSERT_EQ(material.Save(path.c_str()), 1);
+}
+
+void SaveTool(const std::string& folder, int id, const char* name, int type, double diameter) {
+    CToolLib tool;
+    tool.m_toolId = id;
+    SetTextField(tool.m_name, CToolLib::kNameSize, std::string(name));
+    tool.m_type = type;
+    tool.m_diameter = diameter;
+    ASSERT_EQ(tool.Save((folder + "/" + name + ".tol").c_str()), 1);
+}
+
+struct RecordSpec {
+    int spindle;
+    int materialId;
+    const char* materialName;
+    int toolId;
+    const char* toolName;
+    double xySpeed;
+};
+
+void SaveRecords(const std::string& path, int machineId, const std::vector<RecordSpec>& specs) {
+    CCutParamLibArray list;
+    list.m_machineId = machineId;
+    for (const RecordSpec& s : specs) {
+        auto r = std::make_unique<CCutParamLib>();
+        r->m_machineId = machineId;
+        r->m_spindleId = s.spindle;
+        r->m_materialId = s.materialId;
+        r->m_materialName = s.materialName;
+        r->m_toolId = s.toolId;
+        r->m_toolName = s.toolName;
+        for (tagCUTPARAM& p : r->m_params)
+            p.xySpeed = s.xySpeed;
+        list.Add(r.release());
+    }
+    const int saved = list.Save(path.c_str());
+    DeleteAllLibs(list);
+    ASSERT_EQ(saved, 1);
+}
+
+// Machines: the built-in one (121, "krx420.cpm"), 50 (file b_mill.mcn, one
+// spindle up to 4 mm, NC and QPL-1 modes, a tool changer, "mill50.cpr") and
+// 300 (file a_mill.mcn, no spindle). Materials: Styrenefoam (1, class 1),
+// Wood (9, class 21), user material MyFoam (1500, class 1). Tools: the two
+// default tools, an old tool 2100, an 8 mm tool, two tools at the edge of
+// the 6 mm limit and a user tool with id 2100.
+void WriteLibrary(const DataFolder& data) {
+    CMachineLib builtIn;
+    SaveMachine(builtIn, data.Lib("krx420.mcn"));
+
+    CMachineLib mill;
+    mill.m_machineId = 50;
+    SetTextField(mill.m_name, CMachineLib::kNameSize, std::string("Mill 50"));
+    SetTextField(mill.m_cutParamFile, CMachineLib::kCutParamFileSize, std::string("mill50.cpr"));
+    mill.m_commandModes.SetSize(0);
+    mill.m_commandModes.Add(CMDMODE_NC);
+    mill.m_commandModes.Add(CMDMODE_QPL1);
+    mill.m_commandModeCount = 2;
+    mill.m_spindles.SetSize(1);
+    mill.m_spindleCount = 1;
+    mill.m_spindles[0].maxDiameter = 4.0;
+    mill.m_spindles[0].id = 1;
+    mill.m_spindles[0].minRev = 1000;
+    mill.m_spindles[0].maxRev = 9000;
+    tagATCSPEC atc = {};
+    atc.id = 1;
+    atc.stocker = 4;
+    atc.lenOffsetCount = 12;
+    mill.m_atcs.SetSize(0);
+    mill.m_atcs.Add(atc);
+    mill.m_atcCount = 1;
+    SaveMachine(mill, data.Lib("b_mill.mcn"));
+
+    CMachineLib bare;
+    bare.m_machineId = 300;
+    bare.m_spindleCount = 0;
+    SetTextField(bare.m_cutParamFile, CMachineLib::kCutParamFileSize, std::string("bare.cpr"));
+    SaveMachine(bare, data.Lib("a_mill.mcn"));
+
+    SaveMaterial(data.Lib("Wood.mtl"), 9, 21, 2008);
+    SaveMaterial(data.Lib("Styrenefoam.mtl"), 1, 1, 2000);
+    SaveMaterial(data.User("MyFoam.mtl"), 1500, 1, 0, "MyFoam");
+
+    SaveTool(data.lib, 3503, "3mm Square", TOOL_SQUARE, 3.0);
+    SaveTool(data.lib, 2503, "3mm Drill", TOOL_DRILL, 3.0);
+    SaveTool(data.lib, 2100, "Old Square", TOOL_SQUARE, 3.0);
+    SaveTool(data.lib, 3508, "8mm Square", TOOL_SQUARE, 8.0);
+    SaveTool(data.lib, 3506, "6mm Square", TOOL_SQUARE, 6.000015);
+    SaveTool(data.lib, 3507, "6mm Wide", TOOL_SQUARE, 6.00004);
+    SaveTool(data.user, 2100, "User Old", TOOL_SQUARE, 3.0);
+
+    const std::vector<RecordSpec> records = {
+        {1, 1, "", 3503, "", 11.0},
+        {1, 1, "", 2503, "", 12.0},
+        {1, 9, "", 3503, "", 13.0},
+        {2, 1, "", 3503, "", 21.0},
+        {2, 1, "", 2503, "", 22.0},
+        // Its tool is not loaded: the record is dropped.
+        {1, 1, "", 3508, "", 14.0},
+    };
+    SaveRecords(data.Lib("krx420.cpm"), 121, records);
+    SaveRecords(data.Lib("mill50.cpr"), 50, {{1, 1, "", 3503, "", 51.0}, {1, 1, "", 2503, "", 52.0}});
+}
+
+std::vector<int> MachineIds(CMachineInfo& info) {
+    std::vector<int> ids;
+    for (int i = 0; i < info.GetMachines().GetSize(); ++i)
+        ids.push_back(info.GetMachines()[i]->m_machineId);
+    return ids;
+}
+
+std::vector<int> ToolIds(CMachineInfo& info) {
+    std::vector<int> ids;
+    for (int i = 0; i < info.GetTools().GetSize(); ++i)
+        ids.push_back(info.GetTools()[i]->m_toolId);
+    return ids;
+}
+
+std::vector<std::string> ToolNames(CMachineInfo& info) {
+    std::vector<std::string> names;
+    for (int i = 0; i < info.GetTools().GetSize(); ++i)
+        names.push_back(info.GetTools()[i]->GetName());
+    return names;
+}
+
+TEST(MachineInfo, LoadsTheCurrentMachineWithItsLibraries) {
+    DataFolder data;
+    WriteLibrary(data);
+    RecordingMessageSink sink;
+    CMachineInfo info;
+    ASSERT_EQ(info.Load(121, "Mill printer"), 1);
+    EXPECT_EQ(sink.Count(), 0u);
+    EXPECT_EQ(info.GetDriverName(), "Mill printer");
+
+    // Machines sorted by id; one option per machine, in the same order.
+    EXPECT_EQ(MachineIds(info), (std::vector<int>{50, 121, 300}));
+    ASSERT_EQ(info.GetOptions()->GetSize(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(info.GetOptions()->GetAt(i)->GetMachine(), info.GetMachines()[i]);
+    EXPECT_EQ(info.GetOptions()->GetAt(0)->GetFilePath(), data.Lib("b_mill.mop"));
+    EXPECT_EQ(info.GetCurrentMachine()->m_machineId, 121);
+    EXPECT_EQ(info.GetCurrentSpindle()->id, 1);
+    EXPECT_DOUBLE_EQ(info.GetMaxToolDiameter(), 6.0);
+
+    // Library tools need an id above 2100 and a diameter within the spindle's
+    // 6 mm (within the tolerance, 0.000015 over still counts as 6); user
+    // tools only the diameter.
+    EXPECT_EQ(ToolNames(info),
+              (std::vector<std::string>{"User Old", "3mm Drill", "3mm Square", "6mm Square"}));
+    EXPECT_EQ(info.GetDefaultTool(1)->GetName(), "3mm Drill");
+    EXPECT_EQ(info.GetDefaultTool(0)->GetName(), "3mm Square");
+    EXPECT_EQ(info.GetDefaultTool(4)->GetName(), "3mm Square");
+
+    // Materials sorted by id; the user material is found by name only.
+    ASSERT_EQ(info.GetMaterials().GetSize(), 3);
+    EXPECT_EQ(info.GetMaterials()[0]->GetName(), "Styrenefoam");
+    CMaterialLib* myFoam = info.FindMaterial("MyFoam");
+    ASSERT_NE(myFoam, nullptr);
+    EXPECT_EQ(myFoam->m_materialId, 9999);
+
+    // Built-in records take their names from the ids; the 8 mm record is gone.
+    const CCutParamLib* square = info.FindCutParam("Styrenefoam", "3mm Square");
+    ASSERT_NE(square, nullptr);
+    EXPECT_DOUBLE_EQ(square->m_params[0].xySpeed, 11.0);
+    EXPECT_NE(info.FindCutParam("Wood", "3mm Square"), nullptr);
+    EXPECT_EQ(info.FindCutParam("Styrenefoam", "8mm Square"), nullptr);
+    // The user material got one record per default tool, derived from the
+    // first built-in material of its hardness class.
+    const CCutParamLib* generated = info.FindCutParam("MyFoam", "3mm Square");
+    ASSERT_NE(generated, nullptr);
+    EXPECT_EQ(generated->m_materialId, 9999);
+    EXPECT_EQ(generated->m_toolId, 3503);
+    EXPECT_DOUBLE_EQ(generated->m_params[0].xySpeed, 11.0);
+    const CCutParamLib* generatedDrill = info.FindCutParam("MyFoam", "3mm Drill");
+    ASSERT_NE(generatedDrill, nullptr);
+    EXPECT_DOUBLE_EQ(generatedDrill->m_params[3].xySpeed, 12.0);
+    EXPECT_EQ(info.GetCutParams()->GetSize(), 7);
+    // A finishing cut without cutting-in takes the path interval.
+    EXPECT_DOUBLE_EQ(square->m_params[2].cutIn, square->m_params[2].interval);
+
+    std::vector<CToolLib*> tools;
+    EXPECT_EQ(info.GetToolsWithCutParam(tools, "Wood"), 1);
+    EXPECT_EQ(info.GetToolsWithCutParam(tools, nullptr), 2);
+    std::vector<CMaterialLib*> materials;
+    EXPECT_EQ(info.GetMaterialsWithCutParam(materials, "3mm Drill"), 2);
+    EXPECT_EQ(info.GetMaterialsWithCutParam(materials, nullptr), 3);
+}
+
+TEST(MachineInfo, CommandModeNcNeedsTheNcEnableFlag) {
+    const struct {
+        int ncEnabled;
+        int mode;
+    } cases[] = {{0, 1}, {1, 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ncEnabled);
+        DataFolder data;
+        WriteLibrary(data);
+        data.context.SetJapanese(c.ncEnabled);
+        CMachineInfo info;
+        ASSERT_EQ(info.Load(121, ""), 1);
+        // Machine 50 has no option file: its first mode, NC, is the default.
+        EXPECT_EQ(info.GetOptions()->GetAt(0)->m_commandMode, c.mode);
+    }
+}
+
+TEST(MachineInfo, LibraryErrorsEndTheLoad) {
+    struct Case {
+        const char* name;
+        int machineId;
+        void (*spoil)(const DataFolder&);
+        std::vector<unsigned> messages;
+    };
+    const Case cases[] = {
+        {"no machine file with the id", 999, [](const DataFolder&) {}, {kRequiredFileMissing}},
+        {"machine without spindles", 300, [](const DataFolder&) {}, {kRequiredFileMissing}},
+        {"option names a spindle the machine lacks",
+         121,
+         [](const DataFolder& d) {
+             CMachineLib machine;
+             CMachineOption option(&machine);
+             option.m_spindleId = 7;
+             option.Save(d.Lib("krx420.mop").c_str());
+         },
+         {kRequiredFileMissing}},
+        {"no material in the library folder",
+         121,
+         [](const DataFolder& d) {
+             fs::remove(d.Lib("Wood.mtl"));
+             fs::remove(d.Lib("Styrenefoam.mtl"));
+         },
+         {kRequiredFileMissing}},
+        {"no usable tool in the library folder",
+         121,
+         [](const DataFolder& d) {
+             for (const char* name : {"3mm Square.tol", "3mm Drill.tol", "6mm Square.tol"})
+                 fs::remove(d.Lib(name));
+         },
+         {kRequiredFileMissing}},
+        {"missing standard cutting parameters",
+         121,
+         [](const DataFolder& d) { fs::remove(d.Lib("krx420.cpm")); },
+         {kRequiredFileMissing}},
+        {"unreadable user cutting parameters",
+         121,
+         [](const DataFolder& d) { d.dir.Write("User/krx420.cpm", "not a library"); },
+         {61875, 61728}},
+        {"default drilling tool missing for a user material",
+         121,
+         [](const DataFolder& d) { fs::remove(d.Lib("3mm Drill.tol")); },
+         {kRequiredFileMissing}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolder data;
+        WriteLibrary(data);
+        c.spoil(data);
+        RecordingMessageSink sink;
+        CMachineInfo info;
+        EXPECT_EQ(info.Load(c.machineId, ""), 0);
+        EXPECT_EQ(sink.Ids(), c.messages);
+    }
+}
+
+TEST(MachineInfo, BuiltInCuttingParametersSurviveLoadSaveAndExit) {
+    DataFolder data;
+    WriteLibrary(data);
+    const std::string shipped = TempDir::Read(data.Lib("krx420.cpm"));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        RecordingMessageSink sink;
+        CMachineInfo info;
+        ASSERT_EQ(info.Load(121, ""), 1);
+        EXPECT_EQ(info.Save(), 1);
+        EXPECT_EQ(sink.Count(), 0u);
+        ASSERT_TRUE(fs::exists(data.Lib("krx420.cpm")));
+        EXPECT_EQ(TempDir::Read(data.Lib("krx420.cpm")), shipped);
+    }
+    // The user's records went to the user file, and come back as they were.
+    CCutParamLibArray user;
+    ASSERT_EQ(user.Load(data.User("krx420.cpm").c_str()), 1);
+    EXPECT_EQ(user.m_machineId, 121);
+    EXPECT_EQ(user.GetSize(), 2);
+    DeleteAllLibs(user);
+    EXPECT_TRUE(fs::exists(data.User("MyFoam.mtl")));
+}
+
+TEST(MachineInfo, MigratesLegacyUserRecordsOnceAndDeletesTheLegacyFile) {
+    DataFolder data;
+    WriteLibrary(data);
+    // Legacy file of machine 50: the oldest layout, a user material and old
+    // tool ids; one record names a tool that no longer exists, one a missing
+    // material, one is built-in (never migrated).
+    std::string legacy = LibFront(1.0) + LeInt(4);
+    auto oldRecord = [](int spindle, int material, int tool, double xy) {
+        std::string r = LeInt(spindle) + LeInt(material) + LeInt(tool);
+        for (int k = 0; k < 4; ++k)
+            r += LeDouble(xy) + LeDouble(5) + LeDouble(1) + LeDouble(1) + LeInt(6000) + LeInt(0) +
+                 LeDouble(0) + LeDouble(0);
+        return r + LeInt(0) + LeInt(0) + LeDouble(0) + LeDouble(0) + LeDouble(0);
+    };
+    legacy += oldRecord(1, 1500, 221, 31.0) + oldRecord(1, 1500, 2999, 32.0) + oldRecord(1, 1700, 221, 33.0) +
+              oldRecord(1, 1, 1, 34.0);
+    data.dir.Write("Lib/mill50.cpm", legacy);
+
+    RecordingMessageSink sink;
+    {
+        CMachineInfo info;
+        ASSERT_EQ(info.Load(50, ""), 1);
+        const CCutParamLib* migrated = info.FindCutParam("MyFoam", "3mm Square");
+        ASSERT_NE(migrated, nullptr);
+        EXPECT_EQ(migrated->m_toolId, 3503);
+        EXPECT_EQ(migrated->m_materialId, 9999);
+        EXPECT_DOUBLE_EQ(migrated->m_params[0].xySpeed, 31.0);
+        // Only the drilling record was generated; nothing else came over.
+        EXPECT_NE(info.FindCutParam("MyFoam", "3mm Drill"), nullptr);
+        EXPECT_EQ(info.GetCutParams()->GetSize(), 4);
+        EXPECT_EQ(info.Save(), 1);
+    }
+    EXPECT_FALSE(fs::exists(data.Lib("mill50.cpm")));
+    EXPECT_TRUE(fs::exists(data.Lib("mill50.cpr")));
+    CMachineInfo again;
+    ASSERT_EQ(again.Load(50, ""), 1);
+    EXPECT_DOUBLE_EQ(again.FindCutParam("MyFoam", "3mm Square")->m_params[0].xySpeed, 31.0);
+    EXPECT_EQ(sink.Count(), 0u);
+}
+
+TEST(MachineInfo, DropsUserRecordsWhoseMaterialIsGone) {
+    DataFolder data;
+    WriteLibrary(data);
+    SaveRecords(data.User("krx420.cpm"), 121,
+                {{1, 9999, "Gone", 3503, "3mm Square", 1.0},
+                 {1, 9999, "MyFoam", 3503, "3mm Square", 2.0},
+                 {1, 9999, "Gone", 3503, "3mm Square", 3.0},
+                 {2, 9999, "Gone", 3503, "3mm Square", 4.0}});
+    CMachineInfo info;
+    ASSERT_EQ(info.Load(121, ""), 1);
+    EXPECT_DOUBLE_EQ(info.FindCutParam("MyFoam", "3mm Square")->m_params[0].xySpeed, 2.0);
+    for (int i = 0; i < info.GetCutParams()->GetSize(); ++i)
+        EXPECT_NE(info.GetCutParams()->GetAt(i)->m_materialName, "Gone");
+}
+
+TEST(MachineInfo, SwitchingMachinesKeepsEachMachinesUserFile) {
+    DataFolder data;
+    WriteLibrary(data);
+    data.context.SetJapanese(1);
+    SaveRecords(data.User("mill50.cpr"), 50, {{1, 9999, "MyFoam", 3503, "3mm Square", 77.0}});
+
+    CMachineInfo info;
+    ASSERT_EQ(info.Load(121, ""), 1);
+    info.SetCurrentMachineId(50);
+    ASSERT_EQ(info.SaveAndReload(), 1);
+    EXPECT_EQ(info.GetCutParams()->m_machineId, 50);
+    EXPECT_DOUBLE_EQ(info.FindCutParam("MyFoam", "3mm Square")->m_params[0].xySpeed, 77.0);
+    // 4 mm spindle: the 6 mm tool is gone.
+    EXPECT_EQ(ToolIds(info), (std::vector<int>{2100, 2503, 3503}));
+
+    // The old machine's user records stayed with the old machine.
+    CCutParamLibArray old;
+    ASSERT_EQ(old.Load(data.User("krx420.cpm").c_str()), 1);
+    EXPECT_EQ(old.m_machineId, 121);
+    ASSERT_EQ(old.GetSize(), 2);
+    EXPECT_EQ(old.GetAt(0)->m_machineId, 121);
+    EXPECT_DOUBLE_EQ(old.GetAt(0)->m_params[0].xySpeed, 11.0);
+    DeleteAllLibs(old);
+
+    info.SetCurrentMachineId(121);
+    ASSERT_EQ(info.SaveAndReload(), 1);
+    CCutParamLibArray mill;
+    ASSERT_EQ(mill.Load(data.User("mill50.cpr").c_str()), 1);
+    EXPECT_EQ(mill.m_machineId, 50);
+    ASSERT_GE(mill.GetSize(), 1);
+    EXPECT_DOUBLE_EQ(mill.GetAt(0)->m_params[0].xySpeed, 77.0);
+    DeleteAllLibs(mill);
+    EXPECT_DOUBLE_EQ(info.FindCutParam("MyFoam", "3mm Square")->m_params[0].xySpeed, 11.0);
+}
+
+TEST(MachineInfo, ExitThatCannotWriteReportsTheFilesOnce) {
+    DataFolder data;
+    WriteLibrary(data);
+    CMachineInfo info;
+    ASSERT_EQ(info.Load(121, ""), 1);
+    // The folders are gone by the time the program ends.
+    data.context.Settings().UserFolder = data.dir.File("missing/User");
+    data.context.Settings().LibFolder = data.dir.File("missing/Lib");
+    for (int i = 0; i < info.GetOptions()->GetSize(); ++i)
+        info.GetOptions()->GetAt(i)->m_filePath = data.dir.File("missing/Lib/x.mop");
+    for (int i = 0; i < info.GetTools().GetSize(); ++i)
+        info.GetTools()[i]->m_filePath.clear();
+    RecordingMessageSink sink;
+    EXPECT_EQ(info.Save(), 0);
+    // The cutting parameters report themselves; the rest comes as one list.
+    ASSERT_EQ(sink.Ids(), (std::vector<unsigned>{kRequiredFileMissing, kSaveFailed}));
+    const std::string& text = sink.Messages()[1].request.text;
+    EXPECT_NE(text.find("missing/Lib/x.mop"), std::string::npos);
+    EXPECT_NE(text.find("missing/User/MyFoam.mtl"), std::string::npos);
+    EXPECT_NE(text.find("missing/Lib/3mm Square.tol"), std::string::npos);
+    // A tool of the user folder with a built-in id counts as built-in.
+    EXPECT_NE(text.find("missing/Lib/User Old.tol"), std::string::npos);
+}
+
+TEST(MachineInfo, KeepsTheMagazineInTheProfile) {
+    DataFolder data;
+    WriteLibrary(data);
+    data.context.SetJapanese(1);
+    CMachineLib mill;
+    ASSERT_EQ(mill.Load(data.Lib("b_mill.mcn").c_str()), 1);
+    CMachineOption option(&mill);
+    const int32_t values[CMachineOption::kStoredCount] = {50, 11, 1, 0, 1, 3};
+    option.SetValues(values);
+    ASSERT_EQ(option.Save(data.Lib("b_mill.mop").c_str()), 1);
+    data.profile.WriteProfileInt(CMagazine::SectionName(1), "Tool", 3503);
+    data.profile.WriteProfileString(CMagazine::SectionName(1), "ToolName", "3mm Square");
+    data.profile.WriteProfileInt(CMagazine::SectionName(1), "TolLenOfs", 5);
+    data.profile.WriteProfileString(CMagazine::SectionName(2), "ToolName", "6mm Square");
+
+    {
+        CMachineInfo info;
+        ASSERT_EQ(info.Load(50, ""), 1);
+        CMagazine* magazine = info.GetMagazine();
+        ASSERT_EQ(magazine->GetStockerCount(), 3);
+        EXPECT_EQ(magazine->m_lenOffsetCount, 12);
+        EXPECT_EQ(magazine->GetStockerToolName(1), "3mm Square");
+        EXPECT_EQ(magazine->GetStockers()->GetToolLenOffset(1), 5);
+        // Not a tool of this machine's 4 mm spindle: emptied.
+        EXPECT_EQ(magazine->GetStockerToolName(2), "");
+        magazine->GetStockers()->SetToolAndName(3, 2503, "3mm Drill");
+        EXPECT_EQ(info.Save(), 1);
+    }
+    EXPECT_EQ(data.profile.GetProfileString(CMagazine::SectionName(3), "ToolName"), "3mm Drill");
+    EXPECT_EQ(data.profile.GetProfileInt(CMagazine::SectionName(3), "Tool", 0), 2503);
+    EXPECT_EQ(data.profile.GetProfileInt(CMagazine::SectionName(2), "TolLenOfs", 0), 1);
+}
+
+TEST(MachineInfo, LegacyFileNames) {
+    EXPECT_EQ(CMachineInfo::LegacyFileName("mill.cpr"), "mill.cpm");
+    EXPECT_EQ(CMachineInfo::LegacyFileName("a.b.cpr"), "a.b.cpm");
+    EXPECT_EQ(CMachineInfo::LegacyFileName("mill"), ".cpm");
+    EXPECT_EQ(CMachineInfo::LegacyFileName("krx420.cpm"), "krx420.cpm");
+}
+
+TEST(MachineInfo, OldToolIdsMapToTheirSuccessors) {
+    DataFolder data;
+    WriteLibrary(data);
+    CMachineInfo info;
+    ASSERT_EQ(info.Load(121, ""), 1);
+    const struct {
+        int oldId;
+        const char* name;
+    } cases[] = {{1, "3mm Square"},   {203, "3mm Square"}, {221, "3mm Square"}, {3503, "3mm Square"},
+                 {2503, "3mm Drill"}, {2, nullptr},        {2001, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.oldId);
+        const CToolLib* tool = info.FindToolByOldId(c.oldId);
+        if (c.name)
+            EXPECT_EQ(tool ? tool->GetName() : "", c.name);
+        else
+            EXPECT_EQ(tool, nullptr);
+    }
+}
+
+TEST(StarterLibrary, FirstStartFillsAnEmptyLibraryFolderThatLoadsAndCuts) {
+    DataFolder data;
+    ASSERT_EQ(InstallStarterLibrary(data.lib), 1);
+    SaveMaterial(data.User("MyFoam.mtl"), 1500, 1, 0, "MyFoam");
+    RecordingMessageSink sink;
+    {
+        CMachineInfo info;
+        ASSERT_EQ(info.Load(121, ""), 1);
+        EXPECT_EQ(info.GetMaterials().GetSize(), 20);
+        EXPECT_EQ(info.GetMaterials()[0]->GetName(), "Styrenefoam");
+        EXPECT_EQ(info.GetMaterials()[0]->m_materialId, 1);
+        const CCutParamLib* record = info.FindCutParam("Aluminum", "3mm Square");
+        ASSERT_NE(record, nullptr);
+        const CCutParamLib defaults;
+        EXPECT_EQ(std::memcmp(record->m_params, defaults.m_params, sizeof defaults.m_params), 0);
+        EXPECT_NE(info.FindCutParam("MyFoam", "3mm Drill"), nullptr);
+        EXPECT_EQ(info.Save(), 1);
+    }
+    EXPECT_EQ(sink.Count(), 0u);
+    // The other spindle has its records too.
+    CMachineInfo second;
+    ASSERT_EQ(second.Load(121, ""), 1);
+    second.GetCurrentOption()->m_spindleId = 2;
+    ASSERT_EQ(second.SaveAndReload(), 1);
+    EXPECT_NE(second.FindCutParam("Wood", "3mm Drill"), nullptr);
+    EXPECT_NE(second.FindCutParam("MyFoam", "3mm Square"), nullptr);
+
+    // A folder with anything in it is left alone.
+    const std::string before = TempDir::Read(data.Lib("krx420.cpm"));
+    EXPECT_EQ(InstallStarterLibrary(data.lib), 0);
+    fs::create_directories(data.dir.File("Other"));
+    data.dir.Write("Other/note.txt", "x");
+    EXPECT_EQ(InstallStarterLibrary(data.dir.File("Other")), 0);
+    EXPECT_FALSE(fs::exists(data.dir.File("Other/krx420.mcn")));
+    EXPECT_EQ(TempDir::Read(data.Lib("krx420.cpm")), before);
+}
+
+}  // namespace
