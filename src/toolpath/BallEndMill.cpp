@@ -1,0 +1,211 @@
+#include "toolpath/BallEndMill.h"
+
+#include <cmath>
+#include <new>
+#include <utility>
+
+#include "geometry/GeoLine.h"
+#include "geometry/GeoMemory.h"
+#include "geometry/GeoPlane.h"
+#include "geometry/GeoPolySeg.h"
+#include "geometry/Tolerance.h"
+
+CBallEndMill::CBallEndMill() = default;
+
+CBallEndMill::~CBallEndMill() = default;
+
+int CBallEndMill::Setup() {
+    radius = toolBlock.diameter * 0.5;
+    effectiveRadius = radius + allowance + runoutOffset;
+    const double R = effectiveRadius;
+    if (!IsGreaterTol(R, 0.0))
+        return 0;
+    const double s = GetArcStep(R);
+    if (s <= 0.0)
+        return 0;
+    primitiveBox.MakeEmpty();
+    vertexPoint = CVector();
+
+    sphere.radius = R;
+    sphere.kind = 1;
+    sphere.bottomOpen = 1;
+    sphere.resolution = s;
+
+    if (!edgeCylinder.curve) {
+        try {
+            edgeCylinder.curve = std::make_unique<CGeoPolyline>();
+        } catch (const std::bad_alloc&) {
+            ReportMemoryException();
+            return 0;
+        }
+    }
+    edgeCylinder.direction = CVector();
+
+    semicircleProfile.Clear();
+    for (int k = 0;; ++k) {
+        const double f = k * s;
+        if (f > 180.0)
+            break;
+        const double t = f * GEO_DEG_TO_RAD;
+        if (!semicircleProfile.AddPoint(CVector(0.0, R * std::cos(t), R * std::sin(t))))
+            return 0;
+    }
+    return 1;
+}
+
+int CBallEndMill::PrepareFacet(const CGeoFacet& facet) {
+    const double R = effectiveRadius;
+    primitiveBox.MakeEmpty();
+    CVector n;
+    facet.GetNormal(n);
+    if (IsGreaterTol(-n.z, 0.0))
+        n = n * -1.0;
+    const CVector offset = n * R;
+    facetPrimitive.count = facet.count;
+    for (int i = 0; i < GEO_MAX_FACE_VERTICES; ++i)
+        facetPrimitive.vertex[i] = facet.vertex[i] + offset;
+    facetPrimitive.UpdateBox();
+    const TBox<double>& b = facetPrimitive.box;
+    if (b.valid && !(b.max - b.min).IsZero())
+        primitiveBox = b;
+    return 1;
+}
+
+int CBallEndMill::PrepareEdge(const CGeoLine& edge) {
+    CVector A = edge.start;
+    CVector B = edge.end;
+    primitiveBox.MakeEmpty();
+    if (IsGreaterTol(B.z, A.z))
+        std::swap(A, B);
+    const CVector D = B - A;
+    const double L = D.Length();
+    const double c = IsZeroTol(L) ? 1.0 : -D.z / L;
+    // g: angle in degrees between the edge and straight down, snapped to 0,
+    // 90 and 180 within the tolerance (a vertical edge 0, a level edge 90).
+    double g;
+    if (IsGreaterTol(c, 1.0) || IsEqualTol(c, 1.0))
+        g = 0.0;
+    else if (IsZeroTol(c))
+        g = 90.0;
+    else if (IsLessTol(c, -1.0) || IsEqualTol(c, -1.0))
+        g = 180.0;
+    else
+        g = std::acos(c) * GEO_RAD_TO_DEG;
+
+    auto* directrix = dynamic_cast<CGeoPolyline*>(edgeCylinder.curve.get());
+    if (directrix == nullptr)
+        return 0;  // Setup has not run
+    directrix->Clear();
+    if (!directrix->CopyPolyline(semicircleProfile))
+        return 0;
+    // The half circle into the plane across the edge with its top turned up,
+    // then along the edge's heading, then to the higher end.
+    directrix->RotateY((90.0 - g) * GEO_DEG_TO_RAD);
+    directrix->RotateZ(std::atan2(D.y, D.x));
+    directrix->Translate(A);
+
+    edgeCylinder.direction = D;
+    if (!edgeCylinder.Tessellate(nullptr, 1))
+        return 0;
+    const TBox<double>& b = edgeCylinder.box;
+    if (b.valid && !(b.max - b.min).IsZero())
+        primitiveBox = b;
+    return 1;
+}
+
+int CBallEndMill::PrepareVertex(const CVector& vertex) {
+    const double R = effectiveRadius;
+    vertexPoint = vertex;
+    const CVector& V = vertexPoint;
+    // Only the upper half ball can be touched from above.
+    primitiveBox.min = CVector(V.x - R, V.y - R, V.z);
+    primitiveBox.max = CVector(V.x + R, V.y + R, V.z + R);
+    primitiveBox.valid = 1;
+    sphere.centre = V;
+    return 1;
+}
+
+int CBallEndMill::SectionFacet(const CGeoPlane* plane, CGeoPolySeg* out) {
+    if (plane == nullptr || out == nullptr)
+        return 0;
+    if (plane->MissesBox(primitiveBox))
+        return 1;
+    return facetPrimitive.Section(plane, out, 0) ? 1 : 0;
+}
+
+int CBallEndMill::SectionEdge(const CGeoPlane* plane, CGeoPolySeg* out) {
+    if (plane == nullptr || out == nullptr)
+        return 0;
+    return edgeCylinder.Section(plane, out, 0) ? 1 : 0;
+}
+
+double CBallEndMill::GetSectionStep(double r) const {
+    const double theta = angleStep;
+    double step;
+    if (r <= 0.1)
+        step = 3.0 * theta;
+    else if (r >= 3.0)
+        step = theta;
+    else
+        step = 3.0 * theta - (3.0 * theta - theta) * (r - 0.1) * 0.3448275862068966;
+    return step * GEO_DEG_TO_RAD;
+}
+
+int CBallEndMill::SectionVertex(const CGeoPlane* plane, CGeoPolySeg* out) {
+    if (plane == nullptr || out == nullptr)
+        return 0;
+    const double R = effectiveRadius;
+    const CVector& V = vertexPoint;
+    const double v = plane->GetValue();
+    // Any kind but y = const is taken as x = const.
+    const bool yPlane = plane->kind == GEO_PLANE_Y;
+    const double c = yPlane ? V.y : V.x;
+    if (!IsGreaterTol(v - (c - R), 0.0) || !IsGreaterTol((c + R) - v, 0.0))
+        return 1;
+    const double r = std::sqrt(R * R - (c - v) * (c - v));
+    const double step = GetSectionStep(r);
+    // A step that is not positive would walk the circle for ever.
+    if (!(step > 0.0))
+        return 0;
+
+    CVector prev;
+    for (int i = 0;; ++i) {
+        double a = GEO_PI - i * step;
+        const bool last = IsGreaterTol(-a, 0.0) || IsZeroTol(a);
+        if (last)
+            a = 0.0;
+        const CVector p = yPlane ? CVector(V.x + r * std::cos(a), v, V.z + r * std::sin(a))
+                                 : CVector(v, V.y + r * std::cos(a), V.z + r * std::sin(a));
+        if (i > 0) {
+            CGeoLine piece(prev, p);
+            if (piece.ClipToPlaneLimits(*plane) && !out->AddLine(&piece, 1))
+                return 0;
+        }
+        if (last)
+            break;
+        prev = p;
+    }
+    return 1;
+}
+
+int CBallEndMill::MakeOutline(CGeometry* out) {
+    return MakeQuarterOutline(out, effectiveRadius, effectiveRadius);
+}
+
+std::unique_ptr<CToolShape> CBallEndMill::Clone() const {
+    try {
+        auto copy = std::make_unique<CBallEndMill>();
+        copy->CopyBaseState(*this);
+        copy->radius = radius;
+        copy->effectiveRadius = effectiveRadius;
+        copy->vertexPoint = vertexPoint;
+        if (!copy->facetPrimitive.CopyFrom(&facetPrimitive) || !copy->sphere.CopyFrom(&sphere) ||
+            !copy->semicircleProfile.CopyPolyline(semicircleProfile) ||
+            !copy->edgeCylinder.CopyFrom(&edgeCylinder))
+            return nullptr;
+        return copy;
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+        return nullptr;
+    }
+}

@@ -1,0 +1,147 @@
+#include "toolpath/ToolShape.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "geometry/GeoMemory.h"
+#include "geometry/GeoPolyline.h"
+#include "geometry/Geometry.h"
+#include "geometry/Tolerance.h"
+#include "libraries/ToolLib.h"
+#include "toolpath/BallEndMill.h"
+#include "toolpath/Drill.h"
+#include "toolpath/OvalEndMill.h"
+#include "toolpath/StrEndMill.h"
+
+CToolShape::~CToolShape() = default;
+
+double CToolShape::GetRadius() const {
+    return 0.0;
+}
+
+double CToolShape::GetCenterHeight() const {
+    return 0.0;
+}
+
+int CToolShape::IsOutsideBox(const TBox<double>& box) const {
+    const int lo = GetBoxOutcode(primitiveBox.min, box);
+    const int hi = GetBoxOutcode(primitiveBox.max, box);
+    if (hi & 0x20)
+        return 1;
+    return (lo & hi & 0x0F) ? 1 : 0;
+}
+
+int CToolShape::Setup() {
+    return 1;
+}
+
+int CToolShape::PrepareFacet(const CGeoFacet&) {
+    return 1;
+}
+
+int CToolShape::PrepareEdge(const CGeoLine&) {
+    return 1;
+}
+
+int CToolShape::PrepareVertex(const CVector&) {
+    return 1;
+}
+
+int CToolShape::SectionFacet(const CGeoPlane*, CGeoPolySeg*) {
+    return 1;
+}
+
+int CToolShape::SectionEdge(const CGeoPlane*, CGeoPolySeg*) {
+    return 1;
+}
+
+int CToolShape::SectionVertex(const CGeoPlane*, CGeoPolySeg*) {
+    return 1;
+}
+
+int CToolShape::MakeOutline(CGeometry*) {
+    return 1;
+}
+
+void CToolShape::CopyToolBlock(const CToolLib& record) {
+    toolBlock.toolId = record.m_toolId;
+    std::memcpy(toolBlock.name, record.m_name, sizeof toolBlock.name);
+    toolBlock.toolType = record.m_type;
+    toolBlock.toolMaterial = record.m_material;
+    toolBlock.diameter = record.m_diameter;
+    toolBlock.tipRadius = record.m_cornerRadius;
+    toolBlock.tipDiameter = record.m_bladeWidth;
+    toolBlock.tipAngle = record.m_bladeAngle;
+}
+
+double CToolShape::GetArcStep(double radius) const {
+    double f = 3.0 - radius * 0.6666666666666666;
+    if (f < 0.5)
+        f = 0.5;
+    const double n = std::ceil(90.0 / (angleStep * f));
+    // A zero, negative or non-finite angle step would give an arc that never
+    // ends; the callers treat 0 as unusable dimensions.
+    if (!(n >= 1.0) || !std::isfinite(n))
+        return 0.0;
+    return 90.0 / n;
+}
+
+void CToolShape::CopyBaseState(const CToolShape& src) {
+    toolBlock = src.toolBlock;
+    allowance = src.allowance;
+    runoutOffset = src.runoutOffset;
+    ballRunoutOffset = src.ballRunoutOffset;
+    angleStep = src.angleStep;
+    primitiveBox = src.primitiveBox;
+}
+
+std::unique_ptr<CToolShape> CreateToolShape(int toolType) {
+    try {
+        switch (toolType) {
+            case TOOL_SQUARE:
+                return std::make_unique<CStrEndMill>();
+            case TOOL_BALL:
+                return std::make_unique<CBallEndMill>();
+            case TOOL_OVAL:
+                return std::make_unique<COvalEndMill>();
+            case TOOL_DRILL:
+                return std::make_unique<CDrill>();
+            default:
+                return nullptr;
+        }
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+        return nullptr;
+    }
+}
+
+int CToolShape::AddOutline(CGeometry* out, std::unique_ptr<CGeoPolyline> line) {
+    if (out == nullptr || !line)
+        return 0;
+    if (!out->Add(line.get()))
+        return 0;
+    line.release();  // out owns it now
+    return 1;
+}
+
+int CToolShape::MakeQuarterOutline(CGeometry* out, double across, double up) {
+    try {
+        auto line = std::make_unique<CGeoPolyline>();
+        for (int k = 0;; ++k) {
+            double b = -90.0 + 2.0 * k;
+            const bool last = IsGreaterTol(b, 0.0) || IsZeroTol(b);
+            if (last)
+                b = 0.0;
+            const double a = b * GEO_DEG_TO_RAD;
+            if (!line->AddPoint(CVector(across * std::cos(a), 0.0, up * (1.0 + std::sin(a)))))
+                return 0;
+            if (last)
+                break;
+        }
+        return AddOutline(out, std::move(line));
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+        return 0;
+    }
+}
