@@ -16,6 +16,7 @@
 #include "geometry/GeoPlane.h"
 #include "geometry/GeoPolyMesh.h"
 #include "geometry/GeoPolySeg.h"
+#include "geometry/GeoPolyline.h"
 #include "geometry/GeoPolyhedron.h"
 #include "geometry/Tolerance.h"
 
@@ -92,6 +93,37 @@ TEST(GeoPlane, InitAndAxisValue) {
         EXPECT_TRUE(Near(plane.ToPlane(q, c.p), c.in2d)) << c.kind;
         EXPECT_TRUE(Near(plane.FromPlane(r, q), c.back)) << c.kind;
     }
+}
+
+TEST(GeoPlane, CopyIsTheSamePlane) {
+    CGeoPlane src;
+    SetPlane(src, 1, 2.5, CVector(0, 1, 2), CVector(3, 4, 5));
+    src.limited = 0;
+    auto outline = std::make_unique<CGeoPolyline>();
+    outline->points.Add(CVector(1, 2, 3));
+    outline->points.Add(CVector(4, 5, 6));
+    src.boundary = std::move(outline);
+
+    CGeoPlane copy;
+    ASSERT_EQ(copy.CopyFrom(&src), 1);
+    EXPECT_EQ(copy.kind, 1);
+    EXPECT_EQ(copy.limited, 0);
+    EXPECT_EQ(copy.offset, -2.5);
+    EXPECT_TRUE(Near(copy.normal, CVector(1, 0, 0)));
+    EXPECT_EQ(copy.limits.valid, 1);
+    EXPECT_TRUE(Near(copy.limits.max, CVector(3, 4, 5)));
+    auto* boundary = dynamic_cast<CGeoPolyline*>(copy.boundary.get());
+    ASSERT_NE(boundary, nullptr);
+    ASSERT_NE(boundary, src.boundary.get());
+    EXPECT_EQ(boundary->points.GetSize(), 2);
+
+    // A copied section plane cuts like the original.
+    auto facet = MakeFacet({{2, 0, 0}, {3, 3, 3}, {2, 3, 3}});
+    CGeoLine a, b;
+    ASSERT_EQ(facet->SectionLine(&src, a), 1);
+    ASSERT_EQ(facet->SectionLine(&copy, b), 1);
+    EXPECT_TRUE(Near(a.start, b.start, 0));
+    EXPECT_TRUE(Near(a.end, b.end, 0));
 }
 
 TEST(GeoPlane, UpdateBoxFromLimits) {
