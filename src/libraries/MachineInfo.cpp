@@ -566,6 +566,10 @@ int CMachineInfo::LoadCutParams() {
 int CMachineInfo::SaveCutParams() {
     if (!m_cutParams)
         return 0;
+    // Nothing of the user's is held when the last load stopped before the
+    // user records: the file on disk is the only full copy and stays as is.
+    if (m_userRecordsMachineId == 0)
+        return 1;
     // The records belong to the machine they were loaded for; after a switch
     // of machines they still go to that machine's file.
     CMachineLib* machine = FindMachine(m_userRecordsMachineId);

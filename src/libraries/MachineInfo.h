@@ -51,6 +51,9 @@ public:
     int LoadTools();
     int SaveTools();
     int LoadCutParams();
+    // Writes the user records to the user file of the machine they were
+    // loaded for (and deletes its legacy file). 1 without writing when no
+    // load has brought the user records into memory.
     int SaveCutParams();
     // After the current machine id or option changed: saves and reloads
     // materials, tools and cutting parameters, stopping at the first 0. The

@@ -437,6 +437,26 @@ TEST(MachineInfo, SwitchingMachinesKeepsEachMachinesUserFile) {
     EXPECT_DOUBLE_EQ(info.FindCutParam("MyFoam", "3mm Square")->m_params[0].xySpeed, 11.0);
 }
 
+TEST(MachineInfo, AFailedSwitchNeverWritesOverTheUnreadUserFile) {
+    DataFolder data;
+    WriteLibrary(data);
+    data.context.SetJapanese(1);
+    CMachineInfo info;
+    ASSERT_EQ(info.Load(121, ""), 1);
+    data.dir.Write("User/mill50.cpr", "not a library");
+    RecordingMessageSink sink;
+    info.SetCurrentMachineId(50);
+    EXPECT_EQ(info.SaveAndReload(), 0);
+    EXPECT_EQ(sink.Ids(), (std::vector<unsigned>{61875, 61728}));
+    // Back to the first machine: machine 50's records were never read, so
+    // its file is left for the user to rescue.
+    info.SetCurrentMachineId(121);
+    EXPECT_EQ(info.SaveAndReload(), 1);
+    EXPECT_EQ(info.Save(), 1);
+    EXPECT_EQ(TempDir::Read(data.User("mill50.cpr")), "not a library");
+    EXPECT_NE(info.FindCutParam("MyFoam", "3mm Square"), nullptr);
+}
+
 TEST(MachineInfo, ExitThatCannotWriteReportsTheFilesOnce) {
     DataFolder data;
     WriteLibrary(data);
