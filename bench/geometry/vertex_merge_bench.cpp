@@ -30,7 +30,8 @@ std::vector<CVector> Soup(int side) {
         for (int j = 0; j + 1 < side; ++j) {
             const CVector a = GridPoint(i, j), b = GridPoint(i + 1, j), c = GridPoint(i + 1, j + 1),
                           d = GridPoint(i, j + 1);
-            for (const CVector& p : {a, b, c, a, c, d}) soup.push_back(p);
+            for (const CVector& p : {a, b, c, a, c, d})
+                soup.push_back(p);
         }
     return soup;
 }
@@ -39,7 +40,8 @@ void BM_MergeLinear(benchmark::State& state) {
     const std::vector<CVector> soup = Soup(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         TVArray points;
-        for (const CVector& p : soup) benchmark::DoNotOptimize(points.AddPoint(p, 1));
+        for (const CVector& p : soup)
+            benchmark::DoNotOptimize(points.AddPoint(p, 1));
         state.counters["vertices"] = points.GetSize();
     }
     state.counters["queries"] = static_cast<double>(soup.size());
@@ -50,7 +52,8 @@ void BM_MergeHashed(benchmark::State& state) {
     for (auto _ : state) {
         TVArray points;
         CPointIndex index(points);
-        for (const CVector& p : soup) benchmark::DoNotOptimize(index.AddPoint(p));
+        for (const CVector& p : soup)
+            benchmark::DoNotOptimize(index.AddPoint(p));
         state.counters["vertices"] = points.GetSize();
     }
     state.counters["queries"] = static_cast<double>(soup.size());
@@ -62,7 +65,8 @@ void BM_PolyhedronTessellate(benchmark::State& state) {
     for (size_t t = 0; t + 2 < soup.size(); t += 3) {
         auto facet = std::make_unique<CGeoFacet>();
         facet->count = 3;
-        for (int k = 0; k < 3; ++k) facet->vertex[k] = soup[t + static_cast<size_t>(k)];
+        for (int k = 0; k < 3; ++k)
+            facet->vertex[k] = soup[t + static_cast<size_t>(k)];
         poly.members.Add(facet.release());
     }
     for (auto _ : state) {

@@ -13,7 +13,9 @@
 #include "platform/Archive.h"
 #include "platform/Trace.h"
 
-CGeoFacet::CGeoFacet() { CGeoFacet::Init(); }
+CGeoFacet::CGeoFacet() {
+    CGeoFacet::Init();
+}
 
 void CGeoFacet::Init() {
     CGeoEntity::Init();
@@ -30,29 +32,37 @@ int CGeoFacet::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         CGeoEntity::Serialize(ar);
         ar << static_cast<int32_t>(count);
-        for (const CVector& v : vertex) ar << v.x << v.y << v.z;
+        for (const CVector& v : vertex)
+            ar << v.x << v.y << v.z;
         return 1;
     }
-    if (!CGeoEntity::Serialize(ar)) return 0;
+    if (!CGeoEntity::Serialize(ar))
+        return 0;
     int32_t n = 0;
     ar >> n;
     // Every operation walks the first count vertices of a four-slot array.
-    if (n < 0 || n > GEO_MAX_FACE_VERTICES) ar.ThrowBadFormat();
+    if (n < 0 || n > GEO_MAX_FACE_VERTICES)
+        ar.ThrowBadFormat();
     count = n;
-    for (CVector& v : vertex) ar >> v.x >> v.y >> v.z;
+    for (CVector& v : vertex)
+        ar >> v.x >> v.y >> v.z;
     return 1;
 }
 
-int CGeoFacet::Copy(const CGeoEntity* src) { return CopyFrom(src); }
+int CGeoFacet::Copy(const CGeoEntity* src) {
+    return CopyFrom(src);
+}
 
 // The stored form has always carried the vertices; a copy in memory carries
 // them too, so a copied facet (or polyhedron) can be tessellated and cut.
 int CGeoFacet::CopyFrom(const CGeoEntity* src) {
-    if (!CGeoEntity::Copy(src)) return 0;
+    if (!CGeoEntity::Copy(src))
+        return 0;
     const CGeoFacet* facet = dynamic_cast<const CGeoFacet*>(src);
     if (facet != nullptr && facet != this) {
         count = facet->count;
-        for (int k = 0; k < GEO_MAX_FACE_VERTICES; ++k) vertex[k] = facet->vertex[k];
+        for (int k = 0; k < GEO_MAX_FACE_VERTICES; ++k)
+            vertex[k] = facet->vertex[k];
     }
     return 1;
 }
@@ -60,7 +70,8 @@ int CGeoFacet::CopyFrom(const CGeoEntity* src) {
 CVector& CGeoFacet::GetNormal(CVector& out) const {
     const int n = UsedCount();
     out = CVector();
-    if (n == 0) return out;
+    if (n == 0)
+        return out;
     CVector f = vertex[n - 1] - vertex[((n - 2) % n + n) % n];
     f.Normalize();
     CVector prev = vertex[n - 1];
@@ -70,7 +81,8 @@ CVector& CGeoFacet::GetNormal(CVector& out) const {
         h.Normalize();
         CVector w = f.Cross(h);
         w.Normalize();
-        if (!w.IsZero()) sum += w;
+        if (!w.IsZero())
+            sum += w;
         f = h;
         prev = vertex[i];
     }
@@ -91,7 +103,8 @@ void CGeoFacet::UpdateBox() {
     }
     box.MakeEmpty();
     const int n = UsedCount();
-    for (int i = 0; i < n; ++i) box.Extend(vertex[i]);
+    for (int i = 0; i < n; ++i)
+        box.Extend(vertex[i]);
 }
 
 int CGeoFacet::Translate(const CVector& d) {
@@ -115,7 +128,8 @@ int CGeoFacet::RotateX(double a) {
 }
 
 int CGeoFacet::SectionLine(const CGeoPlane* plane, CGeoLine& line) const {
-    if (MissesPlane(plane)) return 0;
+    if (MissesPlane(plane))
+        return 0;
     const int n = UsedCount();
 
     // Crossing points of the edges, in edge order, each once: a plane
@@ -125,11 +139,14 @@ int CGeoFacet::SectionLine(const CGeoPlane* plane, CGeoLine& line) const {
     int found = 0;
     for (int k = 1; k <= n; ++k) {
         CVector p;
-        if (!plane->IntersectSegment(vertex[k - 1], vertex[k % n], p)) continue;
+        if (!plane->IntersectSegment(vertex[k - 1], vertex[k % n], p))
+            continue;
         bool known = false;
         for (int j = 0; j < found; ++j)
-            if (points[j].IsEqual(p)) known = true;
-        if (!known) points[found++] = p;
+            if (points[j].IsEqual(p))
+                known = true;
+        if (!known)
+            points[found++] = p;
     }
 
     // More than two points (a non-convex facet, or rounding): drop the
@@ -146,11 +163,13 @@ int CGeoFacet::SectionLine(const CGeoPlane* plane, CGeoLine& line) const {
                     bj = j;
                 }
             }
-        for (int j = bj; j + 1 < found; ++j) points[j] = points[j + 1];
+        for (int j = bj; j + 1 < found; ++j)
+            points[j] = points[j + 1];
         --found;
     }
 
-    if (found < 2 || points[0].IsEqual(points[1])) return 0;
+    if (found < 2 || points[0].IsEqual(points[1]))
+        return 0;
     line.start = points[0];
     line.end = points[1];
     // Clipped to the limits whether they are valid or not: a plane whose
@@ -161,23 +180,32 @@ int CGeoFacet::SectionLine(const CGeoPlane* plane, CGeoLine& line) const {
 int CGeoFacet::Section(const CGeoPlane* plane, CGeoPolySeg* out, int mode) {
     if (mode == 1) {
         CVector normal;
-        if (!IsGreaterTol(GetNormal(normal).z, 0.0)) return 1;  // only faces looking up
+        if (!IsGreaterTol(GetNormal(normal).z, 0.0))
+            return 1;  // only faces looking up
     }
-    if (MissesPlane(plane)) return 1;
+    if (MissesPlane(plane))
+        return 1;
     CGeoLine line;
-    if (SectionLine(plane, line) && !out->AddLine(&line, 1)) return 0;
+    if (SectionLine(plane, line) && !out->AddLine(&line, 1))
+        return 0;
     return 1;
 }
 
 int CGeoFacet::Tessellate(const CGeoEntity* surface, int mode) {
     const int n = UsedCount();
-    if (n <= 2) return 0;
-    if (!PrepareApproximation(GEO_TYPE_POLYMESH)) return 0;
+    if (n <= 2)
+        return 0;
+    if (!PrepareApproximation(GEO_TYPE_POLYMESH))
+        return 0;
     CGeoPolyMesh* mesh = dynamic_cast<CGeoPolyMesh*>(GetApproximation());
-    if (mesh == nullptr) return 0;
-    if (!mesh->vertices.SetSize(n)) return 0;
-    for (int i = 0; i < n; ++i) TransformPoint(mesh->vertices[i], vertex[i]);
-    if (!mesh->faces.AddFace(CGeoIndexFace(n, 0, 1, 2, 3))) return 0;
+    if (mesh == nullptr)
+        return 0;
+    if (!mesh->vertices.SetSize(n))
+        return 0;
+    for (int i = 0; i < n; ++i)
+        TransformPoint(mesh->vertices[i], vertex[i]);
+    if (!mesh->faces.AddFace(CGeoIndexFace(n, 0, 1, 2, 3)))
+        return 0;
     return CGeoEntity::Tessellate(surface, mode);
 }
 
@@ -185,6 +213,5 @@ void CGeoFacet::Dump(int indent) const {
     const std::string tabs(indent > 0 ? static_cast<size_t>(indent) : 0, '\t');
     const int n = UsedCount();
     for (int i = 0; i < n; ++i)
-        TraceDebugF("%sV%d:(%.3f,%.3f,%.3f)\n", tabs.c_str(), i, vertex[i].x, vertex[i].y,
-                    vertex[i].z);
+        TraceDebugF("%sV%d:(%.3f,%.3f,%.3f)\n", tabs.c_str(), i, vertex[i].x, vertex[i].y, vertex[i].z);
 }

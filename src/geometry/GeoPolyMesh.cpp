@@ -21,15 +21,18 @@
 
 CGeoIndexFace::CGeoIndexFace(int n, const int* indices) {
     count = n;
-    for (int k = 0; k < n && k < GEO_MAX_FACE_VERTICES; ++k) index[k] = indices[k];
+    for (int k = 0; k < n && k < GEO_MAX_FACE_VERTICES; ++k)
+        index[k] = indices[k];
 }
 
 CGeoIndexFace::CGeoIndexFace(int n, int a, int b, int c, int d) : count(n), index{a, b, c, d} {}
 
 int CGeoIndexFace::Copy(const CGeoIndexFace& src) {
-    if (src.count < 0 || src.count > GEO_MAX_FACE_VERTICES) return 0;
+    if (src.count < 0 || src.count > GEO_MAX_FACE_VERTICES)
+        return 0;
     count = src.count;
-    for (int k = 0; k < count; ++k) index[k] = src.index[k];
+    for (int k = 0; k < count; ++k)
+        index[k] = src.index[k];
     return 1;
 }
 
@@ -40,12 +43,16 @@ int CGeoIndexFace::RemoveDuplicates() {
     for (int k = 0; k < used; ++k) {
         bool seen = false;
         for (int j = 0; j < n; ++j)
-            if (distinct[j] == index[k]) seen = true;
-        if (!seen) distinct[n++] = index[k];
+            if (distinct[j] == index[k])
+                seen = true;
+        if (!seen)
+            distinct[n++] = index[k];
     }
-    if (n < 3) return 0;
+    if (n < 3)
+        return 0;
     count = n;
-    for (int k = 0; k < n; ++k) index[k] = distinct[k];
+    for (int k = 0; k < n; ++k)
+        index[k] = distinct[k];
     return 1;
 }
 
@@ -58,12 +65,16 @@ int CGeoIndexFaceArray::AddFace(const CGeoIndexFace& face) {
         return 0;
     }
     // A face with an impossible count cannot be a face of any mesh.
-    if (!f->Copy(face)) return 0;
-    if (!f->RemoveDuplicates()) return 1;  // degenerate: dropped silently
+    if (!f->Copy(face))
+        return 0;
+    if (!f->RemoveDuplicates())
+        return 1;  // degenerate: dropped silently
     return Add(std::move(f));
 }
 
-CGeoIndexFace* CGeoIndexFaceArray::AddEmpty() { return AddNew(); }
+CGeoIndexFace* CGeoIndexFaceArray::AddEmpty() {
+    return AddNew();
+}
 
 int CGeoIndexFaceArray::SetFace(int i, const CGeoIndexFace& face) {
     CGeoIndexFace* f = GetAt(i);
@@ -71,13 +82,16 @@ int CGeoIndexFaceArray::SetFace(int i, const CGeoIndexFace& face) {
 }
 
 int CGeoIndexFaceArray::CopyFrom(const CGeoIndexFaceArray& src) {
-    if (&src == this) return 1;
+    if (&src == this)
+        return 1;
     RemoveAll();
     const int n = src.GetSize();
     for (int i = 0; i < n; ++i) {
-        if (AddEmpty() == nullptr) return 0;
+        if (AddEmpty() == nullptr)
+            return 0;
         const CGeoIndexFace* s = src.GetAt(i);
-        if (s != nullptr && !SetFace(i, *s)) return 0;
+        if (s != nullptr && !SetFace(i, *s))
+            return 0;
     }
     return 1;
 }
@@ -85,7 +99,8 @@ int CGeoIndexFaceArray::CopyFrom(const CGeoIndexFaceArray& src) {
 int CGeoIndexFaceArray::ResetEmpty(int n) {
     RemoveAll();
     for (int i = 0; i < n; ++i)
-        if (AddEmpty() == nullptr) return 0;
+        if (AddEmpty() == nullptr)
+            return 0;
     return 1;
 }
 
@@ -94,7 +109,8 @@ int CGeoIndexRidgeArray::AddRidge(const CGeoIndexRidge& r, int unique) {
         const int n = GetSize();
         for (int i = 0; i < n; ++i) {
             const CGeoIndexRidge* held = GetAt(i);
-            if (held != nullptr && held->IsSame(r)) return 1;
+            if (held != nullptr && held->IsSame(r))
+                return 1;
         }
     }
     std::unique_ptr<CGeoIndexRidge> copy;
@@ -107,7 +123,9 @@ int CGeoIndexRidgeArray::AddRidge(const CGeoIndexRidge& r, int unique) {
     return Add(std::move(copy));
 }
 
-CGeoIndexRidge* CGeoIndexRidgeArray::AddEmpty() { return AddNew(); }
+CGeoIndexRidge* CGeoIndexRidgeArray::AddEmpty() {
+    return AddNew();
+}
 
 int CGeoIndexRidgeArray::SetRidge(int i, const CGeoIndexRidge& r) {
     CGeoIndexRidge* held = GetAt(i);
@@ -115,20 +133,25 @@ int CGeoIndexRidgeArray::SetRidge(int i, const CGeoIndexRidge& r) {
 }
 
 int CGeoIndexRidgeArray::CopyFrom(const CGeoIndexRidgeArray& src) {
-    if (&src == this) return 1;
+    if (&src == this)
+        return 1;
     RemoveAll();
     const int n = src.GetSize();
     for (int i = 0; i < n; ++i) {
-        if (AddEmpty() == nullptr) return 0;
+        if (AddEmpty() == nullptr)
+            return 0;
         const CGeoIndexRidge* s = src.GetAt(i);
-        if (s != nullptr && !SetRidge(i, *s)) return 0;
+        if (s != nullptr && !SetRidge(i, *s))
+            return 0;
     }
     return 1;
 }
 
 // ---- the mesh ---------------------------------------------------------------
 
-CGeoPolyMesh::CGeoPolyMesh() { CGeoPolyMesh::Init(); }
+CGeoPolyMesh::CGeoPolyMesh() {
+    CGeoPolyMesh::Init();
+}
 
 CGeoPolyMesh::~CGeoPolyMesh() = default;
 
@@ -144,14 +167,17 @@ void CGeoPolyMesh::RemoveAll() {
     ridges.RemoveAll();
 }
 
-void CGeoPolyMesh::Clear() { RemoveAll(); }
+void CGeoPolyMesh::Clear() {
+    RemoveAll();
+}
 
 int CGeoPolyMesh::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         CGeoEntity::Serialize(ar);
         const int nv = vertices.GetSize();
         ar << static_cast<int32_t>(nv);
-        for (int i = 0; i < nv; ++i) ar << vertices[i].x << vertices[i].y << vertices[i].z;
+        for (int i = 0; i < nv; ++i)
+            ar << vertices[i].x << vertices[i].y << vertices[i].z;
         const int nf = faces.GetSize();
         ar << static_cast<int32_t>(nf);
         for (int i = 0; i < nf; ++i) {
@@ -160,7 +186,8 @@ int CGeoPolyMesh::Serialize(CArchive& ar) {
             const CGeoIndexFace* f = faces.GetAt(i);
             const int n = f ? f->count : 0;
             ar << static_cast<int32_t>(n);
-            for (int k = 0; k < n; ++k) ar << static_cast<int32_t>(f->index[k]);
+            for (int k = 0; k < n; ++k)
+                ar << static_cast<int32_t>(f->index[k]);
         }
         const int ne = ridges.GetSize();
         ar << static_cast<int32_t>(ne);
@@ -172,33 +199,40 @@ int CGeoPolyMesh::Serialize(CArchive& ar) {
     }
 
     try {
-        if (!CGeoEntity::Serialize(ar)) return 0;
+        if (!CGeoEntity::Serialize(ar))
+            return 0;
         int32_t nv = 0;
         ar >> nv;
         ar.CheckCount(nv, 3 * sizeof(double));
-        if (!vertices.SetSize(nv)) return 0;
-        for (int i = 0; i < nv; ++i) ar >> vertices[i].x >> vertices[i].y >> vertices[i].z;
+        if (!vertices.SetSize(nv))
+            return 0;
+        for (int i = 0; i < nv; ++i)
+            ar >> vertices[i].x >> vertices[i].y >> vertices[i].z;
 
         // Every index must name a stored vertex: sections, the view and the
         // tool paths index the vertex list without checking.
         auto readIndex = [&ar, nv]() {
             int32_t v = 0;
             ar >> v;
-            if (v < 0 || v >= nv) ar.ThrowBadFormat();
+            if (v < 0 || v >= nv)
+                ar.ThrowBadFormat();
             return static_cast<int>(v);
         };
 
         int32_t nf = 0;
         ar >> nf;
         ar.CheckCount(nf, sizeof(int32_t));
-        if (!faces.ResetEmpty(nf)) return 0;
+        if (!faces.ResetEmpty(nf))
+            return 0;
         for (int i = 0; i < nf; ++i) {
             int32_t n = 0;
             ar >> n;
-            if (n < 0 || n > GEO_MAX_FACE_VERTICES) ar.ThrowBadFormat();
+            if (n < 0 || n > GEO_MAX_FACE_VERTICES)
+                ar.ThrowBadFormat();
             CGeoIndexFace* f = faces.GetAt(i);
             f->count = n;
-            for (int k = 0; k < n; ++k) f->index[k] = readIndex();
+            for (int k = 0; k < n; ++k)
+                f->index[k] = readIndex();
         }
 
         int32_t ne = 0;
@@ -207,7 +241,8 @@ int CGeoPolyMesh::Serialize(CArchive& ar) {
         ridges.RemoveAll();
         for (int i = 0; i < ne; ++i) {
             CGeoIndexRidge* r = ridges.AddEmpty();
-            if (r == nullptr) return 0;
+            if (r == nullptr)
+                return 0;
             r->a = readIndex();
             r->b = readIndex();
         }
@@ -221,7 +256,9 @@ int CGeoPolyMesh::Serialize(CArchive& ar) {
     return 1;
 }
 
-int CGeoPolyMesh::Copy(const CGeoEntity* src) { return CopyFrom(src); }
+int CGeoPolyMesh::Copy(const CGeoEntity* src) {
+    return CopyFrom(src);
+}
 
 int CGeoPolyMesh::CopyFrom(const CGeoEntity* src) {
     const CGeoPolyMesh* mesh = dynamic_cast<const CGeoPolyMesh*>(src);
@@ -229,30 +266,40 @@ int CGeoPolyMesh::CopyFrom(const CGeoEntity* src) {
 }
 
 int CGeoPolyMesh::Copy(const CGeoPolyMesh& src) {
-    if (&src == this) return 1;
-    if (!CGeoEntity::Copy(&src)) return 0;
-    if (!vertices.Copy(src.vertices)) return 0;
-    if (!faces.CopyFrom(src.faces)) return 0;
+    if (&src == this)
+        return 1;
+    if (!CGeoEntity::Copy(&src))
+        return 0;
+    if (!vertices.Copy(src.vertices))
+        return 0;
+    if (!faces.CopyFrom(src.faces))
+        return 0;
     return ridges.CopyFrom(src.ridges);
 }
 
 int CGeoPolyMesh::GetFacet(int face, CGeoFacet& out) const {
-    if (face < 0 || face >= faces.GetSize()) return 0;
+    if (face < 0 || face >= faces.GetSize())
+        return 0;
     const CGeoIndexFace* f = faces.GetAt(face);
-    if (f == nullptr || f->count < 0 || f->count > GEO_MAX_FACE_VERTICES) return 0;
+    if (f == nullptr || f->count < 0 || f->count > GEO_MAX_FACE_VERTICES)
+        return 0;
     const int nv = vertices.GetSize();
     for (int k = 0; k < f->count; ++k)
-        if (f->index[k] < 0 || f->index[k] >= nv) return 0;
+        if (f->index[k] < 0 || f->index[k] >= nv)
+            return 0;
     out.count = f->count;
-    for (int k = 0; k < f->count; ++k) out.vertex[k] = vertices[f->index[k]];
+    for (int k = 0; k < f->count; ++k)
+        out.vertex[k] = vertices[f->index[k]];
     return 1;
 }
 
 int CGeoPolyMesh::GetRidge(int ridge, CGeoLine& out) const {
-    if (ridge < 0 || ridge >= ridges.GetSize()) return 0;
+    if (ridge < 0 || ridge >= ridges.GetSize())
+        return 0;
     const CGeoIndexRidge* r = ridges.GetAt(ridge);
     const int nv = vertices.GetSize();
-    if (r == nullptr || r->a < 0 || r->a >= nv || r->b < 0 || r->b >= nv) return 0;
+    if (r == nullptr || r->a < 0 || r->a >= nv || r->b < 0 || r->b >= nv)
+        return 0;
     out.start = vertices[r->a];
     out.end = vertices[r->b];
     return 1;
@@ -269,22 +316,28 @@ int CGeoPolyMesh::Append(const CGeoPolyMesh& src, CPointIndex& index) {
     const int nv = src.vertices.GetSize();
     const int nf = src.faces.GetSize();
     TArray<int, int> map;
-    if (!map.SetSize(nv)) return 0;
+    if (!map.SetSize(nv))
+        return 0;
     for (int i = 0; i < nv; ++i) {
         const int k = index.AddPoint(src.vertices[i]);
-        if (k < 0) return 0;
+        if (k < 0)
+            return 0;
         map[i] = k;
     }
     for (int i = 0; i < nf; ++i) {
         const CGeoIndexFace* f = src.faces.GetAt(i);
-        if (f == nullptr) continue;
+        if (f == nullptr)
+            continue;
         CGeoIndexFace face;
-        if (!face.Copy(*f)) return 0;
+        if (!face.Copy(*f))
+            return 0;
         for (int k = 0; k < face.count; ++k) {
-            if (face.index[k] < 0 || face.index[k] >= nv) return 0;
+            if (face.index[k] < 0 || face.index[k] >= nv)
+                return 0;
             face.index[k] = map[face.index[k]];
         }
-        if (!faces.AddFace(face)) return 0;
+        if (!faces.AddFace(face))
+            return 0;
     }
     return 1;
 }
@@ -317,13 +370,16 @@ int CGeoPolyMesh::BuildRidges() {
         const int nf = faces.GetSize();
         for (int i = 0; i < nf; ++i) {
             const CGeoIndexFace* f = faces.GetAt(i);
-            if (f == nullptr) continue;
+            if (f == nullptr)
+                continue;
             const int n = f->count;
             for (int j = 0; j < n; ++j) {
                 const int a = f->index[j];
                 const int b = f->index[(j + 1) % n];
-                if (!held.insert(RidgeKey(a, b)).second) continue;
-                if (!ridges.AddRidge(a, b, 0)) return 0;
+                if (!held.insert(RidgeKey(a, b)).second)
+                    continue;
+                if (!ridges.AddRidge(a, b, 0))
+                    return 0;
             }
         }
     } catch (const std::bad_alloc&) {
@@ -334,34 +390,56 @@ int CGeoPolyMesh::BuildRidges() {
 }
 
 int CGeoPolyMesh::Section(const CGeoPlane* plane, CGeoPolySeg* out, int mode) {
-    if (MissesPlane(plane)) return 1;
+    if (MissesPlane(plane))
+        return 1;
     CGeoFacet facet;
     const int nf = faces.GetSize();
     for (int i = 0; i < nf; ++i) {
-        if (!GetFacet(i, facet)) continue;
+        if (!GetFacet(i, facet))
+            continue;
         facet.UpdateBox();
-        if (!facet.Section(plane, out, mode)) return 0;
+        if (!facet.Section(plane, out, mode))
+            return 0;
     }
     return 1;
 }
 
-int CGeoPolyMesh::Transform(const TMatrix<double>* m) { return PointListTransform(vertices, m); }
-void CGeoPolyMesh::UpdateBox() { PointListUpdateBox(*this, vertices); }
-int CGeoPolyMesh::Translate(const CVector& d) { return PointListTranslate(*this, vertices, d); }
-int CGeoPolyMesh::Scale(const CVector& f) { return PointListScale(*this, vertices, f); }
-int CGeoPolyMesh::RotateX(double a) { return PointListRotateX(*this, vertices, a); }
-int CGeoPolyMesh::RotateY(double a) { return PointListRotateY(*this, vertices, a); }
-int CGeoPolyMesh::RotateZ(double a) { return PointListRotateZ(*this, vertices, a); }
+int CGeoPolyMesh::Transform(const TMatrix<double>* m) {
+    return PointListTransform(vertices, m);
+}
+void CGeoPolyMesh::UpdateBox() {
+    PointListUpdateBox(*this, vertices);
+}
+int CGeoPolyMesh::Translate(const CVector& d) {
+    return PointListTranslate(*this, vertices, d);
+}
+int CGeoPolyMesh::Scale(const CVector& f) {
+    return PointListScale(*this, vertices, f);
+}
+int CGeoPolyMesh::RotateX(double a) {
+    return PointListRotateX(*this, vertices, a);
+}
+int CGeoPolyMesh::RotateY(double a) {
+    return PointListRotateY(*this, vertices, a);
+}
+int CGeoPolyMesh::RotateZ(double a) {
+    return PointListRotateZ(*this, vertices, a);
+}
 
 int CGeoPolyMesh::Tessellate(const CGeoEntity* surface, int mode) {
-    if (!PrepareApproximation(GEO_TYPE_POLYMESH)) return 0;
+    if (!PrepareApproximation(GEO_TYPE_POLYMESH))
+        return 0;
     CGeoPolyMesh* approx = dynamic_cast<CGeoPolyMesh*>(GetApproximation());
-    if (approx == nullptr) return 0;
-    if (!approx->Append(*this)) return 0;
-    if (!approx->BuildRidges()) return 0;
+    if (approx == nullptr)
+        return 0;
+    if (!approx->Append(*this))
+        return 0;
+    if (!approx->BuildRidges())
+        return 0;
     if (GetMatrix() != nullptr) {
         const int n = approx->vertices.GetSize();
-        for (int i = 0; i < n; ++i) TransformPoint(approx->vertices[i], approx->vertices[i]);
+        for (int i = 0; i < n; ++i)
+            TransformPoint(approx->vertices[i], approx->vertices[i]);
     }
     return CGeoEntity::Tessellate(surface, mode);
 }
@@ -370,6 +448,5 @@ void CGeoPolyMesh::Dump(int indent) const {
     const std::string tabs(indent > 0 ? static_cast<size_t>(indent) : 0, '\t');
     const int n = vertices.GetSize();
     for (int i = 0; i < n; ++i)
-        TraceDebugF("%sV%d:(%.3f,%.3f,%.3f)\n", tabs.c_str(), i, vertices[i].x, vertices[i].y,
-                    vertices[i].z);
+        TraceDebugF("%sV%d:(%.3f,%.3f,%.3f)\n", tabs.c_str(), i, vertices[i].x, vertices[i].y, vertices[i].z);
 }

@@ -6,7 +6,9 @@
 #include "geometry/PointIndex.h"
 #include "platform/Archive.h"
 
-CGeoPolyhedron::CGeoPolyhedron() { CGeoPolyhedron::Init(); }
+CGeoPolyhedron::CGeoPolyhedron() {
+    CGeoPolyhedron::Init();
+}
 
 CGeoPolyhedron::~CGeoPolyhedron() = default;
 
@@ -22,42 +24,56 @@ int CGeoPolyhedron::Serialize(CArchive& ar) {
         members.Serialize(ar, nullptr);
         return 1;
     }
-    if (!CGeoEntity::Serialize(ar)) return 0;
+    if (!CGeoEntity::Serialize(ar))
+        return 0;
     members.RemoveAll();
     members.Serialize(ar, nullptr);
     return 1;
 }
 
-int CGeoPolyhedron::Copy(const CGeoEntity* src) { return CopyFrom(src); }
+int CGeoPolyhedron::Copy(const CGeoEntity* src) {
+    return CopyFrom(src);
+}
 
 int CGeoPolyhedron::CopyFrom(const CGeoEntity* src) {
     const CGeoPolyhedron* poly = dynamic_cast<const CGeoPolyhedron*>(src);
-    if (poly == nullptr) return 0;
-    if (poly == this) return 1;
-    if (!CGeoEntity::Copy(src)) return 0;
+    if (poly == nullptr)
+        return 0;
+    if (poly == this)
+        return 1;
+    if (!CGeoEntity::Copy(src))
+        return 0;
     // A copy replaces the members; appending to the old ones would double
     // the solid when a polyhedron is copied onto one that has members.
     members.RemoveAll();
     return members.Append(poly->members);
 }
 
-void CGeoPolyhedron::Clear() { members.RemoveAll(); }
+void CGeoPolyhedron::Clear() {
+    members.RemoveAll();
+}
 
 int CGeoPolyhedron::Tessellate(const CGeoEntity* surface, int mode) {
     const int n = members.GetSize();
-    if (n == 0) return 1;
-    if (!PrepareApproximation(GEO_TYPE_POLYMESH)) return 0;
+    if (n == 0)
+        return 1;
+    if (!PrepareApproximation(GEO_TYPE_POLYMESH))
+        return 0;
     CGeoPolyMesh* mesh = dynamic_cast<CGeoPolyMesh*>(GetApproximation());
-    if (mesh == nullptr) return 0;
+    if (mesh == nullptr)
+        return 0;
     // One index for the whole merge: re-indexing the growing mesh for every
     // facet would make a large model quadratic.
     CPointIndex index(mesh->vertices);
     for (int i = 0; i < n; ++i) {
         CGeoFacet* facet = dynamic_cast<CGeoFacet*>(members.GetAt(i));
-        if (facet == nullptr) return 0;
-        if (!facet->Tessellate(nullptr, 1)) return 0;
+        if (facet == nullptr)
+            return 0;
+        if (!facet->Tessellate(nullptr, 1))
+            return 0;
         const CGeoPolyMesh* part = dynamic_cast<const CGeoPolyMesh*>(facet->GetApproximation());
-        if (part == nullptr) return 0;
+        if (part == nullptr)
+            return 0;
         mesh->Append(*part, index);
     }
     return CGeoEntity::Tessellate(surface, mode);

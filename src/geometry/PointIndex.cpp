@@ -28,16 +28,21 @@ constexpr int kReserveFrom = 4096;
 // Filter bits per table slot.
 constexpr size_t kFilterBitsPerSlot = 8;
 
-bool Cellable(double v) { return std::fabs(v) <= kMaxCoordinate; }  // false for NaN
+bool Cellable(double v) {
+    return std::fabs(v) <= kMaxCoordinate;
+}  // false for NaN
 
-int64_t CellCoord(double v) { return static_cast<int64_t>(std::floor(v / kCellSize)); }
+int64_t CellCoord(double v) {
+    return static_cast<int64_t>(std::floor(v / kCellSize));
+}
 
 }  // namespace
 
 CPointIndex::CPointIndex(TVArray& points) : m_points(points) {}
 
 bool CPointIndex::CellOf(const CVector& p, int64_t& ix, int64_t& iy, int64_t& iz) {
-    if (!Cellable(p.x) || !Cellable(p.y) || !Cellable(p.z)) return false;
+    if (!Cellable(p.x) || !Cellable(p.y) || !Cellable(p.z))
+        return false;
     ix = CellCoord(p.x);
     iy = CellCoord(p.y);
     iz = CellCoord(p.z);
@@ -58,7 +63,8 @@ uint64_t CPointIndex::Hash(int64_t ix, int64_t iy, int64_t iz) {
 
 // The low bits of the hash pick the table slot, the high bits the filter bit.
 bool CPointIndex::MaybeOccupied(uint64_t hash) const {
-    if (m_filter.empty()) return false;
+    if (m_filter.empty())
+        return false;
     const uint64_t bit = (hash >> 32) & (m_filter.size() * 64 - 1);
     return ((m_filter[static_cast<size_t>(bit >> 6)] >> (bit & 63)) & 1u) != 0;
 }
@@ -69,12 +75,15 @@ void CPointIndex::Mark(uint64_t hash) {
 }
 
 CPointIndex::Cell* CPointIndex::FindCell(int64_t ix, int64_t iy, int64_t iz, uint64_t hash) {
-    if (m_cells.empty()) return nullptr;
+    if (m_cells.empty())
+        return nullptr;
     const size_t mask = m_cells.size() - 1;
     for (size_t s = static_cast<size_t>(hash) & mask;; s = (s + 1) & mask) {
         Cell& c = m_cells[s];
-        if (c.head < 0) return nullptr;
-        if (c.ix == ix && c.iy == iy && c.iz == iz) return &c;
+        if (c.head < 0)
+            return nullptr;
+        if (c.ix == ix && c.iy == iy && c.iz == iz)
+            return &c;
     }
 }
 
@@ -85,10 +94,12 @@ void CPointIndex::Grow() {
     m_cells.swap(cells);
     const size_t mask = m_cells.size() - 1;
     for (const Cell& c : cells) {  // the old table
-        if (c.head < 0) continue;
+        if (c.head < 0)
+            continue;
         const uint64_t h = Hash(c.ix, c.iy, c.iz);
         size_t s = static_cast<size_t>(h) & mask;
-        while (m_cells[s].head >= 0) s = (s + 1) & mask;
+        while (m_cells[s].head >= 0)
+            s = (s + 1) & mask;
         m_cells[s] = c;
         Mark(h);
     }
@@ -109,10 +120,12 @@ void CPointIndex::Insert(int i) {
             return;
         }
     }
-    if ((m_used + 1) * 2 > m_cells.size()) Grow();
+    if ((m_used + 1) * 2 > m_cells.size())
+        Grow();
     const size_t mask = m_cells.size() - 1;
     size_t s = static_cast<size_t>(h) & mask;
-    while (m_cells[s].head >= 0) s = (s + 1) & mask;
+    while (m_cells[s].head >= 0)
+        s = (s + 1) & mask;
     m_cells[s] = Cell{ix, iy, iz, i, i};
     Mark(h);
     ++m_used;
@@ -120,7 +133,8 @@ void CPointIndex::Insert(int i) {
 
 void CPointIndex::Sync() {
     const int n = m_points.GetSize();
-    if (n < m_indexed) Reset();
+    if (n < m_indexed)
+        Reset();
     while (m_indexed < n) {
         Insert(m_indexed);
         ++m_indexed;
@@ -157,13 +171,16 @@ void CPointIndex::Rebuild() {
 int CPointIndex::LinearFind(const CVector& p) const {
     const int n = m_points.GetSize();
     for (int i = 0; i < n; ++i)
-        if (m_points[i].IsEqual(p)) return i;
+        if (m_points[i].IsEqual(p))
+            return i;
     return -1;
 }
 
 int CPointIndex::FindPoint(const CVector& p) {
-    if (!TrySync()) return LinearFind(p);
-    if (!Cellable(p.x) || !Cellable(p.y) || !Cellable(p.z)) return LinearFind(p);
+    if (!TrySync())
+        return LinearFind(p);
+    if (!Cellable(p.x) || !Cellable(p.y) || !Cellable(p.z))
+        return LinearFind(p);
 
     int best = INT_MAX;
     const int64_t x0 = CellCoord(p.x - kReach), x1 = CellCoord(p.x + kReach);
@@ -173,9 +190,11 @@ int CPointIndex::FindPoint(const CVector& p) {
         for (int64_t iy = y0; iy <= y1; ++iy)
             for (int64_t iz = z0; iz <= z1; ++iz) {
                 const uint64_t h = Hash(ix, iy, iz);
-                if (!MaybeOccupied(h)) continue;
+                if (!MaybeOccupied(h))
+                    continue;
                 const Cell* c = FindCell(ix, iy, iz, h);
-                if (c == nullptr) continue;
+                if (c == nullptr)
+                    continue;
                 // A cell's chain runs in ascending index order: its first
                 // match is its lowest.
                 for (int j = c->head; j >= 0 && j < best; j = m_next[static_cast<size_t>(j)])
@@ -188,7 +207,8 @@ int CPointIndex::FindPoint(const CVector& p) {
     // still be within the margin of a near one: the side list is always
     // checked.
     for (int j : m_wild) {
-        if (j >= best) break;
+        if (j >= best)
+            break;
         if (m_points[j].IsEqual(p)) {
             best = j;
             break;
@@ -199,15 +219,18 @@ int CPointIndex::FindPoint(const CVector& p) {
 
 int CPointIndex::AddPoint(const CVector& p) {
     const int found = FindPoint(p);
-    if (found >= 0) return found;
+    if (found >= 0)
+        return found;
     // The array's own growth adds at most 1024 points per reallocation,
     // which copies a list of a million points a thousand times over; grow
     // it by half its size instead (the contents are the same either way).
     const int n = m_points.GetSize();
     if (n >= kReserveFrom && n == m_points.GetCapacity() && n < INT_MAX / 2) {
-        if (m_points.SetSize(n + n / 2)) m_points.SetSize(n);
+        if (m_points.SetSize(n + n / 2))
+            m_points.SetSize(n);
     }
-    if (!m_points.Add(p)) return -1;  // reported by the array
-    TrySync();  // on failure the new point is indexed on a later call
+    if (!m_points.Add(p))
+        return -1;  // reported by the array
+    TrySync();      // on failure the new point is indexed on a later call
     return m_points.GetSize() - 1;
 }

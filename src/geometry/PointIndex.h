@@ -57,13 +57,13 @@ private:
     int LinearFind(const CVector& p) const;
 
     TVArray& m_points;
-    int m_indexed = 0;            // points 0 .. m_indexed - 1 are in the index
-    std::vector<Cell> m_cells;    // open addressing, power-of-two size
+    int m_indexed = 0;          // points 0 .. m_indexed - 1 are in the index
+    std::vector<Cell> m_cells;  // open addressing, power-of-two size
     // One bit per hash value (modulo its size) of every occupied cell, eight
     // bits per cell slot: most cells a look-up visits are empty, and this
     // small array answers that without touching the large table.
     std::vector<uint64_t> m_filter;
-    size_t m_used = 0;            // occupied cells
-    std::vector<int> m_next;      // next point of the same cell, ascending
-    std::vector<int> m_wild;      // points without a reliable cell, ascending
+    size_t m_used = 0;        // occupied cells
+    std::vector<int> m_next;  // next point of the same cell, ascending
+    std::vector<int> m_wild;  // points without a reliable cell, ascending
 };

@@ -59,12 +59,15 @@ Bytes MeshFields(const std::vector<CVector>& v, const std::vector<std::vector<in
                  const std::vector<std::pair<int, int>>& ridges) {
     Bytes b;
     b.I32(static_cast<int32_t>(v.size()));
-    for (const CVector& p : v) b.Vec(p.x, p.y, p.z);
+    for (const CVector& p : v)
+        b.Vec(p.x, p.y, p.z);
     b.I32(static_cast<int32_t>(faces.size()));
     for (const auto& f : faces)
-        for (int i : f) b.I32(i);
+        for (int i : f)
+            b.I32(i);
     b.I32(static_cast<int32_t>(ridges.size()));
-    for (const auto& r : ridges) b.I32(r.first).I32(r.second);
+    for (const auto& r : ridges)
+        b.I32(r.first).I32(r.second);
     return b;
 }
 
@@ -155,7 +158,8 @@ TEST(GeoStorage, DamagedMeshStreamsAreRefused) {
         {"negative vertex count", Bytes().I32(-3)},
         {"face count beyond the stream", Bytes().I32(0).I32(0x10000000).I32(3)},
         {"ridge count beyond the stream", Bytes().I32(0).I32(0).I32(0x7FFFFFFF).I32(0)},
-        {"stream ends inside a face", Bytes().I32(3).Vec(0, 0, 0).Vec(1, 0, 0).Vec(0, 1, 0).I32(1).I32(3).I32(0)},
+        {"stream ends inside a face",
+         Bytes().I32(3).Vec(0, 0, 0).Vec(1, 0, 0).Vec(0, 1, 0).I32(1).I32(3).I32(0)},
         {"stream ends inside the vertices", Bytes().I32(2).Vec(0, 0, 0)},
     };
     for (const Case& c : cases) {
@@ -181,7 +185,8 @@ TEST(GeoStorage, FacetCountOutOfRangeIsABadFormat) {
     for (int count : {5, -1}) {
         CGeoFacet facet;
         Bytes stream = Bytes().DefaultBase(16, 2).I32(count);
-        for (int i = 0; i < 4; ++i) stream.Vec(1, 2, 3);
+        for (int i = 0; i < 4; ++i)
+            stream.Vec(1, 2, 3);
         try {
             LoadEntity(facet, stream.data);
             ADD_FAILURE() << "count " << count << " was accepted";

@@ -34,7 +34,8 @@ void SetPlane(CGeoPlane& plane, int kind, double v, const CVector& lo = CVector(
 
 void SetFacet(CGeoFacet& facet, std::initializer_list<CVector> points) {
     facet.count = 0;
-    for (const CVector& p : points) facet.vertex[facet.count++] = p;
+    for (const CVector& p : points)
+        facet.vertex[facet.count++] = p;
     facet.UpdateBox();
 }
 
@@ -55,8 +56,8 @@ TBox<double> Box(const CVector& lo, const CVector& hi) {
 ::testing::AssertionResult Near(const CVector& a, const CVector& b, double eps = 1e-12) {
     if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << "," << a.y << "," << a.z << ") vs (" << b.x
-                                         << "," << b.y << "," << b.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << a.x << "," << a.y << "," << a.z << ") vs (" << b.x << "," << b.y << "," << b.z << ")";
 }
 
 }  // namespace
@@ -75,9 +76,9 @@ TEST(GeoPlane, InitAndAxisValue) {
     struct Case {
         int kind;
         CVector normal;
-        CVector p;       // a point
-        CVector in2d;    // its 2-D plane coordinates
-        CVector back;    // FromPlane of them with the plane value 7
+        CVector p;     // a point
+        CVector in2d;  // its 2-D plane coordinates
+        CVector back;  // FromPlane of them with the plane value 7
     } cases[] = {
         {1, {1, 0, 0}, {1, 2, 3}, {2, 3, 0}, {7, 2, 3}},
         {2, {0, 1, 0}, {1, 2, 3}, {1, 3, 0}, {1, 7, 3}},
@@ -245,7 +246,8 @@ TEST(GeoFacet, NormalAndVertical) {
     for (const Case& c : cases) {
         CGeoFacet facet;
         facet.count = static_cast<int>(c.points.size());
-        for (size_t i = 0; i < c.points.size(); ++i) facet.vertex[i] = c.points[i];
+        for (size_t i = 0; i < c.points.size(); ++i)
+            facet.vertex[i] = c.points[i];
         CVector n;
         EXPECT_TRUE(Near(facet.GetNormal(n), c.normal, 1e-12)) << c.what;
     }
@@ -263,28 +265,65 @@ TEST(GeoFacet, SectionLine) {
         int expected;
         CVector start, end;
     } cases[] = {
-        {"through a vertex and across the opposite edge", {{0, 0, 0}, {2, 0, 1}, {0, 0, 2}}, 1, wideLo,
-         wideHi, 1, {2, 0, 1}, {0, 0, 1}},
+        {"through a vertex and across the opposite edge",
+         {{0, 0, 0}, {2, 0, 1}, {0, 0, 2}},
+         1,
+         wideLo,
+         wideHi,
+         1,
+         {2, 0, 1},
+         {0, 0, 1}},
         {"touching one vertex only", {{0, 0, 0}, {1, 0, 0}, {0, 1, 1}}, 1, wideLo, wideHi, 0, {}, {}},
-        {"horizontal edge of a vertical triangle", {{0, 0, 1}, {2, 0, 1}, {1, 0, 0}}, 1, wideLo, wideHi,
-         1, {2, 0, 1}, {0, 0, 1}},
-        {"horizontal facet in its own plane", {{0, 0, 1}, {2, 0, 1}, {0, 2, 1}}, 1, wideLo, wideHi, 0, {},
+        {"horizontal edge of a vertical triangle",
+         {{0, 0, 1}, {2, 0, 1}, {1, 0, 0}},
+         1,
+         wideLo,
+         wideHi,
+         1,
+         {2, 0, 1},
+         {0, 0, 1}},
+        {"horizontal facet in its own plane",
+         {{0, 0, 1}, {2, 0, 1}, {0, 2, 1}},
+         1,
+         wideLo,
+         wideHi,
+         0,
+         {},
          {}},
-        {"two crossed edges, in edge order", {{0, 0, 0}, {4, 0, 0}, {0, 0, 4}}, 1, wideLo, wideHi, 1,
-         {3, 0, 1}, {0, 0, 1}},
-        {"limits covering half of it: the clipped half", {{0, 0, 0}, {4, 0, 0}, {0, 0, 4}}, 1, wideLo,
-         {1.5, 100, 100}, 1, {1.5, 0, 1}, {0, 0, 1}},
+        {"two crossed edges, in edge order",
+         {{0, 0, 0}, {4, 0, 0}, {0, 0, 4}},
+         1,
+         wideLo,
+         wideHi,
+         1,
+         {3, 0, 1},
+         {0, 0, 1}},
+        {"limits covering half of it: the clipped half",
+         {{0, 0, 0}, {4, 0, 0}, {0, 0, 4}},
+         1,
+         wideLo,
+         {1.5, 100, 100},
+         1,
+         {1.5, 0, 1},
+         {0, 0, 1}},
         {"limits beside it", {{0, 0, 0}, {4, 0, 0}, {0, 0, 4}}, 1, {10, -100, -100}, wideHi, 0, {}, {}},
         // A dart: four crossings; the closest pairs (equal within the
         // tolerance) lose their second point, the earlier pair first.
-        {"non-convex quadrilateral", {{0, 0, 0}, {2, 0, 3}, {4, 0, 0}, {2, 0, 4}}, 2, wideLo, wideHi, 1,
-         {4.0 / 3.0, 0, 2}, {8.0 / 3.0, 0, 2}},
+        {"non-convex quadrilateral",
+         {{0, 0, 0}, {2, 0, 3}, {4, 0, 0}, {2, 0, 4}},
+         2,
+         wideLo,
+         wideHi,
+         1,
+         {4.0 / 3.0, 0, 2},
+         {8.0 / 3.0, 0, 2}},
         {"plane below the facet", {{0, 0, 0}, {4, 0, 0}, {0, 0, 4}}, -1, wideLo, wideHi, 0, {}, {}},
     };
     for (const Case& c : cases) {
         CGeoFacet facet;
         facet.count = static_cast<int>(c.points.size());
-        for (size_t i = 0; i < c.points.size(); ++i) facet.vertex[i] = c.points[i];
+        for (size_t i = 0; i < c.points.size(); ++i)
+            facet.vertex[i] = c.points[i];
         facet.UpdateBox();
         CGeoPlane plane;
         SetPlane(plane, 3, c.z, c.lo, c.hi);
@@ -321,7 +360,8 @@ TEST(GeoFacet, SectionModesAndDuplicates) {
         for (int mode : {1, 0}) {
             CGeoFacet facet;
             facet.count = 3;
-            for (int i = 0; i < 3; ++i) facet.vertex[i] = c.points[static_cast<size_t>(i)];
+            for (int i = 0; i < 3; ++i)
+                facet.vertex[i] = c.points[static_cast<size_t>(i)];
             facet.UpdateBox();
             CGeoPlane plane;
             SetPlane(plane, 3, 0.5);

@@ -24,8 +24,8 @@ void ExpectSameAsLinear(const std::vector<CVector>& points) {
     for (size_t i = 0; i < points.size(); ++i) {
         const int expected = linear.AddPoint(points[i], 1);
         const int actual = index.AddPoint(points[i]);
-        ASSERT_EQ(actual, expected) << "point " << i << " (" << points[i].x << ", " << points[i].y
-                                    << ", " << points[i].z << ")";
+        ASSERT_EQ(actual, expected) << "point " << i << " (" << points[i].x << ", " << points[i].y << ", "
+                                    << points[i].z << ")";
     }
     ASSERT_EQ(hashed.GetSize(), linear.GetSize());
     for (int i = 0; i < hashed.GetSize(); ++i) {
@@ -71,7 +71,8 @@ TEST(PointIndex, RandomPointsAndClusters) {
     for (int c = 0; c < 50; ++c) {
         const CVector centre(rnd.Unit() * 100 - 50, rnd.Unit() * 100 - 50, rnd.Unit() * 100 - 50);
         for (int k = 0; k < 40; ++k)
-            clusters.push_back(CVector(centre.x + (rnd.Unit() - 0.5) * 4e-5, centre.y + (rnd.Unit() - 0.5) * 4e-5,
+            clusters.push_back(CVector(centre.x + (rnd.Unit() - 0.5) * 4e-5,
+                                       centre.y + (rnd.Unit() - 0.5) * 4e-5,
                                        centre.z + (rnd.Unit() - 0.5) * 4e-5));
     }
     ExpectSameAsLinear(clusters);
@@ -83,15 +84,15 @@ TEST(PointIndex, DegenerateCoordinates) {
     // margin (2e-5 is equal, 2.1e-5 is not).
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const std::vector<double> bases = {0.0,    -0.0,   3e-5,   -3e-5, 6e-5,   9e-5,  1.0,   -1.0,
-                                       1e6,    -1e6,   1e9,    -1e9,  1e9 + 1, 1e12,  -1e15, 1.5e-5,
-                                       4.5e-5, 2.5e-5, 1e-300, inf,   -inf,   nan};
-    const std::vector<double> offsets = {0.0,    1e-5,    -1e-5,  1.5e-5,       -1.5e-5, 2e-5,
-                                         -2e-5,  2.0e-5 + 1e-12, 2.1e-5, -2.1e-5, 3e-5,    -3e-5,
-                                         2.99e-5, 1e-20};
+    const std::vector<double> bases = {0.0,    -0.0,   3e-5,   -3e-5, 6e-5,    9e-5, 1.0,   -1.0,
+                                       1e6,    -1e6,   1e9,    -1e9,  1e9 + 1, 1e12, -1e15, 1.5e-5,
+                                       4.5e-5, 2.5e-5, 1e-300, inf,   -inf,    nan};
+    const std::vector<double> offsets = {0.0,    1e-5,    -1e-5, 1.5e-5, -1.5e-5, 2e-5, -2e-5, 2.0e-5 + 1e-12,
+                                         2.1e-5, -2.1e-5, 3e-5,  -3e-5,  2.99e-5, 1e-20};
     std::vector<CVector> grid;
     for (double b : {0.0, 3e-5, 1e9})
-        for (double d : offsets) grid.push_back(CVector(b + d, b - d, b));
+        for (double d : offsets)
+            grid.push_back(CVector(b + d, b - d, b));
     ExpectSameAsLinear(grid);
 
     Random rnd(7);

@@ -22,7 +22,8 @@
 namespace {
 
 void AddVertices(CGeoPolyMesh& mesh, std::initializer_list<CVector> points) {
-    for (const CVector& p : points) mesh.vertices.Add(p);
+    for (const CVector& p : points)
+        mesh.vertices.Add(p);
 }
 
 std::vector<int> FaceOf(const CGeoPolyMesh& mesh, int i) {
@@ -33,8 +34,14 @@ std::vector<int> FaceOf(const CGeoPolyMesh& mesh, int i) {
 // The closed box [0,2] x [0,3] x [0,4] as six outward quads, or as twelve
 // triangles split along one diagonal of each quad.
 void MakeBox(CGeoPolyMesh& mesh, bool triangles) {
-    AddVertices(mesh, {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0},    //
-                       {0, 0, 4}, {2, 0, 4}, {2, 3, 4}, {0, 3, 4}});  //
+    AddVertices(mesh, {{0, 0, 0},
+                       {2, 0, 0},
+                       {2, 3, 0},
+                       {0, 3, 0},  //
+                       {0, 0, 4},
+                       {2, 0, 4},
+                       {2, 3, 4},
+                       {0, 3, 4}});  //
     const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
                              {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
     for (const auto& q : quads) {
@@ -339,7 +346,8 @@ TEST(GeoMesh, GridTessellation) {
 
     ASSERT_EQ(mesh.grid.SetDimension(3, 4), 1);
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) mesh.grid.SetAt(r, c, CVector(c, r, 0.1 * r * c));
+        for (int c = 0; c < 4; ++c)
+            mesh.grid.SetAt(r, c, CVector(c, r, 0.1 * r * c));
     ASSERT_EQ(mesh.Tessellate(nullptr, 1), 1);
     auto* approx = dynamic_cast<CGeoPolyMesh*>(mesh.GetApproximation());
     ASSERT_NE(approx, nullptr);
