@@ -66,6 +66,7 @@ int CToolShape::MakeOutline(CGeometry*) {
 
 void CToolShape::CopyToolBlock(const CToolLib& record) {
     toolBlock.toolId = record.m_toolId;
+    static_assert(sizeof toolBlock.name == sizeof record.m_name, "the name field of the record");
     std::memcpy(toolBlock.name, record.m_name, sizeof toolBlock.name);
     toolBlock.toolType = record.m_type;
     toolBlock.toolMaterial = record.m_material;
