@@ -20,7 +20,7 @@ public:
     double m_largestRadius = 0.0;
     double m_apexHeight = 9999.99;  // lower limit of the height
     double m_heightUpperLimit = 9999.99;
-    double m_indexAngle = 0.0;   // degrees
-    double m_toolUpHeight = 1.0;  // mm
+    double m_indexAngle = 0.0;             // degrees
+    double m_toolUpHeight = 1.0;           // mm
     CGeometry* m_modelGeometry = nullptr;  // the caller's; not owned
 };

@@ -31,9 +31,9 @@ public:
     CVector m_lowerLimits;
     CVector m_upperLimits{1.0, 1.0, 1.0};
     CHoleArray m_holes;
-    int m_rotary = 0;          // the model's rotary mode
-    double m_indexAngle = 0.0;  // degrees
-    CModelFrame* m_frame = nullptr;     // the caller's; not owned
+    int m_rotary = 0;                     // the model's rotary mode
+    double m_indexAngle = 0.0;            // degrees
+    CModelFrame* m_frame = nullptr;       // the caller's; not owned
     CGeometry* m_sideGeometry = nullptr;  // the caller's; not owned
-    CGeometry m_frameGeometry;  // copy of the form's display geometry
+    CGeometry m_frameGeometry;            // copy of the form's display geometry
 };

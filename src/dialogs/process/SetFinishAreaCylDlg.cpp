@@ -2,6 +2,7 @@
 
 #include "dialogs/process/ProcessDialogIds.h"
 
-CSetFinishAreaCylDlg::CSetFinishAreaCylDlg(CWnd* parent) : CPropertyPageDlg(IDD_SET_FINISH_AREA_CYL, 0), m_machineInfo(ContextMachineInfo()) {
+CSetFinishAreaCylDlg::CSetFinishAreaCylDlg(CWnd* parent)
+    : CPropertyPageDlg(IDD_SET_FINISH_AREA_CYL, 0), m_machineInfo(ContextMachineInfo()) {
     SetParentWnd(parent);
 }

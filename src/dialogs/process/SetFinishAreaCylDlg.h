@@ -27,7 +27,7 @@ public:
     CMathEdit m_endHeightEdit;
     CMachineInfo* m_machineInfo;
     CCylCutAreaViewScreen* m_preview = nullptr;  // made with the preview engine's window
-    int m_frontView = 1;  // 1 front view, 0 side view
+    int m_frontView = 1;                         // 1 front view, 0 side view
     int m_toolMode = AREA_TOOL_PAN;
     tagHITRECT m_leftEdgeBand;
     tagHITRECT m_rightEdgeBand;
@@ -46,7 +46,7 @@ public:
     CVector m_corner2{1.0, 720.0, 1.0};
     CModelFrame* m_frame = nullptr;       // the caller's rotary form; not owned
     CGeometry* m_sideGeometry = nullptr;  // the caller's part model; not owned
-    CCutProc* m_process = nullptr;  // not owned
+    CCutProc* m_process = nullptr;        // not owned
     int m_kind = 0;
     CVector m_rotaryOffsets;  // the model's
 };

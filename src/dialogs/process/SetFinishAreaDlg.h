@@ -20,8 +20,8 @@ public:
     explicit CSetFinishAreaDlg(CWnd* parent = nullptr);
 
     CCutAreaViewScreen* m_preview = nullptr;  // made with the preview engine's window
-    CGeometry* m_sideGeometry = nullptr;  // the caller's; not owned
-    CGeometry m_frameGeometry;            // copy of the form's display geometry
+    CGeometry* m_sideGeometry = nullptr;      // the caller's; not owned
+    CGeometry m_frameGeometry;                // copy of the form's display geometry
     CMachineInfo* m_machineInfo;
     CMathEdit m_x1Edit;
     CMathEdit m_y1Edit;
@@ -31,9 +31,9 @@ public:
     CMathEdit m_endHeightEdit;
     CCutProc* m_process = nullptr;  // for its tool; not owned
     int m_kind = 0;
-    int m_partial = 0;  // 0 all, 1 partial
-    int m_extendDepthLimit = 0;  // not kept by the process
-    CVector m_corner1;  // lower left; z = end height
+    int m_partial = 0;                 // 0 all, 1 partial
+    int m_extendDepthLimit = 0;        // not kept by the process
+    CVector m_corner1;                 // lower left; z = end height
     CVector m_corner2{1.0, 1.0, 1.0};  // upper right; z = start height
     double m_minX = 0.0;
     double m_minY = 0.0;
@@ -44,7 +44,7 @@ public:
     double m_depthLimit = 0.0;
     double m_toolDiameter = 0.0;
     double m_indexAngle = 0.0;  // degrees
-    int m_rotary = 0;  // the model's rotary mode
+    int m_rotary = 0;           // the model's rotary mode
     int m_toolMode = AREA_TOOL_PAN;
     int m_orientation = AREA_VIEW_PLAN;
     int m_dragKind = AREA_DRAG_NONE;

@@ -21,8 +21,8 @@ public:
     explicit CSetRoughAreaDlg(CWnd* parent = nullptr);
 
     CCutAreaViewScreen* m_preview = nullptr;  // made with the preview engine's window
-    CGeometry* m_sideGeometry = nullptr;  // the caller's; not owned
-    CGeometry m_frameGeometry;            // copy of the form's display geometry
+    CGeometry* m_sideGeometry = nullptr;      // the caller's; not owned
+    CGeometry m_frameGeometry;                // copy of the form's display geometry
     CMachineInfo* m_machineInfo;
     CMathEdit m_x1Edit;
     CMathEdit m_y1Edit;
@@ -34,9 +34,9 @@ public:
     int m_kind = 0;
     int m_partial = 0;  // 0 all, 1 partial
     int m_marginOnly = 0;
-    int m_cutFromTop = 1;  // the start height is the workpiece top
-    int m_extendDepthLimit = 0;  // not kept by the process
-    CVector m_corner1;  // lower left; z = end height
+    int m_cutFromTop = 1;              // the start height is the workpiece top
+    int m_extendDepthLimit = 0;        // not kept by the process
+    CVector m_corner1;                 // lower left; z = end height
     CVector m_corner2{1.0, 1.0, 1.0};  // upper right; z = start height
     double m_minX = 0.0;
     double m_minY = 0.0;

@@ -24,7 +24,7 @@ public:
     CMathEdit m_endHeightEdit;
     CMachineInfo* m_machineInfo;
     CCylCutAreaViewScreen* m_preview = nullptr;  // made with the preview engine's window
-    int m_frontView = 1;  // 1 front view, 0 side view
+    int m_frontView = 1;                         // 1 front view, 0 side view
     int m_toolMode = AREA_TOOL_PAN;
     tagHITRECT m_leftEdgeBand;
     tagHITRECT m_rightEdgeBand;

@@ -18,8 +18,8 @@ public:
     explicit CSetSurfAreaDlg(CWnd* parent = nullptr);
 
     CCutAreaViewScreen* m_preview = nullptr;  // made with the preview engine's window
-    CGeometry* m_sideGeometry = nullptr;  // the caller's; not owned
-    CGeometry m_frameGeometry;            // copy of the form's display geometry
+    CGeometry* m_sideGeometry = nullptr;      // the caller's; not owned
+    CGeometry m_frameGeometry;                // copy of the form's display geometry
     CMachineInfo* m_machineInfo;
     CMathEdit m_x1Edit;
     CMathEdit m_y1Edit;
@@ -28,7 +28,7 @@ public:
     CMathEdit m_depthEdit;
     int m_areaKind = 0;  // 0 inside the modeling form, 1 specified area
     int m_setZ0 = 1;
-    CVector m_corner1;  // lower left; z = minus the depth
+    CVector m_corner1;                 // lower left; z = minus the depth
     CVector m_corner2{1.0, 1.0, 1.0};  // upper right
     double m_minX = -9999.9;
     double m_minY = -9999.9;

@@ -25,7 +25,7 @@ public:
     CMathEdit m_startHeightEdit;
     CMathEdit m_endHeightEdit;
     CMachineInfo* m_machineInfo;
-    int m_areaKind = 0;  // 0 inside the modeling form, 1 specified area
+    int m_areaKind = 0;         // 0 inside the modeling form, 1 specified area
     double m_indexAngle = 0.0;  // degrees
     double m_radius = 0.0;
     double m_minX = -9999.9;
@@ -35,7 +35,7 @@ public:
     double m_minHeight = 0.0;
     double m_maxHeight = 0.0;
     CCutAreaViewScreen* m_preview = nullptr;  // made with the preview engine's window
-    CGeometry m_frameGeometry;  // copy of the form's display geometry
+    CGeometry m_frameGeometry;                // copy of the form's display geometry
     int m_toolMode = AREA_TOOL_PAN;
     int m_orientation = AREA_VIEW_PLAN;
     int m_dragKind = AREA_DRAG_NONE;
@@ -44,8 +44,8 @@ public:
     tagHITRECT m_upperRightHandle;
     tagHITRECT m_startHeightBand;
     tagHITRECT m_endHeightBand;
-    CVector m_corner1;  // lower left; z = end height
-    CVector m_corner2{1.0, 1.0, 1.0};  // upper right; z = start height
+    CVector m_corner1;                    // lower left; z = end height
+    CVector m_corner2{1.0, 1.0, 1.0};     // upper right; z = start height
     CModelFrame* m_frame = nullptr;       // the caller's; not owned
     CGeometry* m_sideGeometry = nullptr;  // the caller's part model; not owned
 };

@@ -3,6 +3,7 @@
 #include "dialogs/process/AreaDlgDefs.h"
 #include "dialogs/process/ProcessDialogIds.h"
 
-CSetToolDlg::CSetToolDlg(CWnd* parent) : CPropertyPageDlg(IDD_SET_TOOL, 0), m_machineInfo(ContextMachineInfo()) {
+CSetToolDlg::CSetToolDlg(CWnd* parent)
+    : CPropertyPageDlg(IDD_SET_TOOL, 0), m_machineInfo(ContextMachineInfo()) {
     SetParentWnd(parent);
 }
