@@ -25,7 +25,8 @@ std::unique_ptr<CToolPath> Make() {
 std::unique_ptr<CToolPath> CreatePathGenerator(const tagPATHPARAM& param) {
     // The rotary-axis generator, the spiral and the contour-line generators
     // are not available yet: their runs fail instead of giving an empty path.
-    if (param.zmap == 1) return nullptr;
+    if (param.zmap == 1)
+        return nullptr;
     switch (param.pathType) {
         case PATH_SCAN_X:
         case PATH_SCAN_Y:
@@ -41,23 +42,29 @@ std::unique_ptr<CToolPath> CreatePathGenerator(const tagPATHPARAM& param) {
     }
 }
 
-std::unique_ptr<CToolPath> CreateDrillGenerator() { return nullptr; }
+std::unique_ptr<CToolPath> CreateDrillGenerator() {
+    return nullptr;
+}
 
 int tagPATHPARAM::CreatePath(CGeometry* model, CGeometry* out, CToolShape* tool, IProgress* progress,
                              CGeometry* stock) const {
-    if (out == nullptr) return 0;
+    if (out == nullptr)
+        return 0;
     out->Reset();
     std::unique_ptr<CToolPath> generator = CreatePathGenerator(*this);
-    if (!generator) return 0;
+    if (!generator)
+        return 0;
     generator->param.CopyParams(*this);
     return generator->Execute(model, out, tool, progress, stock);
 }
 
 int tagPATHPARAM::CreateDrillPath(CGeometry* out, IProgress* progress) const {
-    if (out == nullptr) return 0;
+    if (out == nullptr)
+        return 0;
     out->Reset();
     std::unique_ptr<CToolPath> generator = CreateDrillGenerator();
-    if (!generator) return 0;
+    if (!generator)
+        return 0;
     if (!generator->SetDrillHoles(drillHoles.positions, drillHoles.depths, drillHoles.peckStep,
                                   drillHoles.clearance))
         return 0;

@@ -31,9 +31,12 @@ void tagPATHPARAM::CopyParams(const tagPATHPARAM& src) {
 }
 
 int tagPATHPARAM::SetDrillHoles(const tagDRILLHOLES& holes) {
-    if (&holes == &drillHoles) return 1;
-    if (!drillHoles.positions.Copy(holes.positions)) return 0;
-    if (!drillHoles.depths.Copy(holes.depths)) return 0;
+    if (&holes == &drillHoles)
+        return 1;
+    if (!drillHoles.positions.Copy(holes.positions))
+        return 0;
+    if (!drillHoles.depths.Copy(holes.depths))
+        return 0;
     drillHoles.peckStep = holes.peckStep;
     drillHoles.clearance = holes.clearance;
     return 1;

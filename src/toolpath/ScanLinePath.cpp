@@ -7,7 +7,8 @@
 #include "geometry/Geometry.h"
 
 int CScanLinePath::MakePattern() {
-    if (!CanMakePattern()) return 0;
+    if (!CanMakePattern())
+        return 0;
     work->Reset();
     switch (param.pathType) {
         case PATH_SCAN_X:
@@ -33,14 +34,16 @@ int CScanLinePath::AddFamily(int xLines) {
     const double other = fromLow ? hi : lo;
 
     std::unique_ptr<CGeoPolyline> line = NewPatternLine();
-    if (!line) return 0;
+    if (!line)
+        return 0;
     for (size_t k = 0; k < positions.size(); ++k) {
         const double from = k % 2 == 0 ? first : other;
         const double to = k % 2 == 0 ? other : first;
         const double at = positions[k];
         const CVector start = xLines ? CVector(from, at, 0.0) : CVector(at, from, 0.0);
         const CVector end = xLines ? CVector(to, at, 0.0) : CVector(at, to, 0.0);
-        if (!line->AddPoint(start) || !line->AddPoint(end)) return 0;
+        if (!line->AddPoint(start) || !line->AddPoint(end))
+            return 0;
     }
     return AddToWork(std::move(line));
 }
@@ -48,6 +51,10 @@ int CScanLinePath::AddFamily(int xLines) {
 // The drop-cutter pass that fills the segments with model heights is not
 // part of this generator yet; until it is, a roughing or finishing run fails
 // rather than report an empty path as a success.
-int CScanLinePath::MakeRoughPath() { return 0; }
+int CScanLinePath::MakeRoughPath() {
+    return 0;
+}
 
-int CScanLinePath::MakeFinishPath() { return 0; }
+int CScanLinePath::MakeFinishPath() {
+    return 0;
+}

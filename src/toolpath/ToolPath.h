@@ -42,12 +42,11 @@ public:
     virtual int MakeDrillPath();
     virtual ~CToolPath();
 
-    int Execute(CGeometry* model, CGeometry* out, CToolShape* tool, IProgress* progress,
-                CGeometry* stock);
+    int Execute(CGeometry* model, CGeometry* out, CToolShape* tool, IProgress* progress, CGeometry* stock);
     int ExecuteDrill(CGeometry* out, IProgress* progress);
 
-    int SetDrillHoles(const TVectorArray& positions, const TArray<double, double>& depths,
-                      double peckStep, double clearance);
+    int SetDrillHoles(const TVectorArray& positions, const TArray<double, double>& depths, double peckStep,
+                      double clearance);
 
     // Meshes of the run: the stock's first on a rotary part, then the model's.
     int GetMeshCount() const;

@@ -7,7 +7,8 @@
 #include "geometry/Geometry.h"
 
 int CUniDirPath::MakePattern() {
-    if (!CanMakePattern()) return 0;
+    if (!CanMakePattern())
+        return 0;
     work->Reset();
 
     int xLines = 0;
@@ -35,16 +36,23 @@ int CUniDirPath::MakePattern() {
 
     for (double at : positions) {
         std::unique_ptr<CGeoPolyline> line = NewPatternLine();
-        if (!line) return 0;
+        if (!line)
+            return 0;
         const CVector start = xLines ? CVector(from, at, 0.0) : CVector(at, from, 0.0);
         const CVector end = xLines ? CVector(to, at, 0.0) : CVector(at, to, 0.0);
-        if (!line->AddPoint(start) || !line->AddPoint(end)) return 0;
-        if (!AddToWork(std::move(line))) return 0;
+        if (!line->AddPoint(start) || !line->AddPoint(end))
+            return 0;
+        if (!AddToWork(std::move(line)))
+            return 0;
     }
     return 1;
 }
 
 // The drop-cutter pass is not part of this generator yet; see CScanLinePath.
-int CUniDirPath::MakeRoughPath() { return 0; }
+int CUniDirPath::MakeRoughPath() {
+    return 0;
+}
 
-int CUniDirPath::MakeFinishPath() { return 0; }
+int CUniDirPath::MakeFinishPath() {
+    return 0;
+}
