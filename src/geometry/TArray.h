@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <type_traits>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -87,14 +89,33 @@ public:
             if (capacity > INT_MAX)
                 capacity = n;
         }
-        try {
-            std::unique_ptr<T[]> block(new T[static_cast<size_t>(capacity)]());
-            for (int i = 0; i < m_size; ++i)
-                block[i] = std::move(m_data[i]);
-            m_data = std::move(block);
-        } catch (const std::bad_alloc&) {
-            ReportMemoryException();
-            return 0;
+        if constexpr (kReallocates) {
+            // Plain elements move with realloc: large blocks are remapped,
+            // not copied, so lists of millions of points that grow by the
+            // capped step stay linear in time.
+            if (static_cast<uint64_t>(capacity) > SIZE_MAX / sizeof(T)) {
+                ReportMemoryException();
+                return 0;
+            }
+            void* block = std::realloc(m_data.get(), static_cast<size_t>(capacity) * sizeof(T));
+            if (block == nullptr) {
+                ReportMemoryException();
+                return 0;  // the old block is still ours and unchanged
+            }
+            (void)m_data.release();
+            m_data.reset(static_cast<T*>(block));
+            for (int i = m_size; i < n; ++i)
+                new (&m_data[i]) T();
+        } else {
+            try {
+                std::unique_ptr<T[], Release> block(new T[static_cast<size_t>(capacity)]());
+                for (int i = 0; i < m_size; ++i)
+                    block[i] = std::move(m_data[i]);
+                m_data = std::move(block);
+            } catch (const std::bad_alloc&) {
+                ReportMemoryException();
+                return 0;
+            }
         }
         m_capacity = static_cast<int>(capacity);
         m_size = n;
@@ -192,7 +213,17 @@ public:
     }
 
 private:
-    std::unique_ptr<T[]> m_data;
+    static constexpr bool kReallocates =
+        std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>;
+    struct Release {
+        void operator()(T* p) const {
+            if constexpr (kReallocates)
+                std::free(p);
+            else
+                delete[] p;
+        }
+    };
+    std::unique_ptr<T[], Release> m_data;
     int m_size = 0;
     int m_capacity = 0;
     int m_growBy = 0;
