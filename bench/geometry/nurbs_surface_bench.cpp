@@ -23,9 +23,12 @@ void MakeWave(CGeoNurbsSurf& s, int side) {
             s.weights.SetAt(i, j, 1.0 + 0.5 * ((i * j) % 3));
         }
     for (TArray<double, double>* knots : {&s.knotsU, &s.knotsV}) {
-        for (int k = 0; k < 4; ++k) knots->Add(0.0);
-        for (int k = 1; k < side - 3; ++k) knots->Add(static_cast<double>(k) / (side - 3));
-        for (int k = 0; k < 4; ++k) knots->Add(1.0);
+        for (int k = 0; k < 4; ++k)
+            knots->Add(0.0);
+        for (int k = 1; k < side - 3; ++k)
+            knots->Add(static_cast<double>(k) / (side - 3));
+        for (int k = 0; k < 4; ++k)
+            knots->Add(1.0);
     }
 }
 
@@ -35,7 +38,8 @@ void BM_NurbsSurfaceFinestGrid(benchmark::State& state) {
     surface.resolution = 0.01;
     int vertices = 0;
     for (auto _ : state) {
-        if (!surface.Tessellate(nullptr, 1)) state.SkipWithError("tessellation failed");
+        if (!surface.Tessellate(nullptr, 1))
+            state.SkipWithError("tessellation failed");
         vertices = static_cast<const CGeoPolyMesh*>(surface.GetApproximation())->vertices.GetSize();
     }
     state.counters["vertices"] = vertices;

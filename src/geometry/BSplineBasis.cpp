@@ -5,14 +5,16 @@
 int EvalBasisFunctions(const TArray<double, double>& knots, int order, int count, double u,
                        TArray<double, double>& out) {
     out.RemoveAll();
-    if (count < 0) return 0;
+    if (count < 0)
+        return 0;
     const int nk = knots.GetSize();
     auto knot = [&knots, nk](int i) { return i >= 0 && i < nk ? knots[i] : 0.0; };
     const double lastKnot = nk > 0 ? knots[nk - 1] : 0.0;
     const int n = count + 1;
 
     TArray<double, double> level;
-    if (!level.SetSize(n)) return 0;
+    if (!level.SetSize(n))
+        return 0;
     for (int j = 0; j < n; ++j) {
         const double lo = knot(j), hi = knot(j + 1);
         const bool inSpan = lo <= u && u < hi;
@@ -22,7 +24,8 @@ int EvalBasisFunctions(const TArray<double, double>& knots, int order, int count
     for (int k = 2; k <= order; ++k) {
         // Each level is built in a fresh list from the previous one.
         TArray<double, double> next;
-        if (!next.SetSize(n)) return 0;
+        if (!next.SetSize(n))
+            return 0;
         for (int j = 0; j < n; ++j) {
             const double left = level[j];
             const double right = j + 1 < n ? level[j + 1] : 0.0;

@@ -12,9 +12,11 @@ namespace {
 constexpr int kMaxIntegerBinomialDegree = 12;
 
 double BinomialCoefficient(int n, int k) {
-    if (n <= kMaxIntegerBinomialDegree) return Binomial(n, k);
+    if (n <= kMaxIntegerBinomialDegree)
+        return Binomial(n, k);
     double r = 1.0;
-    for (int i = 1; i <= k; ++i) r = r * (n - k + i) / i;
+    for (int i = 1; i <= k; ++i)
+        r = r * (n - k + i) / i;
     return r;
 }
 
@@ -29,25 +31,30 @@ void CGeoBezierCurve::Init() {
 }
 
 int CGeoBezierCurve::Serialize(CArchive& ar) {
-    if (!CGeoEntity::Serialize(ar)) return 0;
-    if (ar.IsLoading()) keepStoredApproximation = GetApproximation() != nullptr ? 1 : 0;
+    if (!CGeoEntity::Serialize(ar))
+        return 0;
+    if (ar.IsLoading())
+        keepStoredApproximation = GetApproximation() != nullptr ? 1 : 0;
     return 1;
 }
 
 int CGeoBezierCurve::CopyFrom(const CGeoEntity* src) {
-    if (!CGeoEntity::Copy(src)) return 0;
+    if (!CGeoEntity::Copy(src))
+        return 0;
     const auto* c = dynamic_cast<const CGeoBezierCurve*>(src);
     if (c != nullptr && c != this) {
         degree = c->degree;
         keepStoredApproximation = c->keepStoredApproximation;
-        if (!controlPoints.Copy(c->controlPoints)) return 0;
+        if (!controlPoints.Copy(c->controlPoints))
+            return 0;
     }
     return 1;
 }
 
 CVector CGeoBezierCurve::EvalCurve(double t) const {
     const int n = degree;
-    if (n < 0 || controlPoints.GetSize() - 1 != n) return CVector();
+    if (n < 0 || controlPoints.GetSize() - 1 != n)
+        return CVector();
     CVector p;
     for (int i = 0; i <= n; ++i)
         p += controlPoints[i] * (BinomialCoefficient(n, i) * Power(1.0 - t, n - i) * Power(t, i));
@@ -59,11 +66,14 @@ double CGeoBezierCurve::ParamStep(const CGeoEntity* surface) const {
 }
 
 int CGeoBezierCurve::Tessellate(const CGeoEntity* surface, int mode) {
-    if (!IsParametricSurface(surface)) return 0;
+    if (!IsParametricSurface(surface))
+        return 0;
     if (keepStoredApproximation && GetApproximation() != nullptr)
         return CGeoEntity::Tessellate(surface, mode);
-    if (!PrepareApproximation(GEO_TYPE_POLYLINE)) return 0;
-    if (!(mode == 1 ? BuildModelPolyline(surface) : BuildParamPolyline(surface))) return 0;
+    if (!PrepareApproximation(GEO_TYPE_POLYLINE))
+        return 0;
+    if (!(mode == 1 ? BuildModelPolyline(surface) : BuildParamPolyline(surface)))
+        return 0;
     return CGeoEntity::Tessellate(surface, mode);
 }
 

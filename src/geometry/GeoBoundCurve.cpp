@@ -15,13 +15,16 @@ void CGeoBoundCurve::Init() {
 }
 
 int CGeoBoundCurve::Serialize(CArchive& ar) {
-    if (!CGeoEntity::Serialize(ar)) return 0;
-    if (ar.IsLoading()) keepStoredApproximation = GetApproximation() != nullptr ? 1 : 0;
+    if (!CGeoEntity::Serialize(ar))
+        return 0;
+    if (ar.IsLoading())
+        keepStoredApproximation = GetApproximation() != nullptr ? 1 : 0;
     return 1;
 }
 
 int CGeoBoundCurve::CopyFrom(const CGeoEntity* src) {
-    if (!CGeoEntity::Copy(src)) return 0;
+    if (!CGeoEntity::Copy(src))
+        return 0;
     const auto* c = dynamic_cast<const CGeoBoundCurve*>(src);
     if (c != nullptr && c != this) {
         keepStoredApproximation = c->keepStoredApproximation;
@@ -30,10 +33,13 @@ int CGeoBoundCurve::CopyFrom(const CGeoEntity* src) {
     return 1;
 }
 
-void CGeoBoundCurve::Clear() { members.RemoveAll(); }
+void CGeoBoundCurve::Clear() {
+    members.RemoveAll();
+}
 
 int CGeoBoundCurve::Tessellate(const CGeoEntity* surface, int mode) {
-    if (!IsParametricSurface(surface)) return 0;
+    if (!IsParametricSurface(surface))
+        return 0;
     if (!(keepStoredApproximation && GetApproximation() != nullptr) &&
         !PrepareApproximation(GEO_TYPE_POLYLINE))
         return 0;

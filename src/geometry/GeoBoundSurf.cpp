@@ -12,9 +12,11 @@ void CGeoBoundSurf::Init() {
 }
 
 int CGeoBoundSurf::CopyFrom(const CGeoEntity* src) {
-    if (!CGeoEntity::Copy(src)) return 0;
+    if (!CGeoEntity::Copy(src))
+        return 0;
     const auto* s = dynamic_cast<const CGeoBoundSurf*>(src);
-    if (s != nullptr && s != this) return CopyMemberList(members, s->members);
+    if (s != nullptr && s != this)
+        return CopyMemberList(members, s->members);
     return 1;
 }
 

@@ -24,7 +24,8 @@ void CGeoCircle::Init() {
 }
 
 int CGeoCircle::Serialize(CArchive& ar) {
-    if (!CGeoEntity::Serialize(ar)) return 0;
+    if (!CGeoEntity::Serialize(ar))
+        return 0;
     if (ar.IsStoring()) {
         ar << centre.x << centre.y << centre.z << radius << startAngle << endAngle;
     } else {
@@ -37,7 +38,8 @@ int CGeoCircle::Serialize(CArchive& ar) {
 // circle; the definition goes with it.
 int CGeoCircle::CopyFrom(const CGeoEntity* src) {
     const auto* circle = dynamic_cast<const CGeoCircle*>(src);
-    if (circle == nullptr || !CGeoEntity::Copy(src)) return 0;
+    if (circle == nullptr || !CGeoEntity::Copy(src))
+        return 0;
     centre = circle->centre;
     radius = circle->radius;
     startAngle = circle->startAngle;
@@ -46,29 +48,38 @@ int CGeoCircle::CopyFrom(const CGeoEntity* src) {
 }
 
 CVector CGeoCircle::EvalCurve(double t) const {
-    if (!IsGreaterTol(radius, 0.0)) return CVector();
+    if (!IsGreaterTol(radius, 0.0))
+        return CVector();
     CVector p(centre.x + radius * std::cos(t), centre.y + radius * std::sin(t), centre.z);
     return TransformPoint(p, p);
 }
 
 double CGeoCircle::AngleStep(const CGeoEntity* surface) const {
     double r = radius;
-    if (surface != nullptr) r = (EvalCurve(0.0) - centre).Length();
+    if (surface != nullptr)
+        r = (EvalCurve(0.0) - centre).Length();
     return ArcAngleStep(resolution, r, kMinArcSegments);
 }
 
 int CGeoCircle::Tessellate(const CGeoEntity* surface, int mode) {
-    if (!IsParametricSurface(surface) || !PrepareApproximation(GEO_TYPE_POLYLINE)) return 0;
-    if (!(mode == 1 ? BuildModelPolyline(surface) : BuildParamPolyline(surface))) return 0;
+    if (!IsParametricSurface(surface) || !PrepareApproximation(GEO_TYPE_POLYLINE))
+        return 0;
+    if (!(mode == 1 ? BuildModelPolyline(surface) : BuildParamPolyline(surface)))
+        return 0;
     return CGeoEntity::Tessellate(surface, mode);
 }
 
-int CGeoCircle::BuildModelPolyline(const CGeoEntity* surface) { return BuildPolyline(surface, 1); }
+int CGeoCircle::BuildModelPolyline(const CGeoEntity* surface) {
+    return BuildPolyline(surface, 1);
+}
 
-int CGeoCircle::BuildParamPolyline(const CGeoEntity* surface) { return BuildPolyline(surface, 0); }
+int CGeoCircle::BuildParamPolyline(const CGeoEntity* surface) {
+    return BuildPolyline(surface, 0);
+}
 
 int CGeoCircle::BuildPolyline(const CGeoEntity* surface, int model) {
     double b = endAngle;
-    if (!RaiseEndAngle(startAngle, b)) return 0;
+    if (!RaiseEndAngle(startAngle, b))
+        return 0;
     return BuildCurvePoints(*this, surface, model, startAngle, b, AngleStep(surface));
 }

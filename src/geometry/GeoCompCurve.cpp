@@ -18,7 +18,8 @@ CGeoCompCurve::~CGeoCompCurve() = default;
 
 int CGeoCompCurve::IsFreeForm() const {
     for (int i = 0; i < members.GetSize(); ++i)
-        if (members.GetAt(i)->IsFreeForm() == 1) return 1;
+        if (members.GetAt(i)->IsFreeForm() == 1)
+            return 1;
     return 0;
 }
 
@@ -29,35 +30,48 @@ void CGeoCompCurve::Init() {
 }
 
 int CGeoCompCurve::Serialize(CArchive& ar) {
-    if (!CGeoEntity::Serialize(ar)) return 0;
-    if (ar.IsLoading()) members.RemoveAll();
+    if (!CGeoEntity::Serialize(ar))
+        return 0;
+    if (ar.IsLoading())
+        members.RemoveAll();
     members.Serialize(ar, nullptr);
     return 1;
 }
 
 int CGeoCompCurve::CopyFrom(const CGeoEntity* src) {
-    if (!CGeoEntity::Copy(src)) return 0;
+    if (!CGeoEntity::Copy(src))
+        return 0;
     const auto* c = dynamic_cast<const CGeoCompCurve*>(src);
-    if (c != nullptr && c != this) return CopyMemberList(members, c->members);
+    if (c != nullptr && c != this)
+        return CopyMemberList(members, c->members);
     return 1;
 }
 
-void CGeoCompCurve::Clear() { members.RemoveAll(); }
+void CGeoCompCurve::Clear() {
+    members.RemoveAll();
+}
 
 int CGeoCompCurve::Tessellate(const CGeoEntity* surface, int mode) {
-    if (!IsParametricSurface(surface)) return 0;
-    if (members.GetSize() == 0) return 1;
-    if (!IsGreaterTol(resolution, 0.0)) return 0;
-    if (!PrepareApproximation(GEO_TYPE_POLYLINE)) return 0;
+    if (!IsParametricSurface(surface))
+        return 0;
+    if (members.GetSize() == 0)
+        return 1;
+    if (!IsGreaterTol(resolution, 0.0))
+        return 0;
+    if (!PrepareApproximation(GEO_TYPE_POLYLINE))
+        return 0;
     auto* poly = dynamic_cast<CGeoPolyline*>(GetApproximation());
-    if (poly == nullptr) return 0;
+    if (poly == nullptr)
+        return 0;
     for (int i = 0; i < members.GetSize(); ++i) {
         CGeoEntity* member = members.GetAt(i);
         member->resolution = resolution;
-        if (!member->Tessellate(surface, mode)) continue;
+        if (!member->Tessellate(surface, mode))
+            continue;
         if (mode == 1) {
             const auto* part = dynamic_cast<const CGeoPolyline*>(member->GetApproximation());
-            if (part == nullptr || !poly->AppendPoints(*part)) return 0;
+            if (part == nullptr || !poly->AppendPoints(*part))
+                return 0;
         } else if (!JoinMember(i)) {
             return 0;
         }
@@ -66,16 +80,21 @@ int CGeoCompCurve::Tessellate(const CGeoEntity* surface, int mode) {
 }
 
 int CGeoCompCurve::JoinMember(int index) {
-    if (index < 0 || index >= members.GetSize()) return 0;
+    if (index < 0 || index >= members.GetSize())
+        return 0;
     auto* a = dynamic_cast<CGeoPolyline*>(GetApproximation());
     auto* m = dynamic_cast<CGeoPolyline*>(members.GetAt(index)->GetApproximation());
-    if (a == nullptr || m == nullptr) return 0;
-    if (m->GetCount() == 0) return 1;
-    if (a->GetCount() == 0) return a->AppendPoints(*m);
+    if (a == nullptr || m == nullptr)
+        return 0;
+    if (m->GetCount() == 0)
+        return 1;
+    if (a->GetCount() == 0)
+        return a->AppendPoints(*m);
 
     // The member's points are trimmed on a copy: its own polyline stays.
     CGeoPolyline rest;
-    if (!rest.points.Copy(m->points)) return 0;
+    if (!rest.points.Copy(m->points))
+        return 0;
     CGeoLine first, last;
     CVector x;
     if (index == members.GetSize() - 1 && a->GetSegment(0, first) &&
@@ -84,8 +103,7 @@ int CGeoCompCurve::JoinMember(int index) {
         a->points.RemoveAt(0);
     }
     CGeoLine tail, head;
-    if (a->GetSegment(a->GetCount() - 2, tail) && rest.GetSegment(0, head) &&
-        tail.Intersect2D(head, x)) {
+    if (a->GetSegment(a->GetCount() - 2, tail) && rest.GetSegment(0, head) && tail.Intersect2D(head, x)) {
         a->points[a->GetCount() - 1] = x;
         rest.points.RemoveAt(0);
     } else if (a->GetCount() > 0 && rest.GetCount() > 0 &&

@@ -20,9 +20,11 @@ constexpr double kDefaultHeight = 10.0;
 // loses a repeated index here, the ridge's facets rely on four corners).
 int SetSweepFaces(CGeoPolyMesh& mesh, const TArray<int, int>& a, const TArray<int, int>& b) {
     const int n = a.GetSize();
-    if (!mesh.faces.ResetEmpty(n > 1 ? n - 1 : 0)) return 0;
+    if (!mesh.faces.ResetEmpty(n > 1 ? n - 1 : 0))
+        return 0;
     for (int j = 0; j + 1 < n; ++j)
-        if (!mesh.faces.SetFace(j, CGeoIndexFace(4, a[j], a[j + 1], b[j + 1], b[j]))) return 0;
+        if (!mesh.faces.SetFace(j, CGeoIndexFace(4, a[j], a[j + 1], b[j + 1], b[j])))
+            return 0;
     return 1;
 }
 
@@ -30,7 +32,9 @@ int SetSweepFaces(CGeoPolyMesh& mesh, const TArray<int, int>& a, const TArray<in
 
 CGeoCylSurf::~CGeoCylSurf() = default;
 
-int CGeoCylSurf::IsFreeForm() const { return curve ? curve->IsFreeForm() : 0; }
+int CGeoCylSurf::IsFreeForm() const {
+    return curve ? curve->IsFreeForm() : 0;
+}
 
 void CGeoCylSurf::Init() {
     CGeoEntity::Init();
@@ -41,13 +45,16 @@ void CGeoCylSurf::Init() {
 }
 
 int CGeoCylSurf::Serialize(CArchive& ar) {
-    if (!CGeoEntity::Serialize(ar)) return 0;
+    if (!CGeoEntity::Serialize(ar))
+        return 0;
     return SerializeSweep(ar, curve, direction);
 }
 
 int CGeoCylSurf::CopyFrom(const CGeoEntity* src) {
-    if (!CGeoEntity::Copy(src)) return 0;
-    if (src == this) return 1;
+    if (!CGeoEntity::Copy(src))
+        return 0;
+    if (src == this)
+        return 1;
     if (const auto* s = dynamic_cast<const CGeoCylSurf*>(src)) {
         direction = s->direction;
         return CopyMember(curve, s->curve.get());
@@ -64,27 +71,32 @@ CVector CGeoCylSurf::EvalSurface(double u, double v) const {
 }
 
 int CGeoCylSurf::Tessellate(const CGeoEntity* surface, int mode) {
-    if (!PrepareApproximation(GEO_TYPE_POLYMESH)) return 0;
-    if (!(mode == 1 ? BuildModelMesh() : BuildParamMesh())) return 0;
+    if (!PrepareApproximation(GEO_TYPE_POLYMESH))
+        return 0;
+    if (!(mode == 1 ? BuildModelMesh() : BuildParamMesh()))
+        return 0;
     return CGeoEntity::Tessellate(surface, mode);
 }
 
 int CGeoCylSurf::BuildModelMesh() {
     auto* mesh = dynamic_cast<CGeoPolyMesh*>(GetApproximation());
-    if (mesh == nullptr || !curve || !IsGreaterTol(resolution, 0.0)) return 0;
+    if (mesh == nullptr || !curve || !IsGreaterTol(resolution, 0.0))
+        return 0;
     const CGeoPolyline* poly = TessellateDirectrix(*curve, resolution, 1);
     return poly != nullptr && BuildSweepModelMesh(*mesh, *poly, direction) ? 1 : 0;
 }
 
 int CGeoCylSurf::BuildParamMesh() {
     auto* mesh = dynamic_cast<CGeoPolyMesh*>(GetApproximation());
-    if (mesh == nullptr || !curve || !IsGreaterTol(resolution, 0.0)) return 0;
+    if (mesh == nullptr || !curve || !IsGreaterTol(resolution, 0.0))
+        return 0;
     const CGeoPolyline* poly = TessellateDirectrix(*curve, resolution, 0);
     return poly != nullptr && BuildSweepParamMesh(*mesh, *poly) ? 1 : 0;
 }
 
 int SerializeSweep(CArchive& ar, std::unique_ptr<CGeoEntity>& curve, CVector& direction) {
-    if (!SerializeMember(ar, curve)) return 0;
+    if (!SerializeMember(ar, curve))
+        return 0;
     if (ar.IsStoring())
         ar << direction.x << direction.y << direction.z;
     else
@@ -92,9 +104,10 @@ int SerializeSweep(CArchive& ar, std::unique_ptr<CGeoEntity>& curve, CVector& di
     return 1;
 }
 
-CVector EvalSweep(const CGeoEntity& surf, const CGeoEntity* curve, const CVector& direction,
-                  double u, double v) {
-    if (curve == nullptr || !IsGreaterTol(direction.Length(), 0.0)) return CVector();
+CVector EvalSweep(const CGeoEntity& surf, const CGeoEntity* curve, const CVector& direction, double u,
+                  double v) {
+    if (curve == nullptr || !IsGreaterTol(direction.Length(), 0.0))
+        return CVector();
     const CVector p = curve->EvalCurve(u);
     const CGeoLine generator(p, p + direction);
     CVector q = generator.EvalCurve(v);
@@ -103,7 +116,8 @@ CVector EvalSweep(const CGeoEntity& surf, const CGeoEntity* curve, const CVector
 
 const CGeoPolyline* TessellateDirectrix(CGeoEntity& curve, double resolution, int mode) {
     curve.resolution = resolution;
-    if (!curve.Tessellate(nullptr, mode)) return nullptr;
+    if (!curve.Tessellate(nullptr, mode))
+        return nullptr;
     return dynamic_cast<const CGeoPolyline*>(curve.GetApproximation());
 }
 
@@ -111,13 +125,15 @@ int BuildSweepModelMesh(CGeoPolyMesh& mesh, const CGeoPolyline& poly, const CVec
     const int n = poly.GetCount();
     try {
         TArray<int, int> a, b;
-        if (!a.SetSize(n) || !b.SetSize(n)) return 0;
+        if (!a.SetSize(n) || !b.SetSize(n))
+            return 0;
         CPointIndex index(mesh.vertices);
         for (int k = 0; k < n; ++k) {
             const CVector& p = poly.points[k];
             a[k] = index.AddPoint(p);
             b[k] = index.AddPoint(p + direction);
-            if (a[k] < 0 || b[k] < 0) return 0;
+            if (a[k] < 0 || b[k] < 0)
+                return 0;
         }
         return SetSweepFaces(mesh, a, b);
     } catch (const std::bad_alloc&) {
@@ -129,12 +145,14 @@ int BuildSweepModelMesh(CGeoPolyMesh& mesh, const CGeoPolyline& poly, const CVec
 int BuildSweepParamMesh(CGeoPolyMesh& mesh, const CGeoPolyline& poly) {
     const int n = poly.GetCount();
     TArray<int, int> a, b;
-    if (!a.SetSize(n) || !b.SetSize(n)) return 0;
+    if (!a.SetSize(n) || !b.SetSize(n))
+        return 0;
     for (int k = 0; k < n; ++k) {
         const double t = poly.points[k].x;
         a[k] = mesh.vertices.AddPoint(CVector(t, 0.0, 0.0), 0);
         b[k] = mesh.vertices.AddPoint(CVector(t, 1.0, 0.0), 0);
-        if (a[k] < 0 || b[k] < 0) return 0;
+        if (a[k] < 0 || b[k] < 0)
+            return 0;
     }
     return SetSweepFaces(mesh, a, b);
 }

@@ -50,8 +50,8 @@ int SerializeSweep(CArchive& ar, std::unique_ptr<CGeoEntity>& curve, CVector& di
 // The point at v on the segment from C(u) to C(u) + direction (v clamped to
 // [0, 1]) through surf's matrix; the zero vector without a curve or with a
 // direction of zero length.
-CVector EvalSweep(const CGeoEntity& surf, const CGeoEntity* curve, const CVector& direction,
-                  double u, double v);
+CVector EvalSweep(const CGeoEntity& surf, const CGeoEntity* curve, const CVector& direction, double u,
+                  double v);
 // The directrix's polyline after curve.Tessellate (null, mode) with the
 // given resolution; null when there is none.
 const CGeoPolyline* TessellateDirectrix(CGeoEntity& curve, double resolution, int mode);

@@ -25,13 +25,16 @@ void CGeoEllipse::Init() {
 }
 
 int CGeoEllipse::Serialize(CArchive& ar) {
-    if (!CGeoEntity::Serialize(ar)) return 0;
-    if (ar.IsLoading()) keepStoredApproximation = GetApproximation() != nullptr ? 1 : 0;
+    if (!CGeoEntity::Serialize(ar))
+        return 0;
+    if (ar.IsLoading())
+        keepStoredApproximation = GetApproximation() != nullptr ? 1 : 0;
     return 1;
 }
 
 int CGeoEllipse::CopyFrom(const CGeoEntity* src) {
-    if (!CGeoEntity::Copy(src)) return 0;
+    if (!CGeoEntity::Copy(src))
+        return 0;
     const auto* e = dynamic_cast<const CGeoEllipse*>(src);
     if (e != nullptr && e != this) {
         centre = e->centre;
@@ -45,7 +48,8 @@ int CGeoEllipse::CopyFrom(const CGeoEntity* src) {
 }
 
 CVector CGeoEllipse::EvalCurve(double t) const {
-    if (!IsGreaterTol(semiAxisA, 0.0) || !IsGreaterTol(semiAxisB, 0.0)) return CVector();
+    if (!IsGreaterTol(semiAxisA, 0.0) || !IsGreaterTol(semiAxisB, 0.0))
+        return CVector();
     CVector p(centre.x + semiAxisA * std::cos(t), centre.y + semiAxisB * std::sin(t), centre.z);
     return TransformPoint(p, p);
 }
@@ -61,20 +65,28 @@ double CGeoEllipse::AngleStep(const CGeoEntity* surface) const {
 }
 
 int CGeoEllipse::Tessellate(const CGeoEntity* surface, int mode) {
-    if (!IsParametricSurface(surface)) return 0;
+    if (!IsParametricSurface(surface))
+        return 0;
     if (keepStoredApproximation && GetApproximation() != nullptr)
         return CGeoEntity::Tessellate(surface, mode);
-    if (!PrepareApproximation(GEO_TYPE_POLYLINE)) return 0;
-    if (!(mode == 1 ? BuildModelPolyline(surface) : BuildParamPolyline(surface))) return 0;
+    if (!PrepareApproximation(GEO_TYPE_POLYLINE))
+        return 0;
+    if (!(mode == 1 ? BuildModelPolyline(surface) : BuildParamPolyline(surface)))
+        return 0;
     return CGeoEntity::Tessellate(surface, mode);
 }
 
-int CGeoEllipse::BuildModelPolyline(const CGeoEntity* surface) { return BuildPolyline(surface, 1); }
+int CGeoEllipse::BuildModelPolyline(const CGeoEntity* surface) {
+    return BuildPolyline(surface, 1);
+}
 
-int CGeoEllipse::BuildParamPolyline(const CGeoEntity* surface) { return BuildPolyline(surface, 0); }
+int CGeoEllipse::BuildParamPolyline(const CGeoEntity* surface) {
+    return BuildPolyline(surface, 0);
+}
 
 int CGeoEllipse::BuildPolyline(const CGeoEntity* surface, int model) {
     double b = endAngle;
-    if (!RaiseEndAngle(startAngle, b)) return 0;
+    if (!RaiseEndAngle(startAngle, b))
+        return 0;
     return BuildCurvePoints(*this, surface, model, startAngle, b, AngleStep(surface));
 }

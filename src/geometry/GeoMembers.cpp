@@ -20,21 +20,29 @@ namespace {
 // The classes that exist in memory (imports, tool shapes) but that the
 // factory does not make from a stored file.
 std::unique_ptr<CGeoEntity> MakeUnstored(const CGeoEntity* src) {
-    if (dynamic_cast<const CGeoRidgeSurf*>(src)) return std::make_unique<CGeoRidgeSurf>();
+    if (dynamic_cast<const CGeoRidgeSurf*>(src))
+        return std::make_unique<CGeoRidgeSurf>();
     switch (src->GetType()) {
-        case GEO_TYPE_BOUNDCURVE: return std::make_unique<CGeoBoundCurve>();
-        case GEO_TYPE_OFSCURVE: return std::make_unique<CGeoOfsCurve>();
-        case GEO_TYPE_PLANE: return std::make_unique<CGeoPlane>();
-        case GEO_TYPE_BOUNDSURF: return std::make_unique<CGeoBoundSurf>();
-        case GEO_TYPE_OFSSURF: return std::make_unique<CGeoOfsSurf>();
-        default: return nullptr;
+        case GEO_TYPE_BOUNDCURVE:
+            return std::make_unique<CGeoBoundCurve>();
+        case GEO_TYPE_OFSCURVE:
+            return std::make_unique<CGeoOfsCurve>();
+        case GEO_TYPE_PLANE:
+            return std::make_unique<CGeoPlane>();
+        case GEO_TYPE_BOUNDSURF:
+            return std::make_unique<CGeoBoundSurf>();
+        case GEO_TYPE_OFSSURF:
+            return std::make_unique<CGeoOfsSurf>();
+        default:
+            return nullptr;
     }
 }
 
 }  // namespace
 
 std::unique_ptr<CGeoEntity> CloneGeoEntity(const CGeoEntity* src) {
-    if (src == nullptr) return nullptr;
+    if (src == nullptr)
+        return nullptr;
     std::unique_ptr<CGeoEntity> copy;
     try {
         copy = MakeUnstored(src);
@@ -42,8 +50,10 @@ std::unique_ptr<CGeoEntity> CloneGeoEntity(const CGeoEntity* src) {
         ReportMemoryException();
         return nullptr;
     }
-    if (!copy) copy.reset(CreateGeoEntity(src->GetType()));
-    if (!copy || !copy->CopyFrom(src)) return nullptr;
+    if (!copy)
+        copy.reset(CreateGeoEntity(src->GetType()));
+    if (!copy || !copy->CopyFrom(src))
+        return nullptr;
     return copy;
 }
 
@@ -53,17 +63,20 @@ int CopyMember(std::unique_ptr<CGeoEntity>& dst, const CGeoEntity* src) {
         return 1;
     }
     std::unique_ptr<CGeoEntity> copy = CloneGeoEntity(src);
-    if (!copy) return 0;
+    if (!copy)
+        return 0;
     dst = std::move(copy);
     return 1;
 }
 
 int CopyMemberList(CGeoEntArray& dst, const CGeoEntArray& src) {
-    if (&dst == &src) return 1;
+    if (&dst == &src)
+        return 1;
     dst.RemoveAll();
     for (int i = 0; i < src.GetSize(); ++i) {
         std::unique_ptr<CGeoEntity> copy = CloneGeoEntity(src.GetAt(i));
-        if (!copy || !dst.Add(std::move(copy))) return 0;
+        if (!copy || !dst.Add(std::move(copy)))
+            return 0;
     }
     return 1;
 }
@@ -80,13 +93,16 @@ int SerializeMember(CArchive& ar, std::unique_ptr<CGeoEntity>& member) {
     }
     int32_t present = 0;
     ar >> present;
-    if (present != 0 && present != 1) ar.ThrowBadFormat();
+    if (present != 0 && present != 1)
+        ar.ThrowBadFormat();
     member.reset();
-    if (present == 0) return 1;
+    if (present == 0)
+        return 1;
     int32_t type = 0;
     ar >> type;
     std::unique_ptr<CGeoEntity> loaded(CreateGeoEntity(type));
-    if (!loaded || !loaded->Serialize(ar)) return 0;
+    if (!loaded || !loaded->Serialize(ar))
+        return 0;
     member = std::move(loaded);
     return 1;
 }

@@ -26,7 +26,8 @@ void CGeoNurbsCurve::Init() {
 }
 
 int CGeoNurbsCurve::Serialize(CArchive& ar) {
-    if (!CGeoEntity::Serialize(ar)) return 0;
+    if (!CGeoEntity::Serialize(ar))
+        return 0;
     if (ar.IsStoring()) {
         const int n = controlPoints.GetSize();
         ar << static_cast<int32_t>(degree) << static_cast<int32_t>(n);
@@ -39,12 +40,16 @@ int CGeoNurbsCurve::Serialize(CArchive& ar) {
     }
     int32_t d = 0, n = 0;
     ar >> d >> n;
-    if (d < 0 || (n > 0 && d < 1)) ar.ThrowBadFormat();
+    if (d < 0 || (n > 0 && d < 1))
+        ar.ThrowBadFormat();
     ar.CheckCount(n, kStoredVectorBytes);
-    if (!controlPoints.SetSize(n)) return 0;
-    for (int i = 0; i < n; ++i) ar >> controlPoints[i].x >> controlPoints[i].y >> controlPoints[i].z;
+    if (!controlPoints.SetSize(n))
+        return 0;
+    for (int i = 0; i < n; ++i)
+        ar >> controlPoints[i].x >> controlPoints[i].y >> controlPoints[i].z;
     ReadDoubleArray(ar, weights);
-    if (weights.GetSize() != n) ar.ThrowBadFormat();
+    if (weights.GetSize() != n)
+        ar.ThrowBadFormat();
     ReadDoubleArray(ar, knots);
     if (n > 0 && static_cast<int64_t>(knots.GetSize()) != static_cast<int64_t>(n) + d + 1)
         ar.ThrowBadFormat();
@@ -54,14 +59,14 @@ int CGeoNurbsCurve::Serialize(CArchive& ar) {
 }
 
 int CGeoNurbsCurve::CopyFrom(const CGeoEntity* src) {
-    if (!CGeoEntity::Copy(src)) return 0;
+    if (!CGeoEntity::Copy(src))
+        return 0;
     const auto* c = dynamic_cast<const CGeoNurbsCurve*>(src);
     if (c != nullptr && c != this) {
         degree = c->degree;
         t0 = c->t0;
         t1 = c->t1;
-        if (!controlPoints.Copy(c->controlPoints) || !weights.Copy(c->weights) ||
-            !knots.Copy(c->knots))
+        if (!controlPoints.Copy(c->controlPoints) || !weights.Copy(c->weights) || !knots.Copy(c->knots))
             return 0;
     }
     return 1;
@@ -69,9 +74,11 @@ int CGeoNurbsCurve::CopyFrom(const CGeoEntity* src) {
 
 int CGeoNurbsCurve::WeightedSums(double t, CVector& s, double& w) const {
     const int c = controlPoints.GetSize();
-    if (degree < 1 || c < 2 || weights.GetSize() != c || knots.GetSize() < 1) return 0;
+    if (degree < 1 || c < 2 || weights.GetSize() != c || knots.GetSize() < 1)
+        return 0;
     TArray<double, double> basis;
-    if (!EvalBasisFunctions(knots, degree + 1, c, t, basis) || basis.GetSize() < c) return 0;
+    if (!EvalBasisFunctions(knots, degree + 1, c, t, basis) || basis.GetSize() < c)
+        return 0;
     s = CVector();
     w = 0.0;
     for (int j = 0; j < c; ++j) {
@@ -85,7 +92,8 @@ int CGeoNurbsCurve::WeightedSums(double t, CVector& s, double& w) const {
 CVector CGeoNurbsCurve::EvalCurve(double t) const {
     CVector s;
     double w = 0.0;
-    if (!WeightedSums(t, s, w) || IsZeroTol(w)) return CVector();
+    if (!WeightedSums(t, s, w) || IsZeroTol(w))
+        return CVector();
     CVector p(s.x / w, s.y / w, s.z / w);
     return TransformPoint(p, p);
 }
@@ -103,14 +111,20 @@ int CGeoNurbsCurve::FitRange() {
     }
     const double d = (t1 - t0) * kFitStepFraction;
     int i = 0;
-    while (i < kFitTries && !IsDefinedAt(t0 + i * d)) ++i;
-    if (i == kFitTries) return 0;
+    while (i < kFitTries && !IsDefinedAt(t0 + i * d))
+        ++i;
+    if (i == kFitTries)
+        return 0;
     const double start = t0 + i * d;
     int j = 0;
-    while (j < kFitTries && !IsDefinedAt(t1 - j * d)) ++j;
-    if (i > 0) t0 = start;
-    if (j == kFitTries) return 0;
-    if (j > 0) t1 = t1 - j * d;
+    while (j < kFitTries && !IsDefinedAt(t1 - j * d))
+        ++j;
+    if (i > 0)
+        t0 = start;
+    if (j == kFitTries)
+        return 0;
+    if (j > 0)
+        t1 = t1 - j * d;
     return 1;
 }
 
@@ -119,19 +133,23 @@ double CGeoNurbsCurve::ParamStep(const CGeoEntity* surface) const {
 }
 
 int CGeoNurbsCurve::Tessellate(const CGeoEntity* surface, int mode) {
-    if (!IsParametricSurface(surface) || !PrepareApproximation(GEO_TYPE_POLYLINE)) return 0;
-    if (!(mode == 1 ? BuildModelPolyline(surface) : BuildParamPolyline(surface))) return 0;
+    if (!IsParametricSurface(surface) || !PrepareApproximation(GEO_TYPE_POLYLINE))
+        return 0;
+    if (!(mode == 1 ? BuildModelPolyline(surface) : BuildParamPolyline(surface)))
+        return 0;
     return CGeoEntity::Tessellate(surface, mode);
 }
 
 int CGeoNurbsCurve::BuildModelPolyline(const CGeoEntity* surface) {
     FitRange();  // the result does not matter: the range check below decides
-    if (!IsGreaterTol(t1, t0)) return 0;
+    if (!IsGreaterTol(t1, t0))
+        return 0;
     return BuildCurvePoints(*this, surface, 1, t0, t1, ParamStep(surface));
 }
 
 int CGeoNurbsCurve::BuildParamPolyline(const CGeoEntity* surface) {
     FitRange();
-    if (!IsGreaterTol(t1, t0)) return 0;
+    if (!IsGreaterTol(t1, t0))
+        return 0;
     return BuildCurvePoints(*this, surface, 0, t0, t1, ParamStep(surface));
 }

@@ -22,7 +22,8 @@ void CGeoNurbsSurf::Init() {
 }
 
 int CGeoNurbsSurf::Serialize(CArchive& ar) {
-    if (!CGeoEntity::Serialize(ar)) return 0;
+    if (!CGeoEntity::Serialize(ar))
+        return 0;
     if (ar.IsStoring()) {
         ar << static_cast<int32_t>(degreeU) << static_cast<int32_t>(degreeV);
         WriteMatrix(ar, controlPoints);
@@ -34,16 +35,20 @@ int CGeoNurbsSurf::Serialize(CArchive& ar) {
     }
     int32_t du = 0, dv = 0;
     ar >> du >> dv;
-    if (du < 0 || dv < 0) ar.ThrowBadFormat();
+    if (du < 0 || dv < 0)
+        ar.ThrowBadFormat();
     TMatrix<CVector> net;
     TMatrix<double> w;
     TArray<double, double> ku, kv;
-    if (!ReadMatrix(ar, net) || !ReadMatrix(ar, w)) return 0;
+    if (!ReadMatrix(ar, net) || !ReadMatrix(ar, w))
+        return 0;
     ReadDoubleArray(ar, ku);
     ReadDoubleArray(ar, kv);
-    if (w.rows != net.rows || w.cols != net.cols) ar.ThrowBadFormat();
+    if (w.rows != net.rows || w.cols != net.cols)
+        ar.ThrowBadFormat();
     if (net.rows > 0 && net.cols > 0) {
-        if (du < 1 || dv < 1) ar.ThrowBadFormat();
+        if (du < 1 || dv < 1)
+            ar.ThrowBadFormat();
         if (static_cast<int64_t>(ku.GetSize()) != static_cast<int64_t>(net.rows) + du + 1 ||
             static_cast<int64_t>(kv.GetSize()) != static_cast<int64_t>(net.cols) + dv + 1)
             ar.ThrowBadFormat();
@@ -64,7 +69,8 @@ int CGeoNurbsSurf::Serialize(CArchive& ar) {
 
 // The copy takes the nets with it, or it would tessellate as nothing.
 int CGeoNurbsSurf::CopyFrom(const CGeoEntity* src) {
-    if (!CGeoEntity::Copy(src)) return 0;
+    if (!CGeoEntity::Copy(src))
+        return 0;
     const auto* s = dynamic_cast<const CGeoNurbsSurf*>(src);
     if (s != nullptr && s != this) {
         degreeU = s->degreeU;
@@ -73,8 +79,8 @@ int CGeoNurbsSurf::CopyFrom(const CGeoEntity* src) {
         uMax = s->uMax;
         vMin = s->vMin;
         vMax = s->vMax;
-        if (!controlPoints.Copy(s->controlPoints) || !weights.Copy(s->weights) ||
-            !knotsU.Copy(s->knotsU) || !knotsV.Copy(s->knotsV))
+        if (!controlPoints.Copy(s->controlPoints) || !weights.Copy(s->weights) || !knotsU.Copy(s->knotsU) ||
+            !knotsV.Copy(s->knotsV))
             return 0;
     }
     return 1;
@@ -82,31 +88,35 @@ int CGeoNurbsSurf::CopyFrom(const CGeoEntity* src) {
 
 CVector CGeoNurbsSurf::EvalSurface(double u, double v) const {
     const int rows = controlPoints.rows, cols = controlPoints.cols;
-    if (degreeU < 1 || degreeV < 1 || rows < 2 || cols < 2 || weights.rows != rows ||
-        weights.cols != cols || knotsU.GetSize() < 1 ||
-        controlPoints.elements.GetSize() != rows * cols ||
+    if (degreeU < 1 || degreeV < 1 || rows < 2 || cols < 2 || weights.rows != rows || weights.cols != cols ||
+        knotsU.GetSize() < 1 || controlPoints.elements.GetSize() != rows * cols ||
         weights.elements.GetSize() != rows * cols)
         return CVector();
-    if (u < uMin) u = uMin;
-    if (u > uMax) u = uMax;
-    if (v < vMin) v = vMin;
-    if (v > vMax) v = vMax;
+    if (u < uMin)
+        u = uMin;
+    if (u > uMax)
+        u = uMax;
+    if (v < vMin)
+        v = vMin;
+    if (v > vMax)
+        v = vMax;
     TArray<double, double> nu, nv;
     if (!EvalBasisFunctions(knotsU, degreeU + 1, rows, u, nu) ||
-        !EvalBasisFunctions(knotsV, degreeV + 1, cols, v, nv) || nu.GetSize() < rows ||
-        nv.GetSize() < cols)
+        !EvalBasisFunctions(knotsV, degreeV + 1, cols, v, nv) || nu.GetSize() < rows || nv.GetSize() < cols)
         return CVector();
     double w = 0.0;
     CVector s;
     for (int i = 0; i < rows; ++i) {
-        if (nu[i] == 0.0) continue;  // adds exact zeros only
+        if (nu[i] == 0.0)
+            continue;  // adds exact zeros only
         for (int j = 0; j < cols; ++j) {
             const double wn = weights.GetAt(i, j) * nu[i] * nv[j];
             w += wn;
             s += controlPoints.GetAt(i, j) * wn;
         }
     }
-    if (IsZeroTol(w)) return s;
+    if (IsZeroTol(w))
+        return s;
     CVector p(s.x / w, s.y / w, s.z / w);
     return TransformPoint(p, p);
 }
@@ -122,17 +132,21 @@ double CGeoNurbsSurf::VStep() const {
 }
 
 int CGeoNurbsSurf::Tessellate(const CGeoEntity* surface, int mode) {
-    if (!IsGreaterTol(uMax, uMin) || !IsGreaterTol(vMax, vMin)) return 0;
-    if (!PrepareApproximation(GEO_TYPE_POLYMESH)) return 0;
+    if (!IsGreaterTol(uMax, uMin) || !IsGreaterTol(vMax, vMin))
+        return 0;
+    if (!PrepareApproximation(GEO_TYPE_POLYMESH))
+        return 0;
     const double du = UStep(), dv = VStep();
     TPArray<TVArray> rows;
     const int built = WalkParameters(vMin, vMax, dv, [&](double v) {
         TVArray* row = rows.AddNew();
-        if (row == nullptr) return 0;
+        if (row == nullptr)
+            return 0;
         return WalkParameters(uMin, uMax, du, [&](double u) {
             return row->Add(mode == 1 ? EvalSurface(u, v) : CVector(u, v, 0.0));
         });
     });
-    if (!built || !BuildRowsMesh(rows)) return 0;
+    if (!built || !BuildRowsMesh(rows))
+        return 0;
     return CGeoEntity::Tessellate(surface, mode);
 }

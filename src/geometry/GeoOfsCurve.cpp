@@ -22,13 +22,16 @@ void CGeoOfsCurve::Init() {
 }
 
 int CGeoOfsCurve::Serialize(CArchive& ar) {
-    if (!CGeoEntity::Serialize(ar)) return 0;
-    if (ar.IsLoading()) keepStoredApproximation = GetApproximation() != nullptr ? 1 : 0;
+    if (!CGeoEntity::Serialize(ar))
+        return 0;
+    if (ar.IsLoading())
+        keepStoredApproximation = GetApproximation() != nullptr ? 1 : 0;
     return 1;
 }
 
 int CGeoOfsCurve::CopyFrom(const CGeoEntity* src) {
-    if (!CGeoEntity::Copy(src)) return 0;
+    if (!CGeoEntity::Copy(src))
+        return 0;
     const auto* c = dynamic_cast<const CGeoOfsCurve*>(src);
     if (c != nullptr && c != this) {
         offsetDistance = c->offsetDistance;
@@ -39,7 +42,8 @@ int CGeoOfsCurve::CopyFrom(const CGeoEntity* src) {
 }
 
 int CGeoOfsCurve::Tessellate(const CGeoEntity* surface, int mode) {
-    if (!IsParametricSurface(surface)) return 0;
+    if (!IsParametricSurface(surface))
+        return 0;
     if (!(keepStoredApproximation && GetApproximation() != nullptr) &&
         !PrepareApproximation(GEO_TYPE_POLYLINE))
         return 0;

@@ -14,7 +14,8 @@ void CGeoOfsSurf::Init() {
 }
 
 int CGeoOfsSurf::CopyFrom(const CGeoEntity* src) {
-    if (!CGeoEntity::Copy(src)) return 0;
+    if (!CGeoEntity::Copy(src))
+        return 0;
     const auto* s = dynamic_cast<const CGeoOfsSurf*>(src);
     if (s != nullptr && s != this) {
         offsetDistance = s->offsetDistance;

@@ -25,7 +25,8 @@ void CGeoPSplineSurf::Init() {
 }
 
 int CGeoPSplineSurf::Serialize(CArchive& ar) {
-    if (!CGeoEntity::Serialize(ar)) return 0;
+    if (!CGeoEntity::Serialize(ar))
+        return 0;
     if (ar.IsStoring()) {
         ar << static_cast<int32_t>(degreeU) << static_cast<int32_t>(degreeV);
         WriteMatrix(ar, coefficients);
@@ -34,9 +35,11 @@ int CGeoPSplineSurf::Serialize(CArchive& ar) {
     }
     int32_t du = 0, dv = 0;
     ar >> du >> dv;
-    if (du < 0 || dv < 0) ar.ThrowBadFormat();
+    if (du < 0 || dv < 0)
+        ar.ThrowBadFormat();
     TMatrix<CVector> net;
-    if (!ReadMatrix(ar, net)) return 0;
+    if (!ReadMatrix(ar, net))
+        return 0;
     const bool empty = net.rows == 0 || net.cols == 0;
     if (!empty && (static_cast<int64_t>(net.rows) != static_cast<int64_t>(du) + 1 ||
                    static_cast<int64_t>(net.cols) != static_cast<int64_t>(dv) + 1))
@@ -52,7 +55,8 @@ int CGeoPSplineSurf::Serialize(CArchive& ar) {
 
 // The copy takes the patch with it, or it would tessellate as nothing.
 int CGeoPSplineSurf::CopyFrom(const CGeoEntity* src) {
-    if (!CGeoEntity::Copy(src)) return 0;
+    if (!CGeoEntity::Copy(src))
+        return 0;
     const auto* s = dynamic_cast<const CGeoPSplineSurf*>(src);
     if (s != nullptr && s != this) {
         degreeU = s->degreeU;
@@ -63,20 +67,24 @@ int CGeoPSplineSurf::CopyFrom(const CGeoEntity* src) {
         vMax = s->vMax;
         uOffset = s->uOffset;
         vOffset = s->vOffset;
-        if (!coefficients.Copy(s->coefficients)) return 0;
+        if (!coefficients.Copy(s->coefficients))
+            return 0;
     }
     return 1;
 }
 
 CVector CGeoPSplineSurf::EvalSurface(double u, double v) const {
-    if (degreeU < 1 || degreeV < 1 || coefficients.rows - 1 != degreeU ||
-        coefficients.cols - 1 != degreeV ||
+    if (degreeU < 1 || degreeV < 1 || coefficients.rows - 1 != degreeU || coefficients.cols - 1 != degreeV ||
         coefficients.elements.GetSize() != coefficients.rows * coefficients.cols)
         return CVector();
-    if (u < uMin) u = uMin;
-    if (u > uMax) u = uMax;
-    if (v < vMin) v = vMin;
-    if (v > vMax) v = vMax;
+    if (u < uMin)
+        u = uMin;
+    if (u > uMax)
+        u = uMax;
+    if (v < vMin)
+        v = vMin;
+    if (v > vMax)
+        v = vMax;
     CVector p;
     for (int j = 0; j < coefficients.rows; ++j)
         for (int i = 0; i < coefficients.cols; ++i)
@@ -96,8 +104,8 @@ double CGeoPSplineSurf::VStep() const {
 
 int CGeoPSplineSurf::ContainsUV(double u, double v) const {
     auto reaches = [](double a, double b) { return IsGreaterTol(a, b) || IsEqualTol(a, b); };
-    return reaches(u, uOffset + uMin) && reaches(uOffset + uMax, u) &&
-                   reaches(v, vOffset + vMin) && reaches(vOffset + vMax, v)
+    return reaches(u, uOffset + uMin) && reaches(uOffset + uMax, u) && reaches(v, vOffset + vMin) &&
+                   reaches(vOffset + vMax, v)
                ? 1
                : 0;
 }
@@ -107,19 +115,22 @@ CVector CGeoPSplineSurf::EvalShifted(double u, double v) const {
 }
 
 int CGeoPSplineSurf::Tessellate(const CGeoEntity* surface, int mode) {
-    if (!IsGreaterTol(uMax, uMin) || !IsGreaterTol(vMax, vMin)) return 0;
-    if (!PrepareApproximation(GEO_TYPE_POLYMESH)) return 0;
+    if (!IsGreaterTol(uMax, uMin) || !IsGreaterTol(vMax, vMin))
+        return 0;
+    if (!PrepareApproximation(GEO_TYPE_POLYMESH))
+        return 0;
     const double du = UStep(), dv = VStep();
     TPArray<TVArray> rows;
     const int built = WalkParameters(vMin, vMax, dv, [&](double v) {
         TVArray* row = rows.AddNew();
-        if (row == nullptr) return 0;
+        if (row == nullptr)
+            return 0;
         return WalkParameters(uMin, uMax, du, [&](double u) {
-            const CVector p =
-                mode == 1 ? EvalSurface(u, v) : CVector(u + uOffset, v + vOffset, 0.0);
+            const CVector p = mode == 1 ? EvalSurface(u, v) : CVector(u + uOffset, v + vOffset, 0.0);
             return row->Add(p);
         });
     });
-    if (!built || !BuildRowsMesh(rows)) return 0;
+    if (!built || !BuildRowsMesh(rows))
+        return 0;
     return CGeoEntity::Tessellate(surface, mode);
 }

@@ -7,7 +7,8 @@
 CGeoProjectCurve::~CGeoProjectCurve() = default;
 
 int CGeoProjectCurve::IsFreeForm() const {
-    if (!curve || !surface) return 0;
+    if (!curve || !surface)
+        return 0;
     return curve->IsFreeForm() == 1 || surface->IsFreeForm() == 1 ? 1 : 0;
 }
 
@@ -24,13 +25,16 @@ void CGeoProjectCurve::Init() {
 }
 
 int CGeoProjectCurve::Serialize(CArchive& ar) {
-    if (!CGeoEntity::Serialize(ar)) return 0;
-    if (!SerializeMember(ar, curve)) return 0;
+    if (!CGeoEntity::Serialize(ar))
+        return 0;
+    if (!SerializeMember(ar, curve))
+        return 0;
     return SerializeMember(ar, surface);
 }
 
 int CGeoProjectCurve::CopyFrom(const CGeoEntity* src) {
-    if (!CGeoEntity::Copy(src)) return 0;
+    if (!CGeoEntity::Copy(src))
+        return 0;
     const auto* c = dynamic_cast<const CGeoProjectCurve*>(src);
     if (c != nullptr && c != this)
         return CopyMember(curve, c->curve.get()) && CopyMember(surface, c->surface.get()) ? 1 : 0;
@@ -38,10 +42,14 @@ int CGeoProjectCurve::CopyFrom(const CGeoEntity* src) {
 }
 
 int CGeoProjectCurve::Tessellate(const CGeoEntity* /*surface*/, int mode) {
-    if (!curve || !surface) return 0;
-    if (!(curve->flags & GEO_FLAG_CURVE) || !IsParametricSurface(surface.get())) return 0;
-    if (!IsGreaterTol(resolution, 0.0)) return 0;
+    if (!curve || !surface)
+        return 0;
+    if (!(curve->flags & GEO_FLAG_CURVE) || !IsParametricSurface(surface.get()))
+        return 0;
+    if (!IsGreaterTol(resolution, 0.0))
+        return 0;
     curve->resolution = resolution;
-    if (!curve->Tessellate(surface.get(), mode)) return 0;
+    if (!curve->Tessellate(surface.get(), mode))
+        return 0;
     return CGeoEntity::Tessellate(surface.get(), mode);
 }

@@ -36,8 +36,10 @@ void CGeoRevSurf::Init() {
 }
 
 int CGeoRevSurf::Serialize(CArchive& ar) {
-    if (!CGeoEntity::Serialize(ar)) return 0;
-    if (!SerializeMember(ar, axis) || !SerializeMember(ar, profile)) return 0;
+    if (!CGeoEntity::Serialize(ar))
+        return 0;
+    if (!SerializeMember(ar, axis) || !SerializeMember(ar, profile))
+        return 0;
     if (ar.IsStoring())
         ar << startAngle << endAngle;
     else
@@ -46,7 +48,8 @@ int CGeoRevSurf::Serialize(CArchive& ar) {
 }
 
 int CGeoRevSurf::CopyFrom(const CGeoEntity* src) {
-    if (!CGeoEntity::Copy(src)) return 0;
+    if (!CGeoEntity::Copy(src))
+        return 0;
     const auto* s = dynamic_cast<const CGeoRevSurf*>(src);
     if (s != nullptr && s != this) {
         startAngle = s->startAngle;
@@ -58,10 +61,12 @@ int CGeoRevSurf::CopyFrom(const CGeoEntity* src) {
 
 CVector CGeoRevSurf::EvalSurface(double t, double theta) const {
     const auto* line = dynamic_cast<const CGeoLine*>(axis.get());
-    if (line == nullptr || !profile) return CVector();
+    if (line == nullptr || !profile)
+        return CVector();
     CVector s = line->end - line->start;
     const double len = s.Length();
-    if (IsGreaterTol(len, 0.0)) s = CVector(s.x / len, s.y / len, s.z / len);
+    if (IsGreaterTol(len, 0.0))
+        s = CVector(s.x / len, s.y / len, s.z / len);
     // Turn the axis into +Y, turn about Y, and turn back.
     const double alpha = -std::atan2(s.z, s.y);
     RotateAboutX(s, alpha);
@@ -78,28 +83,38 @@ CVector CGeoRevSurf::EvalSurface(double t, double theta) const {
 
 double CGeoRevSurf::AngleStep() {
     const auto* line = dynamic_cast<const CGeoLine*>(axis.get());
-    if (!IsGreaterTol(resolution, 0.0) || !profile || line == nullptr) return kFallbackAngleStep;
+    if (!IsGreaterTol(resolution, 0.0) || !profile || line == nullptr)
+        return kFallbackAngleStep;
     profile->resolution = resolution;
-    if (!profile->Tessellate(nullptr, 1)) return kFallbackAngleStep;
+    if (!profile->Tessellate(nullptr, 1))
+        return kFallbackAngleStep;
     const auto* poly = dynamic_cast<const CGeoPolyline*>(profile->GetApproximation());
-    if (poly == nullptr) return kFallbackAngleStep;
+    if (poly == nullptr)
+        return kFallbackAngleStep;
     double r = 0.0;
     for (int i = 0; i < poly->GetCount(); ++i) {
         const double d = line->DistanceToPoint(poly->points[i], 1);
-        if (d > r) r = d;
+        if (d > r)
+            r = d;
     }
     return ArcAngleStep(resolution, r, kMinTurnSegments);
 }
 
 int CGeoRevSurf::Tessellate(const CGeoEntity* surface, int mode) {
-    if (!PrepareApproximation(GEO_TYPE_POLYMESH)) return 0;
-    if (!(mode == 1 ? BuildModelMesh() : BuildParamMesh())) return 0;
+    if (!PrepareApproximation(GEO_TYPE_POLYMESH))
+        return 0;
+    if (!(mode == 1 ? BuildModelMesh() : BuildParamMesh()))
+        return 0;
     return CGeoEntity::Tessellate(surface, mode);
 }
 
-int CGeoRevSurf::BuildModelMesh() { return BuildMesh(1); }
+int CGeoRevSurf::BuildModelMesh() {
+    return BuildMesh(1);
+}
 
-int CGeoRevSurf::BuildParamMesh() { return BuildMesh(0); }
+int CGeoRevSurf::BuildParamMesh() {
+    return BuildMesh(0);
+}
 
 int CGeoRevSurf::BuildMesh(int model) {
     auto* mesh = dynamic_cast<CGeoPolyMesh*>(GetApproximation());
@@ -107,31 +122,36 @@ int CGeoRevSurf::BuildMesh(int model) {
         return 0;
     const double a = startAngle;
     double b = endAngle;
-    if (!RaiseEndAngle(a, b) || !IsGreaterTol(resolution, 0.0)) return 0;
+    if (!RaiseEndAngle(a, b) || !IsGreaterTol(resolution, 0.0))
+        return 0;
     const double step = AngleStep();
     profile->resolution = resolution;
-    if (!profile->Tessellate(nullptr, 0)) return 0;
+    if (!profile->Tessellate(nullptr, 0))
+        return 0;
     const auto* poly = dynamic_cast<const CGeoPolyline*>(profile->GetApproximation());
-    if (poly == nullptr) return 0;
+    if (poly == nullptr)
+        return 0;
     const int n = poly->GetCount();
     try {
         TArray<int, int> prev, cur;
-        if (!cur.SetSize(n)) return 0;
+        if (!cur.SetSize(n))
+            return 0;
         CPointIndex index(mesh->vertices);
         int ring = 0;
         return WalkParameters(a, b, step, [&](double theta) {
-            if (ring > 0 && !prev.Copy(cur)) return 0;
+            if (ring > 0 && !prev.Copy(cur))
+                return 0;
             for (int j = 0; j < n; ++j) {
                 // The profile's parameter polyline holds t as x.
                 const double t = poly->points[j].x;
                 const int v = index.AddPoint(model ? EvalSurface(t, theta) : CVector(t, theta, 0.0));
-                if (v < 0) return 0;
+                if (v < 0)
+                    return 0;
                 cur[j] = v;
             }
             if (ring > 0)
                 for (int j = 0; j + 1 < n; ++j)
-                    if (!mesh->faces.AddFace(
-                            CGeoIndexFace(4, prev[j], prev[j + 1], cur[j + 1], cur[j])))
+                    if (!mesh->faces.AddFace(CGeoIndexFace(4, prev[j], prev[j + 1], cur[j + 1], cur[j])))
                         return 0;
             ++ring;
             return 1;

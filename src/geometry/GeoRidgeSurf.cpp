@@ -15,7 +15,9 @@ constexpr double kDefaultHeight = 10.0;
 
 CGeoRidgeSurf::~CGeoRidgeSurf() = default;
 
-int CGeoRidgeSurf::IsFreeForm() const { return curve ? curve->IsFreeForm() : 0; }
+int CGeoRidgeSurf::IsFreeForm() const {
+    return curve ? curve->IsFreeForm() : 0;
+}
 
 void CGeoRidgeSurf::Init() {
     CGeoEntity::Init();
@@ -28,13 +30,16 @@ void CGeoRidgeSurf::Init() {
 }
 
 int CGeoRidgeSurf::Serialize(CArchive& ar) {
-    if (!CGeoEntity::Serialize(ar)) return 0;
+    if (!CGeoEntity::Serialize(ar))
+        return 0;
     return SerializeSweep(ar, curve, direction);
 }
 
 int CGeoRidgeSurf::CopyFrom(const CGeoEntity* src) {
-    if (!CGeoEntity::Copy(src)) return 0;
-    if (src == this) return 1;
+    if (!CGeoEntity::Copy(src))
+        return 0;
+    if (src == this)
+        return 1;
     if (const auto* r = dynamic_cast<const CGeoRidgeSurf*>(src)) {
         direction = r->direction;
         return CopyMember(curve, r->curve.get());
@@ -47,12 +52,15 @@ int CGeoRidgeSurf::CopyFrom(const CGeoEntity* src) {
 }
 
 int CGeoRidgeSurf::Section(const CGeoPlane* plane, CGeoPolySeg* out, int mode) {
-    if (MissesPlane(plane)) return 1;
-    if (facets.GetSize() == 0) return CGeoEntity::Section(plane, out, mode);
+    if (MissesPlane(plane))
+        return 1;
+    if (facets.GetSize() == 0)
+        return CGeoEntity::Section(plane, out, mode);
     for (int i = 0; i < facets.GetSize(); ++i) {
         CGeoFacet* f = facets.GetAt(i);
         f->UpdateBox();
-        if (!f->Section(plane, out, mode)) return 0;
+        if (!f->Section(plane, out, mode))
+            return 0;
     }
     return 1;
 }
@@ -62,32 +70,39 @@ CVector CGeoRidgeSurf::EvalSurface(double u, double v) const {
 }
 
 int CGeoRidgeSurf::Tessellate(const CGeoEntity* surface, int mode) {
-    if (!PrepareApproximation(GEO_TYPE_POLYMESH)) return 0;
+    if (!PrepareApproximation(GEO_TYPE_POLYMESH))
+        return 0;
     if (mode == 1) {
         // The box is the facets' one: the base Tessellate would take it from
         // the mesh, which a reused strip leaves empty.
-        if (!BuildModelMesh()) return 0;
+        if (!BuildModelMesh())
+            return 0;
         SyncApproximation();
         return 1;
     }
-    if (!BuildParamMesh()) return 0;
+    if (!BuildParamMesh())
+        return 0;
     return CGeoEntity::Tessellate(surface, mode);
 }
 
 int CGeoRidgeSurf::BuildModelMesh() {
     auto* mesh = dynamic_cast<CGeoPolyMesh*>(GetApproximation());
-    if (mesh == nullptr || !curve || !IsGreaterTol(resolution, 0.0)) return 0;
+    if (mesh == nullptr || !curve || !IsGreaterTol(resolution, 0.0))
+        return 0;
     const CGeoPolyline* poly = TessellateDirectrix(*curve, resolution, 1);
-    if (poly == nullptr) return 0;
+    if (poly == nullptr)
+        return 0;
     const int n = poly->GetCount();
     if (n != facets.GetSize() + 1) {
         RemoveFacets();
         for (int j = 0; j + 1 < n; ++j) {
             CGeoFacet* f = facets.AddNew();
-            if (f == nullptr) return 0;
+            if (f == nullptr)
+                return 0;
             f->count = 4;
         }
-        if (!BuildSweepModelMesh(*mesh, *poly, direction)) return 0;
+        if (!BuildSweepModelMesh(*mesh, *poly, direction))
+            return 0;
     }
     box.MakeEmpty();
     for (int j = 0; j < facets.GetSize(); ++j) {
@@ -113,9 +128,12 @@ int CGeoRidgeSurf::BuildModelMesh() {
 int CGeoRidgeSurf::BuildParamMesh() {
     RemoveFacets();
     auto* mesh = dynamic_cast<CGeoPolyMesh*>(GetApproximation());
-    if (mesh == nullptr || !curve || !IsGreaterTol(resolution, 0.0)) return 0;
+    if (mesh == nullptr || !curve || !IsGreaterTol(resolution, 0.0))
+        return 0;
     const CGeoPolyline* poly = TessellateDirectrix(*curve, resolution, 0);
     return poly != nullptr && BuildSweepParamMesh(*mesh, *poly) ? 1 : 0;
 }
 
-void CGeoRidgeSurf::RemoveFacets() { facets.RemoveAll(); }
+void CGeoRidgeSurf::RemoveFacets() {
+    facets.RemoveAll();
+}

@@ -15,15 +15,26 @@ class CGeoEntity;
 // the tolerance, or meets it within the tolerance, is replaced by b and is
 // the last. visit(t) returns 1 to go on; 0 ends the walk with 0. Each value
 // is computed from k, not accumulated, so long walks do not drift. A step
-// that is not positive visits a and then b.
+// that is not positive visits a and then b. Ends that are not finite, or a
+// walk of more than GEO_MAX_WALK_STEPS steps (damaged data: no real curve
+// or surface comes near), visit nothing and give 0.
+constexpr double GEO_MAX_WALK_STEPS = 1e7;
+
 template <class Visit>
 int WalkParameters(double a, double b, double s, Visit&& visit) {
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return 0;
+    if (s > 0.0 && (b - a) / s > GEO_MAX_WALK_STEPS)
+        return 0;
     for (long long k = 0;; ++k) {
         double t = a + static_cast<double>(k) * s;
         const bool last = IsGreaterTol(t, b) || IsEqualTol(t, b) || (k > 0 && !(s > 0.0));
-        if (last) t = b;
-        if (!visit(t)) return 0;
-        if (last) return 1;
+        if (last)
+            t = b;
+        if (!visit(t))
+            return 0;
+        if (last)
+            return 1;
     }
 }
 
@@ -49,7 +60,9 @@ int RaiseEndAngle(double start, double& end);
 
 // The step of a full turn for the largest radius r: n = ceil(2 pi /
 // ((res x 4 degrees) / sqrt r)) segments, at least minSegments, the step
-// 2 pi / n. 30 degrees when res or r is not positive.
+// 2 pi / n. 30 degrees when res or r is not positive. The count is capped far
+// beyond any real part (a radius of about 10 km at the default resolution)
+// so that a damaged radius cannot make the walk endless.
 double ArcAngleStep(double res, double r, double minSegments);
 
 // The adaptive parameter step of a spline curve over [a, b]: ten trial
@@ -61,8 +74,7 @@ double SplineParamStep(const CGeoEntity& curve, const CGeoEntity* surface, doubl
 // mode 1 model-space points (through surface when given); other modes the
 // parameter points (t, 0, 0), or the curve's own (u, v) points when a
 // surface is given. 0 when there is no polyline or an append fails.
-int BuildCurvePoints(CGeoEntity& curve, const CGeoEntity* surface, int model, double a, double b,
-                     double s);
+int BuildCurvePoints(CGeoEntity& curve, const CGeoEntity* surface, int model, double a, double b, double s);
 
 // The parameter step of a spline surface along one direction. The trial
 // lines run across the other direction: line k at q = q0 + k (q1 - q0) / 10,
@@ -74,7 +86,8 @@ double SurfaceParamStep(double res, double p0, double p1, double q0, double q1, 
     const double range = p1 - p0;
     const double sp = range * 0.1;
     const double sq = (q1 - q0) * 0.1;
-    if (!IsGreaterTol(res, 0.0)) return sp;
+    if (!IsGreaterTol(res, 0.0))
+        return sp;
     double maxA = 0.0, maxL = 0.0;
     WalkParameters(q0, q1, sq, [&](double q) {
         CTurnMeter meter;
@@ -94,8 +107,10 @@ double SurfaceParamStep(double res, double p0, double p1, double q0, double q1, 
         const double e = res / std::sqrt(maxA * maxL);
         d = e < 0.1 ? sp * 0.5 * 0.1 : sp * 0.5 * (e < 10.0 ? e : 10.0);
     }
-    if (!(d > 0.0)) return range;
+    if (!(d > 0.0))
+        return range;
     double k = std::ceil(range / d);
-    if (k < 1.0) k = 1.0;
+    if (k < 1.0)
+        k = 1.0;
     return range / k;
 }

@@ -49,8 +49,10 @@ void SetNurbsCurve(CGeoNurbsCurve& n) {
     n.controlPoints.Add(CVector(0.1, 0.1, 0));
     n.controlPoints.Add(CVector(0.5, 0.9, 0));
     n.controlPoints.Add(CVector(0.9, 0.2, 0));
-    for (double w : {1.0, 2.0, 1.0}) n.weights.Add(w);
-    for (double k : {0.0, 0.0, 0.0, 1.0, 1.0, 1.0}) n.knots.Add(k);
+    for (double w : {1.0, 2.0, 1.0})
+        n.weights.Add(w);
+    for (double k : {0.0, 0.0, 0.0, 1.0, 1.0, 1.0})
+        n.knots.Add(k);
 }
 
 void SetNurbsSurf(CGeoNurbsSurf& s) {
@@ -63,18 +65,22 @@ void SetNurbsSurf(CGeoNurbsSurf& s) {
             s.controlPoints.SetAt(i, j, CVector(i * 10.0, j * 5.0, j == 1 ? 4.0 : 0.0));
             s.weights.SetAt(i, j, j == 1 ? 0.5 : 1.0);
         }
-    for (double k : {0.0, 0.0, 1.0, 1.0}) s.knotsU.Add(k);
-    for (double k : {0.0, 0.0, 0.0, 1.0, 1.0, 1.0}) s.knotsV.Add(k);
+    for (double k : {0.0, 0.0, 1.0, 1.0})
+        s.knotsU.Add(k);
+    for (double k : {0.0, 0.0, 0.0, 1.0, 1.0, 1.0})
+        s.knotsV.Add(k);
 }
 
 Bytes NurbsSurfFields() {
     Bytes b;
     b.I32(1).I32(2).I32(2).I32(3);
     for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 3; ++j) b.Vec(i * 10.0, j * 5.0, j == 1 ? 4.0 : 0.0);
+        for (int j = 0; j < 3; ++j)
+            b.Vec(i * 10.0, j * 5.0, j == 1 ? 4.0 : 0.0);
     b.I32(2).I32(3);
     for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 3; ++j) b.F64(j == 1 ? 0.5 : 1.0);
+        for (int j = 0; j < 3; ++j)
+            b.F64(j == 1 ? 0.5 : 1.0);
     b.I32(4).F64(0).F64(0).F64(1).F64(1);
     b.I32(6).F64(0).F64(0).F64(0).F64(1).F64(1).F64(1);
     b.F64(0).F64(1).F64(0).F64(1);
@@ -93,7 +99,8 @@ std::vector<LayoutCase> LayoutCases() {
     {
         Bytes b;
         b.DefaultBase(5, 9).Vec(1, 2, 3).F64(4).F64(0.5).F64(-1);
-        cases.push_back({"circle", [] {
+        cases.push_back({"circle",
+                         [] {
                              auto c = std::make_unique<CGeoCircle>();
                              c->centre = CVector(1, 2, 3);
                              c->radius = 4;
@@ -106,7 +113,8 @@ std::vector<LayoutCase> LayoutCases() {
     {
         Bytes b;
         b.DefaultBase(9, 0x19).I32(1).I32(2).Vec(1, 2, 3).Vec(4, 5, 6).F64(0).F64(2.5);
-        cases.push_back({"power-form segment", [] {
+        cases.push_back({"power-form segment",
+                         [] {
                              auto c = std::make_unique<CGeoPSplineCurve>();
                              c->degree = 1;
                              c->coefficients.Add(CVector(1, 2, 3));
@@ -121,7 +129,8 @@ std::vector<LayoutCase> LayoutCases() {
         b.DefaultBase(10, 0x19).I32(2).I32(3).Vec(0.1, 0.1, 0).Vec(0.5, 0.9, 0).Vec(0.9, 0.2, 0);
         b.I32(3).F64(1).F64(2).F64(1).I32(6).F64(0).F64(0).F64(0).F64(1).F64(1).F64(1);
         b.F64(0).F64(1);
-        cases.push_back({"NURBS curve", [] {
+        cases.push_back({"NURBS curve",
+                         [] {
                              auto c = std::make_unique<CGeoNurbsCurve>();
                              SetNurbsCurve(*c);
                              return std::unique_ptr<CGeoEntity>(std::move(c));
@@ -133,7 +142,8 @@ std::vector<LayoutCase> LayoutCases() {
         b.DefaultBase(27, 0x1A).I32(1).I32(1).I32(2).I32(2);
         b.Vec(1, 0, 0).Vec(0, 1, 0).Vec(0, 0, 1).Vec(2, 2, 2);
         b.F64(0).F64(0.75).F64(0.25).F64(1.5).F64(3).F64(4);
-        cases.push_back({"power-form patch keeps all six range values", [] {
+        cases.push_back({"power-form patch keeps all six range values",
+                         [] {
                              auto s = std::make_unique<CGeoPSplineSurf>();
                              s->degreeU = s->degreeV = 1;
                              s->coefficients.SetDimension(2, 2);
@@ -153,7 +163,8 @@ std::vector<LayoutCase> LayoutCases() {
     {
         Bytes b;
         b.DefaultBase(28, 0x1A).Append(NurbsSurfFields());
-        cases.push_back({"NURBS surface", [] {
+        cases.push_back({"NURBS surface",
+                         [] {
                              auto s = std::make_unique<CGeoNurbsSurf>();
                              SetNurbsSurf(*s);
                              return std::unique_ptr<CGeoEntity>(std::move(s));
@@ -184,16 +195,16 @@ std::vector<LayoutCase> LayoutCases() {
         cases.push_back({"ridge surface stores as a cylinder", make(true), b, 31});
         Bytes empty;
         empty.DefaultBase(31, 0x0A).I32(0).Vec(0, 0, 10);
-        cases.push_back({"cylinder without a curve", [] {
-                             return std::unique_ptr<CGeoEntity>(std::make_unique<CGeoCylSurf>());
-                         },
-                         empty, 31});
+        cases.push_back({"cylinder without a curve",
+                         [] { return std::unique_ptr<CGeoEntity>(std::make_unique<CGeoCylSurf>()); }, empty,
+                         31});
     }
     {
         Bytes b;
         b.DefaultBase(30, 0x1A).I32(1).I32(2).Append(LineBlock({0, 0, 0}, {0, 0, 1}));
         b.I32(1).I32(2).Append(LineBlock({5, 0, 0}, {5, 0, 10})).F64(0.25).F64(2);
-        cases.push_back({"surface of revolution", [] {
+        cases.push_back({"surface of revolution",
+                         [] {
                              auto r = std::make_unique<CGeoRevSurf>();
                              r->axis = std::make_unique<CGeoLine>(CVector(0, 0, 0), CVector(0, 0, 1));
                              r->profile = std::make_unique<CGeoLine>(CVector(5, 0, 0), CVector(5, 0, 10));
@@ -207,7 +218,8 @@ std::vector<LayoutCase> LayoutCases() {
         Bytes b;
         b.DefaultBase(14, 1).I32(2).I32(2).Append(LineBlock({0, 0, 0}, {1, 0, 0}));
         b.I32(2).Append(LineBlock({1, 0, 0}, {1, 1, 0}));
-        cases.push_back({"composite curve", [] {
+        cases.push_back({"composite curve",
+                         [] {
                              auto c = std::make_unique<CGeoCompCurve>();
                              c->members.Add(std::make_unique<CGeoLine>(CVector(0, 0, 0), CVector(1, 0, 0)));
                              c->members.Add(std::make_unique<CGeoLine>(CVector(1, 0, 0), CVector(1, 1, 0)));
@@ -219,7 +231,8 @@ std::vector<LayoutCase> LayoutCases() {
         Bytes b;
         b.DefaultBase(13, 9).I32(1).I32(2).Append(LineBlock({0, 0, 0}, {1, 1, 0}));
         b.I32(1).I32(28).Append(Bytes().DefaultBase(28, 0x1A)).Append(NurbsSurfFields());
-        cases.push_back({"surface-bound curve", [] {
+        cases.push_back({"surface-bound curve",
+                         [] {
                              auto p = std::make_unique<CGeoProjectCurve>();
                              p->curve = std::make_unique<CGeoLine>(CVector(0, 0, 0), CVector(1, 1, 0));
                              auto s = std::make_unique<CGeoNurbsSurf>();
@@ -235,10 +248,8 @@ std::vector<LayoutCase> LayoutCases() {
             Bytes b;
             const int flags = type == 6 ? 9 : type == 29 ? 0x0A : 0x19;
             b.DefaultBase(type, flags);
-            cases.push_back({"base block only", [type] {
-                                 return std::unique_ptr<CGeoEntity>(CreateGeoEntity(type));
-                             },
-                             b, type});
+            cases.push_back({"base block only",
+                             [type] { return std::unique_ptr<CGeoEntity>(CreateGeoEntity(type)); }, b, type});
         }
     }
     return cases;
@@ -253,9 +264,12 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 std::vector<CVector> ApproxPoints(const CGeoEntity& e) {
     const CGeoEntity* a = e.GetApproximation();
     const TVArray* list = nullptr;
-    if (const auto* p = dynamic_cast<const CGeoPolyline*>(a)) list = &p->points;
-    if (const auto* m = dynamic_cast<const CGeoPolyMesh*>(a)) list = &m->vertices;
-    if (list == nullptr) return {};
+    if (const auto* p = dynamic_cast<const CGeoPolyline*>(a))
+        list = &p->points;
+    if (const auto* m = dynamic_cast<const CGeoPolyMesh*>(a))
+        list = &m->vertices;
+    if (list == nullptr)
+        return {};
     return std::vector<CVector>(list->GetData(), list->GetData() + list->GetSize());
 }
 
@@ -298,7 +312,8 @@ std::vector<std::pair<const char*, std::function<std::unique_ptr<CGeoEntity>()>>
                           b->degree = 2;
                           for (const CVector& p : {CVector(0, 0, 0), CVector(5, 9, 0), CVector(9, 0, 1)})
                               b->controlPoints.Add(p);
-                          for (double k : {0, 0, 0, 1, 1, 1}) b->knots.Add(k);
+                          for (double k : {0, 0, 0, 1, 1, 1})
+                              b->knots.Add(k);
                           return std::unique_ptr<CGeoEntity>(std::move(b));
                       }});
     shapes.push_back({"NURBS curve", [] {
@@ -405,12 +420,43 @@ TEST(GeoCurveSurfaceStorage, DamagedBlocksAreBadFormat) {
     const int bad = CArchiveException::badFormat;
     std::vector<Case> cases = {
         {"NURBS curve: two weights for three points", 10,
-         Bytes().I32(2).I32(3).Vec(0, 0, 0).Vec(1, 0, 0).Vec(2, 0, 0).I32(2).F64(1).F64(1).I32(6)
-             .F64(0).F64(0).F64(0).F64(1).F64(1).F64(1).F64(0).F64(1),
+         Bytes()
+             .I32(2)
+             .I32(3)
+             .Vec(0, 0, 0)
+             .Vec(1, 0, 0)
+             .Vec(2, 0, 0)
+             .I32(2)
+             .F64(1)
+             .F64(1)
+             .I32(6)
+             .F64(0)
+             .F64(0)
+             .F64(0)
+             .F64(1)
+             .F64(1)
+             .F64(1)
+             .F64(0)
+             .F64(1),
          bad},
         {"NURBS curve: knots do not match degree and points", 10,
-         Bytes().I32(2).I32(3).Vec(0, 0, 0).Vec(1, 0, 0).Vec(2, 0, 0).I32(3).F64(1).F64(1).F64(1)
-             .I32(4).F64(0).F64(0).F64(1).F64(1).F64(0).F64(1),
+         Bytes()
+             .I32(2)
+             .I32(3)
+             .Vec(0, 0, 0)
+             .Vec(1, 0, 0)
+             .Vec(2, 0, 0)
+             .I32(3)
+             .F64(1)
+             .F64(1)
+             .F64(1)
+             .I32(4)
+             .F64(0)
+             .F64(0)
+             .F64(1)
+             .F64(1)
+             .F64(0)
+             .F64(1),
          bad},
         {"NURBS curve: degree 0 with points", 10,
          Bytes().I32(0).I32(1).Vec(0, 0, 0).I32(1).F64(1).I32(2).F64(0).F64(1).F64(0).F64(1), bad},
@@ -421,18 +467,76 @@ TEST(GeoCurveSurfaceStorage, DamagedBlocksAreBadFormat) {
         {"power-form segment: cut short", 9, Bytes().I32(1).I32(2).Vec(0, 0, 0).Vec(1, 0, 0).F64(0),
          CArchiveException::endOfFile},
         {"power-form patch: net of the wrong shape", 27,
-         Bytes().I32(1).I32(1).I32(3).I32(1).Vec(0, 0, 0).Vec(0, 0, 0).Vec(0, 0, 0).F64(0).F64(1)
-             .F64(0).F64(1).F64(0).F64(0),
+         Bytes()
+             .I32(1)
+             .I32(1)
+             .I32(3)
+             .I32(1)
+             .Vec(0, 0, 0)
+             .Vec(0, 0, 0)
+             .Vec(0, 0, 0)
+             .F64(0)
+             .F64(1)
+             .F64(0)
+             .F64(1)
+             .F64(0)
+             .F64(0),
          bad},
         {"NURBS surface: weights of another shape", 28,
-         Bytes().I32(1).I32(1).I32(2).I32(2).Vec(0, 0, 0).Vec(0, 0, 0).Vec(0, 0, 0).Vec(0, 0, 0)
-             .I32(2).I32(1).F64(1).F64(1).I32(4).F64(0).F64(0).F64(1).F64(1).I32(4).F64(0).F64(0)
-             .F64(1).F64(1).F64(0).F64(1).F64(0).F64(1),
+         Bytes()
+             .I32(1)
+             .I32(1)
+             .I32(2)
+             .I32(2)
+             .Vec(0, 0, 0)
+             .Vec(0, 0, 0)
+             .Vec(0, 0, 0)
+             .Vec(0, 0, 0)
+             .I32(2)
+             .I32(1)
+             .F64(1)
+             .F64(1)
+             .I32(4)
+             .F64(0)
+             .F64(0)
+             .F64(1)
+             .F64(1)
+             .I32(4)
+             .F64(0)
+             .F64(0)
+             .F64(1)
+             .F64(1)
+             .F64(0)
+             .F64(1)
+             .F64(0)
+             .F64(1),
          bad},
         {"NURBS surface: v knots missing", 28,
-         Bytes().I32(1).I32(1).I32(2).I32(2).Vec(0, 0, 0).Vec(0, 0, 0).Vec(0, 0, 0).Vec(0, 0, 0)
-             .I32(2).I32(2).F64(1).F64(1).F64(1).F64(1).I32(4).F64(0).F64(0).F64(1).F64(1).I32(0)
-             .F64(0).F64(1).F64(0).F64(1),
+         Bytes()
+             .I32(1)
+             .I32(1)
+             .I32(2)
+             .I32(2)
+             .Vec(0, 0, 0)
+             .Vec(0, 0, 0)
+             .Vec(0, 0, 0)
+             .Vec(0, 0, 0)
+             .I32(2)
+             .I32(2)
+             .F64(1)
+             .F64(1)
+             .F64(1)
+             .F64(1)
+             .I32(4)
+             .F64(0)
+             .F64(0)
+             .F64(1)
+             .F64(1)
+             .I32(0)
+             .F64(0)
+             .F64(1)
+             .F64(0)
+             .F64(1),
          bad},
         {"NURBS surface: huge net", 28, Bytes().I32(1).I32(1).I32(0x10000).I32(0x10000), bad},
         {"surface of revolution: presence flag 2", 30, Bytes().I32(2), bad},

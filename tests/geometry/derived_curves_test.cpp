@@ -30,7 +30,8 @@ void AddLine(CGeoCompCurve& comp, const CVector& a, const CVector& b) {
 
 std::vector<CVector> Points(const CGeoEntity& e) {
     const auto* poly = dynamic_cast<const CGeoPolyline*>(e.GetApproximation());
-    if (poly == nullptr) return {};
+    if (poly == nullptr)
+        return {};
     return std::vector<CVector>(poly->points.GetData(), poly->points.GetData() + poly->GetCount());
 }
 
@@ -44,7 +45,8 @@ TEST(GeoCompCurve, ModelSpaceKeepsEveryJoint) {
     const std::vector<CVector> expected = {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}};
     const std::vector<CVector> got = Points(comp);
     ASSERT_EQ(got.size(), expected.size());
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(Near(got[i], expected[i])) << i;
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_TRUE(Near(got[i], expected[i])) << i;
     EXPECT_EQ(comp.box.valid, 1);
     EXPECT_TRUE(Near(comp.box.max, CVector(1, 1, 0)));
 }
@@ -66,16 +68,19 @@ TEST(GeoCompCurve, ParameterSpaceJoinsAtCrossings) {
         {"touching ends of a closed loop appear once",
          {{{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {1, 1, 0}}, {{1, 1, 0}, {0, 0, 0}}},
          {{1, 0, 0}, {1, 1, 0}, {0, 0, 0}}},
-        {"gap left open", {{{0, 0, 0}, {1, 0, 0}}, {{2, 0.5, 0}, {2, 1, 0}}},
+        {"gap left open",
+         {{{0, 0, 0}, {1, 0, 0}}, {{2, 0.5, 0}, {2, 1, 0}}},
          {{0, 0, 0}, {1, 0, 0}, {2, 0.5, 0}, {2, 1, 0}}},
     };
     for (const Case& c : cases) {
         CGeoCompCurve comp;
-        for (const auto& l : c.lines) AddLine(comp, l.first, l.second);
+        for (const auto& l : c.lines)
+            AddLine(comp, l.first, l.second);
         ASSERT_EQ(comp.Tessellate(&surface, 0), 1) << c.what;
         const std::vector<CVector> got = Points(comp);
         ASSERT_EQ(got.size(), c.expected.size()) << c.what;
-        for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(Near(got[i], c.expected[i])) << c.what << " " << i;
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_TRUE(Near(got[i], c.expected[i])) << c.what << " " << i;
     }
 }
 

@@ -32,13 +32,15 @@ const CGeoPolyline* Poly(const CGeoEntity& e) {
 
 TArray<double, double> Doubles(std::initializer_list<double> values) {
     TArray<double, double> a;
-    for (double v : values) a.Add(v);
+    for (double v : values)
+        a.Add(v);
     return a;
 }
 
 void SetPoints(TVArray& list, std::initializer_list<CVector> points) {
     list.RemoveAll();
-    for (const CVector& p : points) list.Add(p);
+    for (const CVector& p : points)
+        list.Add(p);
 }
 
 // Segments of a full turn worked out in degrees: 4 degrees of arc per unit
@@ -174,7 +176,8 @@ TEST(GeoBezierCurve, ClosedFormsAndStepRule) {
     for (const Case& c : cases) {
         CGeoBezierCurve curve;
         curve.degree = c.degree;
-        for (const CVector& p : c.points) curve.controlPoints.Add(p);
+        for (const CVector& p : c.points)
+            curve.controlPoints.Add(p);
         ASSERT_EQ(curve.Tessellate(nullptr, 1), 1) << c.what;
         EXPECT_EQ(Poly(curve)->GetCount(), c.expected) << c.what;
     }
@@ -183,7 +186,8 @@ TEST(GeoBezierCurve, ClosedFormsAndStepRule) {
     // evenly spaced collinear points still give a linear parameterisation.
     CGeoBezierCurve high;
     high.degree = 20;
-    for (int i = 0; i <= 20; ++i) high.controlPoints.Add(CVector(i, 0, 0));
+    for (int i = 0; i <= 20; ++i)
+        high.controlPoints.Add(CVector(i, 0, 0));
     EXPECT_TRUE(Near(high.EvalCurve(0.3), CVector(6, 0, 0), 1e-9));
 }
 
@@ -234,7 +238,8 @@ TEST(GeoBSplineCurve, ClampedEndsAndContinuity) {
     poly = Poly(c);
     EXPECT_TRUE(Near(poly->points[0], CVector(0.2, 0, 0)));
     EXPECT_TRUE(Near(poly->points[poly->GetCount() - 1], CVector(0.8, 0, 0)));
-    for (int i = 1; i < poly->GetCount(); ++i) EXPECT_GT(poly->points[i].x, poly->points[i - 1].x);
+    for (int i = 1; i < poly->GetCount(); ++i)
+        EXPECT_GT(poly->points[i].x, poly->points[i - 1].x);
 
     // An empty or reversed range fails before any point.
     c.t1 = 0.2;
@@ -263,7 +268,8 @@ TEST(GeoNurbsCurve, RationalCurvesAgainstClosedForms) {
     ASSERT_EQ(arc.Tessellate(nullptr, 1), 1);
     const CGeoPolyline* poly = Poly(arc);
     EXPECT_GT(poly->GetCount(), 2);
-    for (int i = 0; i < poly->GetCount(); ++i) EXPECT_NEAR(poly->points[i].Length(), 1.0, 1e-12);
+    for (int i = 0; i < poly->GetCount(); ++i)
+        EXPECT_NEAR(poly->points[i].Length(), 1.0, 1e-12);
     EXPECT_TRUE(Near(poly->points[poly->GetCount() - 1], CVector(0, 1, 0)));
 
     // Missing weights: nothing can be evaluated.
@@ -314,7 +320,8 @@ TEST(GeoPSplineCurve, PowerFormAndLocalParameter) {
     SetPoints(seg.coefficients, {{1, 0, 0}, {0, 2, 0}, {0, 0, 3}});
     seg.t0 = 0;
     seg.t1 = 2;
-    for (double s : {0.0, 0.5, 2.0}) EXPECT_TRUE(Near(seg.EvalCurve(s), CVector(1, 2 * s, 3 * s * s)));
+    for (double s : {0.0, 0.5, 2.0})
+        EXPECT_TRUE(Near(seg.EvalCurve(s), CVector(1, 2 * s, 3 * s * s)));
     ASSERT_EQ(seg.Tessellate(nullptr, 1), 1);
     const CGeoPolyline* poly = Poly(seg);
     EXPECT_TRUE(Near(poly->points[poly->GetCount() - 1], CVector(1, 4, 12)));

@@ -24,7 +24,8 @@ void MakePatch(CGeoPSplineSurf& s, double h) {
     s.degreeU = s.degreeV = 2;
     s.coefficients.SetDimension(3, 3);
     for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) s.coefficients.SetAt(j, i, CVector());
+        for (int i = 0; i < 3; ++i)
+            s.coefficients.SetAt(j, i, CVector());
     s.coefficients.SetAt(0, 0, CVector(0, 0, 1));
     s.coefficients.SetAt(1, 0, CVector(10, 0, 0));
     s.coefficients.SetAt(0, 1, CVector(0, 10, 0));

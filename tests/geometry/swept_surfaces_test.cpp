@@ -35,7 +35,8 @@ const CGeoPolyMesh* Mesh(const CGeoEntity& e) {
 
 std::unique_ptr<CGeoPolyline> MakePolyline(std::initializer_list<CVector> points) {
     auto p = std::make_unique<CGeoPolyline>();
-    for (const CVector& v : points) p->points.Add(v);
+    for (const CVector& v : points)
+        p->points.Add(v);
     return p;
 }
 
@@ -182,7 +183,8 @@ TEST(GeoRidgeSurf, ReusesFacetsAndCutsThem) {
 
     // Same point count: the facet objects stay, their corners move.
     auto* poly = static_cast<CGeoPolyline*>(ridge.curve.get());
-    for (int i = 0; i < 3; ++i) poly->points[i] += CVector(10, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        poly->points[i] += CVector(10, 0, 0);
     ASSERT_EQ(ridge.Tessellate(nullptr, 1), 1);
     EXPECT_EQ(ridge.facets.GetAt(0), first);
     EXPECT_TRUE(Near(first->vertex[2], CVector(11, 5, 0)));
@@ -254,7 +256,8 @@ TEST(GeoRuledSurf, MeshesBetweenTheTwoCurves) {
     const int rim = static_cast<CGeoPolyline*>(cone.curve1->GetApproximation())->GetCount();
     EXPECT_EQ(mesh->vertices.GetSize(), rim);  // the closing rim point merges, plus the apex
     EXPECT_EQ(mesh->faces.GetSize(), rim - 1);
-    for (int i = 0; i < mesh->faces.GetSize(); ++i) EXPECT_EQ(mesh->faces.GetAt(i)->count, 3);
+    for (int i = 0; i < mesh->faces.GetSize(); ++i)
+        EXPECT_EQ(mesh->faces.GetAt(i)->count, 3);
 
     CGeoRuledSurf missing;
     missing.curve1 = std::make_unique<CGeoLine>(CVector(0, 0, 0), CVector(1, 0, 0));
