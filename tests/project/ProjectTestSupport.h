@@ -1,0 +1,71 @@
+#pragma once
+// The world the process and modeling-form tests run in: an application
+// context with an in-memory library manager (one machine, one spindle, an
+// optional rotary unit, tools and cutting-parameter records) and an active
+// project, and the scripted runs of the process settings dialogs.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/AppContext.h"
+#include "app/ui/HeadlessBackend.h"
+#include "app/ui/HeadlessHost.h"
+#include "geometry/Geometry.h"
+#include "libraries/MachineInfo.h"
+#include "platform/Messages.h"
+#include "project/Project.h"
+
+class ProcWorld {
+public:
+    // Machine 121 (XY and Z speeds 0.5..85 mm/s, resolution 0.01, work
+    // area Z 155), spindle 1 (3000..9000 rpm), no rotary unit.
+    ProcWorld();
+    ~ProcWorld();
+
+    CToolLib* AddTool(int id, const std::string& name, int type, double diameter);
+    // A record of the current spindle; block k of the condition gets
+    // cutting-in amount base + k and path interval base + k + 0.5.
+    CCutParamLib* AddCutParam(const std::string& material, const std::string& tool, double base = 1.0);
+    // A rotary unit (made current) with the mandrel diameter and centering.
+    void AddRotary(double mandrelDiameter, int centering);
+
+    CAppContext context;
+    CMachineInfo info;
+    CProject project;
+    CMachineLib* machine = nullptr;
+    CMachineOption* option = nullptr;
+
+private:
+    CAppContextScope m_scope;
+};
+
+// Registers a window for every process settings dialog (OK and Cancel only).
+void RegisterProcessDialogTemplates();
+
+// Queues one run of dialog Dlg: edit changes its members, then OK.
+template <class Dlg>
+void QueueOk(std::function<void(Dlg&)> edit) {
+    DefaultHeadlessBackend().QueueDialogScript([edit](CHeadlessHost& host) {
+        auto* dlg = dynamic_cast<Dlg*>(&host.Dialog());
+        ASSERT_NE(dlg, nullptr) << "another dialog than expected was opened";
+        if (edit)
+            edit(*dlg);
+        host.Click(IDOK);
+    });
+}
+
+// Queues one run that the user cancels.
+inline void QueueCancel() {
+    DefaultHeadlessBackend().QueueDialogScript([](CHeadlessHost& host) { host.Click(IDCANCEL); });
+}
+
+// A mesh entity with the points as vertices, its box valid.
+std::unique_ptr<CGeometry> MeshGeometry(const std::vector<CVector>& points);
+// A geometry whose display box is lo..hi (no entities).
+std::unique_ptr<CGeometry> BoxGeometry(const CVector& lo, const CVector& hi);
+// A tool path with one polyline, so that emptying it shows.
+void GiveToolPath(CGeometry& path);

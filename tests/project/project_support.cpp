@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "project/ProjectTestSupport.h"
+
+#include "app/ui/DialogTemplate.h"
+#include "dialogs/process/ProcessDialogIds.h"
+#include "geometry/GeoPolyMesh.h"
+#include "geometry/GeoPolyline.h"
+#include "libraries/LibraryFile.h"
+
+ProcWorld::ProcWorld() : m_scope(context) {
+    context.SetMachineInfo(&info);
+    context.SetProject(&project);
+    auto mill = std::make_unique<CMachineLib>();
+    mill->m_machineId = 121;
+    mill->m_minXYSpeed = 0.5;
+    mill->m_maxXYSpeed = 85.0;
+    mill->m_minZSpeed = 0.5;
+    mill->m_maxZSpeed = 85.0;
+    mill->m_resolution = 0.01;
+    mill->m_workZ = 155.0;
+    mill->m_spindleCount = 1;
+    mill->m_spindles.SetSize(1);
+    mill->m_spindles[0] = tagSPINDLESPEC{};
+    mill->m_spindles[0].id = 1;
+    mill->m_spindles[0].minRev = 3000;
+    mill->m_spindles[0].maxRev = 9000;
+    mill->m_spindles[0].maxDiameter = 20.0;
+    machine = mill.get();
+    info.GetMachines().Add(mill.release());
+    auto opt = std::make_unique<CMachineOption>(machine);
+    opt->m_machineId = 121;
+    opt->m_spindleId = 1;
+    option = opt.get();
+    info.GetOptions()->Add(opt.release());
+    info.SetCurrentMachineId(121);
+    RegisterProcessDialogTemplates();
+    DefaultHeadlessBackend().ClearScripts();
+}
+
+ProcWorld::~ProcWorld() {
+    DefaultHeadlessBackend().ClearScripts();
+}
+
+CToolLib* ProcWorld::AddTool(int id, const std::string& name, int type, double diameter) {
+    auto tool = std::make_unique<CToolLib>();
+    tool->m_toolId = id;
+    SetTextField(tool->m_name, CToolLib::kNameSize, name);
+    tool->m_type = type;
+    tool->m_diameter = diameter;
+    CToolLib* raw = tool.get();
+    info.GetTools().Add(tool.release());
+    return raw;
+}
+
+CCutParamLib* ProcWorld::AddCutParam(const std::string& material, const std::string& tool, double base) {
+    auto record = std::make_unique<CCutParamLib>();
+    record->m_machineId = 121;
+    record->m_spindleId = 1;
+    record->m_materialName = material;
+    record->m_toolName = tool;
+    for (int k = 0; k < CCutParamLib::kConditionCount; ++k) {
+        record->m_params[k].cutIn = base + k;
+        record->m_params[k].interval = base + k + 0.5;
+    }
+    record->m_common = tagCUTPARAMCOMMON{9, 1.0, 2.0, 3.0};
+    CCutParamLib* raw = record.get();
+    info.GetCutParams()->Add(record.release());
+    return raw;
+}
+
+void ProcWorld::AddRotary(double mandrelDiameter, int centering) {
+    tagROTARYSPEC rotary{};
+    rotary.id = 7;
+    rotary.mandrelDiameter = mandrelDiameter;
+    rotary.workCentering = centering;
+    machine->m_rotaries.Add(rotary);
+    machine->m_rotaryCount = machine->m_rotaries.GetSize();
+    option->m_rotaryId = 7;
+    option->m_hasRotary = 1;
+}
+
+void RegisterProcessDialogTemplates() {
+    const unsigned ids[] = {IDD_SET_SURF_AREA,      IDD_SET_CUT_SIDE,       IDD_SET_TOOL,
+                            IDD_SET_PATH_TYPE,      IDD_SET_CUT_PARAM,      IDD_SET_DRILL,
+                            IDD_SET_FINISH_AREA,    IDD_SET_ROUGH_AREA,     IDD_SET_ROUGH_AREA_CYL,
+                            IDD_SET_SURF_AREA_CYL,  IDD_SET_CUT_SIDE_INDEX, IDD_SET_FINISH_AREA_CYL,
+                            IDD_SET_SURF_AREA_INDEX};
+    for (unsigned id : ids) {
+        CDialogTemplate t;
+        t.id = id;
+        t.caption = "Process settings";
+        t.cx = 120;
+        t.cy = 40;
+        t.controls = {{IDOK, ControlKind::DefButton, 0, "OK", 5, 20, 50, 14, 0},
+                      {IDCANCEL, ControlKind::Button, 0, "Cancel", 65, 20, 50, 14, 0}};
+        RegisterDialogTemplate(t);
+    }
+}
+
+std::unique_ptr<CGeometry> MeshGeometry(const std::vector<CVector>& points) {
+    auto g = std::make_unique<CGeometry>();
+    auto mesh = std::make_unique<CGeoPolyMesh>();
+    for (const CVector& p : points) {
+        mesh->vertices.Add(p);
+        g->displayBox.Extend(p);
+    }
+    g->Add(mesh.release());
+    return g;
+}
+
+std::unique_ptr<CGeometry> BoxGeometry(const CVector& lo, const CVector& hi) {
+    auto g = std::make_unique<CGeometry>();
+    g->displayBox.MakeEmpty();
+    g->displayBox.Extend(lo);
+    g->displayBox.Extend(hi);
+    return g;
+}
+
+void GiveToolPath(CGeometry& path) {
+    auto line = std::make_unique<CGeoPolyline>();
+    line->AddPoint(CVector(0.0, 0.0, 0.0));
+    line->AddPoint(CVector(1.0, 0.0, 0.0));
+    path.Add(line.release());
+}
