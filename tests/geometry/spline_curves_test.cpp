@@ -332,3 +332,31 @@ TEST(GeoPSplineCurve, PowerFormAndLocalParameter) {
     seg.coefficients.RemoveAt(2);
     EXPECT_TRUE(Near(seg.EvalCurve(1.0), CVector()));
 }
+
+TEST(GeoCurves, DamagedNumbersEndTheTessellationInsteadOfHanging) {
+    struct Case {
+        const char* what;
+        double radius, start, end, t1;
+        int result;
+    };
+    const double inf = HUGE_VAL;
+    const Case cases[] = {
+        {"end angle not a number", 10, 0, std::nan(""), 1, 0},
+        {"end angle a billion turns on", 10, 0, 1e10, 1, 0},
+        {"start angle infinite", 10, -inf, 0, 1, 0},
+        {"spline range infinite", 10, 0, 0, inf, 0},
+        {"huge radius: capped segment count", 1e300, 0, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        CGeoCircle circle;
+        circle.radius = c.radius;
+        circle.startAngle = c.start;
+        circle.endAngle = c.end;
+        CGeoBSplineCurve spline;
+        spline.degree = 1;
+        SetPoints(spline.controlPoints, {{0, 0, 0}, {1, 1, 0}});
+        spline.knots = Doubles({0, 0, 1, 1});
+        spline.t1 = c.t1;
+        EXPECT_EQ(circle.Tessellate(nullptr, 1) && spline.Tessellate(nullptr, 1) ? 1 : 0, c.result) << c.what;
+    }
+}
