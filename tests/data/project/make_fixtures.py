@@ -116,7 +116,7 @@ def write(name, data):
 
 
 def current_list():
-    surf = process(230, 1, 'Level top', side=1, c1=(-5.0, -5.0, -1.5), c2=(45.0, 35.0, 0.0), area_set=1,
+    surf = process(230, 1, 'Level top', side=1, c1=(-4.0, -3.0, -1.5), c2=(44.0, 33.0, 0.0), area_set=1,
                    tool_id=3503, tool_name='3mm Square', path_type=3, start_corner=2,
                    cond=(25.0, 7.5, 1.0, 2.0, 8000, 0.0, 0.0), comm=(7, 1.25, 2.5, 3.75),
                    tool=SQUARE, record=WAX, tool_up=1.0,
