@@ -73,6 +73,17 @@ int CModelFrame::BuildDisplayFrame(CGeometry* model) {
     }
 }
 
+int CModelFrame::TessellateDisplay() {
+    m_display->colour1 = static_cast<COLORREF>(m_color1);
+    m_display->colour2 = static_cast<COLORREF>(m_color2);
+    m_display->alpha = m_alpha;
+    if (!m_display->Tessellate(0))
+        return 0;
+    // The container drops an entity that gives nothing to draw (a form
+    // without height or width, or too steep): that is a failed build.
+    return m_display->GetCount() > 0 ? 1 : 0;
+}
+
 int CModelFrame::BuildFlat() {
     auto frame = std::make_unique<CGeoFrame>();
     frame->origin = CVector(m_origin.x, m_origin.y, m_origin.z - m_size.z);
@@ -84,10 +95,7 @@ int CModelFrame::BuildFlat() {
     if (!m_display->Add(frame.get()))
         return 0;
     frame.release();
-    m_display->colour1 = static_cast<COLORREF>(m_color1);
-    m_display->colour2 = static_cast<COLORREF>(m_color2);
-    m_display->alpha = m_alpha;
-    return m_display->Tessellate(0);
+    return TessellateDisplay();
 }
 
 int CModelFrame::BuildCylinder(CGeometry* model) {
@@ -133,10 +141,7 @@ int CModelFrame::BuildCylinder(CGeometry* model) {
     if (!m_display->Add(frame.get()))
         return 0;
     frame.release();
-    m_display->colour1 = static_cast<COLORREF>(m_color1);
-    m_display->colour2 = static_cast<COLORREF>(m_color2);
-    m_display->alpha = m_alpha;
-    return m_display->Tessellate(0);
+    return TessellateDisplay();
 }
 
 void CModelFrame::SetColor(int colour) {

@@ -35,7 +35,7 @@ public:
     int Serialize(CArchive& ar);
     // (Re)makes the display entity; model is the geometry a cylindrical form
     // measures (null: the active project's model). 0 when the entity cannot
-    // be made or tessellated.
+    // be made or tessellated; the display geometry is then empty.
     int BuildDisplayFrame(CGeometry* model);
     // Both colours, handed down to the display geometry and its entities.
     void SetColor(int colour);
@@ -70,5 +70,6 @@ public:
 
 private:
     int BuildFlat();
+    int TessellateDisplay();
     int BuildCylinder(CGeometry* model);
 };
