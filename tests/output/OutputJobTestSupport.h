@@ -34,12 +34,15 @@ public:
     }
     int MoveTo(const CVector& p) override {
         calls.push_back(CallText("M", p));
+        points.push_back(p);
+        moves.push_back(p);
         return 1;
     }
     int CutTo(const CVector& p) override {
         if (throwAtCut >= 0 && cuts++ == throwAtCut)
             throw std::runtime_error("The cut could not be written.");
         calls.push_back(CallText("C", p));
+        points.push_back(p);
         return 1;
     }
     int Dwell(int atBottom) override {
@@ -61,6 +64,8 @@ public:
     }
 
     std::vector<std::string> calls;
+    std::vector<CVector> points;  // of every move and cut, in order
+    std::vector<CVector> moves;   // of the moves alone
     double clearanceAtBegin = 0.0;
     TBox<double> cutBoxAtBegin;
     int throwAtCut = -1;
