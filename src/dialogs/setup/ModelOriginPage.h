@@ -1,0 +1,12 @@
+#pragma once
+// "Origin" of the Model sheet for flat work: the origin as one of the
+// points of the model's top face (codes 0..4; 5..9 exist only in older data).
+
+#include "app/ui/PropertyPage.h"
+
+class CModelOriginPage : public CPropertyPage {
+public:
+    CModelOriginPage();
+
+    int m_originCode = 0;  // io
+};

@@ -1,0 +1,39 @@
+#include "dialogs/setup/ModelSheet.h"
+
+#include "app/core/AppContext.h"
+#include "dialogs/setup/SetupDialogIds.h"
+#include "libraries/MachineInfo.h"
+
+CModelSheet::CModelSheet(CWnd* parent) : CPropertySheet(IDS_MODEL_SHEET, parent, 0) {
+    AddPage(&m_sizePage);
+    const CAppContext* context = GetAppContext();
+    const CMachineInfo* info = context ? context->GetMachineInfo() : nullptr;
+    const tagROTARYSPEC* rotary = info ? info->GetCurrentRotary() : nullptr;
+    m_workCentering = rotary ? rotary->workCentering : 0;
+    if (m_workCentering == 1)
+        AddPage(&m_orgCylPage);
+    else
+        AddPage(&m_originPage);
+    const CMachineOption* option = info ? info->GetCurrentOption() : nullptr;
+    if (option && option->m_commandMode == 11)
+        AddPage(&m_workCoordPage);
+}
+
+CModelSheet::~CModelSheet() = default;
+
+int CModelSheet::DoModal() {
+    SetFlags(GetFlags() | PSH_NOAPPLYNOW);
+    return CPropertySheet::DoModal();
+}
+
+int CModelSheet::PreTranslateMessage(const MSG& msg) {
+    if ((msg.message == WM_KEYDOWN && msg.key == VK_ESCAPE) ||
+        (msg.message == WM_LBUTTONDOWN && msg.controlId == IDCANCEL))
+        m_cancel = 1;
+    return CPropertySheet::PreTranslateMessage(msg);
+}
+
+void CModelSheet::OnClose() {
+    m_cancel = 1;
+    CPropertySheet::OnClose();
+}

@@ -1,0 +1,164 @@
+#pragma once
+// CDivPart: one cell of the grid into which the model is divided (a model
+// that fits is one part). The part owns everything needed to cut that cell:
+// its part model, one modeling form per used cutting surface (or the one
+// cylindrical form on the rotary unit), the ordered list of cutting processes
+// and the cutting-position set-up that places it on the machine.
+//
+// Invariants: the current process index is -1 or a valid index; only
+// processes on surfaces 1..surface count exist; a flat part holds the forms
+// of surfaces 1..surface count, a rotary part only the cylindrical form.
+
+#include <cstdint>
+#include <memory>
+
+#include "geometry/Box.h"
+#include "geometry/GeoEntity.h"
+#include "geometry/Geometry.h"
+#include "geometry/Vector.h"
+#include "project/CutProcArray.h"
+#include "project/ModelFrameArray.h"
+#include "project/PartModel.h"
+#include "project/SupportStay.h"
+
+class CCutProc;
+class CModelFrame;
+
+// Margin slots, in the order of the cutting surfaces 1..6.
+enum : int {
+    MARGIN_TOP = 0,
+    MARGIN_BOTTOM = 1,
+    MARGIN_FRONT = 2,
+    MARGIN_BACK = 3,
+    MARGIN_LEFT = 4,
+    MARGIN_RIGHT = 5,
+    MARGIN_COUNT = 6,
+};
+
+// A machine position in steps of 0.01 mm.
+struct tagSTEPVECTOR {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t z = 0;
+};
+
+// Where the part lies on the machine.
+struct tagCUTPOSITION {
+    CVector workSize;             // rotary set-up; zero = the part model's size
+    tagSTEPVECTOR reference0;     // tool-tip reference with the axis at 0 degrees
+    tagSTEPVECTOR reference90;    // after turning the workpiece by 90 degrees
+    double upperDepth = 0.0;      // rotary: workpiece edge above the model, mm
+    double rotaryToolUp = 1.0;    // rotary and cylindrical cutting, mm
+    int32_t spindleRotation = 1;  // the spindle turns while jogging
+    int32_t raiseTool = 1;        // the tool rises before a jog move
+    double movementUnit = 0.1;    // mm per jog press
+    CVector tablePosition;        // flat work: the part's origin on the table
+    double topEdgeDepth = 0.0;    // flat work, mm
+    double toolUpHeight = 1.0;    // flat work, mm
+    CVector moveTarget;           // target of the last explicit head move
+};
+
+// The margins new parts start with, for one program run: taken from the
+// settings record when first needed; a new part's automatic adjustment
+// changes them here only, an accepted modeling-form edit also in the
+// settings record (persist 1).
+struct tagPARTMARGINS {
+    double margins[MARGIN_COUNT] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    int autoMargin = 0;
+};
+tagPARTMARGINS& RememberedMargins();
+void RememberMargins(const double margins[MARGIN_COUNT], int autoMargin, int persist);
+// Forgets the remembered values; the next part reads the settings again.
+void ResetRememberedMargins();
+
+class CDivPart {
+public:
+    static constexpr int32_t kVersion = 210;
+    static constexpr COLORREF kDefaultModelColor1 = 0x000000;
+    static constexpr COLORREF kDefaultModelColor2 = 0xFF8000;
+
+    // Margins from the remembered values, then AdjustMargins; automatic
+    // margins become the remembered ones. The current side is 7 (all) when
+    // the machine option has a rotary unit, else 1.
+    CDivPart();
+    virtual ~CDivPart();
+    CDivPart(const CDivPart&) = delete;
+    CDivPart& operator=(const CDivPart&) = delete;
+
+    // Rebuilds the part model for the box, the forms' depths and the forms,
+    // fits the process areas and drops every tool path. 0 when the part
+    // model or the forms cannot be built.
+    int SetPartModel(const CGeometry& model, const TBox<double>& box);
+    // The forms for the surface count (or the cylindrical form); 0 for a
+    // surface count other than 1, 2 or 4, or a side geometry that cannot be
+    // made.
+    int BuildFrames();
+    // The automatic margins; 1 when the margins were set.
+    int AdjustMargins();
+    // Fits a process's area to the forms, the model and the machine's Z
+    // range; 1 when the area or a hole changed.
+    int FitProcessArea(CCutProc* proc);
+    // FitProcessArea for every process; a changed one loses its tool path.
+    int FitProcessAreas();
+    void InitCutPosition();
+
+    // out := the part model turned so that the surface faces +Z and moved so
+    // that the origin point is at zero. 0 when the copy fails: out is then
+    // not to be used.
+    int GetSideGeometry(int surface, CGeometry& out);
+    CModelFrame* GetFrame(int surface) const;
+    CModelFrame* GetCylFrame() const;
+    CCutProc* GetCurrentProcess() const;
+    int HasCurrentProcess() const { return GetCurrentProcess() ? 1 : 0; }
+    // The processes of the current side (all for side 7), in list order.
+    int GetSideProcesses(CCutProcArray& out) const;
+    int IsSideEmpty() const;
+    int HasEnabledProcess() const;
+    int HasEnabledCylProcess() const;
+    int CanSetCutPosition() const;
+    int AreAllProcessesEnabled() const;
+    void SetCurrentSide(int side);
+    // 1 when the selection changed.
+    int SelectProcess(CCutProc* proc);
+    void SetModelColors(COLORREF colour1, COLORREF colour2);
+    void SetFrameColor(COLORREF colour);
+    // Extents of the part model as seen from the surface.
+    void GetModelSize(CVector& out, int surface) const;
+
+    // The number of cutting surfaces (1, 2 or 4); 1 when it changed or the
+    // user kept the processes of the other surfaces.
+    int SetSurfaceCount(int count);
+
+    CGeometry* GetPartModelGeometry() const { return m_partModel ? m_partModel->GetGeometry() : nullptr; }
+    CCutProcArray* GetProcesses() const { return m_processes.get(); }
+    CModelFrameArray* GetFrames() const { return m_frames.get(); }
+
+    int32_t m_version = kVersion;
+    int32_t m_partNumber = 1;
+    std::unique_ptr<CPartModel> m_partModel;
+    int32_t m_surfaceCount = 1;
+    int32_t m_currentSide = 1;  // 1..6, 7 = all
+    double m_margins[MARGIN_COUNT] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    int32_t m_autoMargin = 0;
+    int32_t m_originCode = 0;  // 0..9; 10..12 of older files become 0, 1, 4
+    int32_t m_workCoordinate = 1;
+    int32_t m_leaveCorner = 0;
+    int32_t m_makeSloped = 0;
+    int32_t m_reserved[4] = {0, 0, 0, 0};
+    std::unique_ptr<CModelFrameArray> m_frames;
+    std::unique_ptr<CSupportStayArray> m_supportStays;
+    std::unique_ptr<CCutProcArray> m_processes;
+    int32_t m_currentProcess = -1;
+    COLORREF m_modelColor1 = kDefaultModelColor1;
+    COLORREF m_modelColor2 = kDefaultModelColor2;
+    int32_t m_lastPreviewSurface = 1;
+    tagCUTPOSITION m_cutPosition;
+    int32_t m_cutPositionSet = 0;
+    int32_t m_modelBufferCount = 0;
+    int32_t m_rotaryMode = 0;
+    CVector m_rotaryOffsets;
+
+private:
+    // The clearing of processes that the surface count no longer allows.
+    void RemoveProcess(int index);
+};
