@@ -5,6 +5,8 @@
 
 #include "geometry/GeoPolyline.h"
 #include "geometry/Geometry.h"
+#include "geometry/Tolerance.h"
+#include "toolpath/TpEnvelope.h"
 
 int CScanLinePath::MakePattern() {
     if (!CanMakePattern())
@@ -48,13 +50,40 @@ int CScanLinePath::AddFamily(int xLines) {
     return AddToWork(std::move(line));
 }
 
-// The drop-cutter pass that fills the segments with model heights is not
-// part of this generator yet; until it is, a roughing or finishing run fails
-// rather than report an empty path as a success.
 int CScanLinePath::MakeRoughPath() {
-    return 0;
+    return MakeDropCutterPath(1);
 }
 
 int CScanLinePath::MakeFinishPath() {
-    return 0;
+    return MakeDropCutterPath(0);
+}
+
+int CScanLinePath::MakeEnvelopes() {
+    firstPolylineEnvelopes = 0;
+    // A finished path leaves the links out: its next line simply starts
+    // where the last one ended.
+    const int finishing = param.passKind == PASS_FINISH ? 1 : 0;
+    for (int e = 0; e < work->GetCount(); ++e) {
+        const auto* line = dynamic_cast<const CGeoPolyline*>(work->GetAt(e));
+        if (line != nullptr) {
+            for (int i = 0; i + 1 < line->points.GetSize(); ++i) {
+                const CVector& from = line->points[i];
+                const CVector& to = line->points[i + 1];
+                if (finishing) {
+                    const double length = (to - from).Length();
+                    if (length < param.pitch || IsEqualTol(length, param.pitch))
+                        continue;
+                }
+                if (!AddSegmentEnvelope(from, to))
+                    return 0;
+            }
+        }
+        if (e == 0)
+            firstPolylineEnvelopes = envelopes->GetSize();
+    }
+    return 1;
+}
+
+int CScanLinePath::StartsOutputPolyline(int index) const {
+    return index == 0 || index == firstPolylineEnvelopes ? 1 : 0;
 }

@@ -10,6 +10,11 @@ public:
     int MakePattern() override;
     int MakeRoughPath() override;
     int MakeFinishPath() override;
+    // An envelope for every segment; in finishing not for the links (at most
+    // one pitch long).
+    int MakeEnvelopes() override;
+    // The first envelope of each pattern polyline.
+    int StartsOutputPolyline(int index) const override;
 
     // Envelopes made from the first pattern polyline (the X family of path
     // type 3), where the second output polyline begins.

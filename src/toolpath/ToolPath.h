@@ -85,6 +85,22 @@ protected:
     // owns it; 0 (the polyline freed) when the append fails.
     int AddToWork(std::unique_ptr<CGeoPolyline> line);
 
+    // The drop-cutter pass (DropCutter.cpp), the roughing (rough 1) and
+    // finishing pass of the line and spiral generators: the pattern, one
+    // envelope per chosen segment (MakeEnvelopes), every mesh primitive
+    // offered to the envelopes, the profiles written out grouped by
+    // StartsOutputPolyline.
+    int MakeDropCutterPath(int rough);
+    // Fills the envelope list from the work geometry. Base: no envelope.
+    virtual int MakeEnvelopes();
+    // 1 when the output starts a new polyline at envelope index. Base: only
+    // at the first envelope.
+    virtual int StartsOutputPolyline(int index) const;
+    // Appends one envelope over the pattern segment from to to (plan
+    // coordinates), between the clipped area's heights raised to the
+    // cutter's reference point; 0 when memory fails.
+    int AddSegmentEnvelope(const CVector& from, const CVector& to);
+
     CGeometry* model = nullptr;
     CGeometry* stock = nullptr;
     CGeometry* out = nullptr;

@@ -5,6 +5,7 @@
 
 #include "geometry/GeoPolyline.h"
 #include "geometry/Geometry.h"
+#include "toolpath/TpEnvelope.h"
 
 int CUniDirPath::MakePattern() {
     if (!CanMakePattern())
@@ -48,11 +49,25 @@ int CUniDirPath::MakePattern() {
     return 1;
 }
 
-// The drop-cutter pass is not part of this generator yet; see CScanLinePath.
 int CUniDirPath::MakeRoughPath() {
-    return 0;
+    return MakeDropCutterPath(1);
 }
 
 int CUniDirPath::MakeFinishPath() {
-    return 0;
+    return MakeDropCutterPath(0);
+}
+
+int CUniDirPath::MakeEnvelopes() {
+    for (int e = 0; e < work->GetCount(); ++e) {
+        const auto* line = dynamic_cast<const CGeoPolyline*>(work->GetAt(e));
+        if (line == nullptr || line->points.GetSize() < 2)
+            continue;
+        if (!AddSegmentEnvelope(line->points[0], line->points[1]))
+            return 0;
+    }
+    return 1;
+}
+
+int CUniDirPath::StartsOutputPolyline(int) const {
+    return 1;
 }

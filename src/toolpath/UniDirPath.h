@@ -12,4 +12,8 @@ public:
     int MakePattern() override;
     int MakeRoughPath() override;
     int MakeFinishPath() override;
+    // One envelope per line.
+    int MakeEnvelopes() override;
+    // Every line is an output polyline of its own.
+    int StartsOutputPolyline(int index) const override;
 };

@@ -1,0 +1,91 @@
+#pragma once
+// CTpEnvelope: the height profile of one straight pattern segment. The
+// segment's vertical plane is cut by the cutter's offset primitives of the
+// mesh facets, ridges and vertices near it; the envelope keeps the upper
+// envelope of all section lines above a floor, cleans small features out of
+// it and appends it to a path polyline.
+//
+// The profile lives in the plane's own coordinates (u, z): u is x for a
+// segment along X, y for a segment along Y. Its pieces are 3-D lines lying
+// in the plane, each with start u < end u, in u order. Until the clean-ups
+// they cover the segment's u range without gaps, though neighbouring pieces
+// may differ in height at their common u (a vertical step of the path).
+//
+// The result depends on the order in which section lines arrive and on every
+// snapping distance below: callers keep the primitive order of the pass.
+
+#include "geometry/GeoLine.h"
+#include "geometry/GeoPlane.h"
+#include "geometry/GeoPolySeg.h"
+
+class CGeoPolyline;
+class CToolShape;
+
+class CTpEnvelope {
+public:
+    CTpEnvelope();
+    virtual ~CTpEnvelope();
+    CTpEnvelope(const CTpEnvelope&) = delete;
+    CTpEnvelope& operator=(const CTpEnvelope&) = delete;
+
+    // 1: the segment runs along X (plane y = const); else along Y.
+    void SetDirection(int alongX);
+    // The one floor piece over the segment's u range.
+    int Init();
+
+    // Section the primitive that tool has just prepared and raise the
+    // profile to it; 0 when the section or an allocation fails.
+    int AddFacet(CToolShape* tool);
+    int AddEdge(CToolShape* tool);
+    int AddVertex(CToolShape* tool);
+    // Raises the profile to one straight line of the plane (its box current).
+    int AddLine(const CGeoLine& line);
+    // The upper envelope of piece and line over their common u range; at
+    // most three pieces replace piece.
+    int MergePiece(CGeoLine* piece, const CGeoLine& line);
+    // A copy of piece before before (appended when null).
+    int InsertPiece(const CGeoLine* piece, const CGeoLine* before);
+    // Height of piece's line at u.
+    double GetZAt(double u, const CGeoLine& piece) const;
+
+    // The clean-ups, in the order MakePolyline runs them; each returns 1.
+    int RemoveSteps();
+    int RemoveSmallFeatures();
+    int MergeCollinear();
+    // Cleans up and appends the profile's points to out (reversed with the
+    // reverse flag); a first point equal to out's last is not repeated.
+    int MakePolyline(CGeoPolyline* out);
+
+    // Pieces covered by a new line found by binary search over the piece
+    // ends instead of a walk from the first piece. Both give the same
+    // pieces: the ends rise monotonically until the clean-ups.
+    int fastSearch = 0;
+
+    CGeoPolySeg profile;
+    CGeoPlane plane;
+    int reverse = 0;
+    // The passes set it to the pitch; it bounds the small-feature clean-up.
+    double tolerance = 0.1;
+
+    // Plane coordinate and u range of the segment.
+    double GetU(const CVector& p) const { return plane.kind == GEO_PLANE_X ? p.y : p.x; }
+    double GetAxisValue() const { return plane.GetValue(); }
+    double GetLo() const { return GetU(plane.limits.min); }
+    double GetHi() const { return GetU(plane.limits.max); }
+
+private:
+    int AddSection(int (CToolShape::*section)(const CGeoPlane*, CGeoPolySeg*), CToolShape* tool);
+    // Index of the first piece whose end u lies beyond g, the last piece when
+    // none does.
+    int FindFirstPiece(double g) const;
+    // Index of the last piece whose start u lies before m, the first piece
+    // when none does.
+    int FindLastPiece(double m) const;
+    // MergePiece on the piece at index; inserted counts the pieces added
+    // after it.
+    int MergeAt(int index, const CGeoLine& line, int& inserted);
+    void SetU(CVector& p, double u) const;
+
+    // Section lines of one primitive, emptied after each use.
+    CGeoPolySeg m_lines;
+};
