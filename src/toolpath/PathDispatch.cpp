@@ -4,7 +4,9 @@
 
 #include "geometry/GeoMemory.h"
 #include "geometry/Geometry.h"
+#include "toolpath/DrillPath.h"
 #include "toolpath/ScanLinePath.h"
+#include "toolpath/SpiralPath.h"
 #include "toolpath/ToolPath.h"
 #include "toolpath/UniDirPath.h"
 
@@ -23,8 +25,8 @@ std::unique_ptr<CToolPath> Make() {
 }  // namespace
 
 std::unique_ptr<CToolPath> CreatePathGenerator(const tagPATHPARAM& param) {
-    // The rotary-axis generator, the spiral and the contour-line generators
-    // are not available yet: their runs fail instead of giving an empty path.
+    // The rotary-axis and the contour-line generators are not available
+    // yet: their runs fail instead of giving an empty path.
     if (param.zmap == 1)
         return nullptr;
     switch (param.pathType) {
@@ -37,13 +39,16 @@ std::unique_ptr<CToolPath> CreatePathGenerator(const tagPATHPARAM& param) {
         case PATH_ONEWAY_Y_LOWER:
         case PATH_ONEWAY_Y_UPPER:
             return Make<CUniDirPath>();
+        case PATH_SPIRAL_UP:
+        case PATH_SPIRAL_DOWN:
+            return Make<CSpiralPath>();
         default:
             return nullptr;
     }
 }
 
 std::unique_ptr<CToolPath> CreateDrillGenerator() {
-    return nullptr;
+    return Make<CDrillPath>();
 }
 
 int tagPATHPARAM::CreatePath(CGeometry* model, CGeometry* out, CToolShape* tool, IProgress* progress,

@@ -311,7 +311,7 @@ TEST(PathRun, EntryPointRunsOnlyTheGeneratorsItHas) {
         {"no pass", 2, 6, 0, 1, 0},
         {"unknown type", 4, PASS_SURFACE, 0, 0, 0},
         {"type 0", 0, PASS_SURFACE, 0, 0, 0},
-        {"spiral", 21, PASS_SURFACE, 0, 0, 0},
+        {"spiral", 21, PASS_SURFACE, 0, 1, 1},
         {"contour lines", 31, PASS_FINISH, 0, 0, 0},
         {"rotary axis", 1, PASS_SURFACE, 1, 0, 0},
     };
