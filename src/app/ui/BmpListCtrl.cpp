@@ -1,0 +1,121 @@
+#include "app/ui/BmpListCtrl.h"
+
+#include "app/ui/Dialog.h"
+#include "app/ui/IControlHost.h"
+
+namespace {
+
+// Every bitmap of the lists is an 18 x 18 picture; its size is recorded
+// when it is first needed, as the resource would report it.
+constexpr int kListBitmapSize = 18;
+constexpr int kHeightWithoutRecord = 26;
+constexpr int kTextGap = 5;
+constexpr unsigned WM_LBUTTONDBLCLK = 0x0203;
+
+}  // namespace
+
+COLORREF GetSysColor(int index) {
+    switch (index) {
+        case COLOR_WINDOW:
+            return 0xFFFFFF;
+        case COLOR_WINDOWTEXT:
+            return 0x000000;
+        case COLOR_HIGHLIGHT:
+            return 0xD77800;
+        case COLOR_HIGHLIGHTTEXT:
+            return 0xFFFFFF;
+        case COLOR_GRAYTEXT:
+            return 0x6D6D6D;
+        default:
+            return 0;
+    }
+}
+
+CBmpListCtrl::~CBmpListCtrl() = default;
+
+void CBmpListCtrl::Attach(CDialog* dialog, int id) {
+    m_dialog = dialog;
+    m_id = id;
+    m_entries.clear();
+}
+
+void CBmpListCtrl::Detach() {
+    m_dialog = nullptr;
+    m_entries.clear();
+}
+
+int CBmpListCtrl::AddItem(const char* text, COLORREF textColor, unsigned bitmapId) {
+    IControlHost* host = m_dialog ? m_dialog->GetHost() : nullptr;
+    if (!host || !host->HasControl(m_id))
+        return -1;
+    auto entry = std::make_unique<Entry>();
+    entry->text = text ? text : "";
+    entry->textColor = textColor;
+    entry->bitmapId = bitmapId;
+    int index = host->AddString(m_id, entry->text);
+    if (index < 0 || index != static_cast<int>(m_entries.size()))
+        return -1;
+    host->SetItemData(m_id, index, reinterpret_cast<std::intptr_t>(entry.get()));
+    m_entries.push_back(std::move(entry));
+    return index;
+}
+
+void CBmpListCtrl::ResetContent() {
+    if (IControlHost* host = m_dialog ? m_dialog->GetHost() : nullptr)
+        host->ResetContent(m_id);
+    m_entries.clear();
+}
+
+int CBmpListCtrl::GetCount() const {
+    return static_cast<int>(m_entries.size());
+}
+
+int CBmpListCtrl::GetCurSel() const {
+    IControlHost* host = m_dialog ? m_dialog->GetHost() : nullptr;
+    return host ? host->GetCurSel(m_id) : -1;
+}
+
+void CBmpListCtrl::SetCurSel(int index) {
+    if (IControlHost* host = m_dialog ? m_dialog->GetHost() : nullptr)
+        host->SetCurSel(m_id, index);
+}
+
+const CBmpListCtrl::Entry* CBmpListCtrl::GetEntry(int index) const {
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return m_entries[static_cast<size_t>(index)].get();
+}
+
+void CBmpListCtrl::LoadBitmap(Entry& entry) const {
+    if (entry.bitmapLoaded)
+        return;
+    entry.bitmapLoaded = 1;
+    entry.bitmapWidth = kListBitmapSize;
+    entry.bitmapHeight = kListBitmapSize;
+}
+
+int CBmpListCtrl::MeasureItem(int index) {
+    if (index < 0 || index >= GetCount())
+        return kHeightWithoutRecord;
+    Entry& entry = *m_entries[static_cast<size_t>(index)];
+    LoadBitmap(entry);
+    return entry.bitmapWidth;
+}
+
+CBmpListCtrl::ItemLook CBmpListCtrl::DrawItem(int index, int selected) {
+    ItemLook look;
+    if (index < 0 || index >= GetCount())
+        return look;
+    Entry& entry = *m_entries[static_cast<size_t>(index)];
+    LoadBitmap(entry);
+    look.background = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+    look.text = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : entry.textColor;
+    look.textLeft = entry.bitmapWidth + kTextGap;
+    return look;
+}
+
+int CBmpListCtrl::FilterMessage(const MSG& msg) const {
+    if (m_selectable || msg.controlId != m_id)
+        return 0;
+    return (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK) ? 1 : 0;
+}
