@@ -1,0 +1,55 @@
+// Starts the wx application once for the windowed tests (not for test
+// discovery, which must work without a display) and installs the wx
+// dialog layer.
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include "platform/wx/WxDialogLayer.h"
+#include "wx_environment.h"
+
+namespace {
+
+bool g_ready = false;
+bool g_failed = false;
+
+class WxEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+            return;
+        static char name[] = "kv4_output_gui_tests";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        wxApp::SetInstance(new wxApp());
+        if (!wxEntryStart(argc, argv)) {
+            g_failed = true;
+            return;
+        }
+        wxTheApp->CallOnInit();
+        InstallWxDialogLayer();
+        g_ready = true;
+    }
+    void TearDown() override {
+        if (!g_ready)
+            return;
+        UninstallWxDialogLayer();
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+        g_ready = false;
+    }
+};
+
+::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+}  // namespace
+
+bool WxReady() {
+    return g_ready;
+}
+bool WxFailed() {
+    return g_failed;
+}
