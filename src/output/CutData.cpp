@@ -310,8 +310,8 @@ int CCutData::WalkByProcessKind() {
 
 int CCutData::OutputAreaRectangle(double z) {
     const TBox<double>& b = m_settings.cutBox;
-    CVector corners[4] = {CVector(b.min.x, b.min.y, z), CVector(b.max.x, b.min.y, z), CVector(b.max.x, b.max.y, z),
-                          CVector(b.min.x, b.max.y, z)};
+    CVector corners[4] = {CVector(b.min.x, b.min.y, z), CVector(b.max.x, b.min.y, z),
+                          CVector(b.max.x, b.max.y, z), CVector(b.min.x, b.max.y, z)};
     const int reversed = IsReversedPathType(m_settings.pathType);
     if (reversed)
         std::reverse(corners, corners + 4);

@@ -27,13 +27,8 @@ std::unique_ptr<CGeoPolyline> MakePolyline(const PointList& pts) {
 TEST(LayerClip, CornersAreSharpTurnsInPlan) {
     // A row along X, a plunge on the spot at (10, 0), a square turn, two
     // 45-degree bends and the end.
-    const auto path = MakePolyline({{0, 0, 0},
-                                            {5, 0, 0},
-                                            {10, 0, 0},
-                                            {10, 0, -3},
-                                            {10, 5, -3},
-                                            {12, 7, -3},
-                                            {20, 7, -3}});
+    const auto path =
+        MakePolyline({{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {10, 0, -3}, {10, 5, -3}, {12, 7, -3}, {20, 7, -3}});
     const int expected[] = {1, 0, 1, 1, 0, 0, 1};
     for (int i = 0; i < path->GetCount(); ++i)
         EXPECT_EQ(CCutData::IsCorner(*path, i), expected[i]) << "point " << i;

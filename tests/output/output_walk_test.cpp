@@ -85,10 +85,10 @@ TEST(OutputWalk, SurfacingLayerIsTheAreaOutlineThenThePathAtTheLayer) {
     w.Settings().zShift = 7.0;  // surfacing heights are the layers themselves
     SetBoxZ(w.Settings(), -0.5, 0.0);
     ASSERT_EQ(Walk(w, path.get(), dir), 1);
-    EXPECT_EQ(w.calls, (Calls{"Begin",     "M(1,2,3)",   "C(11,2,3)",   "C(11,8,3)",   "C(1,8,3)",
-                              "C(1,2,3)",  "M(1,2,3)",   "C(11,2,3)",   "C(11,8,3)",   "M(1,2,2.5)",
-                              "C(11,2,2.5)", "C(11,8,2.5)", "C(1,8,2.5)", "C(1,2,2.5)", "M(1,2,2.5)",
-                              "C(11,2,2.5)", "C(11,8,2.5)", "End"}));
+    EXPECT_EQ(w.calls,
+              (Calls{"Begin", "M(1,2,3)", "C(11,2,3)", "C(11,8,3)", "C(1,8,3)", "C(1,2,3)", "M(1,2,3)",
+                     "C(11,2,3)", "C(11,8,3)", "M(1,2,2.5)", "C(11,2,2.5)", "C(11,8,2.5)", "C(1,8,2.5)",
+                     "C(1,2,2.5)", "M(1,2,2.5)", "C(11,2,2.5)", "C(11,8,2.5)", "End"}));
 }
 
 TEST(OutputWalk, LayeredWalksRefuseABadStepOrBox) {
@@ -170,8 +170,8 @@ TEST(OutputWalk, RoughingByLayersClearsTheFormThenWritesEachSlab) {
     w.Settings().finishMargin = 0.5;  // the last layer stops at -2
     SetBoxZ(w.Settings(), -2.5, 0.0);
     ASSERT_EQ(Walk(w, path.get(), dir, &frame), 1);
-    EXPECT_EQ(w.calls, (Calls{"Begin", "frame(0)", "M(0,0,0)", "C(10,0,0)", "frame(-1)", "M(0,0,-1)", "C(10,0,-1)",
-                              "frame(-2)", "M(0,0,-1.5)", "C(10,0,-1.5)", "End"}));
+    EXPECT_EQ(w.calls, (Calls{"Begin", "frame(0)", "M(0,0,0)", "C(10,0,0)", "frame(-1)", "M(0,0,-1)",
+                              "C(10,0,-1)", "frame(-2)", "M(0,0,-1.5)", "C(10,0,-1.5)", "End"}));
 }
 
 TEST(OutputWalk, FormClearingFollowsTheSetUp) {
@@ -284,15 +284,14 @@ TEST(OutputWalk, FinishingScanIsClippedWhenThePathRisesAboveTheBox) {
 
 TEST(OutputWalk, DrillingDwellsAtEachHoleBottomAndMarksEachHoleEnd) {
     TempDir dir;
-    auto path = MakePath({{{5, 5, 2}, {5, 5, -3}, {5, 5, 2}},
-                          {{15, 5, 2}, {15, 5, -4}, {15, 5, -3.99999}, {15, 5, 2}},
-                          {}});
+    auto path = MakePath(
+        {{{5, 5, 2}, {5, 5, -3}, {5, 5, 2}}, {{15, 5, 2}, {15, 5, -4}, {15, 5, -3.99999}, {15, 5, 2}}, {}});
     RecordingWriter w;
     w.Settings().processKind = 4;
     w.Settings().originOffset = CVector(100, 0, 10);
     ASSERT_EQ(Walk(w, path.get(), dir), 1);
-    EXPECT_EQ(w.Moves(), (Calls{"M(105,5,12)", "C(105,5,7)", "D1", "C(105,5,12)", "D0", "M(115,5,12)", "C(115,5,6)",
-                                "D1", "C(115,5,6.00001)", "D1", "C(115,5,12)", "D0"}));
+    EXPECT_EQ(w.Moves(), (Calls{"M(105,5,12)", "C(105,5,7)", "D1", "C(105,5,12)", "D0", "M(115,5,12)",
+                                "C(115,5,6)", "D1", "C(115,5,6.00001)", "D1", "C(115,5,12)", "D0"}));
 }
 
 TEST(OutputWalk, ClearanceIsAHeightAboveTheHigherOfBoxTopAndModelTop) {
@@ -301,10 +300,10 @@ TEST(OutputWalk, ClearanceIsAHeightAboveTheHigherOfBoxTopAndModelTop) {
         double boxTop, zShift, modelTop, originZ, clearance;
         double expected;
     } const cases[] = {
-        {0, 0.0, 0.0, 5.0, 10.0, 3.0, 18.0},   // model top is higher
-        {0, 2.0, 4.0, 5.0, 10.0, 3.0, 19.0},   // shifted box top is higher
-        {0, -1.0, 0.0, -2.0, 0.0, 3.0, 2.0},   // both below zero
-        {1, 2.0, 4.0, 5.0, 10.0, 3.0, 3.0},    // rotary unit: a distance from the axis, kept
+        {0, 0.0, 0.0, 5.0, 10.0, 3.0, 18.0},  // model top is higher
+        {0, 2.0, 4.0, 5.0, 10.0, 3.0, 19.0},  // shifted box top is higher
+        {0, -1.0, 0.0, -2.0, 0.0, 3.0, 2.0},  // both below zero
+        {1, 2.0, 4.0, 5.0, 10.0, 3.0, 3.0},   // rotary unit: a distance from the axis, kept
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "rotary " << c.partRotary << ", box top " << c.boxTop);
@@ -374,17 +373,26 @@ TEST(OutputWalk, PathsThatCannotBeWrittenFailTheOutput) {
         bool lineFirst;  // a line entity before the polyline, else after it
         Calls expected;
     } const cases[] = {
-        {"surfacing", 1, 1, false, {"M(0,0,0)", "C(1,0,0)", "C(1,0,0)", "C(0,0,0)", "C(0,0,0)", "M(0,0,0)", "C(1,0,0)"}},
+        {"surfacing",
+         1,
+         1,
+         false,
+         {"M(0,0,0)", "C(1,0,0)", "C(1,0,0)", "C(0,0,0)", "C(0,0,0)", "M(0,0,0)", "C(1,0,0)"}},
         {"layered roughing", 2, 1, false, {"M(0,0,0)", "C(1,0,0)"}},
         {"contour roughing, first entity", 2, 31, true, {}},
         {"contour roughing", 2, 31, false, {"M(0,0,0)", "C(1,0,0)"}},
         {"finishing", 3, 31, false, {"M(0,0,0)", "C(1,0,0)"}},
-        {"drilling (a flat hole is bottom throughout)", 4, 0, false, {"M(0,0,0)", "D1", "C(1,0,0)", "D1", "D0"}},
+        {"drilling (a flat hole is bottom throughout)",
+         4,
+         0,
+         false,
+         {"M(0,0,0)", "D1", "C(1,0,0)", "D1", "D0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        auto path = MakePath(c.lineFirst ? std::vector<PointList>{} : std::vector<PointList>{{{0, 0, 0}, {1, 0, 0}}});
+        auto path =
+            MakePath(c.lineFirst ? std::vector<PointList>{} : std::vector<PointList>{{{0, 0, 0}, {1, 0, 0}}});
         ASSERT_EQ(AddEntity(*path, std::make_unique<CGeoLine>(CVector(0, 0, 0), CVector(1, 0, 0))), 1);
         if (c.lineFirst) {
             ASSERT_EQ(AddEntity(*path, std::make_unique<CGeoPolyline>()), 1);
