@@ -14,6 +14,7 @@ CPartModel::~CPartModel() = default;
 int CPartModel::Build(const CGeometry& model, const TBox<double>& partBox) {
     if (!m_geometry)
         return 0;
+    m_partBox = partBox;
     // The copy only reads the model; the kernel's signature is not const.
     if (!const_cast<CGeometry&>(model).CopyMeshesTo(m_geometry.get(), &partBox, 0))
         return 0;

@@ -28,4 +28,6 @@ public:
     CGeometry* GetGeometry() const { return m_geometry.get(); }
 
     std::unique_ptr<CGeometry> m_geometry;
+    // The cell of the model's grid the part was built for (not stored).
+    TBox<double> m_partBox;
 };

@@ -1,0 +1,56 @@
+#pragma once
+// The world of the model and part tests: an application context with an
+// in-memory machine (work area Z 155, spindle with a 6 mm largest tool), an
+// optional rotary unit, materials, an active project, a private folder for
+// model files and backups, and the scripted Model sheet.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/core/AppContext.h"
+#include "geometry/Box.h"
+#include "geometry/Vector.h"
+#include "libraries/MachineInfo.h"
+#include "project/Project.h"
+#include "support/TempDir.h"
+
+class CModelSheet;
+class CDivPart;
+
+class ModelWorld {
+public:
+    ModelWorld();
+    ~ModelWorld();
+
+    // A rotary unit made current.
+    void AddRotary(double mandrelDiameter, int centering);
+    // A built-in (id <= 1000) or user-defined material.
+    void AddMaterial(int id, const std::string& name);
+    // An ASCII STL file of the box lo..hi (12 triangles) in the private folder.
+    std::string WriteBoxStl(const CVector& lo, const CVector& hi, const std::string& name = "box.stl");
+    // The project's model imported from a box; fails the test when the import does.
+    CModel& ImportBox(const CVector& lo, const CVector& hi);
+
+    CAppContext context;
+    CMachineInfo info;
+    CProject project;
+    CMachineLib* machine = nullptr;
+    CMachineOption* option = nullptr;
+    TempDir dir;
+
+private:
+    CAppContextScope m_scope;
+};
+
+// A window for each page of the Model sheet (OK and Cancel only).
+void RegisterModelSheetTemplates();
+// Queues one run of the Model sheet: edit changes the pages' members, then
+// the given button is clicked.
+void QueueModelSheet(std::function<void(CModelSheet&)> edit, int button);
+
+// The box as measured from the corners (valid).
+TBox<double> MakeBox(const CVector& lo, const CVector& hi);
+// Every coordinate of the two boxes within 1e-6.
+::testing::AssertionResult BoxNear(const TBox<double>& actual, const TBox<double>& expected);
