@@ -210,8 +210,9 @@ TEST(ModelFrame, MandrelAndCenteringShapeTheDisplayedCylinder) {
         ASSERT_NE(e, nullptr);
         EXPECT_NEAR(e->radius, c.radius, 1e-12);
         EXPECT_NEAR(e->margin, c.second, 1e-12);
-        if (c.inset >= 0)
+        if (c.inset >= 0) {
             EXPECT_NEAR(e->inset, c.inset, 1e-12);
+        }
         EXPECT_EQ(f.m_size.z, 30.0);  // the form's own depth stays
     }
 }

@@ -361,8 +361,9 @@ TEST(ProcEdit, CutParamChangesOfDepthPitchAndMarginEmptyThePath) {
             c.edit(d.m_cutParam);
         });
         EXPECT_EQ(p->EditCutParam("Wax"), c.changed);
-        if (c.changed)
+        if (c.changed) {
             EXPECT_EQ(p->m_cutParam.spindle, expected.spindle);
+        }
         EXPECT_EQ(p->m_cutParam.cutIn, c.changed ? expected.cutIn : 1.0);
         EXPECT_EQ(p->GetToolPath()->IsEmpty(), c.pathKept == 0);
     }

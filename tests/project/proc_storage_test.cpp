@@ -330,8 +330,9 @@ TEST(ProcStorage, DamagedListsFailWithAMessage) {
         for (int i = 0; i < owned.list.GetSize(); ++i)
             EXPECT_NE(owned.list[i], nullptr);
         ASSERT_EQ(sink.Count(), 1u);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(sink.Ids()[0], c.message);
+        }
     }
 }
 
