@@ -43,7 +43,8 @@ private:
     CAppContextScope m_scope;
 };
 
-// Registers a window for every process settings dialog (OK and Cancel only).
+// Registers a window of OK and Cancel for every process settings dialog
+// that has none registered.
 void RegisterProcessDialogTemplates();
 
 // Queues one run of dialog Dlg: edit changes its members, then OK.

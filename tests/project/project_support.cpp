@@ -87,6 +87,8 @@ void RegisterProcessDialogTemplates() {
                             IDD_SET_SURF_AREA_CYL,  IDD_SET_CUT_SIDE_INDEX, IDD_SET_FINISH_AREA_CYL,
                             IDD_SET_SURF_AREA_INDEX};
     for (unsigned id : ids) {
+        if (FindDialogTemplate(id))
+            continue;  // the dialog's own window is there
         CDialogTemplate t;
         t.id = id;
         t.caption = "Process settings";
