@@ -1,0 +1,62 @@
+#pragma once
+// The manual cutting-position sheet of flat work: the "X and Y Directions"
+// page places the part's origin on the machine table and drives the head;
+// the "Z Direction" page takes the tool-up height and the depth of the
+// model's top edge. The caller fills the pages' members, runs the sheet and
+// copies the values back on IDOK; the sheet works on copies only.
+
+#include <vector>
+
+#include "app/ui/MathEdit.h"
+#include "app/ui/PropertyPageDlg.h"
+#include "app/ui/PropertySheet.h"
+#include "dialogs/setup/ZCutPositionPage.h"
+#include "geometry/Box.h"
+#include "geometry/Rect2D.h"
+#include "geometry/Vector.h"
+
+class CCutProc;
+class CMoveUnitTable;
+class CXYCutPositionViewScreen;
+
+class CXYCutPositionPage : public CPropertyPageDlg {
+public:
+    CXYCutPositionPage();
+    ~CXYCutPositionPage() override;
+
+    int m_machineSeries = 1;
+    CVector m_workArea;       // mm: the machine's travel X, Y, Z
+    int m_workCoordinate = 1;  // 1..6; only passed on to head moves
+    TBox<double> m_modelBox{0.0};  // part model turned to the current side, relative to the origin
+    tagRECT2D m_frameRect;         // plan rectangle of the current side's form
+    tagRECT2D m_slopeRect;         // the form's outline at its base, grown by its slope
+    int m_spindleRotation = 1;
+    int m_raiseTool = 1;
+    double m_movementUnit = 1.0;  // mm per arrow click
+    CVector m_modelPosition;      // the part origin in machine coordinates
+    int m_dragTarget = 1;         // 1 the tool position, 0 the model
+    CVector m_toolPosition;       // target of head moves
+    double m_resolution = 0.025;  // mm per step
+    CVector m_upperLimits{9999.99, 9999.99, 9999.99};
+    CVector m_lowerLimits{-9999.99, -9999.99, -9999.99};
+    int m_moved = 0;  // 1 while the head stands at the tool position
+    CMoveUnitTable* m_moveUnitTable = nullptr;       // made with the page's window
+    CXYCutPositionViewScreen* m_preview = nullptr;  // made with the preview engine's window
+    int m_mouseMode = 2;  // 2 position edit, 0 pan, 1 zoom window
+    CMathEdit m_toolXEdit;
+    CMathEdit m_toolYEdit;
+    CMathEdit m_modelXEdit;
+    CMathEdit m_modelYEdit;
+};
+
+class CManualCutPositionSheet : public CPropertySheet {
+public:
+    explicit CManualCutPositionSheet(CWnd* parent = nullptr);
+    ~CManualCutPositionSheet() override;
+
+    int m_cancel = 0;           // 1 once the user leaves with Esc, Cancel or Close
+    int m_selectedProcess = 0;  // index into m_processes shown by the previews
+    CXYCutPositionPage m_xyPage;
+    CZCutPositionPage m_zPage;
+    std::vector<CCutProc*> m_processes;  // the side's enabled processes; borrowed
+};

@@ -1,0 +1,86 @@
+#pragma once
+// The rotary cutting-position wizard: the workpiece size, the tool-tip
+// reference positions read from the machine's display (in machine steps) at
+// 0 and after turning by 90 degrees, the depth of the model's upper edge and
+// the tool-up height. The caller fills the pages, runs the wizard and copies
+// the values back when it ends with Finish.
+
+#include "app/ui/MathEdit.h"
+#include "app/ui/PropertyPageDlg.h"
+#include "app/ui/PropertySheet.h"
+#include "geometry/Vector.h"
+
+class CWorkSizePage : public CPropertyPageDlg {
+public:
+    CWorkSizePage();
+    int m_rotaryAxisKind = 1;  // the current rotary unit's rotary-axis value
+    CVector m_modelSize;       // mm
+    CVector m_workSize;        // mm
+    CMathEdit m_editX;
+    CMathEdit m_editY;
+    CMathEdit m_editZ;
+    double m_upperLimitX = 9999.99;
+    double m_upperLimitY = 9999.99;
+    double m_upperLimitZ = 9999.99;
+};
+
+class CCutPosition0Page : public CPropertyPage {
+public:
+    CCutPosition0Page();
+    int m_originCode = 0;  // chooses the pictures
+    int m_x = 0;           // machine steps
+    int m_y = 0;
+    int m_z = 0;
+    CMathEdit m_editX;
+    CMathEdit m_editY;
+    CMathEdit m_editZ;
+};
+
+class CCutPosition90Page : public CPropertyPage {
+public:
+    CCutPosition90Page();
+    int m_originCode = 0;
+    double m_resolution = 0.01;  // mm per step
+    int m_x = 0;                 // machine steps; z typed, x and y derived
+    int m_y = 0;
+    int m_z = 0;
+    CMathEdit m_editZ;
+};
+
+class CUpperDepthPage : public CPropertyPageDlg {
+public:
+    CUpperDepthPage();
+    CVector m_workArea;
+    CVector m_modelSize;
+    double m_upperDepth = 0.0;  // mm
+    CMathEdit m_editDepth;
+    double m_workpieceHeight = 0.0;  // model size z + upper depth
+};
+
+class CToolUpHeightPage : public CPropertyPageDlg {
+public:
+    CToolUpHeightPage();
+    double m_toolUpHeight = 1.0;  // mm
+    CMathEdit m_editHeight;
+    double m_upperLimit = 9999.99;
+};
+
+class CRotaryCutPositionSheet : public CPropertySheet {
+public:
+    explicit CRotaryCutPositionSheet(CWnd* parent = nullptr);
+    ~CRotaryCutPositionSheet() override;
+
+    int m_cancel = 0;
+    CWorkSizePage m_workSizePage;
+    CCutPosition0Page m_position0Page;
+    CCutPosition90Page m_position90Page;
+    CUpperDepthPage m_upperDepthPage;
+    CToolUpHeightPage m_toolUpHeightPage;
+    int m_sheetMode = 1;  // the part's number of cutting surfaces: 1, 2 or 4
+
+    // ID_WIZFINISH or IDCANCEL.
+    int DoModal() override;
+
+protected:
+    int OnInitDialog() override;
+};
