@@ -129,6 +129,14 @@ public:
     // user kept the processes of the other surfaces.
     int SetSurfaceCount(int count);
 
+    // Tool-path runs (DivPartPaths.cpp). CreateToolPath computes proc, else
+    // the selected process, else every process of the current side until
+    // one fails. A run leaves the path filled (1) or empty (0); a process
+    // that cannot be run (no form or no tool) keeps its path and gives 0.
+    int CreateToolPath(CCutProc* proc);
+    int MakeToolPath(CCutProc* proc);
+    int MakeDrillPath(CCutProc* proc);
+
     CGeometry* GetPartModelGeometry() const { return m_partModel ? m_partModel->GetGeometry() : nullptr; }
     CCutProcArray* GetProcesses() const { return m_processes.get(); }
     CModelFrameArray* GetFrames() const { return m_frames.get(); }

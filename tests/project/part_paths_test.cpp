@@ -1,0 +1,470 @@
+// Tool-path runs of a part: what a process hands to the generators (the
+// parameter block and the cutter), the progress window that names it, the
+// drilling road, the runs over a side's processes with their failures, and
+// a finishing run over an imported hemisphere checked against the exact
+// height of a ball resting on a sphere.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ui/HeadlessBackend.h"
+#include "app/ui/HeadlessHost.h"
+#include "app/ui/MyProgDlg.h"
+#include "geometry/GeoPolyline.h"
+#include "geometry/Geometry.h"
+#include "project/CutProcArray.h"
+#include "project/DivPart.h"
+#include "project/DivPartPaths.h"
+#include "project/DrillProc.h"
+#include "project/FinishProc.h"
+#include "project/Model.h"
+#include "project/ModelFrame.h"
+#include "project/ProjectTestSupport.h"
+#include "project/RoughProc.h"
+#include "project/SurfProc.h"
+#include "support/RecordingMessageSink.h"
+#include "support/TempDir.h"
+#include "toolpath/ToolShape.h"
+
+namespace {
+
+// The headless backend with an eye on the progress windows: it keeps the
+// last one made, notes its text whenever the run pumps messages and can
+// press its Cancel at the n-th pump.
+class WatchingBackend : public CHeadlessBackend {
+public:
+    WatchingBackend() { m_previous = SetDialogBackend(this); }
+    ~WatchingBackend() override { SetDialogBackend(m_previous); }
+
+    std::unique_ptr<IControlHost> CreateModeless(CDialog& dialog, CWnd* parent) override {
+        m_dialog = &dialog;
+        ++windows;
+        return CHeadlessBackend::CreateModeless(dialog, parent);
+    }
+    void PumpMessages() override {
+        ++pumps;
+        CHeadlessHost* host = m_dialog ? HeadlessHostOf(*m_dialog) : nullptr;
+        if (!host)
+            return;
+        text = host->GetText(IDC_MYPROG_TEXT);
+        if (cancelAtPump > 0 && pumps >= cancelAtPump)
+            host->Click(IDCANCEL);
+    }
+
+    int windows = 0;
+    int pumps = 0;
+    int cancelAtPump = 0;
+    std::string text;
+
+private:
+    IDialogBackend* m_previous = nullptr;
+    CDialog* m_dialog = nullptr;
+};
+
+// ProcWorld with a folder for model files and the margins of new parts at zero.
+class PathWorld : public ProcWorld {
+public:
+    PathWorld() {
+        ResetRememberedMargins();
+        context.Settings().TempFolder = dir.Path();
+    }
+    ~PathWorld() { ResetRememberedMargins(); }
+
+    // The project's model read from an ASCII STL of the facets.
+    CModel& Import(const std::vector<std::vector<CVector>>& facets) {
+        std::ostringstream out;
+        out.precision(17);
+        out << "solid part\n";
+        for (const auto& f : facets) {
+            out << " facet normal 0 0 0\n  outer loop\n";
+            for (const CVector& v : f)
+                out << "   vertex " << v.x << ' ' << v.y << ' ' << v.z << '\n';
+            out << "  endloop\n endfacet\n";
+        }
+        out << "endsolid part\n";
+        CModel& model = *project.GetModel();
+        RecordingMessageSink sink;
+        EXPECT_EQ(1, model.ImportModel(dir.Write("part.stl", out.str()).c_str()));
+        return model;
+    }
+
+    TempDir dir;
+};
+
+std::vector<std::vector<CVector>> BoxFacets(const CVector& lo, const CVector& hi) {
+    const CVector c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+                          {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    std::vector<std::vector<CVector>> facets;
+    for (const auto& f : faces)
+        facets.push_back({c[f[0]], c[f[1]], c[f[2]]});
+    return facets;
+}
+
+// A flat form of surface 1 whose plan is (x0, y0)-(x0 + w, y0 + d), top at
+// top and depth depth.
+std::unique_ptr<CModelFrame> FlatFrame(double x0, double y0, double w, double d, double top, double depth) {
+    auto frame = std::make_unique<CModelFrame>();
+    frame->m_type = 1;
+    frame->m_origin = CVector(x0, y0, top);
+    frame->m_size = CVector(w, d, depth);
+    EXPECT_EQ(1, frame->BuildDisplayFrame(nullptr));
+    return frame;
+}
+
+template <class Proc>
+std::unique_ptr<Proc> MakeProc(const char* name, const CVector& lo, const CVector& hi) {
+    auto proc = std::make_unique<Proc>(name);
+    proc->m_corner1 = lo;
+    proc->m_corner2 = hi;
+    proc->m_pathType = 1;
+    proc->m_startCorner = 2;
+    proc->m_cutParam.cutIn = 1.5;
+    proc->m_cutParam.interval = 0.75;
+    proc->m_cutParam.margin = 0.3;
+    proc->m_runout = 0.05;
+    return proc;
+}
+
+TEST(PartPaths, ParameterBlockFollowsTheProcess) {
+    PathWorld world;
+    // Form: plan (-5, -4)-(45, 36), top 0, bottom -10.
+    auto frame = FlatFrame(-5, -4, 50, 40, 0.0, 10.0);
+    const tagRECT2D formRect(-5, -4, 45, 36);
+    const tagRECT2D noLimit(0, 0, 0, 0);
+    const CVector lo(0, 0, -10), hi(40, 32, 0);
+    struct Row {
+        const char* name;
+        std::unique_ptr<CCutProc> proc;
+        int surfaces;
+        int offsetMode;
+        tagRECT2D limit;
+        double runout, ballRunout;
+        int slopeAdaptive, contoursOnly, bottomClearing;
+    };
+    std::vector<Row> rows;
+    auto add = [&](const char* name, std::unique_ptr<CCutProc> proc, int surfaces, int offsetMode,
+                   const tagRECT2D& limit, double runout, double ballRunout, int adaptive, int contours,
+                   int bottom) {
+        rows.push_back({name, std::move(proc), surfaces, offsetMode, limit, runout, ballRunout, adaptive,
+                        contours, bottom});
+    };
+    {
+        // Surfacing levels the top wherever the area says: no limit.
+        add("surfacing inside the form", MakeProc<CSurfProc>("s", lo, hi), 1, 0, noLimit, 0, 0, 1, 0, 0);
+        auto s = MakeProc<CSurfProc>("s", lo, hi);
+        s->m_areaKind = 1;
+        add("surfacing a specified area", std::move(s), 4, 1, noLimit, 0.05, 0, 1, 0, 0);
+    }
+    {
+        add("roughing the whole form", MakeProc<CRoughProc>("r", lo, hi), 1, 0, formRect, 0, 0, 1, 0, 0);
+        auto r = MakeProc<CRoughProc>("r", lo, hi);
+        r->m_partial = 1;
+        r->m_toolRecord->m_type = TOOL_BALL;
+        add("roughing, ball tool, two surfaces: no runout", std::move(r), 2, 1, formRect, 0, 0, 1, 0, 0);
+        auto r4 = MakeProc<CRoughProc>("r", lo, hi);
+        r4->m_toolRecord->m_type = TOOL_BALL;
+        // Roughing is not finishing: the contour options keep their fixed values.
+        r4->m_outlineOnly = 1;
+        r4->m_optimizedPitch = 0;
+        add("roughing, ball tool, four surfaces", std::move(r4), 4, 0, formRect, 0.05, 0.05, 1, 0, 0);
+        auto r4s = MakeProc<CRoughProc>("r", lo, hi);
+        r4s->m_toolRecord->m_type = TOOL_SQUARE;
+        add("roughing, square tool, four surfaces", std::move(r4s), 4, 0, formRect, 0.05, 0, 1, 0, 0);
+    }
+    {
+        add("finishing down to the form's bottom", MakeProc<CFinishProc>("f", lo, hi), 1, 0, formRect, 0, 0,
+            0, 0, 1);
+        add("finishing below the form's bottom", MakeProc<CFinishProc>("f", CVector(0, 0, -12), hi), 1, 0,
+            formRect, 0, 0, 0, 0, 1);
+        add("finishing ending above the form's bottom", MakeProc<CFinishProc>("f", CVector(0, 0, -9.9), hi),
+            1, 0, formRect, 0, 0, 0, 0, 0);
+        add("finishing within the tolerance of the bottom",
+            MakeProc<CFinishProc>("f", CVector(0, 0, -9.99999), hi), 1, 0, formRect, 0, 0, 0, 0, 1);
+        auto outline = MakeProc<CFinishProc>("f", lo, hi);
+        outline->m_outlineOnly = 1;
+        outline->m_optimizedPitch = 1;
+        add("finishing outlines only: never the bottom", std::move(outline), 1, 0, formRect, 0, 0, 1, 1, 0);
+        auto cyl = MakeProc<CFinishProc>("f", lo, hi);
+        cyl->m_cylindrical = 1;
+        cyl->m_optimizedPitch = 0;
+        cyl->m_outlineOnly = 1;
+        add("cylindrical finishing keeps the fixed options", std::move(cyl), 1, 0, formRect, 0, 0, 1, 0, 0);
+    }
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CDivPart part;
+        part.m_surfaceCount = row.surfaces;
+        tagPATHPARAM param;
+        ASSERT_EQ(1, FillPathParam(part, *row.proc, *frame, param));
+        EXPECT_EQ(0, param.rotaryPart);
+        EXPECT_EQ(1, param.pathType);
+        EXPECT_EQ(row.proc->m_kind, param.passKind);
+        EXPECT_EQ(2, param.startCorner);
+        EXPECT_EQ(row.offsetMode, param.offsetMode);
+        EXPECT_EQ(1.5, param.stepDown);
+        EXPECT_EQ(0.75, param.pitch);
+        EXPECT_EQ(0.3, param.allowance);  // every kind carries the margin
+        EXPECT_EQ(row.runout, param.runoutOffset);
+        EXPECT_EQ(row.ballRunout, param.ballRunoutOffset);
+        EXPECT_EQ(15.0, param.flatSlopeLimit);
+        EXPECT_EQ(row.slopeAdaptive, param.slopeAdaptive);
+        EXPECT_EQ(row.contoursOnly, param.contoursOnly);
+        EXPECT_EQ(row.bottomClearing, param.bottomClearing);
+        EXPECT_EQ(row.proc->m_corner1.z, param.area.min.z);
+        EXPECT_EQ(40.0, param.area.max.x);
+        EXPECT_EQ(1, param.area.valid);
+        EXPECT_EQ(row.limit.x0, param.limitRect.x0);
+        EXPECT_EQ(row.limit.y0, param.limitRect.y0);
+        EXPECT_EQ(row.limit.x1, param.limitRect.x1);
+        EXPECT_EQ(row.limit.y1, param.limitRect.y1);
+        EXPECT_EQ(0, param.zmap);
+    }
+}
+
+TEST(PartPaths, RotaryPartLimitsByTheCylinderAndUsesTheHeightGridForCylindricalWork) {
+    PathWorld world;
+    auto frame = std::make_unique<CModelFrame>();
+    frame->m_rotary = 1;
+    frame->m_origin = CVector(-2, 0, 15);
+    frame->m_size = CVector(60, 30, 5);
+    const struct {
+        const char* name;
+        int kind;
+        int cylindrical;
+        tagRECT2D limit;
+        int zmap;
+    } rows[] = {
+        {"indexed roughing", PROC_ROUGHING, 0, {-2, -15, 58, 15}, 0},
+        {"cylindrical finishing", PROC_FINISHING, 1, {-2, -15, 58, 15}, 1},
+        {"cylindrical surfacing: no limit", PROC_SURFACING, 1, {0, 0, 0, 0}, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CDivPart part;
+        part.m_rotaryMode = 1;
+        part.m_rotaryOffsets = CVector(0, 1.5, -2.5);
+        std::unique_ptr<CCutProc> proc;
+        if (row.kind == PROC_ROUGHING)
+            proc = MakeProc<CRoughProc>("r", CVector(0, 0, 0), CVector(50, 360, 15));
+        else if (row.kind == PROC_FINISHING)
+            proc = MakeProc<CFinishProc>("f", CVector(0, 0, 0), CVector(50, 360, 15));
+        else
+            proc = MakeProc<CSurfProc>("s", CVector(0, 0, 0), CVector(50, 360, 15));
+        proc->m_cylindrical = row.cylindrical;
+        tagPATHPARAM param;
+        ASSERT_EQ(1, FillPathParam(part, *proc, *frame, param));
+        EXPECT_EQ(1, param.rotaryPart);
+        EXPECT_EQ(row.zmap, param.zmap);
+        EXPECT_EQ(1.5, param.zmapReference.y);
+        EXPECT_EQ(-2.5, param.zmapReference.z);
+        EXPECT_EQ(row.limit.x0, param.limitRect.x0);
+        EXPECT_EQ(row.limit.y0, param.limitRect.y0);
+        EXPECT_EQ(row.limit.x1, param.limitRect.x1);
+        EXPECT_EQ(row.limit.y1, param.limitRect.y1);
+        EXPECT_EQ(1, param.slopeAdaptive);
+        EXPECT_EQ(0, param.bottomClearing);
+    }
+}
+
+TEST(PartPaths, CutterComesFromTheToolLibrary) {
+    PathWorld world;
+    world.AddTool(11, "Ball 4", TOOL_BALL, 4.0);
+    world.AddTool(12, "Square 6", TOOL_SQUARE, 6.0);
+    world.AddTool(13, "Radius 6", TOOL_RADIUS, 6.0);
+    const struct {
+        const char* name;
+        int kind;
+        const char* tool;
+        int surfaces;
+        bool made;
+        double radius, allowance, runout, ballRunout;
+    } rows[] = {
+        {"finishing, ball, four surfaces", PROC_FINISHING, "Ball 4", 4, true, 2.0, 0.3, 0.05, 0.05},
+        {"roughing, ball, one surface", PROC_ROUGHING, "Ball 4", 1, true, 2.0, 0.3, 0, 0},
+        {"roughing, square, four surfaces", PROC_ROUGHING, "Square 6", 4, true, 3.0, 0.3, 0.05, 0},
+        // Surfacing leaves no allowance.
+        {"surfacing, four surfaces", PROC_SURFACING, "Square 6", 4, true, 3.0, 0, 0.05, 0},
+        {"tool not in the library", PROC_FINISHING, "Gone", 1, false, 0, 0, 0, 0},
+        {"tool type without a cutter", PROC_FINISHING, "Radius 6", 1, false, 0, 0, 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CDivPart part;
+        part.m_surfaceCount = row.surfaces;
+        std::unique_ptr<CCutProc> proc;
+        if (row.kind == PROC_ROUGHING)
+            proc = MakeProc<CRoughProc>("r", CVector(), CVector(10, 10, 0));
+        else if (row.kind == PROC_FINISHING)
+            proc = MakeProc<CFinishProc>("f", CVector(), CVector(10, 10, 0));
+        else
+            proc = MakeProc<CSurfProc>("s", CVector(), CVector(10, 10, 0));
+        proc->m_toolName = row.tool;
+        if (const CToolLib* tool = world.info.FindTool(row.tool))
+            proc->SetToolRecord(*tool);
+        std::unique_ptr<CToolShape> cutter = MakeProcessCutter(part, *proc);
+        ASSERT_EQ(row.made, cutter != nullptr);
+        if (!cutter)
+            continue;
+        EXPECT_EQ(std::string(row.tool), cutter->toolBlock.name);
+        EXPECT_EQ(row.radius, cutter->GetRadius());
+        EXPECT_EQ(row.allowance, cutter->allowance);
+        EXPECT_EQ(row.runout, cutter->runoutOffset);
+        EXPECT_EQ(row.ballRunout, cutter->ballRunoutOffset);
+    }
+}
+
+TEST(PartPaths, ProgressNameIsCutAfterFourteenCharacters) {
+    const struct {
+        const char* name;
+        const char* shown;
+    } rows[] = {
+        {"Finishing ball 2 mm, pass", "Finishing ball..."},
+        {"Fourteen chars", "Fourteen chars"},
+        {"Fifteen chars!!", "Fifteen chars!..."},
+        {"", ""},
+        // Characters, not bytes: a two-byte letter is never split.
+        {"\xC3\xA9"
+         "bauche gross\xC3\xA8xyz",
+         "\xC3\xA9"
+         "bauche gross\xC3\xA8..."},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.shown, PathRunName(row.name)) << row.name;
+}
+
+// Part with an imported 40 x 30 x 10 box, one form of surface 1 fitted to it.
+class PartRuns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.AddTool(11, "Square 6", TOOL_SQUARE, 6.0);
+        world.AddTool(21, "Drill 3", TOOL_DRILL, 3.0);
+        CModel& model = world.Import(BoxFacets(CVector(0, 0, 0), CVector(40, 30, 10)));
+        ASSERT_EQ(1, model.GetPartCount());
+        part = model.GetPart(0);
+        ASSERT_NE(nullptr, part->GetFrame(1));
+        backend.windows = 0;  // the import's own progress window
+    }
+
+    // A surfacing process over the whole form, owned by the part.
+    CSurfProc* AddSurfacing(const char* name, const char* tool = "Square 6") {
+        auto proc = std::make_unique<CSurfProc>(name);
+        proc->m_toolName = tool;
+        proc->m_pathType = 1;
+        proc->m_cutParam.interval = 5.0;
+        part->FitProcessArea(proc.get());
+        CSurfProc* raw = proc.get();
+        part->GetProcesses()->Add(proc.release());
+        return raw;
+    }
+
+    CDrillProc* AddDrilling(const char* name, double peck) {
+        auto proc = std::make_unique<CDrillProc>(name);
+        proc->m_toolName = "Drill 3";
+        proc->m_cutParam.cutIn = peck;
+        proc->AddHole(tagHOLEPROPERTY{CVector(10, 10, 0), 2.0});
+        proc->AddHole(tagHOLEPROPERTY{CVector(20, 10, 0), 1.0});
+        CDrillProc* raw = proc.get();
+        part->GetProcesses()->Add(proc.release());
+        return raw;
+    }
+
+    PathWorld world;
+    WatchingBackend backend;
+    CDivPart* part = nullptr;
+};
+
+TEST_F(PartRuns, SurfacingRunFillsThePathUnderANamedProgressWindow) {
+    CSurfProc* proc = AddSurfacing("Surfacing of the whole top");
+    GiveToolPath(*proc->GetToolPath());
+    ASSERT_EQ(1, part->CreateToolPath(proc));
+    EXPECT_EQ(1, backend.windows);
+    EXPECT_EQ("Creating tool path for [Surfacing of t...]...", backend.text);
+
+    // The pattern lies at the area's bottom inside the form shrunk by the
+    // tool radius; the old path is gone.
+    CGeometry& path = *proc->GetToolPath();
+    ASSERT_EQ(1, path.GetCount());
+    const auto* line = dynamic_cast<const CGeoPolyline*>(path.GetAt(0));
+    ASSERT_NE(nullptr, line);
+    ASSERT_LT(2, line->GetCount());
+    const CModelFrame* frame = part->GetFrame(1);
+    tagRECT2D rect;
+    frame->GetSlopeRect(rect);
+    EXPECT_DOUBLE_EQ(rect.x0 + 3.0, line->points[0].x);
+    EXPECT_DOUBLE_EQ(rect.y0 + 3.0, line->points[0].y);
+    EXPECT_DOUBLE_EQ(proc->m_corner1.z, line->points[0].z);
+    EXPECT_EQ(static_cast<COLORREF>(CCutProc::kDefaultPathColor), path.colour1);
+}
+
+TEST_F(PartRuns, RunsOverTheSideStopAtTheFirstFailure) {
+    CSurfProc* first = AddSurfacing("First");
+    CSurfProc* broken = AddSurfacing("No tool", "Not in the library");
+    CSurfProc* third = AddSurfacing("Third");
+    GiveToolPath(*broken->GetToolPath());
+    GiveToolPath(*third->GetToolPath());
+    const std::string thirdBefore = std::to_string(third->GetToolPath()->GetCount());
+
+    EXPECT_EQ(0, part->CreateToolPath(nullptr));
+    EXPECT_EQ(1, first->GetToolPath()->GetCount());  // made and kept
+    // A process without its tool cannot be run and keeps what it had; the
+    // loop ends there and the next process is not run.
+    EXPECT_EQ(1, broken->GetToolPath()->GetCount());
+    const auto* old = dynamic_cast<const CGeoPolyline*>(third->GetToolPath()->GetAt(0));
+    ASSERT_NE(nullptr, old);
+    EXPECT_EQ(2, old->GetCount());
+
+    // With a selection only the selected process runs.
+    first->GetToolPath()->Reset();
+    ASSERT_EQ(1, part->SelectProcess(third));
+    EXPECT_EQ(1, part->CreateToolPath(nullptr));
+    EXPECT_EQ(0, first->GetToolPath()->GetCount());
+    const auto* made = dynamic_cast<const CGeoPolyline*>(third->GetToolPath()->GetAt(0));
+    ASSERT_NE(nullptr, made);
+    EXPECT_LT(2, made->GetCount());
+
+    // A side without processes has nothing to fail.
+    part->SelectProcess(nullptr);
+    part->SetCurrentSide(2);
+    EXPECT_EQ(1, part->CreateToolPath(nullptr));
+}
+
+TEST_F(PartRuns, DrillingRunPecksEveryHole) {
+    CDrillProc* drill = AddDrilling("Drilling", 1.0);
+    ASSERT_EQ(1, part->CreateToolPath(drill));
+    CGeometry& path = *drill->GetToolPath();
+    ASSERT_EQ(2, path.GetCount());
+    const auto* hole = dynamic_cast<const CGeoPolyline*>(path.GetAt(0));
+    ASSERT_NE(nullptr, hole);
+    const double heights[] = {0, 1, -1, 1, -2, 1};
+    ASSERT_EQ(6, hole->GetCount());
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(10.0, hole->points[k].x);
+        EXPECT_EQ(heights[k], hole->points[k].z) << k;
+    }
+    EXPECT_EQ(static_cast<COLORREF>(CCutProc::kDefaultPathColor), path.colour1);
+    EXPECT_EQ("Creating tool path for [Drilling]...", backend.text);
+}
+
+TEST_F(PartRuns, DrillingPeckBelowTheMachineResolutionIsRefused) {
+    // The machine moves in steps of 0.01 mm.
+    const struct {
+        double peck;
+        int result;
+    } rows[] = {{0.01, 1}, {0.009, 0}, {1e-9, 0}, {0.0, 0}, {-1.0, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.peck);
+        CDrillProc* drill = AddDrilling("Drilling", row.peck);
+        GiveToolPath(*drill->GetToolPath());
+        EXPECT_EQ(row.result, part->CreateToolPath(drill));
+        EXPECT_EQ(row.result ? 2 : 0, drill->GetToolPath()->GetCount());
+    }
+}
+
+}  // namespace
