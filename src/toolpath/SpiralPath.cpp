@@ -157,13 +157,24 @@ int CSpiralPath::MakePattern() {
     }
 }
 
-// The drop-cutter pass that fills the segments with model heights is not
-// part of this generator yet; until it is, a roughing or finishing run fails
-// rather than report an empty path as a success.
 int CSpiralPath::MakeRoughPath() {
-    return 0;
+    return MakeDropCutterPath(1);
 }
 
 int CSpiralPath::MakeFinishPath() {
-    return 0;
+    return MakeDropCutterPath(0);
+}
+
+// Every segment of the one spiral polyline, in order; the base grouping
+// writes them all into one output polyline.
+int CSpiralPath::MakeEnvelopes() {
+    if (work == nullptr || work->GetCount() == 0)
+        return 1;
+    const auto* line = dynamic_cast<const CGeoPolyline*>(work->GetAt(0));
+    if (line == nullptr)
+        return 1;
+    for (int i = 0; i + 1 < line->points.GetSize(); ++i)
+        if (!AddSegmentEnvelope(line->points[i], line->points[i + 1]))
+            return 0;
+    return 1;
 }

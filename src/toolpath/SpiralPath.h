@@ -12,4 +12,7 @@ public:
     int MakePattern() override;
     int MakeRoughPath() override;
     int MakeFinishPath() override;
+
+protected:
+    int MakeEnvelopes() override;
 };

@@ -7,12 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
+#include "geometry/GeoPolyMesh.h"
 #include "geometry/GeoPolyline.h"
 #include "geometry/Geometry.h"
+#include "libraries/ToolLib.h"
 #include "toolpath/PathParam.h"
+#include "toolpath/ToolShape.h"
 #include "toolpath/path_test_cutter.h"
 
 namespace {
@@ -192,6 +198,117 @@ TEST(SpiralPath, StartsOnTheClippedAreaEdge) {
     CGeometry out;
     ASSERT_EQ(1, param.CreatePath(nullptr, &out, &cutter, nullptr, nullptr));
     ExpectSpiral(Pts({{1, 1}, {9, 1}, {9, 7}, {1, 7}, {1, 3}, {7, 3}, {7, 5}, {3, 5}}), out);
+}
+
+// --- Roughing and finishing: the drop-cutter pass over the spiral ---------
+
+std::unique_ptr<CToolShape> RealCutter(int type, double diameter, double allowance, double ballRunout) {
+    std::unique_ptr<CToolShape> t = CreateToolShape(type);
+    EXPECT_TRUE(t != nullptr);
+    if (!t)
+        return t;
+    t->toolBlock.toolType = type;
+    t->toolBlock.diameter = diameter;
+    t->allowance = allowance;
+    t->ballRunoutOffset = ballRunout;
+    EXPECT_EQ(1, t->Setup());
+    return t;
+}
+
+tagPATHPARAM SpiralParam(int pathType, int passKind, const Area& a, double bottom, double pitch) {
+    tagPATHPARAM p;
+    p.pathType = pathType;
+    p.passKind = passKind;
+    p.startCorner = CORNER_LOWER_LEFT;
+    p.offsetMode = AREA_AS_GIVEN;
+    p.pitch = pitch;
+    p.stepDown = 1.0;
+    p.area.min = CVector(a.x0, a.y0, bottom);
+    p.area.max = CVector(a.x1, a.y1, 0.0);
+    return p;
+}
+
+// Without a model every segment's envelope stays at its floor: the whole
+// spiral comes out as one polyline through the pattern's corners, at the
+// bottom plus the allowance minus the ball runout.
+TEST(SpiralPath, EmptyModelGivesTheSpiralAtTheBottom) {
+    const Area a{0, 0, 10, 10};
+    const double bottom = -4.0, allowance = 0.2, ballRunout = 0.05;
+    const struct {
+        int type;
+        int pass;
+        Points corners;
+    } rows[] = {
+        {21, PASS_FINISH, Cases()[0].upCut},
+        {21, PASS_ROUGH, Cases()[0].upCut},
+        {22, PASS_FINISH, Cases()[0].downCut},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "type " << row.type << " pass " << row.pass);
+        CGeometry model;
+        auto cutter = RealCutter(TOOL_BALL, 4.0, allowance, ballRunout);
+        tagPATHPARAM p = SpiralParam(row.type, row.pass, a, bottom, 2.0);
+        CGeometry out;
+        ASSERT_EQ(1, p.CreatePath(&model, &out, cutter.get(), nullptr, nullptr));
+        ASSERT_EQ(1, out.GetCount());
+        const auto* line = dynamic_cast<const CGeoPolyline*>(out.GetAt(0));
+        ASSERT_NE(nullptr, line);
+        ASSERT_EQ(row.corners.size(), static_cast<size_t>(line->GetCount()));
+        for (int k = 0; k < line->GetCount(); ++k) {
+            EXPECT_DOUBLE_EQ(row.corners[k].x, line->points[k].x) << k;
+            EXPECT_DOUBLE_EQ(row.corners[k].y, line->points[k].y) << k;
+            EXPECT_NEAR(bottom + allowance - ballRunout, line->points[k].z, 1e-9) << k;
+        }
+    }
+}
+
+// A flat mill spiralling over a block climbs onto its top wherever the
+// cutter's disk (radius plus allowance) reaches over the block's plan: the
+// expected height comes from the plan distance alone.
+TEST(SpiralPath, FlatMillClimbsOntoABlock) {
+    CGeometry model;
+    auto mesh = std::make_unique<CGeoPolyMesh>();
+    const double bx0 = 10, by0 = 12, bx1 = 20, by1 = 18, top = 5;
+    for (int k = 0; k < 8; ++k)
+        ASSERT_EQ(1, mesh->vertices.Add(CVector(k & 1 ? bx1 : bx0, k & 2 ? by1 : by0, k & 4 ? top : 0.0)));
+    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (const auto& q : quads)
+        ASSERT_EQ(1, mesh->faces.AddFace(CGeoIndexFace(4, q[0], q[1], q[2], q[3])));
+    ASSERT_EQ(1, mesh->BuildRidges());
+    mesh->UpdateBox();
+    ASSERT_EQ(1, model.Add(mesh.get()));
+    mesh.release();
+    model.UpdateBox();
+
+    const double R = 2.0;
+    for (double allowance : {0.0, 0.5}) {
+        SCOPED_TRACE(allowance);
+        auto cutter = RealCutter(TOOL_SQUARE, 2 * R, allowance, 0.0);
+        tagPATHPARAM p = SpiralParam(PATH_SPIRAL_UP, PASS_FINISH, {0, 0, 30, 30}, 0.0, 2.0);
+        CGeometry out;
+        ASSERT_EQ(1, p.CreatePath(&model, &out, cutter.get(), nullptr, nullptr));
+        ASSERT_EQ(1, out.GetCount());
+        const auto* line = dynamic_cast<const CGeoPolyline*>(out.GetAt(0));
+        ASSERT_NE(nullptr, line);
+        const double reach = R + allowance;
+        int onTop = 0;
+        for (int k = 0; k < line->GetCount(); ++k) {
+            const CVector& v = line->points[k];
+            const double dx = std::max({bx0 - v.x, 0.0, v.x - bx1});
+            const double dy = std::max({by0 - v.y, 0.0, v.y - by1});
+            const double distance = std::sqrt(dx * dx + dy * dy);
+            // Points where the path steps up or down lie on the reach itself.
+            if (std::fabs(distance - reach) < 0.3)
+                continue;
+            const double expected = (distance < reach ? top : 0.0) + allowance;
+            EXPECT_NEAR(expected, v.z, 0.01) << "point " << k << " at (" << v.x << ", " << v.y << ")";
+            onTop += distance < reach ? 1 : 0;
+        }
+        EXPECT_LT(0, onTop);
+        EXPECT_DOUBLE_EQ(0.0, line->points[0].x);
+        EXPECT_DOUBLE_EQ(0.0, line->points[0].y);
+    }
 }
 
 }  // namespace
