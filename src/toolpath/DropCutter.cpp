@@ -43,8 +43,8 @@ constexpr double kReachMargin = 100.0 * GEO_TOLERANCE;
 
 // The accelerated pass splits each direction into bands at least this many
 // cutter reaches wide, and at most this many bands per worker.
-constexpr double kBandReaches = 2.0;
-constexpr int kBandsPerWorker = 3;
+constexpr double kBandReaches = 4.0;
+constexpr int kBandsPerWorker = 2;
 
 // How often the calling thread looks at the workers, and asks about cancel
 // while the bar does not move.
