@@ -15,7 +15,10 @@
 #include "geometry/Vector.h"
 #include "libraries/MaterialLib.h"
 
+class CArchive;
+class CCutProc;
 class CDivPart;
+class IProgress;
 
 class CModel {
 public:
@@ -55,6 +58,27 @@ public:
     int BackupGeometry();
     int RestoreGeometry();
     int DeleteGeometryBackup();
+
+    // The model block of the project file (geometry, then the model's own
+    // version and fields, then one record per part). 0 after a reported
+    // failure; archive exceptions of the model's own fields pass on.
+    int Serialize(CArchive& ar, IProgress* progress);
+
+    // Commands of the project: the model's own and those it hands to the
+    // current part. 1 when something changed.
+    int SelectPart(int index);
+    int SetMaterial(const std::string& name);
+    int SetSurfaceCount(int count);
+    void SetCurrentSide(int side);
+    int SelectProcess(CCutProc* proc);
+    CCutProc* GetCurrentProcess() const;
+    int HasCurrentProcess() const;
+    int IsSideEmpty() const;
+    int HasEnabledProcess() const;
+    int CanSetCutPosition() const;
+    void SetModelColors(int colour1, int colour2);
+    void SetFrameColor(int colour);
+    CVector& GetModelSize(CVector& out) const;
 
     // The part at the current part index; null when there is none.
     CDivPart* GetCurrentPart() const;

@@ -2,15 +2,36 @@
 // CProject: the document's data: title, the machine settings the project was
 // made for and the model. The open document's project is the one of the
 // application context (CAppContext::GetProject).
+//
+// The document sends every project command here; the project hands it to the
+// model, which hands the part commands to its current part. Each step returns
+// the callee's result unchanged: 1 when something changed, else 0.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "libraries/Magazine.h"
 #include "project/Model.h"
+
+class CArchive;
+class CCutProc;
+class CDivPart;
 
 class CProject {
 public:
+    static constexpr int32_t kVersion = 200;
+    static constexpr int32_t kOldestVersion = 90;
+    // First version with the 44-byte header and stocker names.
+    static constexpr int32_t kHeaderVersion = 100;
+    static constexpr size_t kHeaderSize = 44;
+    // The header's text field; its last four bytes are 'I'.
+    static constexpr size_t kHeaderTextSize = 40;
+    static constexpr const char* kHeaderText = "Veltor KS Corporation KV4 Project";
+    // Most stockers a tool changer can have; a larger count is damage.
+    static constexpr int32_t kMaxStockers = 999;
+
     CProject();
     virtual ~CProject();
     CProject(const CProject&) = delete;
@@ -18,7 +39,38 @@ public:
 
     CModel* GetModel() const { return m_model.get(); }
 
-    int32_t m_version = 200;
+    // Starts the project from a 3-D model file with the current machine's
+    // settings; the title becomes the file name without folder and extension.
+    int ImportModel(const char* path);
+
+    // The project file in both directions. A load reads into this project
+    // and touches the library manager's magazine and the settings record
+    // only after the whole file was read. Shows, and deletes, its own
+    // progress window. Archive and file exceptions of the project record and
+    // the model block pass to the caller; format errors are reported here
+    // and give 0.
+    int Serialize(CArchive& ar);
+
+    // Commands forwarded to the model (and from there to its current part).
+    int EditModel();
+    int SetMaterial(const std::string& name);
+    int SelectPart(int index);
+    int SetSurfaceCount(int count);
+    void SetCurrentSide(int side);
+    int SelectProcess(CCutProc* proc);
+
+    // Queries and settings forwarded the same way.
+    CDivPart* GetCurrentPart() const;
+    CCutProc* GetCurrentProcess() const;
+    int HasCurrentProcess() const;
+    int IsSideEmpty() const;
+    int HasEnabledProcess() const;
+    int CanSetCutPosition() const;
+    void SetModelColors(int colour1, int colour2);
+    void SetFrameColor(int colour);
+    CVector& GetModelSize(CVector& out) const;
+
+    int32_t m_version = kVersion;
     std::string m_title;
     std::unique_ptr<CModel> m_model;
     int32_t m_machineId = 11;
@@ -28,8 +80,23 @@ public:
     int32_t m_rotaryId = 0;  // 0 = none
     int32_t m_atcId = 0;     // 0 = none
     int32_t m_stockerCount = 0;
+
+private:
+    int Load(CArchive& ar, class IProgress& progress);
+    void Store(CArchive& ar, class IProgress& progress);
+    // Reads the stocker table into m_pendingStockers (the magazine is
+    // filled only after the whole file was read).
+    int ReadStockers(CArchive& ar);
+    void CommitLoad();
+
+    std::vector<tagSTOCKER> m_pendingStockers;
+    int m_pendingLenOffsetCount = 0;  // 0: keep the magazine's
 };
 
 // The model of the application context's project; null when no context,
 // project or model is there.
 CModel* ActiveModel();
+
+// The title a project takes from a model file: the text after the last
+// folder separator, up to its last '.' (the whole name when it has none).
+std::string ProjectTitleFromPath(const std::string& path);

@@ -1,0 +1,98 @@
+// The commands and queries that the project hands to the model: the model's
+// own (part choice, material) and those it passes on to its current part.
+
+#include "app/core/AppContext.h"
+#include "libraries/MachineInfo.h"
+#include "project/CutProc.h"
+#include "project/DivPart.h"
+#include "project/Model.h"
+
+int CModel::SelectPart(int index) {
+    if (index == m_currentPart || index < 0 || index >= GetPartCount())
+        return 0;
+    m_currentPart = index;
+    if (CDivPart* part = GetCurrentPart())
+        part->SelectProcess(nullptr);
+    return 1;
+}
+
+int CModel::SetMaterial(const std::string& name) {
+    if (name == m_materialName || !m_material)
+        return 0;
+    CAppContext* context = GetAppContext();
+    CMachineInfo* info = context ? context->GetMachineInfo() : nullptr;
+    const CMaterialLib* record = info ? info->FindMaterial(name) : nullptr;
+    // A name the library does not know (a stale choice list, a removed user
+    // material) changes nothing.
+    if (!record)
+        return 0;
+    m_materialId = record->m_materialId;
+    m_materialName = record->GetName();
+    m_material->CopyFrom(*record);
+    context->Settings().Type = m_materialId;
+    context->Settings().Name = m_materialName;
+    return 1;
+}
+
+int CModel::SetSurfaceCount(int count) {
+    CDivPart* part = GetCurrentPart();
+    return part ? part->SetSurfaceCount(count) : 0;
+}
+
+void CModel::SetCurrentSide(int side) {
+    if (CDivPart* part = GetCurrentPart())
+        part->SetCurrentSide(side);
+}
+
+int CModel::SelectProcess(CCutProc* proc) {
+    CDivPart* part = GetCurrentPart();
+    return part ? part->SelectProcess(proc) : 0;
+}
+
+CCutProc* CModel::GetCurrentProcess() const {
+    const CDivPart* part = GetCurrentPart();
+    return part ? part->GetCurrentProcess() : nullptr;
+}
+
+int CModel::HasCurrentProcess() const {
+    const CDivPart* part = GetCurrentPart();
+    return part ? part->HasCurrentProcess() : 0;
+}
+
+int CModel::IsSideEmpty() const {
+    const CDivPart* part = GetCurrentPart();
+    return part ? part->IsSideEmpty() : 1;
+}
+
+int CModel::HasEnabledProcess() const {
+    const CDivPart* part = GetCurrentPart();
+    return part ? part->HasEnabledProcess() : 0;
+}
+
+int CModel::CanSetCutPosition() const {
+    const CDivPart* part = GetCurrentPart();
+    return part ? part->CanSetCutPosition() : 0;
+}
+
+void CModel::SetModelColors(int colour1, int colour2) {
+    for (int i = 0; i < GetPartCount(); ++i)
+        if (CDivPart* part = GetPart(i))
+            part->SetModelColors(static_cast<COLORREF>(colour1), static_cast<COLORREF>(colour2));
+}
+
+void CModel::SetFrameColor(int colour) {
+    for (int i = 0; i < GetPartCount(); ++i)
+        if (CDivPart* part = GetPart(i))
+            part->SetFrameColor(static_cast<COLORREF>(colour));
+}
+
+CVector& CModel::GetModelSize(CVector& out) const {
+    const CDivPart* part = GetCurrentPart();
+    if (!part) {
+        out = CVector();
+        return out;
+    }
+    const CCutProc* proc = part->GetCurrentProcess();
+    part->GetModelSize(out, proc ? proc->m_cutSide : 1);
+    return out;
+}
