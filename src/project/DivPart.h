@@ -23,6 +23,9 @@
 
 class CCutProc;
 class CModelFrame;
+class IProgress;
+struct tagOUTPUTREQUEST;
+struct tagSIMULATORDATA;
 
 // Margin slots, in the order of the cutting surfaces 1..6.
 enum : int {
@@ -136,6 +139,25 @@ public:
     int CreateToolPath(CCutProc* proc);
     int MakeToolPath(CCutProc* proc);
     int MakeDrillPath(CCutProc* proc);
+
+    // Output (DivPartOutput.cpp): Cut prepares the output (tool paths, tool
+    // changer, cutting position, Cut dialog) and takes the road of the
+    // request's destination. 1 on success; 0 on failure or cancel.
+    int Cut(tagOUTPUTREQUEST& request);
+    int OutputToMachine(tagOUTPUTREQUEST& request);
+    int OutputToFiles(tagOUTPUTREQUEST& request);
+    int OutputPreview(tagOUTPUTREQUEST& request);
+    int OutputProcess(CCutProc* proc, tagOUTPUTREQUEST& request, IProgress* progress, int returnTool);
+    double GetUpperDepth(CCutProc* proc);
+    void GetOriginOffset(CVector& out, CCutProc* proc);
+    int FillSimulatorData(tagSIMULATORDATA& out, CCutProc* proc, const tagOUTPUTREQUEST& request);
+
+    // Cutting position (DivPartCutPosition.cpp): 1 when confirmed (or, for
+    // cylindrical work without a cylindrical process, nothing to ask), 0
+    // when cancelled. EditCutPosition marks the position as set on 1.
+    int EditCutPosition();
+    int EditRotaryCutPosition();
+    int EditManualCutPosition();
 
     CGeometry* GetPartModelGeometry() const { return m_partModel ? m_partModel->GetGeometry() : nullptr; }
     CCutProcArray* GetProcesses() const { return m_processes.get(); }

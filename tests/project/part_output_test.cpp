@@ -1,0 +1,493 @@
+// Output of a part end to end: an imported box with a roughing and a
+// finishing process, their tool paths made on the way, the cutting position
+// and Cut dialogs answered by scripts, and the programs that reach ".prn"
+// files, the (fake) print queue and the simulator file. Also the tool
+// changer check, the cutting-position flows and the mended cases: nothing
+// enabled, a cancelled file, a process name that points elsewhere.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "app/core/FileUtil.h"
+#include "app/ui/HeadlessBackend.h"
+#include "app/ui/HeadlessHost.h"
+#include "app/ui/MyProgDlg.h"
+#include "app/ui/OutputFileDlg.h"
+#include "dialogs/setup/ManualCutPositionSheet.h"
+#include "dialogs/setup/RotaryCutPositionSheet.h"
+#include "dialogs/setup/ToolUpHeightCylDlg.h"
+#include "libraries/Magazine.h"
+#include "output/CutDlg.h"
+#include "output/CutProgDlg.h"
+#include "output/OutputSettings.h"
+#include "project/DivPart.h"
+#include "project/FinishProc.h"
+#include "project/Model.h"
+#include "project/OutputRequest.h"
+#include "project/ProjectTestSupport.h"
+#include "project/RoughProc.h"
+#include "support/FakePrinterSystem.h"
+#include "support/RecordingMessageSink.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const char* const kPrinter = "KV4-Mill-on-the-workshop-network-queue";  // longer than 32 bytes
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+int FileExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? 1 : 0;
+}
+
+::testing::AssertionResult Same(const CVector& a, const CVector& b) {
+    if (a.x == b.x && a.y == b.y && a.z == b.z)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x << ", "
+                                         << b.y << ", " << b.z << ")";
+}
+
+// Every line ends with CR LF, and there is at least one line.
+::testing::AssertionResult CrLfLines(const std::string& bytes) {
+    if (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)
+        return ::testing::AssertionFailure() << "does not end with CR LF";
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            return ::testing::AssertionFailure() << "bare line feed at byte " << i;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::string WithCrLf(const std::string& bytes) {
+    std::string out;
+    for (char c : bytes) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string BoxStl(double x, double y, double z) {
+    const CVector c[8] = {{0, 0, 0}, {x, 0, 0}, {x, y, 0}, {0, y, 0}, {0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    std::ostringstream out;
+    out << "solid box\n";
+    for (const auto& f : faces) {
+        out << " facet normal 0 0 0\n  outer loop\n";
+        for (int k : f)
+            out << "   vertex " << c[k].x << ' ' << c[k].y << ' ' << c[k].z << '\n';
+        out << "  endloop\n endfacet\n";
+    }
+    out << "endsolid box\n";
+    return out.str();
+}
+
+class PartOutput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetRememberedMargins();
+        world.context.Settings().TempFolder = dir.Path();
+        world.context.Settings().WorkSpace = dir.Path() + "/work";
+        world.context.Settings().Beep = 0;
+        mkdir((dir.Path() + "/work").c_str(), 0700);
+        world.AddTool(11, "Square 6", TOOL_SQUARE, 6.0);
+        world.AddTool(31, "Ball 6", TOOL_BALL, 6.0);
+        printers.AddPrinter(kPrinter, true);
+
+        CModel& model = *world.project.GetModel();
+        RecordingMessageSink sink;
+        ASSERT_EQ(1, model.ImportModel(dir.Write("box.stl", BoxStl(40, 30, 10)).c_str()));
+        ASSERT_EQ(1, model.GetPartCount());
+        part = model.GetPart(0);
+        ASSERT_NE(nullptr, part->GetFrame(1));
+
+        rough = Add(std::make_unique<CRoughProc>("Roughing"), "Square 6", 5.0, 4.0, 0.5);
+        finish = Add(std::make_unique<CFinishProc>("Finishing"), "Ball 6", 3.0, 2.0, 0.0);
+    }
+    void TearDown() override {
+        DefaultHeadlessBackend().ClearScripts();
+        DefaultHeadlessBackend().SetPumpHook(nullptr);
+        ResetRememberedMargins();
+    }
+
+    template <class Proc>
+    Proc* Add(std::unique_ptr<Proc> proc, const char* tool, double cutIn, double interval, double margin) {
+        proc->m_toolName = tool;
+        proc->SetToolRecord(*world.info.FindTool(tool));
+        proc->m_pathType = 1;
+        proc->m_startCorner = 1;
+        proc->m_cutParam.xySpeed = 30.0;
+        proc->m_cutParam.zSpeed = 10.0;
+        proc->m_cutParam.cutIn = cutIn;
+        proc->m_cutParam.interval = interval;
+        proc->m_cutParam.margin = margin;
+        proc->m_cutParam.spindle = 8000;
+        part->FitProcessArea(proc.get());
+        Proc* raw = proc.get();
+        part->GetProcesses()->Add(proc.release());
+        return raw;
+    }
+
+    // The flat cutting-position sheet: the part's origin at (100, 50) on
+    // the table, tool up 5 mm.
+    void QueueManualSheet(int button = IDOK) {
+        DefaultHeadlessBackend().QueueSheetScript([button](CPropertySheet& sheet) {
+            auto* manual = dynamic_cast<CManualCutPositionSheet*>(&sheet);
+            ASSERT_NE(nullptr, manual) << "another sheet than the manual one";
+            manual->m_xyPage.m_modelPosition = CVector(100, 50, 0);
+            manual->m_zPage.m_toolUpHeight = 5.0;
+            ClickSheetButton(sheet, button);
+        });
+    }
+    void QueueCutDlg(int toFile, int expectedCheck = -1) {
+        DefaultHeadlessBackend().QueueDialogScript([toFile, expectedCheck](CHeadlessHost& host) {
+            ASSERT_NE(nullptr, dynamic_cast<CCutDlg*>(&host.Dialog())) << "another dialog than Cut";
+            if (expectedCheck >= 0) {
+                EXPECT_EQ(expectedCheck, host.GetCheck(IDC_CUT_TOFILE));
+            }
+            if (host.GetCheck(IDC_CUT_TOFILE) != toFile)
+                host.Click(IDC_CUT_TOFILE);
+            host.Click(IDOK);
+        });
+    }
+    void QueueFileDlg(std::vector<std::string>* proposed, int button = IDOK) {
+        DefaultHeadlessBackend().QueueDialogScript([proposed, button](CHeadlessHost& host) {
+            ASSERT_NE(nullptr, dynamic_cast<COutputFileDlg*>(&host.Dialog())) << "another dialog than the file";
+            if (proposed)
+                proposed->push_back(host.GetText(IDC_OUTPUTFILE_PATH));
+            host.Click(button);
+        });
+    }
+    tagOUTPUTREQUEST Request(int destination = OUTPUT_TO_PRINTER) {
+        tagOUTPUTREQUEST request;
+        request.appName = "Carvenna 4";
+        request.docTitle = "Box";
+        request.printerName = kPrinter;
+        request.destination = destination;
+        request.materialName = "Chemical wood";
+        return request;
+    }
+    std::string Work(const char* name) const { return dir.Path() + "/work/" + name; }
+
+    ProcWorld world;
+    TempDir dir;
+    FakePrinterSystem printers;
+    FakePrinterSystemScope printerScope{printers};
+    CDivPart* part = nullptr;
+    CRoughProc* rough = nullptr;
+    CFinishProc* finish = nullptr;
+};
+
+TEST_F(PartOutput, CutToFilesWritesOneProgramPerProcess) {
+    struct Case {
+        const char* what;
+        int commandMode;
+        const char* head;
+        const char* tail;
+    };
+    const Case cases[] = {
+        {"QPL-1", OUTPUT_MODE_QPL1, ";;^IN;!MC0;\r\nV85.0;^PR;Z0,0,", "!MC0;^IN;\r\n"},
+        {"NC code", OUTPUT_MODE_NC, "%\r\nG90\r\nG54\r\n", "M05\r\n%\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.option->m_commandMode = c.commandMode;
+        world.context.SetJapanese(c.commandMode == OUTPUT_MODE_NC);
+        part->m_cutPositionSet = 0;
+        rough->ResetToolPath();
+        finish->ResetToolPath();
+        std::remove(Work("Roughing.prn").c_str());
+        std::remove(Work("Finishing.prn").c_str());
+
+        RecordingMessageSink sink;
+        std::vector<std::string> proposed;
+        QueueManualSheet();
+        QueueCutDlg(1);
+        QueueFileDlg(&proposed);
+        QueueFileDlg(&proposed);
+        tagOUTPUTREQUEST request = Request();
+        ASSERT_EQ(1, part->Cut(request));
+        EXPECT_EQ(0u, sink.Count());
+
+        // Paths were made on the way, the position was set and kept.
+        EXPECT_FALSE(rough->GetToolPath()->IsEmpty());
+        EXPECT_FALSE(finish->GetToolPath()->IsEmpty());
+        EXPECT_EQ(1, part->m_cutPositionSet);
+        EXPECT_TRUE(Same(part->m_cutPosition.tablePosition, CVector(100, 50, 0)));
+        EXPECT_EQ(5.0, part->m_cutPosition.toolUpHeight);
+        EXPECT_EQ((std::vector<std::string>{Work("Roughing.prn"), Work("Finishing.prn")}), proposed);
+        EXPECT_EQ(1, world.context.Settings().OutputToFile);
+        EXPECT_EQ(OUTPUT_TO_FILE, request.destination);
+
+        for (const char* name : {"Roughing.prn", "Finishing.prn"}) {
+            SCOPED_TRACE(name);
+            std::string bytes = ReadFile(Work(name));
+            EXPECT_TRUE(CrLfLines(bytes));
+            EXPECT_EQ(0u, bytes.find(c.head)) << bytes.substr(0, 60);
+            ASSERT_GE(bytes.size(), std::string(c.tail).size());
+            EXPECT_EQ(c.tail, bytes.substr(bytes.size() - std::string(c.tail).size()));
+        }
+        EXPECT_EQ(0u, printers.jobs.size());
+    }
+}
+
+TEST_F(PartOutput, CutToTheMachineStopsForTheToolAndSendsTheSameBytes) {
+    // First to files, as the reference.
+    QueueManualSheet();
+    QueueCutDlg(1);
+    QueueFileDlg(nullptr);
+    QueueFileDlg(nullptr);
+    tagOUTPUTREQUEST files = Request();
+    ASSERT_EQ(1, part->Cut(files));
+
+    // Then to the queue: the remembered choice shows, the user unticks it.
+    std::vector<int> stops;
+    CCutProgDlg* seen = nullptr;
+    struct Watch : CHeadlessBackend {
+        std::vector<int>* stops;
+        CCutProgDlg** seen;
+        int answered = 0;
+        IDialogBackend* previous = nullptr;
+        std::unique_ptr<IControlHost> CreateModeless(CDialog& dialog, CWnd* parent) override {
+            if (auto* dlg = dynamic_cast<CCutProgDlg*>(&dialog))
+                *seen = dlg;
+            return CHeadlessBackend::CreateModeless(dialog, parent);
+        }
+        void PumpMessages() override {
+            CCutProgDlg* dlg = *seen;
+            CHeadlessHost* host = dlg ? HeadlessHostOf(*dlg) : nullptr;
+            if (!host || !dlg->IsWaiting() || dlg->GetWaitCount() == answered)
+                return;
+            answered = dlg->GetWaitCount();
+            stops->push_back(dlg->GetMessageCtrl()->GetState());
+            host->Click(IDOK);
+        }
+    } watch;
+    watch.stops = &stops;
+    watch.seen = &seen;
+    watch.previous = SetDialogBackend(&watch);
+    watch.QueueDialogScript([](CHeadlessHost& host) {
+        EXPECT_EQ(1, host.GetCheck(IDC_CUT_TOFILE));  // as left by the last Cut
+        host.Click(IDC_CUT_TOFILE);
+        host.Click(IDOK);
+    });
+    RecordingMessageSink sink;
+    tagOUTPUTREQUEST machine = Request();
+    int result = part->Cut(machine);
+    SetDialogBackend(watch.previous);
+    ASSERT_EQ(1, result);
+    EXPECT_EQ(0u, sink.Count());
+    EXPECT_EQ(0, world.context.Settings().OutputToFile);
+    // Start, the tool change between the two processes, the end.
+    EXPECT_EQ((std::vector<int>{CUTSTATE_START, CUTSTATE_TOOL_CHANGE, CUTSTATE_DONE}), stops);
+
+    ASSERT_EQ(2u, printers.jobs.size());
+    EXPECT_EQ(kPrinter, printers.jobs[0]->printer);  // the whole queue name
+    EXPECT_EQ("Roughing", printers.jobs[0]->title);
+    EXPECT_EQ("Finishing", printers.jobs[1]->title);
+    EXPECT_TRUE(printers.jobs[0]->finished);
+    // The queue gets the writer's lines with bare line feeds, the files the
+    // same lines with CR LF.
+    EXPECT_TRUE(WithCrLf(printers.jobs[0]->bytes) == ReadFile(Work("Roughing.prn")));
+    EXPECT_TRUE(WithCrLf(printers.jobs[1]->bytes) == ReadFile(Work("Finishing.prn")));
+    EXPECT_EQ(std::string::npos, printers.jobs[0]->bytes.find('\r'));
+}
+
+TEST_F(PartOutput, PreviewWritesTheSimulatorFileAndStartsTheSimulator) {
+    std::vector<std::string> launched;
+    SimulatorLauncher previous = SetSimulatorLauncher([&](const std::string& program, const std::string& file) {
+        launched.push_back(program + " " + file);
+        return 1;
+    });
+    part->m_cutPositionSet = 1;
+    ASSERT_EQ(1, part->SelectProcess(finish));
+    tagOUTPUTREQUEST request = Request(OUTPUT_TO_SIMULATOR);
+    request.printerName.clear();
+    request.outputName = MakeSimulatorTempFile();
+    ASSERT_FALSE(request.outputName.empty());
+    struct stat st;
+    ASSERT_EQ(0, stat(request.outputName.c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777u);
+    ASSERT_EQ(0, stat(GetFolderPart(request.outputName).c_str(), &st));
+    EXPECT_EQ(0700u, st.st_mode & 0777u);
+
+    RecordingMessageSink sink;
+    ASSERT_EQ(1, part->Cut(request));  // no dialog: only the selected process, made on the way
+    EXPECT_TRUE(rough->GetToolPath()->IsEmpty());
+    EXPECT_EQ(1, LaunchSimulator("/opt/simulator/bin/sim", request.outputName));
+    EXPECT_EQ(std::vector<std::string>{"/opt/simulator/bin/sim " + request.outputName}, launched);
+
+    std::string bytes = ReadFile(request.outputName);
+    EXPECT_TRUE(CrLfLines(bytes));
+    EXPECT_EQ(0u, bytes.find("Veltor integrated tool path data\r\nAPP_NAME = Carvenna 4\r\nDOC_NAME = Box\r\n"));
+    EXPECT_NE(std::string::npos, bytes.find("MATERIAL = Chemical wood\r\n"));
+    EXPECT_NE(std::string::npos, bytes.find("NEWWORKPIECE = 0\r\n"));  // surface 1 was the last one
+    size_t body = bytes.find("End of Header\r\n");
+    ASSERT_NE(std::string::npos, body);
+    EXPECT_EQ(body + 15, bytes.find(";;^IN;"));
+
+    RemoveSimulatorTempFile(request.outputName);
+    EXPECT_EQ(0, FileExists(request.outputName));
+    EXPECT_EQ(0, FileExists(GetFolderPart(request.outputName)));
+    SetSimulatorLauncher(previous);
+}
+
+TEST_F(PartOutput, ToolChangerMustHoldEveryTool) {
+    world.option->m_hasAtc = 1;
+    world.option->m_atcId = 1;
+    CMagazine& magazine = *world.info.GetMagazine();
+    magazine.Resize(4);
+    magazine.m_stockerCount = 4;
+    magazine.GetStockers()->SetToolName(2, "Square 6");
+    magazine.GetStockers()->SetToolName(3, "ball 6");  // names compare exactly
+    part->m_cutPositionSet = 1;
+
+    RecordingMessageSink sink;
+    tagOUTPUTREQUEST request = Request();
+    EXPECT_EQ(0, part->Cut(request));
+    EXPECT_EQ(std::vector<unsigned>{3030}, sink.Ids());
+    EXPECT_NE(std::string::npos, sink.Messages().at(0).request.text.find("[Ball 6]"));
+
+    // With both tools the check passes and the Cut dialog comes (cancelled here).
+    magazine.GetStockers()->SetToolName(3, "Ball 6");
+    sink.Clear();
+    DefaultHeadlessBackend().QueueDialogScript([](CHeadlessHost& host) { host.Click(IDCANCEL); });
+    EXPECT_EQ(0, part->Cut(request));
+    EXPECT_EQ(0u, sink.Count());
+}
+
+TEST_F(PartOutput, CancelledOrEmptyOutputsWriteNothing) {
+    part->m_cutPositionSet = 1;
+    // Every process of the side disabled: refused before any dialog.
+    rough->m_enabled = 0;
+    finish->m_enabled = 0;
+    tagOUTPUTREQUEST request = Request();
+    EXPECT_EQ(0, part->Cut(request));
+    EXPECT_EQ(0, part->OutputToFiles(request));
+    EXPECT_EQ(0, part->OutputToMachine(request));
+    finish->m_enabled = 1;
+
+    // The cutting-position sheet cancelled: nothing set.
+    part->m_cutPositionSet = 0;
+    QueueManualSheet(IDCANCEL);
+    EXPECT_EQ(0, part->Cut(request));
+    EXPECT_EQ(0, part->m_cutPositionSet);
+    EXPECT_TRUE(Same(part->m_cutPosition.tablePosition, CVector()));
+    part->m_cutPositionSet = 1;
+
+    // A file output cancelled while it writes: no success, no message, no file.
+    struct CancelWhileWriting : CHeadlessBackend {
+        CDialog* progress = nullptr;
+        IDialogBackend* previous = nullptr;
+        std::unique_ptr<IControlHost> CreateModeless(CDialog& dialog, CWnd* parent) override {
+            if (dynamic_cast<CMyProgDlg*>(&dialog))
+                progress = &dialog;
+            return CHeadlessBackend::CreateModeless(dialog, parent);
+        }
+        void PumpMessages() override {
+            if (CHeadlessHost* host = progress ? HeadlessHostOf(*progress) : nullptr)
+                host->Click(IDCANCEL);
+        }
+    } cancel;
+    cancel.previous = SetDialogBackend(&cancel);
+    finish->m_name = "../../etc/Finishing";  // a name is never a way out of the workspace
+    std::vector<std::string> proposed;
+    cancel.QueueDialogScript([&](CHeadlessHost& host) {
+        host.Click(IDC_CUT_TOFILE);
+        host.Click(IDOK);
+    });
+    cancel.QueueDialogScript([&](CHeadlessHost& host) {
+        proposed.push_back(host.GetText(IDC_OUTPUTFILE_PATH));
+        host.Click(IDOK);
+    });
+    RecordingMessageSink sink;
+    int result = part->Cut(request);
+    SetDialogBackend(cancel.previous);
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(0u, sink.Count());
+    ASSERT_EQ(1u, proposed.size());
+    EXPECT_EQ(Work(".._.._etc_Finishing.prn"), proposed[0]);
+    EXPECT_EQ(0, FileExists(proposed[0]));
+}
+
+TEST_F(PartOutput, RotaryCutPositionFlows) {
+    world.AddRotary(20.0, 1);
+    part->m_surfaceCount = 1;
+    part->m_originCode = 2;
+
+    // Indexed work: the wizard starts at the position page with the model's
+    // size as work size, and hands its values back on Finish.
+    CVector shownWork;
+    int startPage = -1;
+    DefaultHeadlessBackend().QueueSheetScript([&](CPropertySheet& sheet) {
+        auto* wizard = dynamic_cast<CRotaryCutPositionSheet*>(&sheet);
+        ASSERT_NE(nullptr, wizard);
+        startPage = sheet.GetActiveIndex();
+        shownWork = wizard->m_workSizePage.m_workSize;
+        EXPECT_EQ(2, wizard->m_position0Page.m_originCode);
+        wizard->m_position0Page.m_y = 1500;
+        wizard->m_position90Page.m_z = 4200;
+        wizard->m_upperDepthPage.m_upperDepth = 2.5;
+        wizard->m_toolUpHeightPage.m_toolUpHeight = 7.0;
+        wizard->m_position0Page.m_originCode = 9;  // not taken back
+        sheet.SetWizardButtons(PSWIZB_FINISH);
+        ClickSheetButton(sheet, ID_WIZFINISH);
+    });
+    EXPECT_EQ(1, part->EditCutPosition());
+    EXPECT_EQ(1, startPage);
+    EXPECT_TRUE(Same(shownWork, CVector(40, 30, 10)));
+    EXPECT_TRUE(Same(part->m_cutPosition.workSize, CVector(40, 30, 10)));
+    EXPECT_EQ(1500, part->m_cutPosition.reference0.y);
+    EXPECT_EQ(4200, part->m_cutPosition.reference90.z);
+    EXPECT_EQ(2.5, part->m_cutPosition.upperDepth);
+    EXPECT_EQ(7.0, part->m_cutPosition.rotaryToolUp);
+    EXPECT_EQ(2, part->m_originCode);
+    EXPECT_EQ(1, part->m_cutPositionSet);
+
+    // A work size already set is shown as stored; Cancel changes nothing.
+    part->m_cutPosition.workSize = CVector(50, 40, 20);
+    part->m_cutPositionSet = 0;
+    DefaultHeadlessBackend().QueueSheetScript([&](CPropertySheet& sheet) {
+        auto* wizard = dynamic_cast<CRotaryCutPositionSheet*>(&sheet);
+        ASSERT_NE(nullptr, wizard);
+        EXPECT_TRUE(Same(wizard->m_workSizePage.m_workSize, CVector(50, 40, 20)));
+        wizard->m_toolUpHeightPage.m_toolUpHeight = 99.0;
+        ClickSheetButton(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(0, part->EditCutPosition());
+    EXPECT_EQ(7.0, part->m_cutPosition.rotaryToolUp);
+    EXPECT_EQ(0, part->m_cutPositionSet);
+
+    // Cylindrical work: nothing to ask without an enabled cylindrical process.
+    part->m_rotaryMode = 1;
+    EXPECT_EQ(1, part->EditCutPosition());
+    EXPECT_EQ(1, part->m_cutPositionSet);
+    finish->m_cylindrical = 1;
+    part->m_cutPositionSet = 0;
+    QueueOk<CToolUpHeightCylDlg>([this](CToolUpHeightCylDlg& dlg) {
+        EXPECT_EQ(7.0, dlg.m_toolUpHeight);
+        EXPECT_EQ(part->GetPartModelGeometry(), dlg.m_partGeometry);
+        dlg.m_toolUpHeight = 3.0;
+    });
+    EXPECT_EQ(1, part->EditCutPosition());
+    EXPECT_EQ(3.0, part->m_cutPosition.rotaryToolUp);
+    finish->m_enabled = 0;
+    EXPECT_EQ(1, part->EditCutPosition());  // a disabled one asks nothing
+}
+
+}  // namespace
