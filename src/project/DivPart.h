@@ -21,6 +21,7 @@
 #include "project/PartModel.h"
 #include "project/SupportStay.h"
 
+class CArchive;
 class CCutProc;
 class CModelFrame;
 class IProgress;
@@ -104,6 +105,8 @@ public:
     // FitProcessArea for every process; a changed one loses its tool path.
     int FitProcessAreas();
     void InitCutPosition();
+    // The part record of the project file. 0 after a reported failure.
+    int Serialize(CArchive& ar, IProgress* progress);
 
     // out := the part model turned so that the surface faces +Z and moved so
     // that the origin point is at zero. 0 when the copy fails: out is then

@@ -71,6 +71,7 @@ public:
     int SetSurfaceCount(int count);
     void SetCurrentSide(int side);
     int SelectProcess(CCutProc* proc);
+    int CreateToolPath();
     CCutProc* GetCurrentProcess() const;
     int HasCurrentProcess() const;
     int IsSideEmpty() const;

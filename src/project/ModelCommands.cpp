@@ -49,6 +49,16 @@ int CModel::SelectProcess(CCutProc* proc) {
     return part ? part->SelectProcess(proc) : 0;
 }
 
+int CModel::CreateToolPath() {
+    CDivPart* part = GetCurrentPart();
+    if (!part)
+        return 0;
+    // The generators read the rotary state from the part.
+    part->m_rotaryMode = m_rotaryMode;
+    part->m_rotaryOffsets = m_rotaryOffsets;
+    return part->CreateToolPath(nullptr);
+}
+
 CCutProc* CModel::GetCurrentProcess() const {
     const CDivPart* part = GetCurrentPart();
     return part ? part->GetCurrentProcess() : nullptr;

@@ -78,6 +78,10 @@ int CProject::SelectProcess(CCutProc* proc) {
     return m_model ? m_model->SelectProcess(proc) : 0;
 }
 
+int CProject::CreateToolPath() {
+    return m_model ? m_model->CreateToolPath() : 0;
+}
+
 CDivPart* CProject::GetCurrentPart() const {
     return m_model ? m_model->GetCurrentPart() : nullptr;
 }

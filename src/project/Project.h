@@ -58,6 +58,7 @@ public:
     int SetSurfaceCount(int count);
     void SetCurrentSide(int side);
     int SelectProcess(CCutProc* proc);
+    int CreateToolPath();
 
     // Queries and settings forwarded the same way.
     CDivPart* GetCurrentPart() const;
