@@ -268,6 +268,7 @@ struct LegacyFile {
     std::vector<std::pair<int32_t, std::string>> stockers;  // tool id, name
     int32_t modelVersion = 400;                             // not written up to project 100
     int32_t materialId = 1002;
+    std::string materialName = "Stale name";
     int32_t origin = 0;
     int32_t counts[3] = {1, 1, 1};
     int32_t partVersion = 210;
@@ -303,7 +304,7 @@ std::string BuildLegacy(const LegacyFile& f) {
         b.i32(mv);
     if (mv >= 300)
         b.str("/models/old.stl").i32(1).i32(0);
-    b.i32(f.materialId).str("Stale name").vec(10, 10, 10).vec(1, 1, 1).i32(1).f64(5.0);
+    b.i32(f.materialId).str(f.materialName).vec(10, 10, 10).vec(1, 1, 1).i32(1).f64(5.0);
     if (mv >= 300)
         b.f64(0.1).i32(4).i32(1).f64(0.0);
     b.i32(1).f64(0.0).i32(f.origin).i32(f.counts[0]).i32(f.counts[1]).i32(f.counts[2]).vec(10, 10, 10);
@@ -467,6 +468,25 @@ TEST(ProjectFile, OlderVersionsLoadWithTheirConversions) {
             EXPECT_EQ(20, w.info.GetMagazine()->m_lenOffsetCount);
         }
     }
+}
+
+TEST(ProjectFile, NewestLayoutIsWrittenAsLaidOutByHand) {
+    FileWorld w;
+    RecordingMessageSink sink;
+    LegacyFile f;
+    f.materialName = "Foam";
+    f.atc = kAtcId;
+    f.stockerCount = 2;
+    f.stockers = {{3503, "3mm Square"}, {3610, "6mm Ball"}};
+    f.counts[0] = 2;
+    f.surfaceCount = 2;
+    const std::string bytes = BuildLegacy(f);
+    std::unique_ptr<CProject> project = OpenProjectFile(w.dir.Write("hand.kvs", bytes));
+    ASSERT_NE(nullptr, project);
+    const std::string again = w.dir.File("again.kvs");
+    ASSERT_EQ(1, SaveProjectFile(*project, again));
+    EXPECT_TRUE(bytes == ReadAll(again)) << "the writer differs from the hand-made layout";
+    EXPECT_EQ(0u, sink.Count());
 }
 
 TEST(ProjectFile, MissingToolChangerStillOpensWithEmptyStockers) {
