@@ -169,6 +169,14 @@ TEST(DivPart, FormsFollowTheSurfaceCount) {
     EXPECT_EQ(0, part.SetSurfaceCount(3));
     part.m_surfaceCount = 3;
     EXPECT_EQ(0, part.BuildFrames());
+
+    // A side view that cannot be made builds no form from it.
+    CDivPart empty;
+    empty.m_partModel->m_geometry.reset();
+    CGeometry side;
+    EXPECT_EQ(0, empty.GetSideGeometry(1, side));
+    EXPECT_EQ(0, empty.BuildFrames());
+    EXPECT_EQ(0, empty.GetFrames()->GetSize());
 }
 
 TEST(DivPart, SideGeometryTurnsAndMovesToTheOrigin) {
