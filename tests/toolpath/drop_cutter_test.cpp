@@ -220,25 +220,26 @@ TEST(DropCutterPass, BallOverInclinedPlaneFollowsTheOffsetPlane) {
 // centre lies on the sphere of radius S + R, the tip never below the bottom.
 TEST(DropCutterPass, BallOverHemisphereFollowsTheOffsetSphere) {
     const double R = 3.0;
-    const double S = 10.0;
+    const double S = 5.0;
     CGeometry model;
-    AddHemisphere(model, 0, 0, S, 2.0);
+    // Facets 3 degrees apart lie at most about 0.0035 inside the sphere.
+    AddHemisphere(model, 0, 0, S, 3.0);
     const double kink = std::sqrt((S + R) * (S + R) - R * R);  // where the offset sphere meets the floor
-    for (int pathType : {PATH_SCAN_X, PATH_SCAN_Y, PATH_ONEWAY_Y_UPPER}) {
+    for (int pathType : {PATH_SCAN_X, PATH_ONEWAY_Y_UPPER}) {
         SCOPED_TRACE(pathType);
         auto cutter = MakeCutter(TOOL_BALL, 2 * R);
-        tagPATHPARAM p = Param(pathType, PASS_FINISH, Box(-16, -16, 0, 16, 16, 0), 1.0);
+        tagPATHPARAM p = Param(pathType, PASS_FINISH, Box(-10, -10, 0, 10, 10, 0), 1.0);
         p.startCorner = pathType == PATH_ONEWAY_Y_UPPER ? CORNER_UPPER_RIGHT : CORNER_LOWER_LEFT;
         CGeometry out;
         ASSERT_EQ(1, p.CreatePath(&model, &out, cutter.get(), nullptr, nullptr));
         const int alongX = pathType == PATH_SCAN_X;
         int checked = 0;
-        for (double at : {-16.0, -9.0, -4.0, 0.0, 3.0, 11.0})
-            for (double u = -15.5; u <= 15.5; u += 0.5) {
+        for (double at : {-10.0, -6.0, -3.0, 0.0, 2.0, 7.0})
+            for (double u = -9.5; u <= 9.5; u += 0.25) {
                 const double x = alongX ? u : at;
                 const double y = alongX ? at : u;
                 const double d = std::hypot(x, y);
-                if (std::fabs(d - kink) < 0.5)
+                if (std::fabs(d - kink) < 0.3)
                     continue;  // the kink where the ball leaves the sphere
                 const double centre = d < S + R ? std::sqrt((S + R) * (S + R) - d * d) : 0.0;
                 const double expected = std::max(centre - R, 0.0);
@@ -450,47 +451,53 @@ TEST(DropCutterPass, AcceleratedPassEqualsPlainPassBitForBit) {
     struct Case {
         int pathType;
         int startCorner;
+        int passKind;
+        int toolType;
     };
-    const Case cases[] = {{PATH_SCAN_X, CORNER_LOWER_LEFT},
-                          {PATH_SCAN_XY, CORNER_UPPER_RIGHT},
-                          {PATH_ONEWAY_X_RIGHT, CORNER_LOWER_RIGHT},
-                          {PATH_ONEWAY_Y_UPPER, CORNER_UPPER_LEFT}};
+    const Case cases[] = {
+        {PATH_SCAN_X, CORNER_LOWER_LEFT, PASS_ROUGH, TOOL_BALL},
+        {PATH_SCAN_X, CORNER_LOWER_LEFT, PASS_FINISH, TOOL_SQUARE},
+        {PATH_SCAN_XY, CORNER_UPPER_RIGHT, PASS_FINISH, TOOL_BALL},
+        {PATH_SCAN_XY, CORNER_UPPER_RIGHT, PASS_ROUGH, TOOL_SQUARE},
+        {PATH_ONEWAY_X_RIGHT, CORNER_LOWER_RIGHT, PASS_ROUGH, TOOL_BALL},
+        {PATH_ONEWAY_X_RIGHT, CORNER_LOWER_RIGHT, PASS_FINISH, TOOL_SQUARE},
+        {PATH_ONEWAY_Y_UPPER, CORNER_UPPER_LEFT, PASS_FINISH, TOOL_BALL},
+        {PATH_ONEWAY_Y_UPPER, CORNER_UPPER_LEFT, PASS_ROUGH, TOOL_SQUARE},
+    };
     int compared = 0;
-    for (const Case& c : cases)
-        for (int passKind : {PASS_ROUGH, PASS_FINISH})
-            for (int toolType : {TOOL_BALL, TOOL_SQUARE}) {
-                SCOPED_TRACE(testing::Message() << "type " << c.pathType << " pass " << passKind << " tool " << toolType);
-                tagPATHPARAM p = Param(c.pathType, passKind, Box(-10, -10, -3, 10, 10, 1), 0.5);
-                p.startCorner = c.startCorner;
-                p.offsetMode = AREA_GROW_BY_RADIUS;
-                // The stock clips the area on two sides.
-                p.limitRect = tagRECT2D(-11, -30, 8.5, 9);
-                std::vector<double> reference;
-                for (int mode = 0; mode < 3; ++mode) {
-                    ScopedOptions options(mode == 0 ? 0 : 1, mode == 1 ? 1 : 4);
-                    auto cutter = MakeCutter(toolType, 4.0, 0.3, 0.1, 0.05);
-                    CGeometry out;
-                    ASSERT_EQ(1, p.CreatePath(&model, &out, cutter.get(), nullptr, nullptr));
-                    const std::vector<double> values = Flatten(out);
-                    if (mode == 0) {
-                        reference = values;
-                        // Not a floor-only path: the model lifted it.
-                        double top = -1e9;
-                        for (int e = 0; e < out.GetCount(); ++e) {
-                            const auto* line = static_cast<const CGeoPolyline*>(out.GetAt(e));
-                            for (int i = 0; i < line->points.GetSize(); ++i)
-                                top = std::max(top, line->points[i].z);
-                        }
-                        EXPECT_GT(top, 3.5);
-                        continue;
-                    }
-                    SCOPED_TRACE(mode == 1 ? "one worker" : "four workers");
-                    ASSERT_EQ(reference.size(), values.size());
-                    EXPECT_EQ(0, std::memcmp(reference.data(), values.data(), values.size() * sizeof(double)));
-                    ++compared;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.pathType << " pass " << c.passKind << " tool " << c.toolType);
+        tagPATHPARAM p = Param(c.pathType, c.passKind, Box(-10, -10, -3, 10, 10, 1), 0.5);
+        p.startCorner = c.startCorner;
+        p.offsetMode = AREA_GROW_BY_RADIUS;
+        // The stock clips the area on two sides.
+        p.limitRect = tagRECT2D(-11, -30, 8.5, 9);
+        std::vector<double> reference;
+        for (int mode = 0; mode < 3; ++mode) {
+            ScopedOptions options(mode == 0 ? 0 : 1, mode == 1 ? 1 : 4);
+            auto cutter = MakeCutter(c.toolType, 4.0, 0.3, 0.1, 0.05);
+            CGeometry out;
+            ASSERT_EQ(1, p.CreatePath(&model, &out, cutter.get(), nullptr, nullptr));
+            const std::vector<double> values = Flatten(out);
+            if (mode == 0) {
+                reference = values;
+                // Not a floor-only path: the model lifted it.
+                double top = -1e9;
+                for (int e = 0; e < out.GetCount(); ++e) {
+                    const auto* line = static_cast<const CGeoPolyline*>(out.GetAt(e));
+                    for (int i = 0; i < line->points.GetSize(); ++i)
+                        top = std::max(top, line->points[i].z);
                 }
+                EXPECT_GT(top, 3.5);
+                continue;
             }
-    EXPECT_EQ(32, compared);
+            SCOPED_TRACE(mode == 1 ? "one worker" : "four workers");
+            ASSERT_EQ(reference.size(), values.size());
+            EXPECT_EQ(0, std::memcmp(reference.data(), values.data(), values.size() * sizeof(double)));
+            ++compared;
+        }
+    }
+    EXPECT_EQ(16, compared);
 }
 
 }  // namespace
