@@ -467,4 +467,138 @@ TEST_F(PartRuns, DrillingPeckBelowTheMachineResolutionIsRefused) {
     }
 }
 
+// --- End to end: a ball finishing an imported hemisphere ------------------
+
+// A closed hemisphere of radius r on the plane z = 0 around (0, 0): vertices
+// on the sphere every stepDegrees of latitude and longitude, a flat bottom.
+std::vector<std::vector<CVector>> HemisphereFacets(double r, double stepDegrees) {
+    const int rings = static_cast<int>(std::lround(90.0 / stepDegrees));
+    const int around = static_cast<int>(std::lround(360.0 / stepDegrees));
+    auto at = [&](int ring, int i) {
+        const double lat = ring * stepDegrees * M_PI / 180.0;
+        const double lon = (i % around) * stepDegrees * M_PI / 180.0;
+        return CVector(r * std::cos(lat) * std::cos(lon), r * std::cos(lat) * std::sin(lon),
+                       r * std::sin(lat));
+    };
+    const CVector pole(0, 0, r);
+    const CVector centre(0, 0, 0);
+    std::vector<std::vector<CVector>> facets;
+    for (int j = 0; j < rings; ++j)
+        for (int i = 0; i < around; ++i) {
+            if (j + 1 < rings) {
+                facets.push_back({at(j, i), at(j, i + 1), at(j + 1, i + 1)});
+                facets.push_back({at(j, i), at(j + 1, i + 1), at(j + 1, i)});
+            } else {
+                facets.push_back({at(j, i), at(j, i + 1), pole});
+            }
+        }
+    for (int i = 0; i < around; ++i)
+        facets.push_back({centre, at(0, i + 1), at(0, i)});
+    return facets;
+}
+
+// Height of the path over x on the X line at y, between neighbouring points
+// that both lie on that line; NaN where none covers x.
+double PathHeight(const CGeometry& path, double y, double x) {
+    for (int e = 0; e < path.GetCount(); ++e) {
+        const auto* line = dynamic_cast<const CGeoPolyline*>(path.GetAt(e));
+        if (!line)
+            continue;
+        for (int i = 0; i + 1 < line->GetCount(); ++i) {
+            const CVector& a = line->points[i];
+            const CVector& b = line->points[i + 1];
+            if (std::fabs(a.y - y) > 1e-9 || std::fabs(b.y - y) > 1e-9 || a.x == b.x)
+                continue;
+            if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x))
+                continue;
+            return a.z + (b.z - a.z) * (x - a.x) / (b.x - a.x);
+        }
+    }
+    return std::nan("");
+}
+
+class HemisphereRun : public ::testing::Test {
+protected:
+    static constexpr double S = 10.0;     // sphere radius
+    static constexpr double R = 3.0;      // ball radius
+    static constexpr double kMargin = 5;  // form beyond the model on every side
+
+    void SetUp() override {
+        world.AddTool(31, "Ball 6", TOOL_BALL, 2 * R);
+        CModel& model = world.Import(HemisphereFacets(S, 2.0));
+        ASSERT_EQ(1, model.GetPartCount());
+        part = model.GetPart(0);
+        for (int side : {MARGIN_FRONT, MARGIN_BACK, MARGIN_LEFT, MARGIN_RIGHT})
+            part->m_margins[side] = kMargin;
+        ASSERT_EQ(1, part->BuildFrames());
+
+        // Scan lines along X, pitch 1, over the whole form, no allowance.
+        auto proc = std::make_unique<CFinishProc>("Hemisphere finishing");
+        proc->m_toolName = "Ball 6";
+        proc->SetToolRecord(*world.info.FindTool("Ball 6"));
+        proc->m_pathType = PATH_SCAN_X;
+        proc->m_startCorner = CORNER_LOWER_LEFT;
+        proc->m_cutParam.interval = 1.0;
+        proc->m_cutParam.cutIn = 1.0;
+        proc->m_cutParam.margin = 0.0;
+        ASSERT_EQ(1, part->FitProcessArea(proc.get()));
+        finishing = proc.get();
+        part->GetProcesses()->Add(proc.release());
+        ASSERT_EQ(1, part->SelectProcess(finishing));
+    }
+
+    PathWorld world;
+    WatchingBackend backend;
+    CDivPart* part = nullptr;
+    CFinishProc* finishing = nullptr;
+};
+
+// The part sees the model from the top with its origin at the model's
+// lower-left top corner: the sphere's centre lies at (S, S, -S) and the
+// form's bottom, the floor of the path, at -S. The ball's centre rests on
+// the sphere of radius S + R, its tip R below; the tip never goes below the
+// floor. Facets and the ball's arcs are polygons a few thousandths inside
+// the true surfaces; on the steep flanks that error is magnified in the
+// height, so there the path is held to the offset sphere along its normal.
+TEST_F(HemisphereRun, BallFinishingFollowsTheOffsetSphere) {
+    ASSERT_EQ(1, part->CreateToolPath(nullptr));
+    const CGeometry& path = *finishing->GetToolPath();
+    ASSERT_EQ(1, path.GetCount());
+    EXPECT_EQ(static_cast<COLORREF>(CCutProc::kDefaultPathColor), path.colour1);
+
+    const double lo = -kMargin + R, hi = 2 * S + kMargin - R;
+    const double kink = std::sqrt((S + R) * (S + R) - R * R);  // the ball leaves the sphere for the floor
+    int heights = 0, flanks = 0;
+    for (double y = lo; y <= hi; y += 3.0) {
+        for (double x = lo; x <= hi; x += 0.5) {
+            const double d = std::hypot(x - S, y - S);
+            if (std::fabs(d - kink) < 0.5)
+                continue;
+            const double z = PathHeight(path, y, x);
+            ASSERT_FALSE(std::isnan(z)) << "no path over (" << x << ", " << y << ")";
+            const double centre = d < S + R ? std::sqrt((S + R) * (S + R) - d * d) : 0.0;
+            if (d < kink && centre < (S + R) / 2) {
+                // Steeper than 60 degrees: the ball centre's distance from the sphere's centre.
+                EXPECT_NEAR(S + R, std::hypot(d, z + S + R), 0.01) << "at (" << x << ", " << y << ")";
+                ++flanks;
+            } else {
+                EXPECT_NEAR(-S + std::max(centre - R, 0.0), z, 0.01) << "at (" << x << ", " << y << ")";
+                ++heights;
+            }
+        }
+    }
+    EXPECT_GT(heights, 300);
+    EXPECT_GT(flanks, 20);
+}
+
+// Cancel in the progress window: the run fails and leaves no path, not
+// even the part computed before the cancel.
+TEST_F(HemisphereRun, CancelLeavesTheProcessWithoutAPath) {
+    GiveToolPath(*finishing->GetToolPath());
+    backend.cancelAtPump = 3;
+    EXPECT_EQ(0, part->CreateToolPath(nullptr));
+    EXPECT_EQ(1, finishing->GetToolPath()->IsEmpty());
+    EXPECT_EQ("Creating tool path for [Hemisphere fin...]...", backend.text);
+}
+
 }  // namespace
