@@ -581,8 +581,12 @@ TEST(ProjectFile, TruncatedFilesAreRefusedWithOneMessageAndChangeNothing) {
     const Untouched before(w);
     // Inside the version, the header, the stocker table, the model geometry,
     // the model's fields, the first part, its processes and the last bytes.
+    // A sweep with a stride that is no multiple of any record size, so that
+    // cuts land inside every kind of field.
     const size_t size = full.size();
-    const size_t cuts[] = {2, 30, 100, 300, size / 3, size / 2, 2 * size / 3, size - 150, size - 1};
+    std::vector<size_t> cuts = {2, 30, 100, size - 150, size - 1};
+    for (size_t cut = 7; cut < size; cut += 97)
+        cuts.push_back(cut);
     for (size_t cut : cuts) {
         SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(size));
         RecordingMessageSink sink;
