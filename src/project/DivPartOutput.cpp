@@ -33,6 +33,7 @@
 #include "project/FinishProc.h"
 #include "project/ModelFrame.h"
 #include "project/OutputRequest.h"
+#include "project/PartOutput.h"
 #include "project/RoughProc.h"
 #include "project/SurfProc.h"
 #include "toolpath/ToolShape.h"
@@ -331,7 +332,8 @@ int CDivPart::OutputPreview(tagOUTPUTREQUEST& request) {
     return result;
 }
 
-int CDivPart::OutputProcess(CCutProc* proc, tagOUTPUTREQUEST& request, IProgress* progress, int returnTool) {
+int FillProcessOutputSettings(CDivPart& part, CCutProc* proc, const tagOUTPUTREQUEST& request, int returnTool,
+                              OutputSettings& s) {
     CMachineInfo* machines = ProcMachineInfo();
     if (!proc || !machines)
         return 0;
@@ -339,23 +341,21 @@ int CDivPart::OutputProcess(CCutProc* proc, tagOUTPUTREQUEST& request, IProgress
     CMachineLib* machine = machines->GetCurrentMachine();
     const tagSPINDLESPEC* spindle = machines->GetCurrentSpindle();
     const CToolLib* tool = machines->FindTool(proc->m_toolName);
-    if (!option || !machine || !spindle || !tool) {
-        ShowMessage(IDS_OUTPUT_FAILED, MB_OK | MB_ICONEXCLAMATION);
+    if (!option || !machine || !spindle || !tool)
         return 0;
-    }
 
-    // 2. Top of the model as the process's surface faces up.
+    // Top of the model as the process's surface faces up.
     double modelTop = 0.0;
     {
         CGeometry side;
-        if (GetSideGeometry(proc->m_cutSide, side)) {
+        if (part.GetSideGeometry(proc->m_cutSide, side)) {
             side.UpdateBox();
             if (side.geometryBox.valid)
                 modelTop = side.geometryBox.max.z;
         }
     }
 
-    // 3. Tool changer.
+    // Tool changer.
     int toolNumber = 0;
     int toolOffsetNumber = 0;
     if (option->m_hasAtc) {
@@ -364,24 +364,27 @@ int CDivPart::OutputProcess(CCutProc* proc, tagOUTPUTREQUEST& request, IProgress
             toolOffsetNumber = machines->GetMagazine()->GetStockers()->GetToolLenOffset(toolNumber);
     }
 
-    // 4. Tool-up height.
+    // Tool-up height.
+    const tagCUTPOSITION& position = part.m_cutPosition;
     double toolUp;
-    if (m_rotaryMode) {
-        double radius = GetPartModelGeometry() ? MaxRadiusAboutX(*GetPartModelGeometry()) : 0.0;
-        toolUp = (proc->m_cylindrical ? m_cutPosition.rotaryToolUp : proc->m_toolUpHeight) + radius;
+    if (part.m_rotaryMode) {
+        double radius = part.GetPartModelGeometry() ? MaxRadiusAboutX(*part.GetPartModelGeometry()) : 0.0;
+        toolUp = (proc->m_cylindrical ? position.rotaryToolUp : proc->m_toolUpHeight) + radius;
     } else if (option->m_hasRotary) {
-        toolUp = m_cutPosition.rotaryToolUp;
+        toolUp = position.rotaryToolUp;
     } else {
-        toolUp = m_cutPosition.toolUpHeight;
+        toolUp = position.toolUpHeight;
     }
 
-    // 5. Approach distance.
+    // Approach distance: a finishing pass comes down to what the roughing
+    // of its surface left.
     double approach;
     if (proc->m_kind == PROC_FINISHING) {
         double largest = 0.0;
         int found = 0;
-        for (int i = 0; i < m_processes->GetSize(); ++i) {
-            const CCutProc* other = m_processes->GetAt(i);
+        CCutProcArray* all = part.GetProcesses();
+        for (int i = 0; all && i < all->GetSize(); ++i) {
+            const CCutProc* other = all->GetAt(i);
             if (other->m_kind == PROC_ROUGHING && other->m_cutSide == proc->m_cutSide) {
                 if (!found || other->m_cutParam.margin > largest)
                     largest = other->m_cutParam.margin;
@@ -393,11 +396,8 @@ int CDivPart::OutputProcess(CCutProc* proc, tagOUTPUTREQUEST& request, IProgress
         approach = toolUp + proc->m_cutParam.cutIn;
     }
 
-    // 6. The settings record.
-    OutputJob job;
-    OutputSettings& s = job.settings;
     s.commandMode = option->m_commandMode;
-    s.partRotary = m_rotaryMode;
+    s.partRotary = part.m_rotaryMode;
     s.rotaryCutting = proc->m_cylindrical;
     s.processKind = proc->m_kind;
     s.pathType = proc->m_pathType;
@@ -412,7 +412,7 @@ int CDivPart::OutputProcess(CCutProc* proc, tagOUTPUTREQUEST& request, IProgress
     s.finishMargin = proc->m_cutParam.margin;
     s.clearanceHeight = toolUp;
     s.approachDistance = approach;
-    s.zShift = proc->m_kind == PROC_DRILLING ? 0.0 : -GetUpperDepth(proc);
+    s.zShift = proc->m_kind == PROC_DRILLING ? 0.0 : -part.GetUpperDepth(proc);
     s.modelTop = modelTop;
     s.workArea = CVector(machine->m_workX, machine->m_workY, machine->m_workZ);
     s.resolution = machine->m_resolution;
@@ -427,18 +427,16 @@ int CDivPart::OutputProcess(CCutProc* proc, tagOUTPUTREQUEST& request, IProgress
     s.toolNumber = toolNumber;
     s.toolOffsetNumber = toolOffsetNumber;
     s.returnTool = returnTool;
-    if (proc->m_kind == PROC_DRILLING) {
-        s.cutBox = TBox<double>(0.0);
-    } else {
-        s.cutBox = TBox<double>(0.0);
+    s.cutBox = TBox<double>(0.0);
+    if (proc->m_kind != PROC_DRILLING) {
         s.cutBox.min = proc->m_corner1;
         s.cutBox.max = proc->m_corner2;
         s.cutBox.valid = 1;
         const auto* rough = dynamic_cast<const CRoughProc*>(proc);
         if (rough && proc->m_kind == PROC_ROUGHING && rough->m_cutFromTop)
-            s.cutBox.max.z += GetUpperDepth(proc);
+            s.cutBox.max.z += part.GetUpperDepth(proc);
     }
-    GetOriginOffset(s.originOffset, proc);
+    part.GetOriginOffset(s.originOffset, proc);
     s.rotaryAxis = 0;
     if (option->m_rotaryId != 0) {
         const tagROTARYSPEC* rotary = machines->GetCurrentRotary();
@@ -446,7 +444,7 @@ int CDivPart::OutputProcess(CCutProc* proc, tagOUTPUTREQUEST& request, IProgress
     }
     if (option->m_rotaryId == 0) {
         s.rotaryAngle = 0.0;
-    } else if (m_rotaryMode) {
+    } else if (part.m_rotaryMode) {
         s.rotaryAngle = proc->m_indexAngle;
     } else {
         switch (proc->m_cutSide) {
@@ -463,13 +461,13 @@ int CDivPart::OutputProcess(CCutProc* proc, tagOUTPUTREQUEST& request, IProgress
                 s.rotaryAngle = 90.0;
                 break;
             default:
-                ShowMessage(IDS_OUTPUT_FAILED, MB_OK | MB_ICONEXCLAMATION);
+                // Surfaces 5 and 6 cannot face the tool on the rotary unit.
                 return 0;
         }
     }
     const auto* surf = dynamic_cast<const CSurfProc*>(proc);
     s.setZOrigin = proc->m_kind == PROC_SURFACING && surf ? surf->m_setZ0 : 0;
-    s.workCoordinate = m_workCoordinate;
+    s.workCoordinate = part.m_workCoordinate;
     if (request.destination == OUTPUT_TO_SIMULATOR) {
         s.referenceReturn = 0;
     } else {
@@ -477,16 +475,24 @@ int CDivPart::OutputProcess(CCutProc* proc, tagOUTPUTREQUEST& request, IProgress
         s.referenceReturn = (id == 101 || id == 121 || id == 2001) ? 1 : 0;
     }
     for (int i = 0; i < MARGIN_COUNT; ++i)
-        s.margins[i] = m_margins[i];
-    s.cuttingSurface = m_currentSide;
+        s.margins[i] = part.m_margins[i];
+    s.cuttingSurface = part.m_currentSide;
+    return 1;
+}
 
-    // 7. The simulator's header.
+int CDivPart::OutputProcess(CCutProc* proc, tagOUTPUTREQUEST& request, IProgress* progress, int returnTool) {
+    OutputJob job;
+    if (!FillProcessOutputSettings(*this, proc, request, returnTool, job.settings)) {
+        ShowMessage(IDS_OUTPUT_FAILED, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    // The simulator's header.
     if (request.destination == OUTPUT_TO_SIMULATOR && !FillSimulatorData(job.simulatorData, proc, request)) {
         ShowMessage(IDS_OUTPUT_FAILED, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
 
-    // 8. The form is cleared around the model only by a whole-area roughing.
+    // The form is cleared around the model only by a whole-area roughing.
     CGeometry* frameGeometry = nullptr;
     if (const auto* rough = dynamic_cast<const CRoughProc*>(proc)) {
         if (proc->m_kind == PROC_ROUGHING && !rough->m_partial && !rough->m_marginOnly) {
@@ -495,7 +501,6 @@ int CDivPart::OutputProcess(CCutProc* proc, tagOUTPUTREQUEST& request, IProgress
         }
     }
 
-    // 9.
     if (!job.Run(proc->GetToolPath(), frameGeometry, progress)) {
         if (!progress || !progress->WasCancelled())
             ShowMessage(IDS_OUTPUT_FAILED, MB_OK | MB_ICONEXCLAMATION);

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -31,8 +32,11 @@
 #include "project/FinishProc.h"
 #include "project/Model.h"
 #include "project/OutputRequest.h"
+#include "project/PartOutput.h"
 #include "project/ProjectTestSupport.h"
 #include "project/RoughProc.h"
+#include "project/SurfProc.h"
+#include "project/DrillProc.h"
 #include "support/FakePrinterSystem.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
@@ -488,6 +492,139 @@ TEST_F(PartOutput, RotaryCutPositionFlows) {
     EXPECT_EQ(3.0, part->m_cutPosition.rotaryToolUp);
     finish->m_enabled = 0;
     EXPECT_EQ(1, part->EditCutPosition());  // a disabled one asks nothing
+}
+
+TEST_F(PartOutput, SettingsFollowProcessMachineAndCuttingPosition) {
+    world.AddTool(21, "Drill 3", TOOL_DRILL, 3.0);
+    auto drillOwned = std::make_unique<CDrillProc>("Drilling");
+    drillOwned->m_toolName = "Drill 3";
+    drillOwned->m_cutParam.cutIn = 1.0;
+    CDrillProc* drill = drillOwned.get();
+    part->GetProcesses()->Add(drillOwned.release());
+    part->m_cutPosition.toolUpHeight = 5.0;
+    part->m_cutPosition.topEdgeDepth = 2.0;
+    part->m_cutPosition.tablePosition = CVector(100, 50, 0);
+    part->m_workCoordinate = 3;
+    const double workZ = world.machine->m_workZ;
+
+    struct Row {
+        const char* what;
+        CCutProc* proc;
+        std::function<void()> setUp;
+        int destination;
+        double clearance, approach, zShift, xySpeed, boxTop;
+        int boxValid, referenceReturn, legacy;
+    };
+    const double top = rough->m_corner2.z;
+    const std::vector<Row> rows = {
+        {"roughing: approach is tool-up plus cutting-in", rough, nullptr, OUTPUT_TO_PRINTER, 5, 10, -2, 30, top, 1,
+         1, 0},
+        {"roughing from the workpiece top", rough, [&] { rough->m_cutFromTop = 1; }, OUTPUT_TO_FILE, 5, 10, -2, 30,
+         top + 2, 1, 1, 0},
+        {"finishing comes down to the roughing margin", finish, nullptr, OUTPUT_TO_PRINTER, 5, 5.5, -2, 30,
+         finish->m_corner2.z, 1, 1, 0},
+        {"finishing without a margin left starts at the work area's top", finish,
+         [&] { rough->m_cutParam.margin = 0.0; }, OUTPUT_TO_PRINTER, 5, workZ, -2, 30, finish->m_corner2.z, 1, 1,
+         0},
+        {"drilling at the machine's XY speed, no shift, no box", drill, nullptr, OUTPUT_TO_PRINTER, 5, 6, 0, 85,
+         0, 0, 1, 0},
+        {"preview: no reference return", finish, nullptr, OUTPUT_TO_SIMULATOR, 5, 5.5, -2, 30,
+         finish->m_corner2.z, 1, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        rough->m_cutFromTop = 0;
+        rough->m_cutParam.margin = 0.5;
+        if (row.setUp)
+            row.setUp();
+        tagOUTPUTREQUEST request = Request(row.destination);
+        request.outputName = "name";
+        OutputSettings s;
+        ASSERT_EQ(1, FillProcessOutputSettings(*part, row.proc, request, 0, s));
+        EXPECT_EQ(row.clearance, s.clearanceHeight);
+        EXPECT_DOUBLE_EQ(row.approach, s.approachDistance);
+        EXPECT_EQ(row.zShift, s.zShift);
+        EXPECT_EQ(row.xySpeed, s.xySpeed);
+        EXPECT_EQ(row.boxValid, s.cutBox.valid);
+        if (row.boxValid) {
+            EXPECT_EQ(row.boxTop, s.cutBox.max.z);
+        }
+        EXPECT_EQ(row.referenceReturn, s.referenceReturn);
+        EXPECT_EQ(row.legacy, s.legacyCommands);
+        EXPECT_EQ(kPrinter, s.printerName);
+        EXPECT_EQ(row.destination, s.destination);
+        EXPECT_EQ(0, s.toolNumber);
+        EXPECT_EQ(0, s.returnTool);
+        EXPECT_EQ(3, s.workCoordinate);
+        EXPECT_EQ(0, s.rotaryAxis);
+        EXPECT_EQ(0.0, s.rotaryAngle);
+        EXPECT_TRUE(Same(s.originOffset, CVector(100, 50, 0)));
+    }
+
+    // A tool changer: the stocker of the tool and its length offset.
+    world.option->m_hasAtc = 1;
+    world.option->m_atcId = 1;
+    CMagazine& magazine = *world.info.GetMagazine();
+    magazine.Resize(4);
+    magazine.m_stockerCount = 4;
+    magazine.GetStockers()->SetToolName(3, "Ball 6");
+    magazine.GetStockers()->SetToolLenOffset(3, 7);
+    OutputSettings changer;
+    tagOUTPUTREQUEST request = Request();
+    ASSERT_EQ(1, FillProcessOutputSettings(*part, finish, request, 1, changer));
+    EXPECT_EQ(3, changer.toolNumber);
+    EXPECT_EQ(7, changer.toolOffsetNumber);
+    EXPECT_EQ(1, changer.returnTool);
+}
+
+TEST_F(PartOutput, RotaryUnitTurnsTheSurfaceUpAndPlacesItByTheReferencePositions) {
+    world.AddRotary(20.0, 1);
+    world.info.GetCurrentRotary()->rotaryAxis = 1;
+    part->m_surfaceCount = 4;
+    part->m_originCode = 0;
+    part->m_cutPosition.rotaryToolUp = 4.0;
+    part->m_cutPosition.workSize = CVector(50, 40, 20);
+    part->m_cutPosition.reference0 = {500, 300, 800};    // p = (5, 3, 8) mm
+    part->m_cutPosition.reference90 = {1000, 200, 3000};  // q = (10, 2, 30) mm
+    CVector m;
+    part->GetModelSize(m, 1);
+    ASSERT_TRUE(Same(m, CVector(40, 30, 10)));
+
+    struct Row {
+        int surface;
+        double angle, upperDepth;
+        CVector offset;
+    };
+    // Upper depth: surfaces 1, 2 (w.z - m.z) / 2; surface 3 w.y - b + a;
+    // surface 4 b - (a + m.y); a = p.y, b = q.z. Offsets by surface.
+    const Row rows[] = {
+        {1, 0, 5, CVector(5, 3, 8)},
+        {2, 180, 5, CVector(5, -(30 + 3), 20 - 8)},
+        {3, 270, 40 - 30 + 3, CVector(10, -(2 + 10), 40 - 30)},
+        {4, 90, 30 - (3 + 30), CVector(10, 2, 30)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.surface);
+        finish->m_cutSide = row.surface;
+        EXPECT_DOUBLE_EQ(row.upperDepth, part->GetUpperDepth(finish));
+        CVector offset;
+        part->GetOriginOffset(offset, finish);
+        EXPECT_TRUE(Same(offset, row.offset));
+        OutputSettings s;
+        tagOUTPUTREQUEST request = Request();
+        ASSERT_EQ(1, FillProcessOutputSettings(*part, finish, request, 1, s));
+        EXPECT_EQ(row.angle, s.rotaryAngle);
+        EXPECT_EQ(1, s.rotaryAxis);
+        EXPECT_EQ(4.0, s.clearanceHeight);
+        EXPECT_DOUBLE_EQ(-row.upperDepth, s.zShift);
+    }
+    // Surfacing never has an upper depth; surfaces 5 and 6 cannot be turned up.
+    auto surfacing = std::make_unique<CSurfProc>("s");
+    EXPECT_EQ(0.0, part->GetUpperDepth(surfacing.get()));
+    finish->m_cutSide = 5;
+    OutputSettings s;
+    tagOUTPUTREQUEST request = Request();
+    EXPECT_EQ(0, FillProcessOutputSettings(*part, finish, request, 1, s));
 }
 
 }  // namespace
