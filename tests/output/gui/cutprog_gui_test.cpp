@@ -1,16 +1,21 @@
-// The output progress dialog in a real wx window: the list and the message
+// The Cut dialog and the output progress dialog in real wx windows.
+// The output progress dialog: the list and the message
 // area are filled, Continue clicks waiting in the queue answer the stops
 // and only OK ends the final wait.
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 
 #include "app/core/AppContext.h"
+#include "output/CutDlg.h"
 #include "output/CutProgDlg.h"
+#include "support/FakePrinterSystem.h"
 #include "wx_environment.h"
 
 namespace {
@@ -70,6 +75,38 @@ TEST(CutProgDlgWindow, StopsAreAnsweredThroughTheWindow) {
     EXPECT_EQ("OK", static_cast<wxButton*>(Child(dlg, IDOK))->GetLabel().ToStdString());
     EXPECT_FALSE(Child(dlg, IDCANCEL)->IsEnabled());
     dlg.Destroy();
+}
+
+TEST(CutDlgWindow, ShowsThePrinterAndTakesTheCheckBack) {
+    REQUIRE_WX();
+    FakePrinterSystem printers;
+    FakePrinterSystemScope scope(printers);
+    printers.AddPrinter("mill");
+    printers.printers.back().driver = "Raw Queue";
+
+    CCutDlg dlg("mill");
+    std::string status, driver;
+    wxTheApp->CallAfter([&] {
+        auto* window = static_cast<wxDialog*>(dlg.GetNativeHandle());
+        ASSERT_NE(nullptr, window);
+        EXPECT_EQ("Cut", window->GetTitle());
+        status = Child(dlg, IDC_CUT_STATUS)->GetLabel().ToStdString();
+        driver = Child(dlg, IDC_CUT_DRIVER)->GetLabel().ToStdString();
+        auto* check = static_cast<wxCheckBox*>(Child(dlg, IDC_CUT_TOFILE));
+        check->SetValue(true);
+        wxCommandEvent toggled(wxEVT_CHECKBOX, IDC_CUT_TOFILE);
+        toggled.SetEventObject(check);
+        check->GetEventHandler()->ProcessEvent(toggled);
+        wxCommandEvent ok(wxEVT_BUTTON, IDOK);
+        ok.SetEventObject(Child(dlg, IDOK));
+        Child(dlg, IDOK)->GetEventHandler()->ProcessEvent(ok);
+        if (window->IsModal())
+            window->EndModal(-99);  // the click did not end it: fail below, never hang
+    });
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ("Ready", status);
+    EXPECT_EQ("Raw Queue", driver);
+    EXPECT_EQ(1, dlg.m_outputToFile);
 }
 
 }  // namespace
