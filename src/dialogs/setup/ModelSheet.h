@@ -12,7 +12,17 @@
 
 class CGeometry;
 
-class CModelSheet : public CPropertySheet {
+// The pages sit in a base listed before the sheet base, so that they are
+// built before the sheet and go after it: the sheet's destructor still
+// reaches its pages.
+struct CModelSheetPages {
+    CModelSizePage m_sizePage;
+    CModelOriginPage m_originPage;
+    CModelWorkCoordPage m_workCoordPage;
+    CModelOrgCylPage m_orgCylPage;
+};
+
+class CModelSheet : public CModelSheetPages, public CPropertySheet {
 public:
     explicit CModelSheet(CWnd* parent = nullptr);
     ~CModelSheet() override;
@@ -20,10 +30,6 @@ public:
     // Without the Apply button; IDOK or IDCANCEL.
     int DoModal() override;
 
-    CModelSizePage m_sizePage;
-    CModelOriginPage m_originPage;
-    CModelWorkCoordPage m_workCoordPage;
-    CModelOrgCylPage m_orgCylPage;
     int m_cancel = 0;        // 1 once the user leaves with Esc, Cancel or Close
     int m_workCentering = 0;  // the rotary unit's work centering; 1 shows the rotary origin
     CGeometry* m_modelGeometry = nullptr;  // the model's; not owned
