@@ -278,8 +278,8 @@ struct LegacyFile {
 };
 
 std::unique_ptr<CGeometry> BoxMesh() {
-    return MeshGeometry({CVector(0, 0, 0), CVector(10, 0, 0), CVector(10, 10, 0), CVector(0, 0, 10),
-                         CVector(10, 10, 10)});
+    return MeshGeometry(
+        {CVector(0, 0, 0), CVector(10, 0, 0), CVector(10, 10, 0), CVector(0, 0, 10), CVector(10, 10, 10)});
 }
 
 std::string BuildLegacy(const LegacyFile& f) {
@@ -433,7 +433,8 @@ TEST(ProjectFile, OlderVersionsLoadWithTheirConversions) {
         EXPECT_EQ(CModel::kVersion, model.m_version);
         // The name comes from the library record of the id.
         EXPECT_EQ("Foam", model.m_materialName);
-        EXPECT_EQ(c.file.modelVersion >= 200 && c.file.version > 100 ? 1002 : 0, model.GetMaterialRecord()->m_materialId);
+        EXPECT_EQ(c.file.modelVersion >= 200 && c.file.version > 100 ? 1002 : 0,
+                  model.GetMaterialRecord()->m_materialId);
         EXPECT_EQ(c.file.origin == 11 ? 1 : 0, model.m_originCode);
         ASSERT_EQ(1, model.GetPartCount());
         CDivPart& part = *model.GetPart(0);
@@ -506,7 +507,8 @@ TEST(ProjectFile, MissingToolChangerStillOpensWithEmptyStockers) {
 // Damaged files.
 
 struct Untouched {
-    explicit Untouched(FileWorld& w) : world(w), magazine(w.MagazineText()), material(w.context.Settings().Name) {}
+    explicit Untouched(FileWorld& w)
+        : world(w), magazine(w.MagazineText()), material(w.context.Settings().Name) {}
     void Check() const {
         EXPECT_EQ(magazine, world.MagazineText());
         EXPECT_EQ(material, world.context.Settings().Name);
@@ -531,26 +533,42 @@ TEST(ProjectFile, DamagedFilesAreRefusedWithOneMessageAndChangeNothing) {
         edit(c.file);
         cases.push_back(c);
     };
-    add("version above the newest", [](LegacyFile& f) { f.version = 201; }, kBadFormat);
-    add("version below the oldest", [](LegacyFile& f) { f.version = 89; }, kBadFormat);
-    add("foreign header", [](LegacyFile& f) { f.headerText = "Veltor KS Corporation KV4 Projecu"; }, kBadFormat);
-    add("header text filling its field",
-        [](LegacyFile& f) { f.headerText = std::string(CProject::kHeaderText) + std::string(7, 'x'); }, kBadFormat);
-    add("huge stocker count", [](LegacyFile& f) { f.stockerCount = 0x7FFFFFFF; }, kBadFormat);
-    add("negative stocker count", [](LegacyFile& f) { f.stockerCount = -1; }, kBadFormat);
-    add("huge part count", [](LegacyFile& f) { f.counts[1] = 100000; }, kBadFormat);
-    add("zero part count", [](LegacyFile& f) { f.counts[2] = 0; }, kBadFormat);
-    add("more parts than the file holds", [](LegacyFile& f) { f.counts[0] = 64; }, kBadFormat);
-    add("model version above the newest", [](LegacyFile& f) { f.modelVersion = 401; }, kBadFormat);
-    add("part version above the newest", [](LegacyFile& f) { f.partVersion = 211; }, kBadFormat);
-    add("surface count 3", [](LegacyFile& f) { f.surfaceCount = 3; }, kBadFormat);
-    add("process kind 5",
+    add(
+        "version above the newest", [](LegacyFile& f) { f.version = 201; }, kBadFormat);
+    add(
+        "version below the oldest", [](LegacyFile& f) { f.version = 89; }, kBadFormat);
+    add(
+        "foreign header", [](LegacyFile& f) { f.headerText = "Veltor KS Corporation KV4 Projecu"; },
+        kBadFormat);
+    add(
+        "header text filling its field",
+        [](LegacyFile& f) { f.headerText = std::string(CProject::kHeaderText) + std::string(7, 'x'); },
+        kBadFormat);
+    add(
+        "huge stocker count", [](LegacyFile& f) { f.stockerCount = 0x7FFFFFFF; }, kBadFormat);
+    add(
+        "negative stocker count", [](LegacyFile& f) { f.stockerCount = -1; }, kBadFormat);
+    add(
+        "huge part count", [](LegacyFile& f) { f.counts[1] = 100000; }, kBadFormat);
+    add(
+        "zero part count", [](LegacyFile& f) { f.counts[2] = 0; }, kBadFormat);
+    add(
+        "more parts than the file holds", [](LegacyFile& f) { f.counts[0] = 64; }, kBadFormat);
+    add(
+        "model version above the newest", [](LegacyFile& f) { f.modelVersion = 401; }, kBadFormat);
+    add(
+        "part version above the newest", [](LegacyFile& f) { f.partVersion = 211; }, kBadFormat);
+    add(
+        "surface count 3", [](LegacyFile& f) { f.surfaceCount = 3; }, kBadFormat);
+    add(
+        "process kind 5",
         [](LegacyFile& f) {
             Bytes b;
             f.processList = b.i32(1).i32(230).i32(5).raw(std::string(300, '\0')).Take();
         },
         kBadFormat);
-    add("huge process count",
+    add(
+        "huge process count",
         [](LegacyFile& f) {
             Bytes b;
             f.processList = b.i32(0x10000000).Take();
@@ -639,10 +657,8 @@ TEST(ProjectCommands, TitleFromModelFileName) {
         const char* path;
         const char* title;
     } cases[] = {
-        {"/work/jobs/Bracket.stl", "Bracket"},
-        {"/work/jobs/Bracket.v2.stl", "Bracket.v2"},
-        {"/work/jobs/Bracket", "Bracket"},
-        {"Bracket.stl", "Bracket"},
+        {"/work/jobs/Bracket.stl", "Bracket"}, {"/work/jobs/Bracket.v2.stl", "Bracket.v2"},
+        {"/work/jobs/Bracket", "Bracket"},     {"Bracket.stl", "Bracket"},
         {"/work/jobs.d/Bracket", "Bracket"},
     };
     for (const auto& c : cases)
