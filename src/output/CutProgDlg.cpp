@@ -147,7 +147,8 @@ std::vector<std::string> COutputMessageCtrl::GetLines(int* icon) const {
             lines.push_back(Row(IDS_TOOL_NAME, name));
             lines.push_back(Row(IDS_TOOL_TYPE, type));
             lines.push_back(Row(IDS_TOOL_MATERIAL, material));
-            lines.push_back(Row(m_tool.type == kConicalTool ? IDS_TOOL_DIAMETER : IDS_FLUTE_DIAMETER, diameter));
+            lines.push_back(
+                Row(m_tool.type == kConicalTool ? IDS_TOOL_DIAMETER : IDS_FLUTE_DIAMETER, diameter));
             break;
         case CUTSTATE_SURFACE_CHANGE: {
             if (icon)

@@ -146,7 +146,8 @@ int CDivPart::EditRotaryCutPosition() {
     if (sheet.DoModal() == IDCANCEL)
         return 0;
 
-    m_cutPosition.reference0 = {sheet.m_position0Page.m_x, sheet.m_position0Page.m_y, sheet.m_position0Page.m_z};
+    m_cutPosition.reference0 = {sheet.m_position0Page.m_x, sheet.m_position0Page.m_y,
+                                sheet.m_position0Page.m_z};
     m_cutPosition.workSize = sheet.m_workSizePage.m_workSize;
     m_cutPosition.reference90 = {sheet.m_position90Page.m_x, sheet.m_position90Page.m_y,
                                  sheet.m_position90Page.m_z};

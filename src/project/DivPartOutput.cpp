@@ -182,8 +182,8 @@ int CDivPart::Cut(tagOUTPUTREQUEST& request) {
 
     // 5. The workpiece length of this machine's rotary unit is set at its panel.
     CMachineLib* machine = machines->GetCurrentMachine();
-    if (request.destination == OUTPUT_TO_PRINTER && machine && machine->m_machineId == kMachineWithLengthPanel &&
-        option->m_hasRotary)
+    if (request.destination == OUTPUT_TO_PRINTER && machine &&
+        machine->m_machineId == kMachineWithLengthPanel && option->m_hasRotary)
         ShowMessage(IDS_SET_WORKPIECE_LENGTH, MB_OK | MB_ICONINFORMATION);
 
     switch (request.destination) {

@@ -129,8 +129,15 @@ TEST_F(CutProgDlgTest, StopsFollowSurfaceToolAndPauseRules) {
     };
     // Processes: A (surface 1, tool T1), B (surface 2, T2), disabled C, D (surface 2, T2).
     const std::vector<Case> cases = {
-        {"surface before tool, no pause before D", 0, 0, 0, {0, CUTSTATE_SURFACE_CHANGE, CUTSTATE_TOOL_CHANGE}},
-        {"pause only where no other stop", 0, 0, 1,
+        {"surface before tool, no pause before D",
+         0,
+         0,
+         0,
+         {0, CUTSTATE_SURFACE_CHANGE, CUTSTATE_TOOL_CHANGE}},
+        {"pause only where no other stop",
+         0,
+         0,
+         1,
          {0, CUTSTATE_SURFACE_CHANGE, CUTSTATE_TOOL_CHANGE, CUTSTATE_PAUSE}},
         {"rotary unit: no surface stop", 1, 0, 0, {0, CUTSTATE_TOOL_CHANGE}},
         {"tool changer: no tool stop", 0, 1, 0, {0, CUTSTATE_SURFACE_CHANGE}},
@@ -247,8 +254,9 @@ TEST_F(CutProgDlgTest, MessageAreaShowsTheStepAndTheTool) {
     EXPECT_EQ("Tool Type : Conical", lines[6]);
     EXPECT_EQ("Tool Material : Cemented Carbide", lines[7]);
     EXPECT_EQ("Tool Diameter : 3.17 mm", lines[8]);  // 3.175 lies below the half in binary
-    EXPECT_EQ(lines[8], HeadlessHostOf(dlg)->GetText(IDC_CUTPROG_MESSAGE).substr(
-                            HeadlessHostOf(dlg)->GetText(IDC_CUTPROG_MESSAGE).rfind('\n') + 1));
+    EXPECT_EQ(lines[8], HeadlessHostOf(dlg)
+                            ->GetText(IDC_CUTPROG_MESSAGE)
+                            .substr(HeadlessHostOf(dlg)->GetText(IDC_CUTPROG_MESSAGE).rfind('\n') + 1));
 
     message->SetState(CUTSTATE_SURFACE_CHANGE);
     lines = message->GetLines();

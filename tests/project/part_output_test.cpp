@@ -60,8 +60,8 @@ int FileExists(const std::string& path) {
 ::testing::AssertionResult Same(const CVector& a, const CVector& b) {
     if (a.x == b.x && a.y == b.y && a.z == b.z)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 // Every line ends with CR LF, and there is at least one line.
@@ -86,7 +86,8 @@ std::string WithCrLf(const std::string& bytes) {
 }
 
 std::string BoxStl(double x, double y, double z) {
-    const CVector c[8] = {{0, 0, 0}, {x, 0, 0}, {x, y, 0}, {0, y, 0}, {0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}};
+    const CVector c[8] = {{0, 0, 0}, {x, 0, 0}, {x, y, 0}, {0, y, 0},
+                          {0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}};
     const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
                               {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
     std::ostringstream out;
@@ -171,7 +172,8 @@ protected:
     }
     void QueueFileDlg(std::vector<std::string>* proposed, int button = IDOK) {
         DefaultHeadlessBackend().QueueDialogScript([proposed, button](CHeadlessHost& host) {
-            ASSERT_NE(nullptr, dynamic_cast<COutputFileDlg*>(&host.Dialog())) << "another dialog than the file";
+            ASSERT_NE(nullptr, dynamic_cast<COutputFileDlg*>(&host.Dialog()))
+                << "another dialog than the file";
             if (proposed)
                 proposed->push_back(host.GetText(IDC_OUTPUTFILE_PATH));
             host.Click(button);
@@ -314,10 +316,11 @@ TEST_F(PartOutput, CutToTheMachineStopsForTheToolAndSendsTheSameBytes) {
 
 TEST_F(PartOutput, PreviewWritesTheSimulatorFileAndStartsTheSimulator) {
     std::vector<std::string> launched;
-    SimulatorLauncher previous = SetSimulatorLauncher([&](const std::string& program, const std::string& file) {
-        launched.push_back(program + " " + file);
-        return 1;
-    });
+    SimulatorLauncher previous =
+        SetSimulatorLauncher([&](const std::string& program, const std::string& file) {
+            launched.push_back(program + " " + file);
+            return 1;
+        });
     part->m_cutPositionSet = 1;
     ASSERT_EQ(1, part->SelectProcess(finish));
     tagOUTPUTREQUEST request = Request(OUTPUT_TO_SIMULATOR);
@@ -338,7 +341,8 @@ TEST_F(PartOutput, PreviewWritesTheSimulatorFileAndStartsTheSimulator) {
 
     std::string bytes = ReadFile(request.outputName);
     EXPECT_TRUE(CrLfLines(bytes));
-    EXPECT_EQ(0u, bytes.find("Veltor integrated tool path data\r\nAPP_NAME = Carvenna 4\r\nDOC_NAME = Box\r\n"));
+    EXPECT_EQ(0u,
+              bytes.find("Veltor integrated tool path data\r\nAPP_NAME = Carvenna 4\r\nDOC_NAME = Box\r\n"));
     EXPECT_NE(std::string::npos, bytes.find("MATERIAL = Chemical wood\r\n"));
     EXPECT_NE(std::string::npos, bytes.find("NEWWORKPIECE = 0\r\n"));  // surface 1 was the last one
     size_t body = bytes.find("End of Header\r\n");
@@ -517,17 +521,17 @@ TEST_F(PartOutput, SettingsFollowProcessMachineAndCuttingPosition) {
     };
     const double top = rough->m_corner2.z;
     const std::vector<Row> rows = {
-        {"roughing: approach is tool-up plus cutting-in", rough, nullptr, OUTPUT_TO_PRINTER, 5, 10, -2, 30, top, 1,
-         1, 0},
-        {"roughing from the workpiece top", rough, [&] { rough->m_cutFromTop = 1; }, OUTPUT_TO_FILE, 5, 10, -2, 30,
-         top + 2, 1, 1, 0},
+        {"roughing: approach is tool-up plus cutting-in", rough, nullptr, OUTPUT_TO_PRINTER, 5, 10, -2, 30,
+         top, 1, 1, 0},
+        {"roughing from the workpiece top", rough, [&] { rough->m_cutFromTop = 1; }, OUTPUT_TO_FILE, 5, 10,
+         -2, 30, top + 2, 1, 1, 0},
         {"finishing comes down to the roughing margin", finish, nullptr, OUTPUT_TO_PRINTER, 5, 5.5, -2, 30,
          finish->m_corner2.z, 1, 1, 0},
         {"finishing without a margin left starts at the work area's top", finish,
-         [&] { rough->m_cutParam.margin = 0.0; }, OUTPUT_TO_PRINTER, 5, workZ, -2, 30, finish->m_corner2.z, 1, 1,
-         0},
-        {"drilling at the machine's XY speed, no shift, no box", drill, nullptr, OUTPUT_TO_PRINTER, 5, 6, 0, 85,
-         0, 0, 1, 0},
+         [&] { rough->m_cutParam.margin = 0.0; }, OUTPUT_TO_PRINTER, 5, workZ, -2, 30, finish->m_corner2.z, 1,
+         1, 0},
+        {"drilling at the machine's XY speed, no shift, no box", drill, nullptr, OUTPUT_TO_PRINTER, 5, 6, 0,
+         85, 0, 0, 1, 0},
         {"preview: no reference return", finish, nullptr, OUTPUT_TO_SIMULATOR, 5, 5.5, -2, 30,
          finish->m_corner2.z, 1, 0, 0},
     };
@@ -584,7 +588,7 @@ TEST_F(PartOutput, RotaryUnitTurnsTheSurfaceUpAndPlacesItByTheReferencePositions
     part->m_originCode = 0;
     part->m_cutPosition.rotaryToolUp = 4.0;
     part->m_cutPosition.workSize = CVector(50, 40, 20);
-    part->m_cutPosition.reference0 = {500, 300, 800};    // p = (5, 3, 8) mm
+    part->m_cutPosition.reference0 = {500, 300, 800};     // p = (5, 3, 8) mm
     part->m_cutPosition.reference90 = {1000, 200, 3000};  // q = (10, 2, 30) mm
     CVector m;
     part->GetModelSize(m, 1);

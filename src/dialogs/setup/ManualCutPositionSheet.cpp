@@ -8,7 +8,8 @@ CXYCutPositionPage::CXYCutPositionPage() : CPropertyPageDlg(IDD_XY_CUT_POSITION,
 
 CXYCutPositionPage::~CXYCutPositionPage() = default;
 
-CManualCutPositionSheet::CManualCutPositionSheet(CWnd* parent) : CPropertySheet(IDS_CUT_POSITION_SETUP, parent) {
+CManualCutPositionSheet::CManualCutPositionSheet(CWnd* parent)
+    : CPropertySheet(IDS_CUT_POSITION_SETUP, parent) {
     AddPage(&m_xyPage);
     AddPage(&m_zPage);
 }

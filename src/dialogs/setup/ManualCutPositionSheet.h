@@ -25,8 +25,8 @@ public:
     ~CXYCutPositionPage() override;
 
     int m_machineSeries = 1;
-    CVector m_workArea;       // mm: the machine's travel X, Y, Z
-    int m_workCoordinate = 1;  // 1..6; only passed on to head moves
+    CVector m_workArea;            // mm: the machine's travel X, Y, Z
+    int m_workCoordinate = 1;      // 1..6; only passed on to head moves
     TBox<double> m_modelBox{0.0};  // part model turned to the current side, relative to the origin
     tagRECT2D m_frameRect;         // plan rectangle of the current side's form
     tagRECT2D m_slopeRect;         // the form's outline at its base, grown by its slope
@@ -39,10 +39,10 @@ public:
     double m_resolution = 0.025;  // mm per step
     CVector m_upperLimits{9999.99, 9999.99, 9999.99};
     CVector m_lowerLimits{-9999.99, -9999.99, -9999.99};
-    int m_moved = 0;  // 1 while the head stands at the tool position
-    CMoveUnitTable* m_moveUnitTable = nullptr;       // made with the page's window
+    int m_moved = 0;                                // 1 while the head stands at the tool position
+    CMoveUnitTable* m_moveUnitTable = nullptr;      // made with the page's window
     CXYCutPositionViewScreen* m_preview = nullptr;  // made with the preview engine's window
-    int m_mouseMode = 2;  // 2 position edit, 0 pan, 1 zoom window
+    int m_mouseMode = 2;                            // 2 position edit, 0 pan, 1 zoom window
     CMathEdit m_toolXEdit;
     CMathEdit m_toolYEdit;
     CMathEdit m_modelXEdit;

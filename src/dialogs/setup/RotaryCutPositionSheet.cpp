@@ -24,7 +24,8 @@ CToolUpHeightPage::CToolUpHeightPage() : CPropertyPageDlg(IDD_TOOL_UP_HEIGHT, 0)
     RegisterCutPositionTemplates();
 }
 
-CRotaryCutPositionSheet::CRotaryCutPositionSheet(CWnd* parent) : CPropertySheet(IDS_CUT_POSITION_SETUP, parent) {
+CRotaryCutPositionSheet::CRotaryCutPositionSheet(CWnd* parent)
+    : CPropertySheet(IDS_CUT_POSITION_SETUP, parent) {
     AddPage(&m_workSizePage);
     AddPage(&m_position0Page);
     AddPage(&m_position90Page);

@@ -24,10 +24,10 @@ public:
     double m_topEdgeDepth = 0.0;  // mm
     double m_toolUpHeight = 1.0;  // mm
     double m_resolution = 0.025;
-    CVector m_modelPosition;       // from the XY page whenever this page becomes active
-    double m_workpieceHeight = 0.0;  // model box height + top-edge depth
+    CVector m_modelPosition;                       // from the XY page whenever this page becomes active
+    double m_workpieceHeight = 0.0;                // model box height + top-edge depth
     CZCutPositionViewScreen* m_preview = nullptr;  // made with the preview engine's window
-    int m_mouseMode = 0;  // 0 pan, 1 zoom window
+    int m_mouseMode = 0;                           // 0 pan, 1 zoom window
     CMathEdit m_depthEdit;
     CMathEdit m_toolUpEdit;
 };
