@@ -451,8 +451,9 @@ TEST(ProjectFile, OlderVersionsLoadWithTheirConversions) {
         EXPECT_EQ(4, cp.reference0.x);
         EXPECT_EQ(7, cp.reference90.x);
         EXPECT_EQ(c.moveTarget.x, cp.moveTarget.x);
-        if (c.file.partVersion > 100)
+        if (c.file.partVersion > 100) {
             EXPECT_EQ(0, cp.spindleRotation);
+        }
         if (c.file.processList.size() > 4) {
             ASSERT_EQ(1, part.GetProcesses()->GetSize());
             EXPECT_EQ(1, part.GetProcesses()->GetAt(0)->GetToolPath()->GetCount());
