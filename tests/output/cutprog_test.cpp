@@ -63,6 +63,9 @@ private:
             // The final wait: Cancel is disabled, so the first try presses it
             // (and fails); then OK.
             EXPECT_EQ(0, host->Click(IDCANCEL));
+            // Esc asks to cancel, but only OK ends this wait.
+            host->PressKey(VK_ESCAPE);
+            EXPECT_EQ(1, m_dlg.IsWaiting());
             host->Click(IDOK);
             ++endPressed;
         } else if (!m_answers.empty()) {
