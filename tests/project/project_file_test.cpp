@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -109,6 +110,17 @@ public:
 
 std::string ReadAll(const std::string& path) {
     return TempDir::Read(path);
+}
+
+int CountFiles(const std::string& folder) {
+    int count = 0;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (const dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                ++count;
+        closedir(d);
+    }
+    return count;
 }
 
 // Processes of every kind, with a computed path, holes and the fields each
@@ -223,9 +235,11 @@ TEST(ProjectFile, FailedSaveKeepsThePreviousFile) {
 
     // Part counts that no longer announce the parts: the model block cannot
     // be written, and nothing of the half-written file may replace the old.
+    const int files = CountFiles(w.dir.Path());
     w.project.GetModel()->m_partCounts[0] = 3;
     EXPECT_EQ(0, SaveProjectFile(w.project, path));
     EXPECT_EQ(before, ReadAll(path));
+    EXPECT_EQ(files, CountFiles(w.dir.Path())) << "the temporary file was left behind";
     w.project.GetModel()->m_partCounts[0] = 2;
 
     // A target folder that does not exist: reported, nothing written.
