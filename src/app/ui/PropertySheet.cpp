@@ -12,6 +12,10 @@ CPropertyPage::CPropertyPage(unsigned templateId, unsigned captionId)
     : CDialog(templateId, nullptr), m_captionId(captionId) {}
 
 CPropertyPage::~CPropertyPage() {
+    if (m_sheet) {
+        m_sheet->ForgetPage(this);
+        m_sheet = nullptr;
+    }
     if (m_pageHost) {
         DetachHost();
         m_pageHost.reset();
@@ -98,6 +102,19 @@ CPropertySheet::~CPropertySheet() {
     for (CPropertyPage* page : m_pages) {
         if (page->m_sheet == this)
             page->m_sheet = nullptr;
+    }
+}
+
+void CPropertySheet::ForgetPage(CPropertyPage* page) {
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        if (m_pages[i] == page) {
+            m_pages.erase(m_pages.begin() + static_cast<std::ptrdiff_t>(i));
+            if (m_active == static_cast<int>(i))
+                m_active = -1;
+            else if (m_active > static_cast<int>(i))
+                --m_active;
+            return;
+        }
     }
 }
 

@@ -94,6 +94,10 @@ protected:
     virtual void OnDestroy() {}
 
 private:
+    friend class CPropertyPage;
+    // A page that goes before its sheet (pages are often members of a sheet
+    // subclass, destroyed before the base) takes itself off the list.
+    void ForgetPage(CPropertyPage* page);
     int ActivatePage(int index);
     int LeaveActivePage();
     int DoNext();
