@@ -40,9 +40,12 @@ function(kv4_tests name)
   if(NOT sources)
     return()
   endif()
-  set(labels ${ARG_LABELS})
+  # Test discovery passes one label through intact but splits a list, so
+  # the labels are joined into one word: ctest's -L takes a regular
+  # expression, and "output-gui" answers both -L output and -L gui.
+  string(REPLACE ";" "-" labels "${ARG_LABELS}")
   if(ARG_GUI)
-    list(APPEND labels gui)
+    set(labels "${labels}-gui")
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
