@@ -121,10 +121,10 @@ CGeometry& Model(int kind) {
                 AddWavyField(*g, 708);  // 1,002,528 facets
                 break;
             case kSpheres100k:
-                AddSphereField(*g, 22);  // 96,802 facets
+                AddSphereField(*g, 22);  // 94,602 facets
                 break;
             default:
-                AddSphereField(*g, 71);  // 1,008,202 facets
+                AddSphereField(*g, 71);  // 1,001,102 facets
                 break;
         }
         g->UpdateBox();
