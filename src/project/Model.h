@@ -19,6 +19,7 @@ class CArchive;
 class CCutProc;
 class CDivPart;
 class IProgress;
+struct tagOUTPUTREQUEST;
 
 class CModel {
 public:
@@ -72,6 +73,9 @@ public:
     void SetCurrentSide(int side);
     int SelectProcess(CCutProc* proc);
     int CreateToolPath();
+    int EditCutPosition();
+    // Writes the model's material name into the request and hands it on.
+    int Cut(tagOUTPUTREQUEST& request);
     CCutProc* GetCurrentProcess() const;
     int HasCurrentProcess() const;
     int IsSideEmpty() const;

@@ -6,6 +6,7 @@
 #include "project/CutProc.h"
 #include "project/DivPart.h"
 #include "project/Model.h"
+#include "project/OutputRequest.h"
 
 int CModel::SelectPart(int index) {
     if (index == m_currentPart || index < 0 || index >= GetPartCount())
@@ -57,6 +58,23 @@ int CModel::CreateToolPath() {
     part->m_rotaryMode = m_rotaryMode;
     part->m_rotaryOffsets = m_rotaryOffsets;
     return part->CreateToolPath(nullptr);
+}
+
+int CModel::EditCutPosition() {
+    CDivPart* part = GetCurrentPart();
+    return part ? part->EditCutPosition() : 0;
+}
+
+int CModel::Cut(tagOUTPUTREQUEST& request) {
+    CDivPart* part = GetCurrentPart();
+    if (!part)
+        return 0;
+    // Tool paths made on the way, the cutting position and the program's
+    // placement all read the rotary state from the part.
+    part->m_rotaryMode = m_rotaryMode;
+    part->m_rotaryOffsets = m_rotaryOffsets;
+    request.materialName = m_materialName;
+    return part->Cut(request);
 }
 
 CCutProc* CModel::GetCurrentProcess() const {

@@ -82,6 +82,14 @@ int CProject::CreateToolPath() {
     return m_model ? m_model->CreateToolPath() : 0;
 }
 
+int CProject::EditCutPosition() {
+    return m_model ? m_model->EditCutPosition() : 0;
+}
+
+int CProject::Cut(tagOUTPUTREQUEST& request) {
+    return m_model ? m_model->Cut(request) : 0;
+}
+
 CDivPart* CProject::GetCurrentPart() const {
     return m_model ? m_model->GetCurrentPart() : nullptr;
 }

@@ -18,6 +18,7 @@
 class CArchive;
 class CCutProc;
 class CDivPart;
+struct tagOUTPUTREQUEST;
 
 class CProject {
 public:
@@ -59,6 +60,8 @@ public:
     void SetCurrentSide(int side);
     int SelectProcess(CCutProc* proc);
     int CreateToolPath();
+    int EditCutPosition();
+    int Cut(tagOUTPUTREQUEST& request);
 
     // Queries and settings forwarded the same way.
     CDivPart* GetCurrentPart() const;
