@@ -91,7 +91,16 @@ int BuildCurvePoints(CGeoEntity& curve, const CGeoEntity* surface, int model, do
     auto* poly = dynamic_cast<CGeoPolyline*>(curve.GetApproximation());
     if (poly == nullptr)
         return 0;
-    return WalkParameters(a, b, s, [&](double t) {
+    const double count = WalkStepCount(a, b, s);
+    if (count == 0.0)
+        return 0;
+    // One block for the whole walk: growing a list of a million points by
+    // the array's capped step would copy it a thousand times over.
+    TVArray& points = poly->points;
+    const int growBy = points.GetGrowBy();
+    if (count > 1.0 && !points.SetSize(points.GetSize(), static_cast<int>(count)))
+        return 0;
+    const int built = WalkParameters(a, b, s, [&](double t) {
         CVector p;
         if (model) {
             p = curve.EvalCurve(t);
@@ -102,4 +111,6 @@ int BuildCurvePoints(CGeoEntity& curve, const CGeoEntity* surface, int model, do
         }
         return poly->AddPoint(p);
     });
+    points.SetSize(points.GetSize(), growBy);
+    return built;
 }

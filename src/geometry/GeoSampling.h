@@ -20,11 +20,25 @@ class CGeoEntity;
 // or surface comes near), visit nothing and give 0.
 constexpr double GEO_MAX_WALK_STEPS = 1e7;
 
+// The number of values WalkParameters(a, b, s) visits, known before the
+// walk (at most one more than the walk's own ending gives: the tolerance at
+// b can end it a step early); 0 when the walk would be refused. Callers size
+// their point lists with it, so that a long walk appends into one block
+// instead of growing it again and again.
+inline double WalkStepCount(double a, double b, double s) {
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return 0.0;
+    if (!(s > 0.0))
+        return 2.0;
+    const double steps = (b - a) / s;
+    if (steps > GEO_MAX_WALK_STEPS)
+        return 0.0;
+    return steps > 0.0 ? std::ceil(steps) + 1.0 : 1.0;
+}
+
 template <class Visit>
 int WalkParameters(double a, double b, double s, Visit&& visit) {
-    if (!std::isfinite(a) || !std::isfinite(b))
-        return 0;
-    if (s > 0.0 && (b - a) / s > GEO_MAX_WALK_STEPS)
+    if (WalkStepCount(a, b, s) == 0.0)
         return 0;
     for (long long k = 0;; ++k) {
         double t = a + static_cast<double>(k) * s;
