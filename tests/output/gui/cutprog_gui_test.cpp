@@ -16,7 +16,7 @@
 #include "output/CutDlg.h"
 #include "output/CutProgDlg.h"
 #include "support/FakePrinterSystem.h"
-#include "wx_environment.h"
+#include "support/wx/WxEnvironment.h"
 
 namespace {
 

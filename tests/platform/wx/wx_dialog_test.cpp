@@ -27,7 +27,7 @@
 #include "platform/wx/WxMessageSink.h"
 #include "platform/wx/WxWnd.h"
 #include "support/RecordingMessageSink.h"
-#include "wx_environment.h"
+#include "support/wx/WxEnvironment.h"
 
 namespace {
 

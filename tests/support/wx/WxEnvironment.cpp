@@ -1,6 +1,7 @@
 // Starts the wx application once for the windowed tests (not for test
 // discovery, which must work without a display) and installs the wx
-// dialog layer.
+// dialog layer. Linked into every windowed test program; the environment
+// registers itself when the program refers to WxReady.
 
 #include <cstdlib>
 
@@ -9,7 +10,7 @@
 #include <wx/init.h>
 
 #include "platform/wx/WxDialogLayer.h"
-#include "wx_environment.h"
+#include "support/wx/WxEnvironment.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ public:
     void SetUp() override {
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
             return;
-        static char name[] = "kv4_platform_wx_tests";
+        static char name[] = "kv4_gui_tests";
         static char* argv[] = {name, nullptr};
         int argc = 1;
         wxApp::SetInstance(new wxApp());
