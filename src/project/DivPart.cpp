@@ -16,6 +16,7 @@
 #include "project/RoughProc.h"
 #include "project/SurfProc.h"
 #include "project/SurfaceTurn.h"
+#include "project/TakeChanged.h"
 
 namespace {
 
@@ -622,10 +623,7 @@ int CDivPart::SetSurfaceCount(int count) {
         if (!rough)
             continue;
         const int32_t cutFromTop = (!rotaryUnit || count == 1) ? 0 : (rough->m_partial == 0 ? 1 : rough->m_cutFromTop);
-        if (cutFromTop != rough->m_cutFromTop) {
-            rough->m_cutFromTop = cutFromTop;
-            changed = 1;
-        }
+        changed |= TakeChanged(rough->m_cutFromTop, cutFromTop);
     }
     if (FitProcessAreas() || changed)
         ShowMessage(IDS_PART_PROCESSES_CHANGED, MB_OK | MB_ICONINFORMATION);

@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 #include "project/ProjectIds.h"
+#include "project/TakeChanged.h"
 
 namespace {
 
@@ -90,10 +91,7 @@ int CFinishProc::EditArea(int surfaceCount, CGeometry* sideGeometry, CModelFrame
         c2 = dlg.m_corner2;
     }
     int changed = 0;
-    if (partial != m_partial) {
-        m_partial = partial;
-        changed = 1;
-    }
+    changed |= TakeChanged(m_partial, partial);
     if (CornersDiffer(c1, c2)) {
         TakeCorners(c1, c2);
         changed = 1;
@@ -114,22 +112,10 @@ int CFinishProc::EditPathType() {
     if (dlg.DoModal() != IDOK)
         return 0;
     int changed = 0;
-    if (dlg.m_pathType != m_pathType) {
-        m_pathType = dlg.m_pathType;
-        changed = 1;
-    }
-    if (dlg.m_startCorner != m_startCorner) {
-        m_startCorner = dlg.m_startCorner;
-        changed = 1;
-    }
-    if (dlg.m_outlineOnly != m_outlineOnly) {
-        m_outlineOnly = dlg.m_outlineOnly;
-        changed = 1;
-    }
-    if (dlg.m_optimizedPitch != m_optimizedPitch) {
-        m_optimizedPitch = dlg.m_optimizedPitch;
-        changed = 1;
-    }
+    changed |= TakeChanged(m_pathType, dlg.m_pathType);
+    changed |= TakeChanged(m_startCorner, dlg.m_startCorner);
+    changed |= TakeChanged(m_outlineOnly, dlg.m_outlineOnly);
+    changed |= TakeChanged(m_optimizedPitch, dlg.m_optimizedPitch);
     if (changed)
         ResetToolPath();
     return changed;

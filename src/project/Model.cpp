@@ -23,6 +23,7 @@
 #include "project/ModelIds.h"
 #include "project/ProjectErrors.h"
 #include "project/SurfaceTurn.h"
+#include "project/TakeChanged.h"
 
 namespace {
 
@@ -342,10 +343,7 @@ int CModel::EditModel() {
         m_scale = scale;
         changed = reshape = 1;
     }
-    if (size.m_keepRatio != m_keepRatio) {
-        m_keepRatio = size.m_keepRatio;
-        changed = 1;
-    }
+    changed |= TakeChanged(m_keepRatio, size.m_keepRatio);
     takeReal(size.m_surfaceTolerance, m_chordTolerance);
     takeReal(size.m_angleTolerance, m_angleTolerance);
     takeInt(size.m_topSurface, m_topSurface);

@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 #include "project/ProjectIds.h"
+#include "project/TakeChanged.h"
 
 CRoughProc::CRoughProc(const char* name) : CFinishProc(name) {
     m_kind = PROC_ROUGHING;
@@ -70,22 +71,13 @@ int CRoughProc::EditArea(int surfaceCount, CGeometry* sideGeometry, CModelFrame*
         c2 = dlg.m_corner2;
     }
     int changed = 0;
-    if (partial != m_partial) {
-        m_partial = partial;
-        changed = 1;
-    }
-    if (marginOnly != m_marginOnly) {
-        m_marginOnly = marginOnly;
-        changed = 1;
-    }
+    changed |= TakeChanged(m_partial, partial);
+    changed |= TakeChanged(m_marginOnly, marginOnly);
     if (CornersDiffer(c1, c2)) {
         TakeCorners(c1, c2);
         changed = 1;
     }
-    if (cutFromTop != m_cutFromTop) {
-        m_cutFromTop = cutFromTop;
-        changed = 1;
-    }
+    changed |= TakeChanged(m_cutFromTop, cutFromTop);
     if (changed)
         ResetToolPath();
     return changed;

@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 #include "project/ProjectIds.h"
+#include "project/TakeChanged.h"
 
 namespace {
 
@@ -97,10 +98,7 @@ int CSurfProc::EditArea(int surfaceCount, CGeometry* sideGeometry, CModelFrame* 
         pathStale = 1;
     }
     // Set Z0 acts only when the cutting data is written, not on the path.
-    if (setZ0 != m_setZ0) {
-        m_setZ0 = setZ0;
-        changed = 1;
-    }
+    changed |= TakeChanged(m_setZ0, setZ0);
     if (pathStale)
         ResetToolPath();
     return pathStale || changed ? 1 : 0;
@@ -115,14 +113,8 @@ int CSurfProc::EditPathType() {
     if (dlg.DoModal() != IDOK)
         return 0;
     int changed = 0;
-    if (dlg.m_pathType != m_pathType) {
-        m_pathType = dlg.m_pathType;
-        changed = 1;
-    }
-    if (dlg.m_startCorner != m_startCorner) {
-        m_startCorner = dlg.m_startCorner;
-        changed = 1;
-    }
+    changed |= TakeChanged(m_pathType, dlg.m_pathType);
+    changed |= TakeChanged(m_startCorner, dlg.m_startCorner);
     if (changed)
         ResetToolPath();
     return changed;
