@@ -2,8 +2,6 @@
 
 #include <climits>
 
-namespace {
-
 int ClampToInt(int64_t v) {
     if (v > INT_MAX)
         return INT_MAX;
@@ -11,8 +9,6 @@ int ClampToInt(int64_t v) {
         return INT_MIN;
     return static_cast<int>(v);
 }
-
-}  // namespace
 
 int MulDiv(int a, int b, int c) {
     if (c == 0)

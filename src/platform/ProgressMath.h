@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// v limited to the int range.
+int ClampToInt(int64_t v);
+
 // a * b / c rounded to the nearest integer (halves away from zero), computed
 // without overflow; -1 when c is 0 or the result does not fit an int.
 int MulDiv(int a, int b, int c);

@@ -83,12 +83,7 @@ int CProgressDialog::StepIt() {
     if (!m_bar.IsAttached())
         return 0;
     int previous = m_bar.StepIt();
-    int64_t labelled = static_cast<int64_t>(previous) + m_step;
-    if (labelled > INT_MAX)
-        labelled = INT_MAX;
-    if (labelled < INT_MIN)
-        labelled = INT_MIN;
-    UpdatePercent(static_cast<int>(labelled));
+    UpdatePercent(ClampToInt(static_cast<int64_t>(previous) + m_step));
     return previous;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/ui/DialogBackend.h"
 #include "app/ui/UiStrings.h"
+#include "platform/ProgressMath.h"
 #include "platform/StringTable.h"
 
 CProgressDlg::CProgressDlg(unsigned captionId)
@@ -62,12 +63,7 @@ int CProgressDlg::StepIt() {
     if (!m_bar.IsAttached())
         return 0;
     int previous = m_bar.StepIt();
-    int64_t labelled = static_cast<int64_t>(previous) + m_step;
-    if (labelled > INT_MAX)
-        labelled = INT_MAX;
-    if (labelled < INT_MIN)
-        labelled = INT_MIN;
-    UpdatePercent(static_cast<int>(labelled));
+    UpdatePercent(ClampToInt(static_cast<int64_t>(previous) + m_step));
     return previous;
 }
 
