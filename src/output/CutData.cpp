@@ -144,25 +144,6 @@ TBox<double> MeasurePoints(const CGeometry& g) {
     return box;
 }
 
-std::unique_ptr<CPrintStream> MakeChannel(const OutputSettings& settings, const tagSIMULATORDATA& simulator) {
-    switch (settings.destination) {
-        case OUTPUT_TO_PRINTER: {
-            auto spool = std::make_unique<CPrintSpool>();
-            spool->SetPrinterName(settings.printerName);
-            return spool;
-        }
-        case OUTPUT_TO_FILE:
-            return std::make_unique<CPrintToFile>();
-        case OUTPUT_TO_SIMULATOR: {
-            auto file = std::make_unique<CPrintToVKarvex>();
-            file->SimulatorData() = simulator;
-            return file;
-        }
-        default:
-            return nullptr;
-    }
-}
-
 // Heights of a layered walk: top, top - step, top - 2 step, ... down to the
 // first height at or below bottom (tolerance rule), which is replaced by
 // bottom and ends the series. Each height is computed from the top rather
@@ -195,6 +176,25 @@ private:
 };
 
 }  // namespace
+
+std::unique_ptr<CPrintStream> CCutData::CreateChannel() const {
+    switch (m_settings.destination) {
+        case OUTPUT_TO_PRINTER: {
+            auto spool = std::make_unique<CPrintSpool>();
+            spool->SetPrinterName(m_settings.printerName);
+            return spool;
+        }
+        case OUTPUT_TO_FILE:
+            return std::make_unique<CPrintToFile>();
+        case OUTPUT_TO_SIMULATOR: {
+            auto file = std::make_unique<CPrintToVKarvex>();
+            file->SimulatorData() = m_simulatorData;
+            return file;
+        }
+        default:
+            return nullptr;
+    }
+}
 
 IFormClearing& CCutData::FormClearing() const {
     return m_formClearing ? *m_formClearing : DefaultFormClearing();
@@ -251,7 +251,7 @@ int CCutData::RunOutput(CGeometry* path, CGeometry* frameGeometry, IProgress* pr
 
     std::unique_ptr<CPrintStream> channel;
     try {
-        channel = MakeChannel(m_settings, m_simulatorData);
+        channel = CreateChannel();
     } catch (const std::exception& e) {
         ReportOutputException(e);
         return 0;

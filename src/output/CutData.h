@@ -15,6 +15,7 @@
 // channel.
 
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "geometry/Box.h"
@@ -84,6 +85,11 @@ public:
     // and, only when it was, the channel is closed (a print job that is not
     // closed is cancelled).
     int OutputCutData(CGeometry* path, CGeometry* frameGeometry, IProgress* progress);
+
+    // A new channel for the settings' destination (not yet open): the
+    // printer queue named by printerName, a file, or the simulator file with
+    // a copy of the simulator record; null for an unknown destination.
+    std::unique_ptr<CPrintStream> CreateChannel() const;
 
     // The walks by process kind and path type, over the tool path and its
     // box as OutputCutData set them. Each returns 1, or 0 at the first
