@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "geometry/Tolerance.h"
+#include "output/NcCode.h"
 #include "output/PrintStream.h"
 #include "platform/NumText.h"
 
 namespace {
 
 constexpr double kJogApproachDistance = 1.0;
-constexpr double kSecondsPerMinute = 60.0;
 
 template <class Writer>
 int MoveWith(const CCursorKey& key, const CVector& target) {
@@ -134,16 +134,16 @@ int CCsrKeyQpl1::End() {
 
 int CCsrKeyNcCode::Begin() {
     const OutputSettings& s = m_settings;
-    if (s.workCoordinate < 1 || s.workCoordinate > 6)
+    if (!CNcCode::IsWorkCoordinate(s.workCoordinate))
         return 0;
     int top = 0;
     if (!ToMicrons(s.workArea.z, top))
         return 0;
-    if (!WriteLine("%\nG90\n") || !WriteLine(FormatC("G%d\n", 53 + s.workCoordinate)) || !WriteLine("G01\n"))
+    if (!CNcCode::WriteProgramStart(*this))
         return 0;
     if (!WriteLine(spindleOn == 1 ? FormatC("M03S%d\n", s.spindleSpeed) : std::string("M05\n")))
         return 0;
-    if (raiseTool == 1 && !WriteLine(FormatC("F%.1f\nZ%d\n", s.moveSpeed * kSecondsPerMinute, top)))
+    if (raiseTool == 1 && !WriteLine(FormatC("F%.1f\nZ%d\n", s.moveSpeed * CNcCode::kSecondsPerMinute, top)))
         return 0;
     return 1;
 }
@@ -155,10 +155,10 @@ int CCsrKeyNcCode::MoveTo(const CVector& p) {
         !ToMicrons(s.approachDistance, approach))
         return 0;
     if (raiseTool != 1)
-        return WriteLine(FormatC("F%.1f\nX%dY%dZ%d\n", s.moveSpeed * kSecondsPerMinute, x, y, z));
+        return WriteLine(FormatC("F%.1f\nX%dY%dZ%d\n", s.moveSpeed * CNcCode::kSecondsPerMinute, x, y, z));
     const long long above = std::max(static_cast<long long>(approach), static_cast<long long>(z) + approach);
     return WriteLine(FormatC("X%dY%dZ%d\n", x, y, top)) && WriteLine(FormatC("Z%lld\n", above)) &&
-                   WriteLine(FormatC("F%.1f\nZ%d\n", s.zSpeed * kSecondsPerMinute, z))
+                   WriteLine(FormatC("F%.1f\nZ%d\n", s.zSpeed * CNcCode::kSecondsPerMinute, z))
                ? 1
                : 0;
 }

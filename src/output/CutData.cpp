@@ -127,6 +127,21 @@ int CCutData::IsReversedPathType(int pathType) {
     return pathType == 12 || pathType == 14 || pathType == 22 || pathType == 32 ? 1 : 0;
 }
 
+int CCutData::StartCornerIndex(int startCorner, int reversed) {
+    switch (startCorner) {
+        case 1:
+            return reversed ? 3 : 0;
+        case 2:
+            return reversed ? 2 : 1;
+        case 3:
+            return reversed ? 0 : 3;
+        case 4:
+            return reversed ? 1 : 2;
+        default:
+            return 0;
+    }
+}
+
 namespace {
 
 // The box of every polyline point of g; used when the tool path carries no
@@ -315,26 +330,7 @@ int CCutData::OutputAreaRectangle(double z) {
     const int reversed = IsReversedPathType(m_settings.pathType);
     if (reversed)
         std::reverse(corners, corners + 4);
-    // Index of the named corner (1 lower left, 2 lower right, 3 upper left,
-    // 4 upper right) in the list as ordered.
-    int start = 0;
-    switch (m_settings.startCorner) {
-        case 1:
-            start = reversed ? 3 : 0;
-            break;
-        case 2:
-            start = reversed ? 2 : 1;
-            break;
-        case 3:
-            start = reversed ? 0 : 3;
-            break;
-        case 4:
-            start = reversed ? 1 : 2;
-            break;
-        default:
-            start = 0;
-            break;
-    }
+    const int start = StartCornerIndex(m_settings.startCorner, reversed);
     const CVector& o = m_settings.originOffset;
     for (int i = 0; i < 5; ++i) {
         const CVector p = corners[(start + i) % 4] + o;  // no zShift: the layer is a machine height

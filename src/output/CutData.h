@@ -118,6 +118,11 @@ public:
     // roughing), and those that run the area the other way round.
     static int IsScanPathType(int pathType);
     static int IsReversedPathType(int pathType);
+    // Index of the first corner in the list (min.x, min.y), (max.x, min.y),
+    // (max.x, max.y), (min.x, max.y), or in that list reversed: the named
+    // start corner (1 lower left, 2 lower right, 3 upper left, 4 upper
+    // right); 0 for any other corner.
+    static int StartCornerIndex(int startCorner, int reversed);
 
 protected:
     // v rounded half away from zero into out: v + 0.5 for v >= 0, v - 0.5

@@ -22,27 +22,30 @@ constexpr double kFullTurn = 360.0;
 // rather than write them.
 constexpr double kMaxSteps = 1.0e8;
 
-enum class Entry { nothing, wrongClass, clear };
+double SideAngle(const CGeoFrame& frame) {
+    return frame.sideAngle;
+}
 
-// The entry rules of the layer clearings: no form or an empty one leaves
-// nothing to clear, a first entity of the other class is refused, and a
-// wall that does not lean out leaves no band.
+double SideAngle(const CGeoCylFrame& frame) {
+    return frame.endAngle;
+}
+
+// The entry rules of the layer clearings: the frame to clear, or null with
+// the clearing's result: 1 when there is nothing to clear (no form, an
+// empty one, or a wall that does not lean out), 0 for a first entity of
+// the other class.
 template <class Frame>
-Entry FrameOf(const CCutData& writer, const Frame*& frame) {
-    frame = nullptr;
+const Frame* FrameToClear(const CCutData& writer, int& result) {
     const CGeometry* form = writer.GetFrameGeometry();
+    result = 1;
     if (!form || form->GetCount() <= 0)
-        return Entry::nothing;
-    frame = dynamic_cast<const Frame*>(form->GetAt(0));
-    return frame ? Entry::clear : Entry::wrongClass;
-}
-
-int EntryResult(Entry entry) {
-    return entry == Entry::wrongClass ? 0 : 1;
-}
-
-bool LeansOut(double sideAngle) {
-    return IsGreaterTol(sideAngle, 0.0);
+        return nullptr;
+    const auto* frame = dynamic_cast<const Frame*>(form->GetAt(0));
+    if (!frame) {
+        result = 0;
+        return nullptr;
+    }
+    return IsGreaterTol(SideAngle(*frame), 0.0) ? frame : nullptr;
 }
 
 tagRECT2D MovedIn(tagRECT2D r, double by) {
@@ -181,12 +184,10 @@ CVector MachineOffset(const OutputSettings& s) {
 }  // namespace
 
 int CFormClearing::ClearFrameLayer(CCutData& writer, double z) {
-    const CGeoFrame* frame = nullptr;
-    const Entry entry = FrameOf(writer, frame);
-    if (entry != Entry::clear)
-        return EntryResult(entry);
-    if (!LeansOut(frame->sideAngle))
-        return 1;
+    int result = 1;
+    const CGeoFrame* frame = FrameToClear<CGeoFrame>(writer, result);
+    if (!frame)
+        return result;
 
     const OutputSettings& s = writer.Settings();
     const double* m = s.margins;
@@ -222,12 +223,10 @@ int CFormClearing::ClearFrameLayer(CCutData& writer, double z) {
 }
 
 int CFormClearing::ClearCylinderLayer(CCutData& writer, double z) {
-    const CGeoCylFrame* frame = nullptr;
-    const Entry entry = FrameOf(writer, frame);
-    if (entry != Entry::clear)
-        return EntryResult(entry);
-    if (!LeansOut(frame->endAngle))
-        return 1;
+    int result = 1;
+    const CGeoCylFrame* frame = FrameToClear<CGeoCylFrame>(writer, result);
+    if (!frame)
+        return result;
 
     const OutputSettings& s = writer.Settings();
     const double* m = s.margins;
@@ -243,12 +242,10 @@ int CFormClearing::ClearCylinderLayer(CCutData& writer, double z) {
 }
 
 int CFormClearing::ClearRotaryLayer(CCutData& writer, double z) {
-    const CGeoCylFrame* frame = nullptr;
-    const Entry entry = FrameOf(writer, frame);
-    if (entry != Entry::clear)
-        return EntryResult(entry);
-    if (!LeansOut(frame->endAngle))
-        return 1;
+    int result = 1;
+    const CGeoCylFrame* frame = FrameToClear<CGeoCylFrame>(writer, result);
+    if (!frame)
+        return result;
 
     const OutputSettings& s = writer.Settings();
     const double r = s.toolRadius;
@@ -295,25 +292,9 @@ int CFormClearing::BuildClearingSpiral(const CCutData& writer, CGeoPolyline& out
                              std::fmin(area.x1, outline.x1), std::fmin(area.y1, outline.y1));
     }
 
-    const bool reversed = CCutData::IsReversedPathType(s.pathType) != 0;
-    int start = 0;
-    switch (s.startCorner) {
-        case 1:
-            start = reversed ? 3 : 0;
-            break;
-        case 2:
-            start = reversed ? 2 : 1;
-            break;
-        case 3:
-            start = reversed ? 0 : 3;
-            break;
-        case 4:
-            start = reversed ? 1 : 2;
-            break;
-        default:
-            start = 0;
-            break;
-    }
+    // The rings keep the counter-clockwise order; a reversed path type thus
+    // starts one corner over in Y.
+    const int start = CCutData::StartCornerIndex(s.startCorner, CCutData::IsReversedPathType(s.pathType));
 
     const double step = s.pathInterval;
     if (!IsGreaterTol(step, 0.0))
