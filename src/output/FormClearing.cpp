@@ -190,8 +190,10 @@ int CFormClearing::ClearFrameLayer(CCutData& writer, double z) {
         return result;
 
     const OutputSettings& s = writer.Settings();
+    // The part's margins in the order upper, lower, front, rear, left,
+    // right; front and rear here are the ones that lie at -Y and +Y when
+    // the part is cut from this surface.
     const double* m = s.margins;
-    // The margins on the sides of the surface that run along X.
     double front = 0.0, rear = 0.0;
     switch (s.cuttingSurface) {
         case 1:
