@@ -35,16 +35,6 @@ CCursorKey MakeKey(int commandMode) {
     return key;
 }
 
-std::string WithCrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 // Moves the key's head to target through a file; the file's bytes, or
 // "<none>" when no file was made.
 std::string MoveToFile(CCursorKey& key, const CVector& target, int& result) {

@@ -210,13 +210,7 @@ std::string HeadAndTail(const OutputSettings& settings) {
     w->SetStream(&out);
     EXPECT_EQ(w->Begin(), 1);
     EXPECT_EQ(w->End(), 1);
-    std::string crlf;
-    for (char c : out.text) {
-        if (c == '\n')
-            crlf += '\r';
-        crlf += c;
-    }
-    return crlf;
+    return WithCrLf(out.text);
 }
 
 }  // namespace

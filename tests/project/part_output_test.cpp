@@ -81,16 +81,6 @@ int FileExists(const std::string& path) {
     return ::testing::AssertionSuccess();
 }
 
-std::string WithCrLf(const std::string& bytes) {
-    std::string out;
-    for (char c : bytes) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 std::string BoxStl(double x, double y, double z) {
     const CVector c[8] = {{0, 0, 0}, {x, 0, 0}, {x, y, 0}, {0, y, 0},
                           {0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}};
