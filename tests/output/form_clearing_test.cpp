@@ -122,9 +122,10 @@ void ExpectNear(const std::vector<double>& got, const std::vector<double>& want)
 
 }  // namespace
 
-TEST(FormClearing, NothingToClearOrTheWrongFormClass) {
+TEST(FormClearing, NothingToClearOrNothingItCanClear) {
     // Each layer clearing with the form it does not expect, no form, an
-    // empty one, or walls that do not lean out.
+    // empty one, or walls that do not lean out; and bands that would need
+    // passes without a path interval to step by (endless, so refused).
     CFormClearing clearing;
     using Op = int (CFormClearing::*)(CCutData&, double);
     struct Case {
@@ -132,6 +133,7 @@ TEST(FormClearing, NothingToClearOrTheWrongFormClass) {
         Op op;
         std::unique_ptr<CGeometry> (*form)();
         int result;
+        double interval = 1.0;
     } const cases[] = {
         {"frame, no form", &CFormClearing::ClearFrameLayer, [] { return std::unique_ptr<CGeometry>(); }, 1},
         {"frame, empty form", &CFormClearing::ClearFrameLayer, [] { return std::make_unique<CGeometry>(); },
@@ -149,12 +151,17 @@ TEST(FormClearing, NothingToClearOrTheWrongFormClass) {
          1},
         {"rotary, vertical ends", &CFormClearing::ClearRotaryLayer, [] { return CylinderForm(0.0); }, 1},
         {"rotary given a flat frame", &CFormClearing::ClearRotaryLayer, [] { return FlatForm(); }, 0},
+        {"frame, no path interval", &CFormClearing::ClearFrameLayer, [] { return FlatForm(); }, 0, 0.0},
+        {"cylinder, negative path interval", &CFormClearing::ClearCylinderLayer,
+         [] { return CylinderForm(); }, 0, -1.0},
+        {"rotary, no path interval", &CFormClearing::ClearRotaryLayer, [] { return CylinderForm(); }, 0, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto form = c.form();
         RecordingWriter w;
         Prepare(w, form.get());
+        w.Settings().pathInterval = c.interval;
         EXPECT_EQ((clearing.*c.op)(w, -5.0), c.result);
         EXPECT_TRUE(w.calls.empty());
     }
