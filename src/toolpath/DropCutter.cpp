@@ -24,6 +24,7 @@
 #include "geometry/GeoPolyline.h"
 #include "geometry/Geometry.h"
 #include "geometry/Tolerance.h"
+#include "platform/WorkerThreads.h"
 #include "toolpath/ToolPath.h"
 #include "toolpath/ToolShape.h"
 #include "toolpath/TpEnvelope.h"
@@ -218,7 +219,6 @@ struct WorkerShared {
     std::atomic<bool> stop{false};
     std::atomic<long long> walked{0};
     std::atomic<int> failed{0};
-    std::atomic<int> outOfMemory{0};
     std::mutex mutex;
     std::condition_variable wake;
     int finished = 0;
@@ -447,7 +447,9 @@ int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, in
                 }
             }
         } catch (const std::bad_alloc&) {
-            shared.outOfMemory = 1;
+            // Held for the run: the calling thread shows it after the join.
+            ReportMemoryException();
+            shared.failed = 1;
             shared.stop = true;
         } catch (...) {
             shared.failed = 1;
@@ -460,17 +462,19 @@ int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, in
         shared.wake.notify_all();
     };
 
-    std::vector<std::thread> pool;
-    try {
-        for (int w = 0; w < workers; ++w)
-            pool.emplace_back(work, cutters[static_cast<size_t>(w)].get());
-    } catch (...) {
-        // No thread could be started: the ones running stop, and the pass
-        // fails as one that ran out of memory.
-        shared.stop = true;
-        shared.outOfMemory = 1;
+    // Messages the workers raise are shown by this thread after the join.
+    CWorkerThreads pool;
+    int startFailed = 0;
+    for (int w = 0; w < workers && !startFailed; ++w) {
+        CToolShape* cutter = cutters[static_cast<size_t>(w)].get();
+        if (!pool.Start([&work, cutter] { work(cutter); })) {
+            // The ones running stop, and the pass fails as one that ran out
+            // of memory.
+            shared.stop = true;
+            startFailed = 1;
+        }
     }
-    const int started = static_cast<int>(pool.size());
+    const int started = pool.Count();
 
     // Only this thread talks to the progress object: one position per
     // step of the bar, and a cancel query at least every kCancelPoll.
@@ -508,12 +512,10 @@ int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, in
             lock.lock();
         }
     }
-    for (std::thread& t : pool)
-        t.join();
-
-    if (shared.outOfMemory)
-        throw std::bad_alloc();
-    if (cancelled || shared.failed)
+    // One message for the run: a worker's, or else the failed start's.
+    if (!pool.Join() && startFailed)
+        ReportMemoryException();
+    if (cancelled || shared.failed || startFailed)
         return 0;
     if (progress != nullptr) {
         while (position < finalPosition) {

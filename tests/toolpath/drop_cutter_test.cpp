@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "geometry/GeoPolyMesh.h"
@@ -17,7 +18,9 @@
 #include "geometry/Geometry.h"
 #include "geometry/Tolerance.h"
 #include "libraries/ToolLib.h"
+#include "support/RecordingMessageSink.h"
 #include "support/ScriptedProgress.h"
+#include "toolpath/FailingWorkersPass.h"
 #include "toolpath/DropCutter.h"
 #include "toolpath/PathParam.h"
 #include "toolpath/ToolShape.h"
@@ -401,6 +404,9 @@ TEST(DropCutterPass, ProgressAndCancel) {
         }
         ASSERT_FALSE(positions.empty());
         EXPECT_EQ(833, positions.back());
+        // The workers never touch the progress object.
+        for (const ScriptedProgress::Call& call : progress.Calls())
+            ASSERT_EQ(std::this_thread::get_id(), call.thread) << call.op;
         for (size_t i = 1; i < positions.size(); ++i)
             ASSERT_LE(positions[i - 1], positions[i]);
         if (accelerated) {
@@ -417,6 +423,21 @@ TEST(DropCutterPass, ProgressAndCancel) {
         EXPECT_EQ(1, cancelling.WasCancelled());
         EXPECT_EQ(0, cancelled.GetCount());
     }
+}
+
+// Every worker runs out of memory: the user hears of it once, from the
+// calling thread, and the failed pass leaves no path.
+TEST(DropCutterPass, WorkersOutOfMemoryReachTheUserOnceFromTheCallingThread) {
+    RecordingMessageSink sink;
+    const FailingWorkersResult run = RunPassWithFailingWorkers();
+    EXPECT_EQ(0, run.result);
+    EXPECT_EQ(0, run.polylines);
+    ASSERT_EQ(1u, sink.Count());
+    const RecordingMessageSink::Shown& shown = sink.Messages()[0];
+    EXPECT_EQ(IDS_GEO_OUT_OF_MEMORY, shown.request.id);
+    EXPECT_EQ("Out of memory.", shown.request.text);
+    EXPECT_EQ(static_cast<unsigned>(MB_OK | MB_ICONERROR), shown.request.type);
+    EXPECT_EQ(std::this_thread::get_id(), shown.thread);
 }
 
 // --- Plain and accelerated passes give the same path bit for bit ------------
