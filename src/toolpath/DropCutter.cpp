@@ -104,11 +104,12 @@ int WalkPrimitives(const CToolPath& gen, Visitor& visitor) {
             if (mesh->GetFacet(f, facet) && !visitor.Facet(facet))
                 return 0;
         }
-        const int ridges = mesh->ridges.GetSize();
+        const CGeoIndexRidgeArray& ridgeList = *gen.GetRidges(i);
+        const int ridges = ridgeList.GetSize();
         for (int r = 0; r < ridges; ++r) {
             if (!visitor.Tick())
                 return 0;
-            if (mesh->GetRidge(r, edge) && !visitor.Edge(edge))
+            if (mesh->GetRidge(ridgeList, r, edge) && !visitor.Edge(edge))
                 return 0;
         }
         const int vertices = mesh->vertices.GetSize();
@@ -118,6 +119,28 @@ int WalkPrimitives(const CToolPath& gen, Visitor& visitor) {
             if (!visitor.Vertex(mesh->vertices[v]))
                 return 0;
         }
+    }
+    return 1;
+}
+
+// A facet offset ends where its facet does; between the offsets of two
+// neighbouring facets only their common edge holds the cutter up. A mesh
+// without ridges (the facet groups of an import come so) gets them for the
+// length of the pass, made as the mesh's own BuildRidges would make them;
+// the caller's meshes stay as they are, and meshes with ridges are walked
+// unchanged.
+int MakeMissingRidges(const CToolPath& gen, std::vector<std::unique_ptr<CGeoIndexRidgeArray>>& made) {
+    made.clear();
+    const int meshes = gen.GetMeshCount();
+    made.resize(static_cast<size_t>(std::max(0, meshes)));
+    for (int i = 0; i < meshes; ++i) {
+        const CGeoPolyMesh* mesh = gen.GetMesh(i);
+        if (mesh == nullptr || mesh->ridges.GetSize() > 0 || mesh->faces.GetSize() == 0)
+            continue;
+        std::unique_ptr<CGeoIndexRidgeArray> ridges = std::make_unique<CGeoIndexRidgeArray>();
+        if (!mesh->MakeRidges(*ridges))
+            return 0;
+        made[static_cast<size_t>(i)] = std::move(ridges);
     }
     return 1;
 }
@@ -626,6 +649,11 @@ int CToolPath::MakeDropCutterPath(int rough) {
     if (list.GetSize() == 0)
         return 1;
     setup.envelopes = &list;
+
+    std::vector<std::unique_ptr<CGeoIndexRidgeArray>> ridges;
+    FieldScope<std::vector<std::unique_ptr<CGeoIndexRidgeArray>>> ridgeScope(madeRidges, &ridges);
+    if (!MakeMissingRidges(*this, ridges))
+        return 0;
 
     const tagDROPCUTTEROPTIONS options = GetDropCutterOptions();
     const int fed = options.accelerated ? FeedAccelerated(*this, setup, tool, options.threads, progress)

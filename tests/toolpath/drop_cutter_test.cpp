@@ -23,6 +23,7 @@
 #include "toolpath/FailingWorkersPass.h"
 #include "toolpath/DropCutter.h"
 #include "toolpath/PathParam.h"
+#include "toolpath/path_values.h"
 #include "toolpath/ToolShape.h"
 
 namespace {
@@ -452,20 +453,6 @@ void BuildEqualityModel(CGeometry& model) {
     AddBlock(model, Box(2, -4, -1, 6, 4.5, 3.5));
 }
 
-std::vector<double> Flatten(const CGeometry& out) {
-    std::vector<double> values;
-    for (int e = 0; e < out.GetCount(); ++e) {
-        const auto* line = static_cast<const CGeoPolyline*>(out.GetAt(e));
-        values.push_back(-1.0 - line->points.GetSize());  // polyline boundaries count too
-        for (int i = 0; i < line->points.GetSize(); ++i) {
-            values.push_back(line->points[i].x);
-            values.push_back(line->points[i].y);
-            values.push_back(line->points[i].z);
-        }
-    }
-    return values;
-}
-
 TEST(DropCutterPass, AcceleratedPassEqualsPlainPassBitForBit) {
     CGeometry model;
     BuildEqualityModel(model);
@@ -499,7 +486,7 @@ TEST(DropCutterPass, AcceleratedPassEqualsPlainPassBitForBit) {
             auto cutter = MakeCutter(c.toolType, 4.0, 0.3, 0.1, 0.05);
             CGeometry out;
             ASSERT_EQ(1, p.CreatePath(&model, &out, cutter.get(), nullptr, nullptr));
-            const std::vector<double> values = Flatten(out);
+            const std::vector<double> values = PathValues(out);
             if (mode == 0) {
                 reference = values;
                 // Not a floor-only path: the model lifted it.
