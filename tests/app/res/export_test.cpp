@@ -73,9 +73,9 @@ TEST_F(BundleTest, TheExportToolWritesEveryRegisteredTemplate) {
     const std::string out = m_dir.File("en.lang");
     ASSERT_EQ(0, std::system(("\"" KV4_EXPORT_LANG "\" \"" + out + "\"").c_str()));
     const CResourceSet exported = ReadLanguageBundle(out);
-    // The tool registers the templates of every subsystem: more than this
-    // test program knows of, and at least the About box and the output dialogs.
-    for (unsigned id : {100u, 294u})
+    // The tool registers the templates of every subsystem, among them the
+    // About box and the dialog layer's own.
+    for (unsigned id : {100u, 206u, 294u, 403u, 406u})
         EXPECT_EQ(1u, exported.templates.count(id)) << id;
     EXPECT_EQ(BuiltInStrings().size(), exported.strings.size());
     EXPECT_EQ(BuiltInPictureSet().pictures.size(), exported.pictures.size());

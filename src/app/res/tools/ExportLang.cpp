@@ -8,7 +8,10 @@
 
 #include "app/res/AboutDlg.h"
 #include "app/res/LanguageBundle.h"
+#include "app/ui/ApproxSurfDlg.h"
 #include "app/ui/OutputFileDlg.h"
+#include "app/ui/ReadModelDlg.h"
+#include "app/ui/XVLImpOptDlg.h"
 #include "dialogs/setup/CutPositionIds.h"
 #include "output/CutProgDlg.h"
 
@@ -20,6 +23,9 @@ int main(int argc, char** argv) {
     // The templates the subsystems register at start-up.
     RegisterAboutTemplate();
     RegisterOutputFileTemplate();
+    RegisterReadModelTemplate();
+    RegisterXVLImpOptTemplate();
+    RegisterApproxSurfTemplate();
     RegisterCutDialogTemplates();
     RegisterCutPositionTemplates();
     try {
