@@ -74,21 +74,23 @@ int RasterSurface::Blit(RasterSurface* target, const RECT* rect, uint32_t rop) c
     if (!IsCreated() || !target || !PatternFree(rop))
         return 0;
     const RECT& r = rect ? *rect : m_rect;
-    int w = r.right - r.left;
-    int h = r.bottom - r.top;
+    int64_t w = int64_t{r.right} - r.left;
+    int64_t h = int64_t{r.bottom} - r.top;
     if (m_kind == kPrint) {
         w = m_width;
         h = m_height;
     }
-    // Source (sx, sy) goes to (r.left + sx, r.top + sy); keep both inside.
-    const int x0 = std::max(0, -r.left);
-    const int y0 = std::max(0, -r.top);
-    const int x1 = std::min({w, m_width, target->m_width - r.left});
-    const int y1 = std::min({h, m_height, target->m_height - r.top});
-    for (int y = y0; y < y1; ++y) {
-        const uint32_t* src = Row(y);
-        uint32_t* dst = target->Row(r.top + y) + r.left;
-        for (int x = x0; x < x1; ++x)
+    // Source (sx, sy) goes to (r.left + sx, r.top + sy); keep both inside
+    // (in 64 bits: a far-off rectangle must not overflow).
+    const int64_t left = r.left, top = r.top;
+    const int64_t x0 = std::max<int64_t>(0, -left);
+    const int64_t y0 = std::max<int64_t>(0, -top);
+    const int64_t x1 = std::min<int64_t>({w, m_width, target->m_width - left});
+    const int64_t y1 = std::min<int64_t>({h, m_height, target->m_height - top});
+    for (int64_t y = y0; y < y1; ++y) {
+        const uint32_t* src = Row(static_cast<int>(y));
+        uint32_t* dst = target->Row(static_cast<int>(top + y)) + left;
+        for (int64_t x = x0; x < x1; ++x)
             dst[x] = ApplyRop3(rop, src[x], dst[x]);
     }
     return 1;

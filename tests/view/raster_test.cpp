@@ -127,6 +127,8 @@ TEST(RasterSurface, BlitUsesTheLastRectangleWhenGivenNoneAndPrintSurfacesTheirOw
     EXPECT_EQ(1, s.Blit(&target, &at, RASTER_SRCCOPY));
     EXPECT_EQ(Where(20, 20, [](int x, int y) { return x >= 15 && y < 5; }), Painted(target));
     EXPECT_EQ(0, s.Blit(&target, &at, 0x00F00021));  // pattern copy
+    RECT far = Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    EXPECT_EQ(1, s.Blit(&target, &far, RASTER_SRCCOPY));  // nothing lands, nothing overflows
     EXPECT_EQ(1, s.BlitAll(&target));
     EXPECT_EQ(kRed, target.GetPixel(9, 9));
 }
