@@ -41,6 +41,11 @@ public:
     void SetCount(int count) { m_vertices.SetCount(count); }
     void SetAt(int i, CGLViewVertex* v) { m_vertices.SetAt(i, v); }
     void Add(CGLViewVertex* v) { m_vertices.Add(v); }
+    // count vertices vertex(0) .. vertex(count - 1).
+    template <class F>
+    void Fill(int count, F vertex) {
+        m_vertices.Fill(count, vertex);
+    }
     const TGrowArray<CGLViewVertex*>& GetVertices() const { return m_vertices; }
 
     int IsClosed() const { return m_closed; }
@@ -57,6 +62,7 @@ public:
     void SetAlpha(float alpha) { m_alpha = alpha; }
     const TGrowArray<CGLViewVertex*>* GetScanRing() const { return m_scanRing.get(); }
     const tagTVECTOR<float>* GetNormal() const { return &m_normal; }
+    void SetNormal(const tagTVECTOR<float>& n) { m_normal = n; }
 
     // The normal of the model, world (also stored) or projected positions;
     // 0 and out untouched for fewer than three vertices.

@@ -48,12 +48,13 @@ public:
         }
     }
 
-    // Sets the count, growing the chain to count / 4 further nodes; slots
+    // Sets the count, growing the chain as far as the count needs; slots
     // from the old count up to the new one are cleared.
     void SetCount(int count) {
         if (count < 0)
             count = 0;
-        Grow(count / kSlots);
+        // Nodes for the slots beyond the first four only: a quad needs none.
+        Grow(count > 0 ? (count - 1) / kSlots : 0);
         // One walk down the chain, however many slots are cleared.
         Node* n = &m_first;
         for (int k = 0; n && k <= (count - 1) / kSlots; ++k, n = n->next.get())
@@ -63,6 +64,19 @@ public:
                     n->slots[s] = T();
             }
         m_count = count;
+    }
+    // count elements element(0) .. element(count - 1) in one walk down the
+    // chain (filling a long polyline slot by slot would walk it each time).
+    template <class F>
+    void Fill(int count, F element) {
+        m_count = 0;
+        SetCount(count);
+        Node* n = &m_first;
+        for (int i = 0; i < m_count; ++i) {
+            if (i > 0 && i % kSlots == 0)
+                n = n->next.get();
+            n->slots[i % kSlots] = element(i);
+        }
     }
     void Add(T element) {
         SetAt(m_count, element);

@@ -187,6 +187,13 @@ TEST(TGrowArray, ChainsNodesOfFourSlots) {
     a.Clear();
     EXPECT_EQ(a.GetCount(), 0);
     EXPECT_EQ(a.GetNodeCount(), 1);
+    a.SetCount(4);  // however a quad is made, it needs no node
+    EXPECT_EQ(a.GetNodeCount(), 1);
+    a.Fill(4, [&v](int i) { return &v[i]; });
+    EXPECT_EQ(a.GetNodeCount(), 1);
+    a.Fill(6, [&v](int i) { return &v[i]; });
+    EXPECT_EQ(a.GetNodeCount(), 2);
+    EXPECT_EQ(a.GetAt(5), &v[5]);
 
     // A long chain is freed without recursion.
     TGrowArray<int*> big;

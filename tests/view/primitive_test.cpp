@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "view/3DTransform.h"
+#include "TopView.h"
 #include "view/GLViewIndexArray.h"
 #include "view/GLViewVertexArray.h"
-#include "view/IGLViewVertexBuffer.h"
+#include "view/GLViewVertexBuffer.h"
 
 using V3 = tagTVECTOR<float>;
 
@@ -57,22 +58,8 @@ TEST(VertexArray, SizingClearsPositionsAndAttachesSlots) {
 }
 
 TEST(VertexArray, PlainVerticesShareOneProjectionMultiPaneKeepFour) {
-    C3DSoftTransform t;
-    tagGLVIEW_CAMERA c;
-    c.eye = V3(0, 0, 10);
-    c.up = V3(0, 1, 0);
-    c.zNear = 1;
-    c.zFar = 100;
-    c.rect = RECT{0, 0, 99, 99};
-    c.projection = 0;
-    c.aspect = 1;
-    c.left = c.bottom = -10;
-    c.right = c.top = 10;
-    t.SetCamera(c, 0, 0, 0);
-    C3DSoftTransform side;
-    c.left = c.bottom = -20;
-    c.right = c.top = 20;
-    side.SetCamera(c, 0, 0, 0);
+    C3DSoftTransform t = TopView(10);
+    C3DSoftTransform side = TopView(20);
 
     TGLViewVertexArray<CGLViewVertex> plain;
     TGLViewVertexArray<CGLViewMultiVertex> multi;
@@ -97,34 +84,22 @@ TEST(VertexArray, PlainVerticesShareOneProjectionMultiPaneKeepFour) {
     EXPECT_EQ(multi.GetAt(0)->GetScreenPoint(2)->x, 62);
 }
 
-namespace {
-
-class FakeOwner : public IGLViewVertexBuffer {
-public:
-    tagTMATRIX matrix, inverse;
-    const tagTMATRIX* GetMatrixData() const override { return &matrix; }
-    const tagTMATRIX* GetInverseMatrixData() const override { return &inverse; }
-};
-
-}  // namespace
-
 TEST(Vertex, MoveToAndMoveByThroughTheOwnersInverse) {
-    FakeOwner owner;  // doubles x and moves by (10, 0, 0)
-    owner.matrix.m[0] = 2.0f;
-    owner.matrix.m[12] = 10.0f;
-    owner.inverse.m[0] = 0.5f;
-    owner.inverse.m[12] = -5.0f;
-    CGLViewVertex v;
-    v.SetOwner(&owner);
-    v.SetPosition(V3(1, 1, 1), 3);
-    v.MoveTo(V3(14, 2, 0));
-    EXPECT_EQ(v.GetPosition()->x, 2.0f);
-    EXPECT_EQ(v.GetWorld()->x, 14.0f);
-    EXPECT_EQ(v.GetValue(), 3);
-    // The offset passes the whole inverse, translation included.
-    v.MoveBy(V3(4, 1, 0));
-    EXPECT_EQ(v.GetPosition()->x, 2.0f + (0.5f * 4 - 5));
-    EXPECT_EQ(v.GetPosition()->y, 3.0f);
+    CGLViewVertexBuffer owner;  // doubles x and moves by (10, 0, 0)
+    owner.Init(GLVIEW_TYPE_POINTS, 1, 0);
+    tagTMATRIX m;
+    m.m[0] = 2.0f;
+    m.m[12] = 10.0f;
+    owner.SetMatrix(m);
+    CGLViewVertex* v = owner.SetVertex(0, 1, 1, 1, 3);
+    v->MoveTo(V3(14, 2, 0));
+    EXPECT_EQ(v->GetPosition()->x, 2.0f);
+    EXPECT_EQ(v->GetWorld()->x, 14.0f);
+    EXPECT_EQ(v->GetValue(), 3);
+    // The offset passes the whole inverse (x / 2 - 5), translation included.
+    v->MoveBy(V3(4, 1, 0));
+    EXPECT_EQ(v->GetPosition()->x, 2.0f + (0.5f * 4 - 5));
+    EXPECT_EQ(v->GetPosition()->y, 3.0f);
 }
 
 namespace {

@@ -263,6 +263,10 @@ TEST(Transform, ZoomByClampsTheFieldOfView) {
         {1.0f, 1000.0f, 0.1f},
         {170.0f, 0.01f, 179.0f},
         {95.0f, 1.0f, 95.0f},
+        // Factors that are not positive would turn the window inside out.
+        {95.0f, 0.0f, 95.0f},
+        {95.0f, -2.0f, 95.0f},
+        {95.0f, NAN, 95.0f},
     };
     EXPECT_NEAR(z5715, 57.24f, 0.01f);
     for (const Case& k : cases) {
