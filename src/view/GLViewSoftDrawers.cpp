@@ -56,7 +56,12 @@ COLORREF CGLViewBaseSoftDrawer::BufferColor(const IGLViewVertexBuffer* buffer, C
 
 POINT CGLViewBaseSoftDrawer::PixelOf(CGLViewVertex* v, const IGLViewVertexBuffer* buffer,
                                      const tagGLVIEW_SOFT_PANE& pane) const {
-    if (IsInteractive() && pane.transform) {
+    return IsInteractive() ? ProjectedPixel(v, buffer, pane) : *v->GetScreenPoint(pane.viewType);
+}
+
+POINT CGLViewBaseSoftDrawer::ProjectedPixel(CGLViewVertex* v, const IGLViewVertexBuffer* buffer,
+                                            const tagGLVIEW_SOFT_PANE& pane) {
+    if (pane.transform) {
         v->ToWorld(*buffer->GetMatrixData());
         v->ToNdc(pane.transform, pane.viewType);
         v->ToScreen(pane.transform, pane.viewType);
@@ -114,15 +119,8 @@ int CGLViewSoftLinesDrawer::DrawBuffer(Raster2D& dc, IGLViewVertexBuffer* buffer
 void CGLViewSoftLinesDrawer::DrawSegment(Raster2D& dc, CGLViewVertex* a, CGLViewVertex* b,
                                          const IGLViewVertexBuffer* buffer, const tagGLVIEW_SOFT_PANE& pane,
                                          COLORREF color, int project) const {
-    if (project && pane.transform) {
-        for (CGLViewVertex* v : {a, b}) {
-            v->ToWorld(*buffer->GetMatrixData());
-            v->ToNdc(pane.transform, pane.viewType);
-            v->ToScreen(pane.transform, pane.viewType);
-        }
-    }
-    const POINT pa = *a->GetScreenPoint(pane.viewType);
-    const POINT pb = *b->GetScreenPoint(pane.viewType);
+    const POINT pa = project ? ProjectedPixel(a, buffer, pane) : *a->GetScreenPoint(pane.viewType);
+    const POINT pb = project ? ProjectedPixel(b, buffer, pane) : *b->GetScreenPoint(pane.viewType);
     if (pa.x == pb.x && pa.y == pb.y) {
         dc.SetPixel(pa.x, pa.y, color);
         return;

@@ -68,6 +68,9 @@ protected:
     // The vertex's pixel in the pane; interactive draws project it first
     // through the buffer's matrix and the pane's camera.
     POINT PixelOf(CGLViewVertex* v, const IGLViewVertexBuffer* buffer, const tagGLVIEW_SOFT_PANE& pane) const;
+    // The vertex taken through the buffer's matrix and the pane's camera.
+    static POINT ProjectedPixel(CGLViewVertex* v, const IGLViewVertexBuffer* buffer,
+                                const tagGLVIEW_SOFT_PANE& pane);
     // A solid pen of the colour and the buffer's line width.
     static void SelectLinePen(Raster2D& dc, const IGLViewVertexBuffer* buffer, COLORREF color);
 

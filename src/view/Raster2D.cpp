@@ -269,6 +269,15 @@ struct EllipseGeometry {
     }
 };
 
+EllipseGeometry EllipseInBox(int left, int top, int right, int bottom) {
+    return EllipseGeometry{(double(left) + right) / 2.0,
+                           (double(top) + bottom) / 2.0,
+                           (double(right) - left) / 2.0,
+                           (double(bottom) - top) / 2.0,
+                           top,
+                           bottom};
+}
+
 // The box with the corners in order; without a pen one pixel smaller.
 void NormaliseBox(int& left, int& top, int& right, int& bottom, bool pen) {
     if (left > right)
@@ -304,12 +313,7 @@ void Raster2D::Ellipse(int left, int top, int right, int bottom) {
     NormaliseBox(left, top, right, bottom, pen);
     if (right <= left || bottom <= top)
         return;
-    const EllipseGeometry e{(double(left) + right) / 2.0,
-                            (double(top) + bottom) / 2.0,
-                            (double(right) - left) / 2.0,
-                            (double(bottom) - top) / 2.0,
-                            top,
-                            bottom};
+    const EllipseGeometry e = EllipseInBox(left, top, right, bottom);
     struct Span {
         Raster2D* self;
         const EllipseGeometry* e;
@@ -325,12 +329,7 @@ void Raster2D::Arc(int left, int top, int right, int bottom, int xs, int ys, int
     NormaliseBox(left, top, right, bottom, true);
     if (right <= left || bottom <= top)
         return;
-    const EllipseGeometry e{(double(left) + right) / 2.0,
-                            (double(top) + bottom) / 2.0,
-                            (double(right) - left) / 2.0,
-                            (double(bottom) - top) / 2.0,
-                            top,
-                            bottom};
+    const EllipseGeometry e = EllipseInBox(left, top, right, bottom);
     const double a0 = AngleOf(xs, ys, e.cx, e.cy);
     double sweep = AngleOf(xe, ye, e.cx, e.cy) - a0;
     if (sweep <= 0.0)
