@@ -30,17 +30,7 @@ uint32_t ApplyRop2(int mode, uint32_t pen, uint32_t dst) {
     if (mode < R2_BLACK || mode > R2_WHITE)
         mode = R2_COPYPEN;
     // mode - 1 is the truth table, indexed by (pen bit << 1) | destination bit.
-    const unsigned table = static_cast<unsigned>(mode - 1);
-    uint32_t r = 0;
-    if (table & 1u)
-        r |= ~pen & ~dst;
-    if (table & 2u)
-        r |= ~pen & dst;
-    if (table & 4u)
-        r |= pen & ~dst;
-    if (table & 8u)
-        r |= pen & dst;
-    return r & 0x00FFFFFFu;
+    return ApplyTruthTable(static_cast<unsigned>(mode - 1), pen, dst);
 }
 
 Raster2D::Raster2D(RasterSurface* surface) : m_surface(surface) {

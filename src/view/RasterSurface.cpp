@@ -18,17 +18,7 @@ bool PatternFree(uint32_t rop) {
 }
 
 uint32_t ApplyRop3(uint32_t rop, uint32_t src, uint32_t dst) {
-    const uint32_t table = (rop >> 16) & 0xFu;  // pattern 0 half
-    uint32_t r = 0;
-    if (table & 1u)
-        r |= ~src & ~dst;
-    if (table & 2u)
-        r |= ~src & dst;
-    if (table & 4u)
-        r |= src & ~dst;
-    if (table & 8u)
-        r |= src & dst;
-    return r & 0x00FFFFFFu;
+    return ApplyTruthTable((rop >> 16) & 0xFu, src, dst);  // the half where the pattern is 0
 }
 
 }  // namespace

@@ -34,6 +34,21 @@ inline COLORREF PixelToColor(uint32_t p) {
     return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
 }
 
+// Two pixel words combined bit by bit through a 4-bit truth table indexed
+// by (a bit << 1) | b bit; the colour bits of the result.
+inline uint32_t ApplyTruthTable(unsigned table, uint32_t a, uint32_t b) {
+    uint32_t r = 0;
+    if (table & 1u)
+        r |= ~a & ~b;
+    if (table & 2u)
+        r |= ~a & b;
+    if (table & 4u)
+        r |= a & ~b;
+    if (table & 8u)
+        r |= a & b;
+    return r & 0x00FFFFFFu;
+}
+
 class RasterSurface {
 public:
     enum Kind { kScreen = 0, kPrint = 1 };
