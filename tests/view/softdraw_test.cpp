@@ -267,10 +267,20 @@ TEST(SoftDrawers, LinesOddCountPolylineClosingAndWireFrameBackFaces) {
         pts.push_back(V3(0.8f, -0.8f, 0));
         Pane p;
         auto b = MakeVertices(GLVIEW_TYPE_LINES, pts, kRed);
-        CGLViewVertexBufferPtrArray list;
-        list.Add(b.get());
-        ASSERT_EQ(1, Draw<CGLViewSoftLinesDrawer>(p, list));
-        EXPECT_EQ(3 * 32, p.Count(kRed));
+        // A highlighted buffer over the first segment, listed first, is
+        // still drawn after the others and so lies on top.
+        auto top = MakeVertices(GLVIEW_TYPE_LINES, {V3(-0.5f, 0.6f, 0), V3(0.5f, 0.6f, 0)}, kBlue);
+        top->SetHighlighted(1);
+        b->SetHighlighted(0);
+        // Through the engine's list of lists: the list makes its own drawer.
+        TGLViewVtBufPtrArray<CGLViewSoftLinesDrawer> lines;
+        lines.Add(top.get());
+        lines.Add(b.get());
+        Project(p, lines);
+        CGLViewSoftDrawList& any = lines;
+        ASSERT_EQ(1, any.DrawBuffers(p.dc, tagGLVIEW_SOFT_REQUEST(), p.pane, 0));
+        EXPECT_EQ(2 * 32, p.Count(kRed));
+        EXPECT_EQ(32, p.Count(kBlue));
     }
     // A closed square strip: closed in a full draw, open interactively.
     const std::vector<V3> square = {V3(-0.5f, -0.5f, 0), V3(0.5f, -0.5f, 0), V3(0.5f, 0.5f, 0),
