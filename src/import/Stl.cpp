@@ -38,10 +38,6 @@ float FloatOfBits(uint32_t bits) {
 // A float32 whose exponent bits are all set is an infinity or a NaN.
 constexpr uint32_t kFloatExponentBits = 0x7F800000u;
 
-}  // namespace
-
-namespace {
-
 bool IsSeparator(unsigned char c) {
     return c <= ' ' || c >= 128;
 }
