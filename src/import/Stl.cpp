@@ -25,10 +25,6 @@ bool StartsWith(const char* line, const char* word) {
     return strncasecmp(line, word, std::strlen(word)) == 0;
 }
 
-uint32_t BitsLE(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 float FloatOfBits(uint32_t bits) {
     float f;
     std::memcpy(&f, &bits, sizeof f);
@@ -164,15 +160,18 @@ std::unique_ptr<CGeoEntity> CStlEntity::ToGeo() const {
 }
 
 int CStlFacet::SetFromBinary(const unsigned char* record) {
-    const unsigned char* p = record + kBinaryCornersOffset;
     uint32_t bits[9];
-    for (uint32_t& b : bits) {
-        b = BitsLE(p);
-        p += 4;
-    }
+    std::memcpy(bits, record + kBinaryCornersOffset, sizeof bits);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    for (uint32_t& b : bits)
+        b = __builtin_bswap32(b);
+#endif
+    // One test for the whole record, not a branch per number.
+    uint32_t nonFinite = 0;
     for (uint32_t b : bits)
-        if ((b & kFloatExponentBits) == kFloatExponentBits)
-            return 0;
+        nonFinite |= static_cast<uint32_t>((b & kFloatExponentBits) == kFloatExponentBits);
+    if (nonFinite)
+        return 0;
     for (int k = 0; k < 3; ++k)
         corner[k] =
             CVector(FloatOfBits(bits[3 * k]), FloatOfBits(bits[3 * k + 1]), FloatOfBits(bits[3 * k + 2]));
