@@ -27,8 +27,21 @@ int OpenNoFollow(const char* path, int extra) {
     return ::open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | extra);
 }
 
-int ApplyFolderMode(int fd) {
-    return ::fchmod(fd, CSecurityAttr::kFolderMode) == 0 ? 1 : 0;
+int ApplyFolderMode(int fd, mode_t mode) {
+    // Re-applying the policy never takes the sticky bit off the scratch folder.
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && (st.st_mode & S_ISVTX))
+        mode |= S_ISVTX;
+    return ::fchmod(fd, mode) == 0 ? 1 : 0;
+}
+
+int ApplyModeToFolder(const char* path, mode_t mode) {
+    int fd = OpenNoFollow(path, O_DIRECTORY);
+    if (fd < 0)
+        return 0;
+    int result = ApplyFolderMode(fd, mode);
+    ::close(fd);
+    return result;
 }
 
 int ApplyFileMode(int fd, const char* path) {
@@ -55,14 +68,8 @@ int ApplySharedAccessMode(const char* path) {
     struct stat st;
     if (::lstat(path, &st) != 0)
         return 0;
-    if (S_ISDIR(st.st_mode)) {
-        int fd = OpenNoFollow(path, O_DIRECTORY);
-        if (fd < 0)
-            return 0;
-        int result = ApplyFolderMode(fd);
-        ::close(fd);
-        return result;
-    }
+    if (S_ISDIR(st.st_mode))
+        return ApplyModeToFolder(path, CSecurityAttr::kFolderMode);
     if (!S_ISREG(st.st_mode))
         return 0;
     int fd = OpenNoFollow(path, 0);
@@ -90,11 +97,11 @@ int CSecurityAttr::ApplyToFile(const char* path) const {
     return ApplySharedAccessMode(path);
 }
 
-int CSecurityAttr::ApplyToFolder(const char* path) const {
+int CSecurityAttr::ApplyToFolder(const char* path, mode_t mode) const {
     if (!m_built || !path)
         return 0;
     struct stat st;
     if (::lstat(path, &st) != 0 || !S_ISDIR(st.st_mode))
         return 0;
-    return ApplySharedAccessMode(path);
+    return ApplyModeToFolder(path, mode);
 }

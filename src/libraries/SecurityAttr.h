@@ -12,16 +12,19 @@
 
 #include <sys/types.h>
 
+#include "platform/FolderModes.h"
+
 // Applies the shared-access policy to one existing folder or regular file
 // (a symbolic link is never followed). 1 when the mode (and, for a file, the
-// folder's group) was set; 0 otherwise. The one place the policy lives: the
-// setup support code calls this too.
+// folder's group) was set; 0 otherwise. A sticky folder stays sticky. The one
+// place the policy lives: the setup support code calls this too.
 int ApplySharedAccessMode(const char* path);
 
 class CSecurityAttr {
 public:
-    static constexpr mode_t kFolderMode = 02775;
-    static constexpr mode_t kFileMode = 0664;
+    static constexpr mode_t kFolderMode = kSharedFolderMode;
+    static constexpr mode_t kScratchFolderMode = ::kScratchFolderMode;  // "Temp"
+    static constexpr mode_t kFileMode = kSharedFileMode;
 
     CSecurityAttr() = default;
     virtual ~CSecurityAttr() = default;
@@ -35,8 +38,9 @@ public:
     // 0 when not built, when path is null or names no regular file, or when
     // the group or mode cannot be set.
     int ApplyToFile(const char* path) const;
-    // The policy for a folder: mode kFolderMode, the group unchanged.
-    int ApplyToFolder(const char* path) const;
+    // The policy for a folder: mode kFolderMode (or kScratchFolderMode), the
+    // group unchanged.
+    int ApplyToFolder(const char* path, mode_t mode = kFolderMode) const;
 
 private:
     int m_built = 0;

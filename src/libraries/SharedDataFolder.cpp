@@ -25,19 +25,16 @@ bool IsFolder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool IsUsableFolder(const std::string& path) {
-    return IsFolder(path) && ::access(path.c_str(), W_OK | X_OK) == 0;
-}
-
-// Creates a folder with the shared rights; an existing folder is left as it
-// is (its rights were chosen by whoever made it).
-bool EnsureSharedFolder(const std::string& path, const CSecurityAttr& security) {
+// Creates a folder with the shared rights (mode); an existing folder is left
+// as it is (its rights were chosen by whoever made it).
+bool EnsureSharedFolder(const std::string& path, const CSecurityAttr& security,
+                        mode_t mode = CSecurityAttr::kFolderMode) {
     if (IsFolder(path))
         return true;
-    if (::mkdir(path.c_str(), CSecurityAttr::kFolderMode & 0777) != 0)
+    if (::mkdir(path.c_str(), mode & 0777) != 0)
         return errno == EEXIST && IsFolder(path);
     // mkdir applies the umask and drops the setgid bit: set the mode itself.
-    security.ApplyToFolder(path.c_str());
+    security.ApplyToFolder(path.c_str(), mode);
     return true;
 }
 
@@ -125,16 +122,21 @@ int CSharedDataFolder::PrepareUnder(const std::string& root, bool createRoot, st
         return 0;
     if (createRoot ? !EnsurePrivateFolders(root) : !IsFolder(root))
         return 0;
+    // Only a data folder that is missing and cannot be made is given up. One
+    // that exists is the shop's, even where this user may only read it: its
+    // libraries load, and its saves fail with their own messages. An empty
+    // private copy instead would hide the shop's tools and cutting data
+    // without a word.
     std::string company = (root == "/" ? std::string() : root) + "/" + kCompanyFolder;
-    if (!EnsureSharedFolder(company, m_security))
-        return 0;
     std::string app = company + "/" + m_appFolderName;
-    if (!EnsureSharedFolder(app, m_security) || !IsUsableFolder(app))
+    if (!EnsureSharedFolder(company, m_security) || !EnsureSharedFolder(app, m_security))
         return 0;
     for (const char* sub : kSubFolders) {
-        std::string folder = app + "/" + sub;
-        if (!EnsureSharedFolder(folder, m_security) || !IsUsableFolder(folder))
-            return 0;
+        // A subfolder this user cannot make stays missing: what goes there
+        // fails when it is saved, and says so.
+        const bool scratch = std::strcmp(sub, kScratchFolder) == 0;
+        EnsureSharedFolder(app + "/" + sub, m_security,
+                           scratch ? CSecurityAttr::kScratchFolderMode : CSecurityAttr::kFolderMode);
     }
     outPath = app;
     return 1;

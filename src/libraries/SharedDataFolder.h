@@ -2,10 +2,13 @@
 // The data folder that all users of the computer share: libraries, samples,
 // templates and temporary files. It lies in the common application-data
 // folder ("/var/lib", or $KV4_DATA_ROOT when set), below the company folder
-// and the application folder. When that cannot be created or written (an
-// ordinary user on a fresh machine) the per-user data folder
-// ($XDG_DATA_HOME, default ~/.local/share) with the same subpath is used so
-// that the program still starts.
+// and the application folder. Only when that folder does not exist and
+// cannot be created (an ordinary user on a fresh machine) is the per-user
+// data folder ($XDG_DATA_HOME, default ~/.local/share) with the same subpath
+// used, so that the program still starts. An existing shared folder is used
+// even where this user cannot write it: saves there fail with their messages.
+//
+// Folders are group-shared (CSecurityAttr); "Temp" is sticky as well.
 //
 // Library files are written through CreateSharedFile (a temporary file that
 // replaces the target only after a complete write) and then given the shared
@@ -23,15 +26,17 @@ public:
     static constexpr const char* kCompanyFolder = "Veltor KS Corporation";
     static constexpr int kSubFolderCount = 5;
     static const char* const kSubFolders[kSubFolderCount];  // "Sample", "Temp", "Lib", "User", "Template"
-    static constexpr size_t kNameCapacity = 260;            // the application folder name with its terminator
+    static constexpr const char* kScratchFolder = "Temp";
+    static constexpr size_t kNameCapacity = 260;  // the application folder name with its terminator
 
     CSharedDataFolder();
 
     // Creates (when missing) company folder, application folder and the
     // subfolders, and returns the application folder's path without a
-    // trailing '/'. 1 on success; 0 with outPath unchanged when neither the
-    // common nor the per-user location can be used, or when the name is not
-    // a single folder name of fewer than 260 bytes.
+    // trailing '/'. 1 on success; 0 with outPath unchanged when the data
+    // folder exists in neither the common nor the per-user location and can
+    // be made in neither, or when the name is not a single folder name of
+    // fewer than 260 bytes.
     int CreateDataFolder(const char* appFolderName, std::string& outPath);
     const char* GetAppFolderName() const { return m_appFolderName; }
 

@@ -127,6 +127,21 @@ int CCutData::IsReversedPathType(int pathType) {
     return pathType == 12 || pathType == 14 || pathType == 22 || pathType == 32 ? 1 : 0;
 }
 
+int CCutData::StartCornerIndex(int startCorner, int reversed) {
+    switch (startCorner) {
+        case 1:
+            return reversed ? 3 : 0;
+        case 2:
+            return reversed ? 2 : 1;
+        case 3:
+            return reversed ? 0 : 3;
+        case 4:
+            return reversed ? 1 : 2;
+        default:
+            return 0;
+    }
+}
+
 namespace {
 
 // The box of every polyline point of g; used when the tool path carries no
@@ -142,25 +157,6 @@ TBox<double> MeasurePoints(const CGeometry& g) {
             box.Extend(poly->GetPoint(k));
     }
     return box;
-}
-
-std::unique_ptr<CPrintStream> MakeChannel(const OutputSettings& settings, const tagSIMULATORDATA& simulator) {
-    switch (settings.destination) {
-        case OUTPUT_TO_PRINTER: {
-            auto spool = std::make_unique<CPrintSpool>();
-            spool->SetPrinterName(settings.printerName);
-            return spool;
-        }
-        case OUTPUT_TO_FILE:
-            return std::make_unique<CPrintToFile>();
-        case OUTPUT_TO_SIMULATOR: {
-            auto file = std::make_unique<CPrintToVKarvex>();
-            file->SimulatorData() = simulator;
-            return file;
-        }
-        default:
-            return nullptr;
-    }
 }
 
 // Heights of a layered walk: top, top - step, top - 2 step, ... down to the
@@ -195,6 +191,25 @@ private:
 };
 
 }  // namespace
+
+std::unique_ptr<CPrintStream> CCutData::CreateChannel() const {
+    switch (m_settings.destination) {
+        case OUTPUT_TO_PRINTER: {
+            auto spool = std::make_unique<CPrintSpool>();
+            spool->SetPrinterName(m_settings.printerName);
+            return spool;
+        }
+        case OUTPUT_TO_FILE:
+            return std::make_unique<CPrintToFile>();
+        case OUTPUT_TO_SIMULATOR: {
+            auto file = std::make_unique<CPrintToVKarvex>();
+            file->SimulatorData() = m_simulatorData;
+            return file;
+        }
+        default:
+            return nullptr;
+    }
+}
 
 IFormClearing& CCutData::FormClearing() const {
     return m_formClearing ? *m_formClearing : DefaultFormClearing();
@@ -251,7 +266,7 @@ int CCutData::RunOutput(CGeometry* path, CGeometry* frameGeometry, IProgress* pr
 
     std::unique_ptr<CPrintStream> channel;
     try {
-        channel = MakeChannel(m_settings, m_simulatorData);
+        channel = CreateChannel();
     } catch (const std::exception& e) {
         ReportOutputException(e);
         return 0;
@@ -315,26 +330,7 @@ int CCutData::OutputAreaRectangle(double z) {
     const int reversed = IsReversedPathType(m_settings.pathType);
     if (reversed)
         std::reverse(corners, corners + 4);
-    // Index of the named corner (1 lower left, 2 lower right, 3 upper left,
-    // 4 upper right) in the list as ordered.
-    int start = 0;
-    switch (m_settings.startCorner) {
-        case 1:
-            start = reversed ? 3 : 0;
-            break;
-        case 2:
-            start = reversed ? 2 : 1;
-            break;
-        case 3:
-            start = reversed ? 0 : 3;
-            break;
-        case 4:
-            start = reversed ? 1 : 2;
-            break;
-        default:
-            start = 0;
-            break;
-    }
+    const int start = StartCornerIndex(m_settings.startCorner, reversed);
     const CVector& o = m_settings.originOffset;
     for (int i = 0; i < 5; ++i) {
         const CVector p = corners[(start + i) % 4] + o;  // no zShift: the layer is a machine height

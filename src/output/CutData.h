@@ -15,6 +15,7 @@
 // channel.
 
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "geometry/Box.h"
@@ -85,6 +86,11 @@ public:
     // closed is cancelled).
     int OutputCutData(CGeometry* path, CGeometry* frameGeometry, IProgress* progress);
 
+    // A new channel for the settings' destination (not yet open): the
+    // printer queue named by printerName, a file, or the simulator file with
+    // a copy of the simulator record; null for an unknown destination.
+    std::unique_ptr<CPrintStream> CreateChannel() const;
+
     // The walks by process kind and path type, over the tool path and its
     // box as OutputCutData set them. Each returns 1, or 0 at the first
     // failed write, a cancel or a path it cannot write.
@@ -112,6 +118,11 @@ public:
     // roughing), and those that run the area the other way round.
     static int IsScanPathType(int pathType);
     static int IsReversedPathType(int pathType);
+    // Index of the first corner in the list (min.x, min.y), (max.x, min.y),
+    // (max.x, max.y), (min.x, max.y), or in that list reversed: the named
+    // start corner (1 lower left, 2 lower right, 3 upper left, 4 upper
+    // right); 0 for any other corner.
+    static int StartCornerIndex(int startCorner, int reversed);
 
 protected:
     // v rounded half away from zero into out: v + 0.5 for v >= 0, v - 0.5

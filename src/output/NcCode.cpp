@@ -18,24 +18,26 @@ const char* AxisLetter(int axis) {
     }
 }
 
-constexpr double kSecondsPerMinute = 60.0;
-
 }  // namespace
+
+int CNcCode::WriteProgramStart(CCutData& writer) {
+    return writer.WriteLine("%\nG90\n") &&
+                   writer.WriteLine(FormatC("G%d\n", 53 + writer.Settings().workCoordinate)) &&
+                   writer.WriteLine("G01\n")
+               ? 1
+               : 0;
+}
 
 int CNcCode::Begin() {
     const OutputSettings& s = m_settings;
-    if (s.workCoordinate < 1 || s.workCoordinate > 6)
+    if (!IsWorkCoordinate(s.workCoordinate))
         return 0;
     int top = 0;
     if (!ToMicrons(s.workArea.z, top))
         return 0;
     const double moveFeed = s.moveSpeed * kSecondsPerMinute;
 
-    if (!WriteLine("%\nG90\n"))
-        return 0;
-    if (!WriteLine(FormatC("G%d\n", 53 + s.workCoordinate)))
-        return 0;
-    if (!WriteLine("G01\n"))
+    if (!WriteProgramStart(*this))
         return 0;
     if (s.referenceReturn == 1) {
         if (!WriteLine(FormatC("F%.1f\nG91G28Z0\nG90\n", moveFeed)))

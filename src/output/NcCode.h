@@ -9,6 +9,16 @@
 
 class CNcCode : public CCutData {
 public:
+    static constexpr double kSecondsPerMinute = 60.0;
+
+    // The start of every NC program: absolute coordinates, the work offset
+    // G54..G59 of the work coordinate number, linear moves. 0 when a write
+    // fails.
+    static int WriteProgramStart(CCutData& writer);
+    // 1 for work coordinate numbers 1..6; others would select G53 (machine
+    // coordinates) or no work offset at all.
+    static int IsWorkCoordinate(int number) { return number >= 1 && number <= 6 ? 1 : 0; }
+
     CNcCode() = default;
 
     // 0, with nothing written, for a work coordinate number outside 1..6:

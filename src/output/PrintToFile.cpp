@@ -1,6 +1,10 @@
 #include "output/PrintToFile.h"
 
 #include <climits>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/SaveTarget.h"
 
 CPrintToFile::~CPrintToFile() {
     Close();
@@ -11,9 +15,14 @@ int CPrintToFile::Open(const char* path) {
         Close();
     if (!path || !*path)
         return 0;
-    // Binary mode: the line-end translation is done in Write, identically on
-    // every system.
-    m_file = std::fopen(path, "wb");
+    // Created or truncated under the link rule of every save. Binary mode:
+    // the line-end translation is done in Write, identically on every system.
+    int fd = OpenFileForSave(path, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd < 0)
+        return 0;
+    m_file = ::fdopen(fd, "wb");
+    if (!m_file)
+        ::close(fd);
     return m_file ? 1 : 0;
 }
 

@@ -15,7 +15,8 @@ public:
     CPrintToFile(const CPrintToFile&) = delete;
     CPrintToFile& operator=(const CPrintToFile&) = delete;
 
-    // Creates or truncates the file; 1 when it opened.
+    // Creates or truncates the file (a link followed only as a save may
+    // follow it); 1 when it opened.
     int Open(const char* path) override;
     // Closes the file once; 0 when the last data could not be stored.
     int Close() override;

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/SaveTarget.h"
 #include "platform/TempFiles.h"
 
 namespace {
@@ -30,38 +31,8 @@ mode_t CurrentUmask() {
     return mask & 0777;
 }
 
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-// A link is followed only when it cannot have been planted by someone else:
-// it is our own, or it sits in a folder that others cannot write to. In a
-// folder writable by all (the shared data folder) a stranger's link is
-// replaced itself, so it can never redirect a save onto another file.
-std::string ResolveTarget(const std::string& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    struct stat folder;
-    bool trusted = st.st_uid == ::geteuid() ||
-                   (::stat(FolderOf(path).c_str(), &folder) == 0 && !(folder.st_mode & S_IWOTH));
-    if (!trusted)
-        return path;
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        std::string resolved(real);
-        std::free(real);
-        return resolved;
-    }
-    return path;  // a dangling link: the save replaces the link
-}
-
-void SyncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolder(int folderFd) {
+    int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);  // best effort: some file systems refuse it
@@ -78,33 +49,33 @@ void CAtomicFile::Discard() {
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    if (!m_tempPath.empty())
-        ::unlink(m_tempPath.c_str());
+    if (m_folderFd >= 0) {
+        if (!m_tempName.empty())
+            ::unlinkat(m_folderFd, m_tempName.c_str(), 0);
+        ::close(m_folderFd);
+    }
+    m_folderFd = -1;
+    m_tempName.clear();
     m_tempPath.clear();
 }
 
 int CAtomicFile::Open(const std::string& targetPath, unsigned, CFileException* error) {
     Discard();
-    m_path = ResolveTarget(targetPath);
-    std::string folder = FolderOf(m_path);
-    std::string name = m_path.substr(m_path.rfind('/') == std::string::npos ? 0 : m_path.rfind('/') + 1);
-    if (name.empty()) {
+    m_path = targetPath;
+    CSaveTarget target;
+    if (!target.Resolve(targetPath)) {
+        int err = errno ? errno : EIO;
         if (error)
-            *error = CFileException(CFileException::badPath, targetPath, EISDIR);
+            *error = CFileException(CFileException::OsErrorToException(err), targetPath, err);
         return 0;
     }
-    struct stat st;
-    if (::stat(m_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        if (error)
-            *error = CFileException(CFileException::accessDenied, targetPath, EISDIR);
-        return 0;
-    }
+    m_path = target.Path();
     // A hidden name beside the target that still tells what it belongs to;
     // long names are cut so the temporary name stays within the name limit.
-    std::string prefix = "." + name.substr(0, 64) + ".";
+    std::string prefix = "." + target.Name().substr(0, 64) + ".";
     int fd = -1;
     errno = 0;
-    std::string temp = MakePrivateTempFile(folder, prefix, ".tmp", &fd);
+    std::string temp = MakePrivateTempFileIn(target.FolderFd(), prefix, ".tmp", &fd);
     if (temp.empty()) {
         int err = errno ? errno : EIO;
         if (error)
@@ -112,19 +83,22 @@ int CAtomicFile::Open(const std::string& targetPath, unsigned, CFileException* e
         return 0;
     }
     m_fd = fd;
-    m_tempPath = temp;
+    m_folderFd = target.ReleaseFolderFd();
+    m_name = target.Name();
+    m_tempName = temp;
+    m_tempPath = (target.FolderPath() == "/" ? std::string() : target.FolderPath()) + "/" + temp;
     return 1;
 }
 
 int CAtomicFile::Commit(CFileException* error) {
-    if (m_fd < 0 || m_tempPath.empty()) {
+    if (m_fd < 0 || m_tempName.empty()) {
         if (error)
             *error = CFileException(CFileException::invalidFile, m_path);
         return 0;
     }
     int err = 0;
     struct stat st;
-    if (::lstat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (::fstatat(m_folderFd, m_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
         // Replacing keeps who may read and write the file (a library shared
         // by all users stays shared); the owner can only be kept by root.
         if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
@@ -144,7 +118,9 @@ int CAtomicFile::Commit(CFileException* error) {
     // close() may report a delayed write error (NFS, quotas): it counts.
     if (::close(fd) != 0 && !err)
         err = errno;
-    if (!err && ::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
+    // The rename works inside the folder resolved at Open: whatever was put
+    // at the name since (a link, another file) is replaced, never followed.
+    if (!err && ::renameat(m_folderFd, m_tempName.c_str(), m_folderFd, m_name.c_str()) != 0)
         err = errno;
     if (err) {
         Discard();
@@ -152,13 +128,16 @@ int CAtomicFile::Commit(CFileException* error) {
             *error = CFileException(CFileException::OsErrorToException(err), m_path, err);
         return 0;
     }
+    m_tempName.clear();
     m_tempPath.clear();
-    SyncFolder(FolderOf(m_path));
+    SyncFolder(m_folderFd);
+    ::close(m_folderFd);
+    m_folderFd = -1;
     return 1;
 }
 
 void CAtomicFile::Close() {
-    if (m_fd < 0 && m_tempPath.empty())
+    if (m_fd < 0 && m_tempName.empty())
         return;
     CFileException error(CFileException::none, m_path);
     if (!Commit(&error))

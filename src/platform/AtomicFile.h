@@ -11,7 +11,8 @@
 //
 // The committed file keeps the permission bits of the file it replaces
 // (a new file gets the usual 0666 less the umask). A symbolic link as target
-// is followed: the file it points to is replaced, the link stays.
+// is followed only as CSaveTarget allows (else Open fails with
+// accessDenied): the file it points to is replaced, the link stays.
 
 #include <string>
 
@@ -39,11 +40,15 @@ public:
     // Abandons the save: closes and removes the temporary file.
     void Abort() override;
 
+    // The file that Commit replaces (links resolved), and the temporary file.
     const std::string& GetTargetPath() const { return m_path; }
     const std::string& GetTempPath() const { return m_tempPath; }
 
 private:
     void Discard();
 
+    int m_folderFd = -1;  // the target's folder, held from Open to Commit
+    std::string m_name;   // the target's name in it
+    std::string m_tempName;
     std::string m_tempPath;
 };

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/SaveTarget.h"
+
 namespace {
 
 int CauseFromErrno(int err) {
@@ -131,7 +133,10 @@ int CFile::Open(const std::string& path, unsigned flags, CFileException* error) 
         if (!(flags & modeNoTruncate))
             oflags |= O_TRUNC;
     }
-    int fd = ::open(path.c_str(), oflags, 0666);
+    // Writing goes where the link rule of saves allows, and creates a missing
+    // file exclusively; reading opens as the path says.
+    const bool reading = (oflags & O_ACCMODE) == O_RDONLY && !(oflags & O_CREAT);
+    int fd = reading ? ::open(path.c_str(), oflags) : OpenFileForSave(path, oflags);
     if (fd < 0) {
         if (error)
             *error = CFileException(CauseFromErrno(errno), path, errno);

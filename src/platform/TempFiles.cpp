@@ -3,9 +3,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include "platform/SaveTarget.h"
 
 namespace {
 
@@ -33,22 +36,53 @@ std::string MakePrivateTempFile(const std::string& dir, const std::string& prefi
                                 int* fd) {
     if (fd)
         *fd = -1;
-    if (prefix.find('/') != std::string::npos || suffix.find('/') != std::string::npos)
+    CSaveTarget folder;
+    if (!folder.ResolveFolder(dir.empty() ? SystemTempDir() : dir))
         return std::string();
-    std::string path = FolderPrefix(dir) + prefix + "XXXXXX" + suffix;
-    std::vector<char> name(path.begin(), path.end());
-    name.push_back('\0');
-    int handle = ::mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
-    if (handle < 0)
+    std::string name = MakePrivateTempFileIn(folder.FolderFd(), prefix, suffix, fd);
+    if (name.empty())
         return std::string();
-    // mkostemps already creates with 0600; make sure a permissive umask
-    // setting elsewhere never matters.
-    ::fchmod(handle, S_IRUSR | S_IWUSR);
+    return FolderPrefix(folder.FolderPath()) + name;
+}
+
+std::string MakePrivateTempFileIn(int folderFd, const std::string& prefix, const std::string& suffix,
+                                  int* fd) {
     if (fd)
-        *fd = handle;
-    else
-        ::close(handle);
-    return std::string(name.data());
+        *fd = -1;
+    if (prefix.find('/') != std::string::npos || suffix.find('/') != std::string::npos) {
+        errno = EINVAL;
+        return std::string();
+    }
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+            errno = EIO;
+            return std::string();
+        }
+        std::string name = prefix;
+        for (unsigned char r : random)
+            name += kLetters[r % (sizeof kLetters - 1)];
+        name += suffix;
+        // Exclusive and never through a link: the name is ours or the
+        // attempt fails.
+        int handle = ::openat(folderFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              S_IRUSR | S_IWUSR);
+        if (handle < 0) {
+            if (errno == EEXIST)
+                continue;
+            return std::string();
+        }
+        // A permissive umask setting elsewhere never matters.
+        ::fchmod(handle, S_IRUSR | S_IWUSR);
+        if (fd)
+            *fd = handle;
+        else
+            ::close(handle);
+        return name;
+    }
+    errno = EEXIST;
+    return std::string();
 }
 
 std::string MakePrivateTempDir(const std::string& parent, const std::string& prefix) {

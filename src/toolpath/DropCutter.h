@@ -10,7 +10,8 @@
 //   before the cutter prepares them; envelopes find the pieces a new line
 //   covers by binary search; and bands of envelopes are computed side by
 //   side on worker threads, each with its own copy of the cutter. The
-//   calling thread only reports progress and answers cancel.
+//   calling thread only reports progress and answers cancel, and after the
+//   workers ended shows the message one of them raised.
 // Every envelope sees the same primitives in the same order either way.
 // The switch exists for the tests that prove it and for measurements.
 

@@ -4,9 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <sstream>
+
+#include "app/core/AppContext.h"
+#include "libraries/MachineInfo.h"
 #include "libraries/SecurityAttr.h"
 #include "libraries/SharedDataFolder.h"
+#include "libraries/StarterLibrary.h"
 #include "libraries/ToolLib.h"
+#include "platform/Profile.h"
+#include "support/OtherUser.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 
@@ -26,6 +34,44 @@ gid_t GroupOf(const std::string& path) {
 
 const char* const kApp = "Carvenna 4";
 
+namespace fs = std::filesystem;
+
+// What a user who may read but not write the shared folder meets from start
+// to exit: which data folder start-up takes, whether the libraries load, what
+// the exit save answers and shows, and whether anything appeared in home.
+std::string StartAndExit(const std::string& home) {
+    std::ostringstream out;
+    std::string data;
+    out << "created " << CSharedDataFolder().CreateDataFolder(kApp, data) << " " << data << "\n";
+    CAppContext context;
+    CAppContextScope scope(context);
+    context.Settings().LibFolder = data + "/Lib";
+    context.Settings().UserFolder = data + "/User";
+    CProfile profile;
+    SetAppProfile(&profile);
+    {
+        CMachineInfo info;
+        const int loaded = info.Load(121, "");
+        out << "loaded " << loaded << " tools " << info.GetTools().GetSize() << "\n";
+        RecordingMessageSink sink;
+        out << "saved " << info.Save() << " shows";
+        for (unsigned id : sink.Ids())
+            out << " " << id;
+        out << "\n";
+    }
+    SetAppProfile(nullptr);
+    out << "home " << (fs::is_empty(home) ? "empty" : "used") << "\n";
+    return out.str();
+}
+
+// Only a shared folder that is missing and cannot be made sends a user to
+// a private one.
+std::string StartWithoutSharedFolder(const std::string& home) {
+    std::string data;
+    const int created = CSharedDataFolder().CreateDataFolder(kApp, data);
+    return "created " + std::to_string(created) + " " + data + (fs::is_empty(home) ? " home empty" : "");
+}
+
 }  // namespace
 
 TEST(SharedDataFolder, CreatesGroupSharedFolders) {
@@ -38,9 +84,13 @@ TEST(SharedDataFolder, CreatesGroupSharedFolders) {
     EXPECT_EQ(out, company + "/Carvenna 4");
     EXPECT_STREQ(folder.GetAppFolderName(), kApp);
     for (const std::string& path :
-         {company, out, out + "/Sample", out + "/Temp", out + "/Lib", out + "/User", out + "/Template"}) {
+         {company, out, out + "/Sample", out + "/Lib", out + "/User", out + "/Template"}) {
         EXPECT_EQ(ModeOf(path), 02775u) << path;  // setgid, group-writable, never world-writable
     }
+    // Scratch files: sticky as well, and applying the policy again keeps it so.
+    EXPECT_EQ(ModeOf(out + "/Temp"), 03775u);
+    EXPECT_EQ(ApplySharedAccessMode((out + "/Temp").c_str()), 1);
+    EXPECT_EQ(ModeOf(out + "/Temp"), 03775u);
 
     // Existing folders are taken as they are.
     ASSERT_EQ(::chmod(out.c_str(), 0750), 0);
@@ -110,4 +160,53 @@ TEST(SharedDataFolder, SavedFilesGetTheSharedRights) {
     EXPECT_EQ(CSharedDataFolder::ApplySharedAccess(lib.c_str()), 0);  // a folder is no file
     EXPECT_EQ(ApplySharedAccessMode(nullptr), 0);
     EXPECT_EQ(CSecurityAttr().ApplyToFile(target.c_str()), 0);  // not built
+}
+
+// The shop's data folder exists but this user may only read it. As root the
+// test runs the user's part as nobody in a child process (root could write
+// anyway); as anyone else it takes the write rights off its own folders.
+TEST(SharedDataFolder, AnExistingFolderThisUserCannotWriteIsUsedAndItsSavesFail) {
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const std::string home = dir.File("home");
+    const std::string locked = dir.File("locked");
+    ASSERT_TRUE(fs::create_directories(home));
+    ASSERT_TRUE(fs::create_directories(locked));
+    ScopedEnv homeEnv("HOME", home);
+    ScopedEnv noXdg("XDG_DATA_HOME");
+    ScopedEnv configEnv("KV4_CONFIG_DIR", home + "/config");
+    ScopedEnv dataRoot("KV4_DATA_ROOT", dir.File("common"));
+    ASSERT_TRUE(fs::create_directories(dir.File("common")));
+    std::string data;
+    ASSERT_EQ(CSharedDataFolder().CreateDataFolder(kApp, data), 1);
+    ASSERT_EQ(InstallStarterLibrary(data + "/Lib"), 1);
+
+    std::vector<std::string> readOnly = {locked, data};
+    for (const char* sub : CSharedDataFolder::kSubFolders)
+        readOnly.push_back(data + "/" + sub);
+    std::string answer;
+    std::string fallback;
+    if (IsRoot()) {
+        // Owned by root and its group; nobody is neither.
+        GiveTo(home, NobodyUid(), NobodyGid());
+        answer = RunAsNobody([&] { return StartAndExit(home); });
+        ScopedEnv lockedRoot("KV4_DATA_ROOT", locked);
+        fallback = RunAsNobody([&] { return StartWithoutSharedFolder(home); });
+    } else {
+        for (const std::string& folder : readOnly)
+            ASSERT_EQ(::chmod(folder.c_str(), 0555), 0) << folder;
+        answer = StartAndExit(home);
+        ScopedEnv lockedRoot("KV4_DATA_ROOT", locked);
+        fallback = StartWithoutSharedFolder(home);
+        for (const std::string& folder : readOnly)
+            ::chmod(folder.c_str(), 0775);
+    }
+    // The cutting parameters report their failed save themselves; the other
+    // library files come as one list, once.
+    EXPECT_EQ(answer, "created 1 " + data +
+                          "\n"
+                          "loaded 1 tools 2\n"
+                          "saved 0 shows 3001 3090\n"
+                          "home empty\n");
+    EXPECT_EQ(fallback, "created 1 " + home + "/.local/share/Veltor KS Corporation/Carvenna 4");
 }

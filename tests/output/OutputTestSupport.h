@@ -31,6 +31,18 @@ private:
     int m_failAt;
 };
 
+// text with every line feed preceded by a carriage return, as the file
+// channel stores it.
+inline std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
 inline std::string GoldenPath(const std::string& name) {
     return std::string(KV4_TEST_DATA_DIR) + "/output/" + name;
 }

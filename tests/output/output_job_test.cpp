@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "OutputJobTestSupport.h"
 #include "OutputTestSupport.h"
+#include "geometry/GeoFrame.h"
 #include "output/NcCode.h"
 #include "output/OutputJob.h"
 #include "output/Qpl1.h"
@@ -40,10 +42,33 @@ OutputSettings BaseSettings() {
 // Rows over the plan 0..10 x 0..6.
 const std::vector<PointList> kRows = {{{0, 0, 0}, {10, 0, 0}, {10, 3, 0}, {0, 3, 0}, {0, 6, 0}, {10, 6, 0}}};
 
+// A modeling form over the rows' plan: foot -4..14 x -4..9, its top at
+// height top, walls leaning out by 0.4 mm per mm; with margins of 4 all
+// round and a tool of radius 1.
+std::unique_ptr<CGeometry> SlopedForm(double top, double height) {
+    auto g = std::make_unique<CGeometry>();
+    auto frame = std::make_unique<CGeoFrame>();
+    frame->origin = CVector(-4, -4, top - height);
+    frame->width = 18;
+    frame->depth = 13;
+    frame->height = height;
+    frame->sideAngle = std::atan(0.4);
+    AddEntity(*g, std::move(frame));
+    return g;
+}
+
+void FormMargins(OutputSettings& s) {
+    for (double& m : s.margins)
+        m = 4.0;
+    s.cuttingSurface = 1;
+    s.toolRadius = 1.0;
+}
+
 struct Scenario {
     const char* name;
     std::vector<PointList> path;
     void (*adjust)(OutputSettings&);
+    std::unique_ptr<CGeometry> (*form)() = nullptr;
 };
 
 const Scenario kScenarios[] = {
@@ -79,7 +104,12 @@ const Scenario kScenarios[] = {
          s.zShift = 0.25;
          s.cutBox.min.z = -2.5;
          s.cutBox.max.z = 0.0;
-     }},
+         FormMargins(s);
+     },
+     [] { return SlopedForm(0.0, 2.5); }},
+    // The first contour one step below the box top, as contour roughing
+    // starts: the pre-pass clears the area above it. The clearance is the
+    // height it would be with the box top at the first contour.
     {"roughing_contours",
      {{{0, 0, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}, {0, 0, 0}},
       {{1, 1, -1}, {9, 1, -1}, {9, 5, -1}, {1, 5, -1}, {1, 1, -1}}},
@@ -88,8 +118,11 @@ const Scenario kScenarios[] = {
          s.pathType = 31;
          s.zStep = 1.0;
          s.cutBox.min.z = -1.0;
-         s.cutBox.max.z = 0.0;
-     }},
+         s.cutBox.max.z = 1.0;
+         s.clearanceHeight = 4.0;
+         FormMargins(s);
+     },
+     [] { return SlopedForm(1.0, 2.0); }},
     {"finishing_clipped",
      {{{0, 0, -1}, {4, 0, 1}, {8, 0, -1}, {8, 2, -1}, {4, 2, 0.5}, {0, 2, -2}}},
      [](OutputSettings& s) {
@@ -126,11 +159,11 @@ const Mode kModes[] = {{"qpl1", OUTPUT_MODE_QPL1}, {"nc", OUTPUT_MODE_NC}};
 // Runs the job into a file of dir; the file's bytes, or "<none>" when the
 // job created no file.
 std::string RunToFile(OutputJob& job, CGeometry* path, const TempDir& dir, int& result,
-                      IProgress* progress = nullptr) {
+                      IProgress* progress = nullptr, CGeometry* form = nullptr) {
     const std::string file = dir.File("out.prn");
     if (job.settings.destination != OUTPUT_TO_PRINTER)
         job.settings.outputName = file;
-    result = job.Run(path, nullptr, progress);
+    result = job.Run(path, form, progress);
     std::ifstream probe(file, std::ios::binary);
     return probe ? ReadBytes(file) : std::string("<none>");
 }
@@ -146,12 +179,13 @@ void ExpectGoldenPrograms() {
             SCOPED_TRACE(name);
             TempDir dir;
             auto path = MakePath(sc.path);
+            auto form = sc.form ? sc.form() : nullptr;
             OutputJob job;
             job.settings = BaseSettings();
             job.settings.commandMode = mode.commandMode;
             sc.adjust(job.settings);
             int result = 0;
-            const std::string bytes = RunToFile(job, path.get(), dir, result);
+            const std::string bytes = RunToFile(job, path.get(), dir, result, nullptr, form.get());
             EXPECT_EQ(result, 1);
             ExpectGolden(name, bytes);
         }
@@ -176,13 +210,7 @@ std::string HeadAndTail(const OutputSettings& settings) {
     w->SetStream(&out);
     EXPECT_EQ(w->Begin(), 1);
     EXPECT_EQ(w->End(), 1);
-    std::string crlf;
-    for (char c : out.text) {
-        if (c == '\n')
-            crlf += '\r';
-        crlf += c;
-    }
-    return crlf;
+    return WithCrLf(out.text);
 }
 
 }  // namespace
@@ -327,13 +355,14 @@ TEST(OutputJob, PrintQueueGetsTheProgramOnlyWhenItWasEnded) {
         FakePrinterSystemScope scope(fake);
         ScriptedProgress progress(c.cancelAt);
         auto path = MakePath(sc.path);
+        auto form = sc.form();
         OutputJob job;
         job.settings = BaseSettings();
         sc.adjust(job.settings);
         job.settings.destination = OUTPUT_TO_PRINTER;
         job.settings.printerName = "Karvex";
         job.settings.outputName = "Part 1 - Roughing";
-        EXPECT_EQ(job.Run(path.get(), nullptr, &progress), c.result);
+        EXPECT_EQ(job.Run(path.get(), form.get(), &progress), c.result);
         ASSERT_EQ(fake.jobs.size(), 1u);
         const FakePrinterSystem::Job& printed = *fake.jobs[0];
         EXPECT_EQ(printed.printer, "Karvex");

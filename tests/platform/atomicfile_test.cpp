@@ -134,7 +134,8 @@ TEST(AtomicFile, ReplacingKeepsPermissionsAndFollowsLinks) {
     ::umask(mask);
     EXPECT_EQ(ModeOf(dir.File("new.mop")), 0644u);
 
-    // Saving through a link replaces the file it points to; the link stays.
+    // Saving through the saver's own link replaces the file it points to;
+    // the link stays. (Which links a save follows: savetarget_test.)
     ASSERT_EQ(::symlink("own.cpm", dir.File("link.cpm").c_str()), 0);
     CAtomicFile file;
     ASSERT_EQ(file.Open(dir.File("link.cpm")), 1);
@@ -142,26 +143,6 @@ TEST(AtomicFile, ReplacingKeepsPermissionsAndFollowsLinks) {
     ASSERT_EQ(file.Commit(), 1);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.cpm")));
     EXPECT_EQ(TempDir::Read(own), "3");
-}
-
-TEST(AtomicFile, AStrangersLinkInASharedFolderIsReplacedNotFollowed) {
-    TempDir dir;
-    const std::string shared = dir.File("shared");
-    ASSERT_TRUE(std::filesystem::create_directory(shared));
-    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
-    const std::string victim = dir.Write("victim", "keep me");
-    const std::string link = shared + "/user.tol";
-    ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
-    if (::lchown(link.c_str(), 65534, 65534) != 0)
-        GTEST_SKIP() << "giving the link to another user needs root";
-
-    CAtomicFile file;
-    ASSERT_EQ(file.Open(link), 1);
-    file.Write("saved", 5);
-    ASSERT_EQ(file.Commit(), 1);
-    EXPECT_EQ(TempDir::Read(victim), "keep me");
-    EXPECT_FALSE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(TempDir::Read(link), "saved");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // and Cut dialogs answered by scripts, and the programs that reach ".prn"
 // files, the (fake) print queue and the simulator file. Also the tool
 // changer check, the cutting-position flows and the mended cases: nothing
-// enabled, a cancelled file, a process name that points elsewhere.
+// enabled, a cancelled file, a process name that points elsewhere. Roughing
+// with a sloped modeling form, layered and from a stored contour-line path
+// read back from a project file, against golden programs.
 
 #include <gtest/gtest.h>
 
@@ -22,19 +24,23 @@
 #include "app/ui/HeadlessHost.h"
 #include "app/ui/MyProgDlg.h"
 #include "app/ui/OutputFileDlg.h"
+#include "geometry/GeoPolyline.h"
 #include "dialogs/setup/ManualCutPositionSheet.h"
 #include "dialogs/setup/RotaryCutPositionSheet.h"
 #include "dialogs/setup/ToolUpHeightCylDlg.h"
 #include "libraries/Magazine.h"
 #include "output/CutDlg.h"
 #include "output/CutProgDlg.h"
+#include "output/OutputTestSupport.h"
 #include "output/OutputSettings.h"
 #include "platform/NumText.h"
 #include "project/DivPart.h"
+#include "project/ModelFrame.h"
 #include "project/FinishProc.h"
 #include "project/Model.h"
 #include "project/OutputRequest.h"
 #include "project/PartOutput.h"
+#include "project/ProjectFile.h"
 #include "project/ProjectTestSupport.h"
 #include "project/RoughProc.h"
 #include "project/SurfProc.h"
@@ -77,16 +83,6 @@ int FileExists(const std::string& path) {
     return ::testing::AssertionSuccess();
 }
 
-std::string WithCrLf(const std::string& bytes) {
-    std::string out;
-    for (char c : bytes) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 std::string BoxStl(double x, double y, double z) {
     const CVector c[8] = {{0, 0, 0}, {x, 0, 0}, {x, y, 0}, {0, y, 0},
                           {0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}};
@@ -103,6 +99,11 @@ std::string BoxStl(double x, double y, double z) {
     out << "endsolid box\n";
     return out.str();
 }
+
+struct Mode {
+    const char* suffix;
+    int commandMode;
+};
 
 class PartOutput : public ::testing::Test {
 protected:
@@ -774,3 +775,104 @@ TEST_F(PartOutput, RotaryUnitTurnsTheSurfaceUpAndPlacesItByTheReferencePositions
 }
 
 }  // namespace
+
+// The part's stock 8 mm wider than the model on every side with walls
+// leaning out by 20 degrees, the roughing process fitted to it.
+void SlopeTheForm(CDivPart& part) {
+    for (int i = MARGIN_FRONT; i <= MARGIN_RIGHT; ++i)
+        part.m_margins[i] = 8.0;
+    ASSERT_EQ(1, part.BuildFrames());
+    CModelFrame* frame = part.GetFrame(1);
+    ASSERT_NE(nullptr, frame);
+    frame->m_slope = 20.0;
+    ASSERT_EQ(1, frame->BuildDisplayFrame(nullptr));
+    part.FitProcessAreas();
+}
+
+TEST_F(PartOutput, RoughingByLayersClearsTheSlopedFormBeforeEachLayer) {
+    SlopeTheForm(*part);
+    finish->m_enabled = 0;
+    const Mode modes[] = {{"qpl1", OUTPUT_MODE_QPL1}, {"nc", OUTPUT_MODE_NC}};
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.suffix);
+        world.option->m_commandMode = mode.commandMode;
+        world.context.SetJapanese(mode.commandMode == OUTPUT_MODE_NC);
+        std::string programs[2];
+        for (int sloped = 0; sloped < 2; ++sloped) {
+            part->GetFrame(1)->m_slope = sloped ? 20.0 : 0.0;
+            ASSERT_EQ(1, part->GetFrame(1)->BuildDisplayFrame(nullptr));
+            part->m_cutPositionSet = 0;
+            std::remove(Work("Roughing.prn").c_str());
+            RecordingMessageSink sink;
+            QueueManualSheet();
+            QueueCutDlg(1);
+            QueueFileDlg(nullptr);
+            tagOUTPUTREQUEST request = Request();
+            ASSERT_EQ(1, part->Cut(request));
+            EXPECT_EQ(0u, sink.Count());
+            programs[sloped] = ReadFile(Work("Roughing.prn"));
+        }
+        ExpectGolden(std::string("part_roughing_layers_form_") + mode.suffix + ".prn", programs[1]);
+        // Vertical walls leave no band to clear; the sloped ones add passes.
+        EXPECT_GT(programs[1].size(), programs[0].size());
+    }
+}
+
+TEST_F(PartOutput, StoredContourRoughingFromAProjectFileStartsWithThePrePass) {
+    // A contour-line roughing path as a project file stores it (two levels
+    // round the model, the first one cutting-in amount below the stock top,
+    // which lies 2 mm above the model), read back and cut.
+    SlopeTheForm(*part);
+    finish->m_enabled = 0;
+    rough->m_pathType = 31;
+    rough->m_cutFromTop = 1;
+    CGeometry* path = rough->GetToolPath();
+    for (double z : {-3.0, -8.0}) {
+        auto ring = std::make_unique<CGeoPolyline>();
+        for (const CVector& p : {CVector(-3.5, -3.5, z), CVector(43.5, -3.5, z), CVector(43.5, 33.5, z),
+                                 CVector(-3.5, 33.5, z), CVector(-3.5, -3.5, z)})
+            ring->points.Add(p);
+        ASSERT_EQ(1, path->Add(ring.get()));
+        ring.release();
+    }
+    path->UpdateBox();
+    const std::string file = dir.File("contours.kvs");
+    ASSERT_EQ(1, SaveProjectFile(world.project, file));
+
+    RecordingMessageSink sink;
+    std::unique_ptr<CProject> loaded = OpenProjectFile(file);
+    ASSERT_NE(nullptr, loaded);
+    world.context.SetProject(loaded.get());
+    struct Restore {
+        ProcWorld& world;
+        ~Restore() { world.context.SetProject(&world.project); }
+    } restore{world};
+    CDivPart* again = loaded->GetModel()->GetPart(0);
+    CCutProc* stored = again->GetProcesses()->GetAt(0);
+    ASSERT_EQ(31, stored->m_pathType);
+    ASSERT_EQ(2, stored->GetToolPath()->GetCount());
+
+    const Mode modes[] = {{"qpl1", OUTPUT_MODE_QPL1}, {"nc", OUTPUT_MODE_NC}};
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.suffix);
+        world.option->m_commandMode = mode.commandMode;
+        world.context.SetJapanese(mode.commandMode == OUTPUT_MODE_NC);
+        again->m_cutPositionSet = 0;
+        std::remove(Work("Roughing.prn").c_str());
+        DefaultHeadlessBackend().QueueSheetScript([](CPropertySheet& sheet) {
+            auto* manual = dynamic_cast<CManualCutPositionSheet*>(&sheet);
+            ASSERT_NE(nullptr, manual) << "another sheet than the manual one";
+            manual->m_xyPage.m_modelPosition = CVector(100, 50, 0);
+            manual->m_zPage.m_toolUpHeight = 5.0;
+            manual->m_zPage.m_topEdgeDepth = 2.0;
+            ClickSheetButton(sheet, IDOK);
+        });
+        QueueCutDlg(1);
+        QueueFileDlg(nullptr);
+        tagOUTPUTREQUEST request = Request();
+        ASSERT_EQ(1, again->Cut(request));
+        EXPECT_EQ(0u, sink.Count());
+        ExpectGolden(std::string("part_roughing_contours_form_") + mode.suffix + ".prn",
+                     ReadFile(Work("Roughing.prn")));
+    }
+}

@@ -3,10 +3,13 @@
 #include <cstdlib>
 #include <langinfo.h>
 #include <locale.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/core/FileUtil.h"
 #include "app/core/ProfileSection.h"
+#include "platform/FolderModes.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -185,8 +188,17 @@ void CAppSettings::SetUpFolders(CProfile& profile, const CProfile* machineProfil
     if (!TempFolder.empty()) {
         struct stat st;
         // One level only: the data folder itself is made by its own owner.
-        if (::stat(TempFolder.c_str(), &st) != 0)
-            ::mkdir(TempFolder.c_str(), 0777);
+        // Scratch files of all users meet here: the folder is made sticky, and
+        // the mode is set on the folder made, never through a link put in its
+        // place meanwhile.
+        if (::stat(TempFolder.c_str(), &st) != 0 &&
+            ::mkdir(TempFolder.c_str(), kScratchFolderMode & 0777) == 0) {
+            int fd = ::open(TempFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd >= 0) {
+                ::fchmod(fd, kScratchFolderMode);
+                ::close(fd);
+            }
+        }
     }
     LibFolder = SubFolder(DataFolder, "Lib");
     UserFolder = SubFolder(DataFolder, "User");

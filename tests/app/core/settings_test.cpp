@@ -99,6 +99,9 @@ TEST_F(SettingsTest, EmptyProfileGivesDefaultsAndTheExitStoresThemAll) {
     EXPECT_EQ(s.UserFolder, data + "/User");
     EXPECT_EQ(s.TemplateFolder, data + "/Template");
     EXPECT_TRUE(IsFolder(data + "/Temp"));
+    struct stat temp {};
+    ASSERT_EQ(::stat((data + "/Temp").c_str(), &temp), 0);
+    EXPECT_EQ(temp.st_mode & 07777, 03775u);  // sticky: users share it, nobody replaces another's files
     EXPECT_EQ(s.Path, program);
     // The program path is in the profile from the start, before any exit.
     EXPECT_EQ(profile.GetProfileString("Folder", "Path"), program);
