@@ -27,13 +27,15 @@ public:
 
     using CFileIO::Read;
     // Parses the open file into the reader's records: 1 on success, 0 on a
-    // format error or a cancel.
+    // format error or a cancel. A reader shows no message for a format
+    // error: LoadAndConvert says "Unexpected file format." for it.
     virtual int Read() = 0;
     // Turns the records into entities added to geometry; nonzero on success.
     virtual int Convert(CGeometry* geometry) = 0;
 
     // Opens path, reads, closes and converts. 1 when the geometry now holds
-    // the model. Exceptions are reported once here.
+    // the model. Exceptions are reported once here; a read refused without
+    // one (and not cancelled) is reported as "Unexpected file format.".
     int LoadAndConvert(const std::string& path, CGeometry* geometry, IProgress* progress);
 
     // One unit of work done: moves the progress bar to the read position and

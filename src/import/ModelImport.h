@@ -24,6 +24,6 @@ struct tagIMPORTOPTIONS {
 // is not above the tolerance in every axis is refused with "Can't open
 // file.\nModel is not a 3D shape." and the geometry emptied. 1 when the
 // geometry holds an accepted model; 0 otherwise, and no message of its own
-// when the read failed (the reader has said why).
+// when the read failed (the read has said why).
 int ImportModelFile(const std::string& path, CGeometry& geometry, const tagIMPORTOPTIONS& options,
                     IProgress* progress);
