@@ -41,6 +41,21 @@ int ConvertAll(CIges& reader, const TArray<int, int>& des, CGeoEntArray& list) {
     return 1;
 }
 
+// A composite curve of the conversions of a record's own parts (segments,
+// members), in order; null when any part converts to nothing.
+template <class T>
+std::unique_ptr<CGeoCompCurve> ComposeParts(CIges& reader, const TPArray<T>& parts) {
+    auto comp = NewGeo<CGeoCompCurve>();
+    if (!comp)
+        return nullptr;
+    for (int i = 0; i < parts.GetSize(); ++i) {
+        std::unique_ptr<CGeoEntity> part = parts[i]->MakeGeo(reader);
+        if (!part || !comp->members.Add(std::move(part)))
+            return nullptr;
+    }
+    return comp;
+}
+
 // Reads count DE numbers (an empty value counts as 0) into des, checking
 // the count against the file first; 0 when it cannot be held or read.
 int ReadDEList(CIges& reader, int de, int count, TArray<int, int>& des) {
@@ -311,14 +326,9 @@ int CIgesPSplineCurve::ReadParams(CIges& reader) {
 }
 
 std::unique_ptr<CGeoEntity> CIgesPSplineCurve::ToGeo(CIges& reader) {
-    auto comp = NewGeo<CGeoCompCurve>();
+    auto comp = ComposeParts(reader, segments);
     if (!comp)
         return nullptr;
-    for (int i = 0; i < segments.GetSize(); ++i) {
-        std::unique_ptr<CGeoEntity> member = segments[i]->MakeGeo(reader);
-        if (!member || !comp->members.Add(std::move(member)))
-            return nullptr;
-    }
     comp->flags |= GEO_FLAG_PARAMETRIC;
     return comp;
 }
@@ -504,15 +514,7 @@ int CIgesBoundCurve::ReadParams(CIges& reader) {
 }
 
 std::unique_ptr<CGeoEntity> CIgesBoundCurve::ToGeo(CIges& reader) {
-    auto comp = NewGeo<CGeoCompCurve>();
-    if (!comp)
-        return nullptr;
-    for (int i = 0; i < members.GetSize(); ++i) {
-        std::unique_ptr<CGeoEntity> member = members[i]->MakeGeo(reader);
-        if (!member || !comp->members.Add(std::move(member)))
-            return nullptr;
-    }
-    return comp;
+    return ComposeParts(reader, members);
 }
 
 void CIgesBoundCurve::Dump(CIges& reader, int level) {

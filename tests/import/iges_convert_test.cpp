@@ -24,6 +24,7 @@
 #include "geometry/Geometry.h"
 #include "import/Iges.h"
 #include "import/IgesRecords.h"
+#include "platform/Trace.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -435,9 +436,20 @@ TEST(IgesConvert, ReferenceCyclesConvertToNothingAndTheRestConverts) {
     ASSERT_EQ(l.reader->Convert(&g), 1);
     EXPECT_EQ(g.GetCount(), 1);
     EXPECT_EQ(l.Geo(3), nullptr);
-    // Dumping a cycle ends too.
+    // Dumping a cycle ends too; the lines go to the trace sink.
+    struct Lines : ITraceSink {
+        void Write(const char* text) override { lines.push_back(text); }
+        std::vector<std::string> lines;
+    } sink;
+    ITraceSink* previous = SetTraceSink(&sink);
     l.Find(1)->Dump(*l.reader, 0);
-    l.Find(3)->Dump(*l.reader, 0);
+    l.Find(9)->Dump(*l.reader, 0);
+    SetTraceSink(previous);
+    // A record shows once more as its own member, then the cycle stops.
+    const std::vector<std::string> expected = {"[102] D:1 F:0 T:0\n", "  [102] D:1 F:0 T:0\n",
+                                               "[102] D:9 F:0 T:0\n", "  [102] D:3 F:0 T:0\n",
+                                               "    [102] D:5 F:0 T:0\n"};
+    EXPECT_EQ(sink.lines, expected);
 }
 
 TEST(IgesConvert, ReaderFailuresEndTheWholeRead) {
