@@ -135,7 +135,10 @@ public:
     // Offsets of the model centre from the rotary axis; y and z are used.
     CVector m_rotaryOffsets;
 
-private:
+    // Takes the workpiece material remembered in the settings; when the
+    // library no longer has it, one that it still offers.
     void TakeRememberedMaterial();
+
+private:
     int SetUpPart(CDivPart& part, const TBox<double>& box);
 };
