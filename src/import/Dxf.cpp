@@ -114,16 +114,10 @@ std::unique_ptr<CGeoEntity> CDxf3DFace::ToGeo(const CDxf& reader) const {
     const CDxf3DFace* source = SourceOf(*this, reader);
     if (!source)
         return nullptr;
-    try {
-        auto facet = std::make_unique<CGeoFacet>();
-        facet->count = source->count;
-        for (int i = 0; i < 4; ++i)
-            facet->vertex[i] = IsCopy() ? Place(source->corner[i]) : source->corner[i];
-        return facet;
-    } catch (const std::bad_alloc& e) {
-        ReportImportException(e);
-        return nullptr;
-    }
+    CVector placed[4];
+    for (int i = 0; i < 4; ++i)
+        placed[i] = IsCopy() ? Place(source->corner[i]) : source->corner[i];
+    return MakeRecordFacet(source->count, placed);
 }
 
 int CDxfPolyline::Read(CDxf& reader) {
@@ -482,37 +476,16 @@ int CDxf::ReadInsert() {
         }
         if (SetCoordinate(point, code, 10, value))
             continue;
-        switch (code) {
-            case 2:
-                name = value;
-                break;
-            case 41:
-                scale.x = Real(value);
-                break;
-            case 42:
-                scale.y = Real(value);
-                break;
-            case 43:
-                scale.z = Real(value);
-                break;
-            case 44:
-                columnSpacing = Real(value);
-                break;
-            case 45:
-                rowSpacing = Real(value);
-                break;
-            case 50:
-                rotation = Real(value);
-                break;
-            case 70:
-                columns = Int(value);
-                break;
-            case 71:
-                rows = Int(value);
-                break;
-            default:
-                break;
-        }
+        if (code == 2)
+            name = value;
+        else if (code >= 41 && code <= 43)
+            (code == 41 ? scale.x : code == 42 ? scale.y : scale.z) = Real(value);
+        else if (code == 44 || code == 45 || code == 50)
+            (code == 44 ? columnSpacing : code == 45 ? rowSpacing : rotation) = Real(value);
+        else if (code == 70)
+            columns = Int(value);
+        else if (code == 71)
+            rows = Int(value);
     }
     const CDxfBlockObj* block = FindBlock(name);
     if (!block)

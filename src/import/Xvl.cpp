@@ -57,16 +57,7 @@ int CXvlFacet::Read(CXvl& reader, CArchive& ar) {
 }
 
 std::unique_ptr<CGeoEntity> CXvlFacet::ToGeo() const {
-    try {
-        auto facet = std::make_unique<CGeoFacet>();
-        facet->count = count;
-        for (int i = 0; i < 4; ++i)
-            facet->vertex[i] = corner[i];
-        return facet;
-    } catch (const std::bad_alloc& e) {
-        ReportImportException(e);
-        return nullptr;
-    }
+    return MakeRecordFacet(count, corner);
 }
 
 CXvl::CXvl(IXvlConverter* converter) : m_converter(converter) {}
