@@ -143,3 +143,16 @@ int C3DData::ConvertMesh(CGeometry* geometry, size_t recordCount,
     }
     return 1;
 }
+
+std::unique_ptr<CGeoEntity> MakeRecordFacet(int count, const CVector corners[4]) {
+    try {
+        auto facet = std::make_unique<CGeoFacet>();
+        facet->count = count;
+        for (int i = 0; i < 4; ++i)
+            facet->vertex[i] = corners[i];
+        return facet;
+    } catch (const std::bad_alloc& e) {
+        ReportImportException(e);
+        return nullptr;
+    }
+}

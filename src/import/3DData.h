@@ -13,6 +13,8 @@
 #include "import/FileIO.h"
 #include "platform/ProgressMath.h"
 
+class CVector;
+
 class CGeometry;
 class CGeoEntity;
 class IProgress;
@@ -62,3 +64,7 @@ private:
     int64_t m_progressStride = 1;       // bytes between two questions to the progress window
     int64_t m_nextProgressPos = 0;
 };
+
+// A new facet of count corners (null, reported, when memory runs out): what
+// the facet records of the mesh formats turn into.
+std::unique_ptr<CGeoEntity> MakeRecordFacet(int count, const CVector corners[4]);

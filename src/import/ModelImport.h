@@ -7,6 +7,7 @@
 
 class CGeometry;
 class IProgress;
+class IXvlConverter;
 
 struct tagIMPORTOPTIONS {
     // Approximation of surfaces that an outside converter turns into polygons.
@@ -16,6 +17,8 @@ struct tagIMPORTOPTIONS {
     int xvlDivisions = 4;
     int xvlTessellation = 1;
     double xvlTolerance = 0.0;
+    // The application's XVL converter (none is attached in this program).
+    IXvlConverter* xvlConverter = nullptr;
 };
 
 // Imports path into geometry (emptied first): the reader runs under progress
