@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr unsigned IDS_UNEXPECTED_FORMAT = 61728;
 
 // Bits of a POLYLINE's group 70.
 constexpr int kClosedM = 1;
@@ -340,10 +339,10 @@ int CDxf::CheckFirstGroup() {
 }
 
 int CDxf::Read() {
-    if (!CheckFirstGroup()) {
-        ShowMessage(IDS_UNEXPECTED_FORMAT, MB_OK | MB_ICONEXCLAMATION);
+    // Like every reader, a refusal says nothing itself: the load reports
+    // it once.
+    if (!CheckFirstGroup())
         return 0;
-    }
     int code = 0;
     std::string value;
     for (;;) {

@@ -181,10 +181,10 @@ TEST(DxfReader, FileStructure) {
          1},
         {"SECTION as the first line", ok.substr(ok.find('\n') + 1), 0, {kUnexpectedFormat}, 0},
         {"empty file", "", 0, {kUnexpectedFormat}, 0},
-        {"no EOF", ok.substr(0, ok.rfind("0\nEOF")), 0, {}, 0},
-        {"EOF code without its value", ok.substr(0, ok.rfind("EOF")), 0, {}, 0},
-        {"unknown section", Text({{0, "SECTION"}, {2, "THINGS"}, {0, "ENDSEC"}, {0, "EOF"}}), 0, {}, 0},
-        {"a top-level group that is no SECTION", Text({{0, "LINE"}, {0, "EOF"}}), 0, {}, 0},
+        {"no EOF", ok.substr(0, ok.rfind("0\nEOF")), 0, {kUnexpectedFormat}, 0},
+        {"EOF code without its value", ok.substr(0, ok.rfind("EOF")), 0, {kUnexpectedFormat}, 0},
+        {"unknown section", Text({{0, "SECTION"}, {2, "THINGS"}, {0, "ENDSEC"}, {0, "EOF"}}), 0, {kUnexpectedFormat}, 0},
+        {"a top-level group that is no SECTION", Text({{0, "LINE"}, {0, "EOF"}}), 0, {kUnexpectedFormat}, 0},
         {"skipped sections",
          Text({{0, "SECTION"},
                {2, "HEADER"},
@@ -230,10 +230,10 @@ TEST(DxfReader, FileStructure) {
         {"section name on another code",
          Text({{0, "SECTION"}, {1, "ENTITIES"}, {0, "ENDSEC"}, {0, "EOF"}}),
          0,
-         {},
+         {kUnexpectedFormat},
          0},
-        {"INSERT of an undefined block", Drawing({{0, "INSERT"}, {2, "NONE"}, {10, "0"}}), 0, {}, 0},
-        {"polyline ends before a vertex", Drawing({{0, "POLYLINE"}, {70, "64"}, {0, "SEQEND"}}), 0, {}, 0},
+        {"INSERT of an undefined block", Drawing({{0, "INSERT"}, {2, "NONE"}, {10, "0"}}), 0, {kUnexpectedFormat}, 0},
+        {"polyline ends before a vertex", Drawing({{0, "POLYLINE"}, {70, "64"}, {0, "SEQEND"}}), 0, {kUnexpectedFormat}, 0},
     };
     for (const Case& c : cases) {
         Loaded got;
