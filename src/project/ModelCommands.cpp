@@ -32,6 +32,9 @@ int CModel::SetMaterial(const std::string& name) {
     m_material->CopyFrom(*record);
     context->Settings().Type = m_materialId;
     context->Settings().Name = m_materialName;
+    // Only the part on screen takes the material's parameters now.
+    if (CDivPart* part = GetCurrentPart())
+        part->OnMaterialChanged(m_materialName);
     return 1;
 }
 
