@@ -47,6 +47,8 @@ public:
     // The project's model imported from a box at the origin, divided into
     // parts of partSize (the whole box when zero).
     CModel& ImportBox(const CVector& size, const CVector& partSize = CVector());
+    // The one part of a 40 x 30 x 10 box.
+    CDivPart& ImportBoxPart();
     // A process of the kind with the library tool and the parameters of the
     // model's material, fitted to the part and appended to it.
     CCutProc* AddProcess(CDivPart& part, int kind, const std::string& name, const std::string& tool);

@@ -84,8 +84,7 @@ TEST(MachineChange, EquipmentAloneRunsNoCheck) {
         SCOPED_TRACE(c.what);
         LibraryWorld w;
         w.SelectMachine(121, 0, 1, 4);
-        CModel& model = w.ImportBox(CVector(40, 30, 10));
-        CDivPart& part = *model.GetPart(0);
+        CDivPart& part = w.ImportBoxPart();
         CCutProc* proc = w.AddProcess(part, PROC_ROUGHING, "Rough", "3mm Square");
         GiveToolPath(*proc->GetToolPath());
         part.m_cutPositionSet = 1;
@@ -367,8 +366,7 @@ TEST(PartChecks, MachineChangeFitsEveryProcessToTheNewMachine) {
         SCOPED_TRACE(c.what);
         LibraryWorld w;
         RecordingMessageSink sink;
-        CModel& model = w.ImportBox(CVector(40, 30, 10));
-        CDivPart& part = *model.GetPart(0);
+        CDivPart& part = w.ImportBoxPart();
         CCutProc* proc = w.AddProcess(part, PROC_ROUGHING, "Rough", c.tool);
         proc->m_cutParam.xySpeed = c.xySpeed;
         GiveToolPath(*proc->GetToolPath());
@@ -413,8 +411,7 @@ TEST(PartChecks, MachineChangeSettlesSetZ0AndCuttingFromTheTop) {
         SCOPED_TRACE(c.what);
         LibraryWorld w;
         RecordingMessageSink sink;
-        CModel& model = w.ImportBox(CVector(40, 30, 10));
-        CDivPart& part = *model.GetPart(0);
+        CDivPart& part = w.ImportBoxPart();
         auto* surf = dynamic_cast<CSurfProc*>(w.AddProcess(part, PROC_SURFACING, "Level", "3mm Square"));
         auto* rough = dynamic_cast<CRoughProc*>(w.AddProcess(part, PROC_ROUGHING, "Rough", "3mm Square"));
         ASSERT_TRUE(surf && rough);
@@ -433,8 +430,7 @@ TEST(PartChecks, MachineChangeSettlesSetZ0AndCuttingFromTheTop) {
 TEST(PartChecks, OldToolIdsAreReplacedInThatAndEveryLaterProcess) {
     LibraryWorld w;
     RecordingMessageSink sink;
-    CModel& model = w.ImportBox(CVector(40, 30, 10));
-    CDivPart& part = *model.GetPart(0);
+    CDivPart& part = w.ImportBoxPart();
     CCutProc* first = w.AddProcess(part, PROC_ROUGHING, "First", "3mm Square");
     CCutProc* other = w.AddProcess(part, PROC_ROUGHING, "Other", "6mm Square");
     CCutProc* later = w.AddProcess(part, PROC_FINISHING, "Later", "3mm Square");
@@ -468,8 +464,7 @@ TEST(PartChecks, OldToolIdsAreReplacedInThatAndEveryLaterProcess) {
 TEST(PartChecks, ProjectToolsTheLibraryLacksAreRegisteredAndClashesRenamed) {
     LibraryWorld w;
     RecordingMessageSink sink;
-    CModel& model = w.ImportBox(CVector(40, 30, 10));
-    CDivPart& part = *model.GetPart(0);
+    CDivPart& part = w.ImportBoxPart();
     w.AddUserTool("Cutter", TOOL_SQUARE, 4.0);
     w.AddUserTool("Cutter(2)", TOOL_SQUARE, 4.5);
     CCutProc* first = AddUserToolProcess(w, part, "First", "Cutter", 5.0);
@@ -523,8 +518,7 @@ TEST(PartChecks, LibraryEditsReplaceUnlistedToolsAndForcedChecksReloadSilently) 
         SCOPED_TRACE(c.what);
         LibraryWorld w;
         RecordingMessageSink sink;
-        CModel& model = w.ImportBox(CVector(40, 30, 10));
-        CDivPart& part = *model.GetPart(0);
+        CDivPart& part = w.ImportBoxPart();
         CCutProc* listed = w.AddProcess(part, PROC_ROUGHING, "Listed", "3mm Square");
         CCutProc* unlisted = w.AddProcess(part, PROC_FINISHING, "Unlisted", "2mm Ball");
         listed->m_cutParam.cutIn = 9.0;
@@ -545,8 +539,7 @@ TEST(PartChecks, LibraryEditsReplaceUnlistedToolsAndForcedChecksReloadSilently) 
 TEST(PartChecks, ParametersOnlyReloadedTellOnce) {
     LibraryWorld w;
     RecordingMessageSink sink;
-    CModel& model = w.ImportBox(CVector(40, 30, 10));
-    CDivPart& part = *model.GetPart(0);
+    CDivPart& part = w.ImportBoxPart();
     EXPECT_EQ(1, part.OnMaterialChanged("Wood"));
     EXPECT_EQ(Ids{}, sink.Ids());  // no process: nothing to tell
     w.AddProcess(part, PROC_ROUGHING, "Rough", "3mm Square");

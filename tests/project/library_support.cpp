@@ -8,10 +8,14 @@
 #include "project/CutProcArray.h"
 #include "project/DivPart.h"
 #include "project/Model.h"
+#include "project/ProjectTestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The id every user-defined tool has in memory.
+constexpr int kUserToolId = 9999;
 
 std::string FixtureFolder(const std::string& kind) {
     return std::string(KV4_TEST_DATA_DIR) + "/project/library/" + kind;
@@ -24,13 +28,21 @@ void ForEachCsv(const std::string& kind, F f) {
         f(entry.path().string(), entry.path().stem().string());
 }
 
+// Each fixture of a single-record kind written as a library file.
+template <class Record>
+void WriteRecords(const std::string& kind, const std::string& lib, const char* extension) {
+    ForEachCsv(kind, [&](const std::string& csv, const std::string& base) {
+        Record record;
+        ASSERT_EQ(1, record.ImportCSV(csv.c_str())) << csv;
+        ASSERT_EQ(1, record.Save((lib + "/" + base + extension).c_str()));
+    });
+}
+
 // Writes the binary library files of the fixtures into lib.
 void WriteLibrary(const std::string& lib) {
-    ForEachCsv("machines", [&](const std::string& csv, const std::string& base) {
-        CMachineLib machine;
-        ASSERT_EQ(1, machine.ImportCSV(csv.c_str())) << csv;
-        ASSERT_EQ(1, machine.Save((lib + "/" + base + ".mcn").c_str()));
-    });
+    WriteRecords<CMachineLib>("machines", lib, ".mcn");
+    WriteRecords<CMaterialLib>("materials", lib, ".mtl");
+    WriteRecords<CToolLib>("tools", lib, ".tol");
     ForEachCsv("cutparams", [&](const std::string& csv, const std::string& base) {
         CCutParamLibArray records;
         const int read = records.ImportCSV(csv.c_str());
@@ -39,33 +51,6 @@ void WriteLibrary(const std::string& lib) {
         ASSERT_EQ(1, read) << csv;
         ASSERT_EQ(1, saved);
     });
-    ForEachCsv("materials", [&](const std::string& csv, const std::string& base) {
-        CMaterialLib material;
-        ASSERT_EQ(1, material.ImportCSV(csv.c_str())) << csv;
-        ASSERT_EQ(1, material.Save((lib + "/" + base + ".mtl").c_str()));
-    });
-    ForEachCsv("tools", [&](const std::string& csv, const std::string& base) {
-        CToolLib tool;
-        ASSERT_EQ(1, tool.ImportCSV(csv.c_str())) << csv;
-        ASSERT_EQ(1, tool.Save((lib + "/" + base + ".tol").c_str()));
-    });
-}
-
-std::string BoxStl(const CVector& size) {
-    const double x = size.x, y = size.y, z = size.z;
-    const CVector c[8] = {{0, 0, 0}, {x, 0, 0}, {x, y, 0}, {0, y, 0},
-                          {0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}};
-    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-    std::string out = "solid box\n";
-    for (const auto& f : faces) {
-        out += " facet normal 0 0 0\n  outer loop\n";
-        for (int k : f)
-            out += "   vertex " + std::to_string(c[k].x) + ' ' + std::to_string(c[k].y) + ' ' +
-                   std::to_string(c[k].z) + '\n';
-        out += "  endloop\n endfacet\n";
-    }
-    return out + "endsolid box\n";
 }
 
 }  // namespace
@@ -108,7 +93,7 @@ void LibraryWorld::SelectMachine(int machineId, int rotaryId, int atcId, int sto
 
 CModel& LibraryWorld::ImportBox(const CVector& size, const CVector& partSize) {
     CModel& model = *project.GetModel();
-    EXPECT_EQ(1, project.ImportModel(dir.Write("box.stl", BoxStl(size)).c_str()));
+    EXPECT_EQ(1, project.ImportModel(dir.Write("box.stl", BoxStl(size.x, size.y, size.z)).c_str()));
     if (partSize.x > 0.0) {
         model.m_partSize = partSize;
         EXPECT_EQ(1, model.Divide());
@@ -145,14 +130,11 @@ CMaterialLib* LibraryWorld::AddUserMaterial(const std::string& name, int hardnes
 }
 
 CToolLib* LibraryWorld::AddUserTool(const std::string& name, int type, double diameter) {
-    auto tool = std::make_unique<CToolLib>();
-    tool->m_toolId = 9999;
-    SetTextField(tool->m_name, CToolLib::kNameSize, name);
-    tool->m_type = type;
-    tool->m_diameter = diameter;
-    CToolLib* raw = tool.get();
-    info.GetTools().Add(tool.release());
-    return raw;
+    return AddLibraryTool(info, kUserToolId, name, type, diameter);
+}
+
+CDivPart& LibraryWorld::ImportBoxPart() {
+    return *ImportBox(CVector(40, 30, 10)).GetPart(0);
 }
 
 CMaterialLib MaterialRecord(int id, const std::string& userName, int hardness,
