@@ -136,8 +136,35 @@ public:
     // user kept the processes of the other surfaces.
     int SetSurfaceCount(int count);
 
+    // Commands of the stock and the processes (DivPartCommands.cpp). Each
+    // returns 1 when something changed. The edits of the selected process
+    // return 0 at once without a selection.
+    // The modeling-form sheet; changed margins, depths or slopes rebuild the
+    // forms, refit the process areas and become the remembered margins.
+    int EditModelingForm();
+    // The new-process wizard; the process is appended and selected. 0 when
+    // cancelled, or when the library lacks the tool or its cutting
+    // parameters for the material.
+    int NewProcess(const char* material);
+    // Clears the selection unless every side is on screen.
+    int EditCutSide();
+    int EditCutArea();
+    int EditTool(const char* material);
+    int EditPathType();
+    int EditCutParam(const char* material);
+    // The selected process's output switch; without a selection every
+    // process of the side on screen is switched on, or off when all are on.
+    int ToggleProcessOutput();
+    // A copy right after the selected process, selected, named with "Copy of "
+    // in front as often as the name is taken.
+    int DuplicateProcess();
+    int DeleteProcess();
     // Every process is deleted; the selection is cleared. Always 1.
     int DeleteAllProcesses();
+    // The selected process before the previous (up 1) or after the next
+    // process of the side on screen; with every side on screen it changes
+    // places with its neighbour.
+    int MoveProcess(int up);
 
     // Library checks (DivPartLibraryChecks.cpp), run by the model on every
     // part with the project's material name. Each repairs what it can,

@@ -72,6 +72,19 @@ public:
     int SetSurfaceCount(int count);
     void SetCurrentSide(int side);
     int SelectProcess(CCutProc* proc);
+    // Takes the model's rotary mode into the part first.
+    int EditModelingForm();
+    // The part's commands with the model's material.
+    int NewProcess();
+    int EditCutSide();
+    int EditCutArea();
+    int EditTool();
+    int EditPathType();
+    int EditCutParam();
+    int ToggleProcessOutput();
+    int DuplicateProcess();
+    int DeleteProcess();
+    int MoveProcess(int up);
     int CreateToolPath();
     int EditCutPosition();
     // Writes the model's material name into the request and hands it on.

@@ -75,6 +75,18 @@ public:
     int SetSurfaceCount(int count);
     void SetCurrentSide(int side);
     int SelectProcess(CCutProc* proc);
+    int EditModelingForm();
+    int NewProcess();
+    int EditCutSide();
+    int EditCutArea();
+    int EditTool();
+    int EditPathType();
+    int EditCutParam();
+    int ToggleProcessOutput();
+    int DuplicateProcess();
+    int DeleteProcess();
+    // 1 up, any other value down.
+    int MoveProcess(int up);
     int CreateToolPath();
     int EditCutPosition();
     int Cut(tagOUTPUTREQUEST& request);
