@@ -18,6 +18,7 @@
 
 class CArchive;
 class CCutProc;
+class CMachineInfo;
 class CProject;
 class IDocApp;
 class IDocFrame;
@@ -144,9 +145,25 @@ public:
     void OnSetCurrentSide(int side);
 
 private:
+    // Refresh steps after a command (a mask of the kRefresh values).
+    enum : unsigned { kBar = 1, kView0 = 2, kView1 = 4, kModified = 8, kDefaultView = 16 };
+    void Refresh(unsigned steps);
+    // A project command: runs op when there is a project; the steps follow
+    // a result of 1 (anyChange 0) or any non-zero result (anyChange 1).
+    void ProjectCommand(int (CProject::*op)(), unsigned steps, int anyChange = 0);
+    void LibraryCommand(int (CMachineInfo::*run)(), int (CProject::*followUp)());
     void Bar();
     void Materials();
     void View(int full);
+    void SetProject(std::unique_ptr<CProject> project);
+    // File > Save: the document path, or the save prompt; 1 when saved.
+    int SaveDocument();
+    // The import road of a model file: 0 the program's readers, 1 the
+    // outside modeller; -1 when the user cancelled the choice.
+    int ChooseRoad(const std::string& ext, int startRoad, int handOver) const;
+    int ImportByRoad(const std::string& path, int road);
+    void SetDocumentPath(const std::string& path, int confirmed);
+    void AddRecentFile(const std::string& path);
 
     std::unique_ptr<CProject> m_project;
     std::string m_projectPath;
