@@ -206,10 +206,14 @@ void CKV4Doc::SetPathName(const std::string& path, int addToRecent) {
 
 void CKV4Doc::DeleteContents() {
     CWaitCursor wait(m_frame);
+    // The Controller bar must not keep a project that is deleted here.
+    const bool barHoldsIt = m_project && m_barProject == m_project.get();
     SetProject(nullptr);
     m_projectPath.clear();
     m_handOver = 0;
     SetTitle(LoadString(IDS_DOC_UNTITLED));
+    if (barHoldsIt)
+        Bar();
 }
 
 void CKV4Doc::SetProject(std::unique_ptr<CProject> project) {
@@ -540,6 +544,7 @@ void CKV4Doc::GetModelSize(double& x, double& y, double& z) const {
 // --- refresh steps ----------------------------------------------------------------
 
 void CKV4Doc::Bar() {
+    m_barProject = m_project.get();
     if (m_frame)
         m_frame->SetControllerProject(m_project.get());
 }

@@ -178,6 +178,8 @@ private:
     // overwrite an unrelated project silently).
     int m_pathConfirmed = 0;
     CRecentFileList m_recentFiles;
+    // The project last handed to the Controller bar.
+    CProject* m_barProject = nullptr;
     // The last preview's simulator file, removed at the next preview.
     std::string m_previewFile;
 

@@ -109,6 +109,13 @@ TEST(DocOpen, ModelFileNamesTheProjectBesideIt) {
     EXPECT_EQ(0, d.doc.IsModified());
     EXPECT_EQ(d.w.dir.Path(), d.w.context.Settings().WorkSpace);
     EXPECT_EQ((std::vector<std::string>{d.w.dir.File("part.kvs"), stl}), d.doc.RecentFiles().GetPaths());
+
+    // A new document takes the project from the Controller bar before deleting it.
+    d.frame.steps.clear();
+    ASSERT_EQ(1, d.doc.OnNewDocument());
+    EXPECT_EQ((Steps{"bar-", "reset"}), d.frame.steps);
+    EXPECT_EQ("", d.doc.GetPathName());
+    EXPECT_EQ("Untitled", d.doc.GetTitle());
 }
 
 TEST(DocOpen, SaveBesideTheModelAsksBeforeReplacingAnUnrelatedProject) {
