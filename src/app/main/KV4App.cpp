@@ -1,17 +1,18 @@
 #include "app/main/KV4App.h"
 
 #include <wx/display.h>
-#include <wx/filedlg.h>
 #include <wx/sound.h>
 #include <wx/utils.h>
 
 #include "app/core/FileUtil.h"
+#include "app/res/AboutDlg.h"
 #include "app/main/MainFrame.h"
 #include "app/wx/SplashWnd.h"
 #include "app/wx/WxDialogLayer.h"
 #include "app/wx/WxResources.h"
 #include "app/wx/WxWnd.h"
 #include "output/CutProgDlg.h"
+#include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/Trace.h"
 #include "project/OutputRequest.h"
@@ -19,8 +20,6 @@
 wxIMPLEMENT_APP(CKV4App);
 
 namespace {
-
-enum : unsigned { IDS_OPEN_TITLE = 177 };
 
 wxString Utf8(const std::string& text) {
     return wxString::FromUTF8(text.c_str());
@@ -51,6 +50,7 @@ bool CKV4App::OnInit() {
     m_splashFilter = std::make_unique<CSplashEventFilter>();
     wxEvtHandler::AddFilter(m_splashFilter.get());
 
+    SetFilePrompt(&m_filePrompt);
     m_shell.SetLauncher(StartProgram);
     SetSimulatorLauncher([this](const std::string& program, const std::string& file) {
         return m_shell.Launch({program, file});
@@ -84,7 +84,10 @@ void CKV4App::ExitStep() {
     if (m_exited)
         return;
     m_exited = true;
+    m_doc.RecentFiles().Write(AppProfile());
     m_shell.ExitInstance();
+    m_doc.SetFrame(nullptr);
+    SetFilePrompt(nullptr);
     SetCutSoundPlayer(nullptr);
     SetSimulatorLauncher(nullptr);
     if (m_splashFilter) {
@@ -110,6 +113,10 @@ int CKV4App::CreateMainWindow(int showCommand) {
         return 0;
     }
     m_frame = frame;
+    frame->SetDocument(&m_doc);
+    m_doc.SetFrame(frame);
+    m_doc.SetApp(&m_shell);
+    frame->onCloseQuery = [this] { return m_doc.SaveModified() != 0; };
     SetTopWindow(frame);
     m_mainWnd = std::make_unique<CWxWnd>(frame);
     SetMainWnd(m_mainWnd.get());
@@ -123,6 +130,7 @@ int CKV4App::CreateMainWindow(int showCommand) {
         event.Skip();
         if (event.GetWindow() == frame) {
             SetMainWnd(nullptr);
+            m_doc.SetFrame(nullptr);
             m_frame = nullptr;
         }
     });
@@ -130,13 +138,15 @@ int CKV4App::CreateMainWindow(int showCommand) {
 }
 
 int CKV4App::OpenStartDocument(const std::string& path) {
-    m_title = LoadString(57648);
-    if (m_title.empty())
-        m_title = "Untitled";
+    m_doc.RecentFiles().Read(AppProfile());
+    if (m_frame)
+        m_frame->RecentFilesChanged();
+    if (!m_doc.OnNewDocument())
+        return 0;
     if (!path.empty() && !OpenDocumentFile(path))
         return 0;
     if (m_frame)
-        m_frame->SetTitle(Utf8(m_title + " - " + m_context.GetAppTitle()));
+        m_frame->DocumentTitleChanged();
     return 1;
 }
 
@@ -162,46 +172,53 @@ void CKV4App::RefreshControllerMaterials() {
 }
 
 int CKV4App::OpenDocumentFile(const std::string& path) {
-    (void)path;
-    return 0;
-}
-
-void CKV4App::OnFileOpen() {
-    CAppSettings& settings = m_context.Settings();
-    wxFileDialog dialog(m_frame, Utf8(LoadString(IDS_OPEN_TITLE)), Utf8(settings.FileOpen), wxString(),
-                        Utf8(FilterToWildcard(m_shell.GetOpenFilter(0))), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    dialog.SetFilterIndex(std::max(0, settings.FilterIndex - 1));
-    if (dialog.ShowModal() != wxID_OK)
-        return;
-    settings.FilterIndex = dialog.GetFilterIndex() + 1;
-    const std::string path = dialog.GetPath().utf8_string();
-    OpenDocumentFile(path);
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0)
-        settings.FileOpen = path.substr(0, slash);
+    return m_doc.OpenDocumentFile(path);
 }
 
 bool CKV4App::HandleCommand(int command) {
+    const int recent = command - ID_FILE_MRU_FILE1;
+    if (recent >= 0 && recent < CRecentFileList::kSize) {
+        const std::string path = m_doc.RecentFiles().GetPath(recent);
+        if (!path.empty())
+            OpenDocumentFile(path);
+        return true;
+    }
     switch (command) {
         case ID_FILE_OPEN:
-            OnFileOpen();
+            m_shell.OnFileOpen([this](const std::string& path) { return OpenDocumentFile(path); });
             return true;
         case ID_HELP_CONTENTS:
             m_shell.OnHelpContents();
             return true;
+        case ID_APP_ABOUT: {
+            CAboutDlg about(GetMainWnd());
+            about.DoModal();
+            return true;
+        }
         default:
-            return false;
+            return m_doc.OnCommand(static_cast<unsigned>(command)) != 0;
     }
 }
 
 bool CKV4App::UpdateCommand(int command, bool& enabled, bool& checked) {
     checked = false;
+    const int recent = command - ID_FILE_MRU_FILE1;
+    if (recent >= 0 && recent < CRecentFileList::kSize) {
+        enabled = recent < m_doc.RecentFiles().GetSize();
+        return true;
+    }
     switch (command) {
         case ID_FILE_OPEN:
         case ID_HELP_CONTENTS:
+        case ID_APP_ABOUT:
             enabled = true;
             return true;
         default:
-            return false;
+            break;
     }
+    const int rule = m_doc.IsCommandEnabled(static_cast<unsigned>(command));
+    if (rule < 0)
+        return false;
+    enabled = rule != 0;
+    return true;
 }

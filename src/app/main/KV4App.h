@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "app/core/AppContext.h"
+#include "app/doc/KV4Doc.h"
+#include "app/main/WxFilePrompt.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/IAppHost.h"
 
@@ -37,8 +39,7 @@ public:
 
     // Opens path as the document (after the save prompt); 1 when opened.
     int OpenDocumentFile(const std::string& path);
-    // The File Open command: the open dialog, then OpenDocumentFile.
-    void OnFileOpen();
+    CKV4Doc& Document() { return m_doc; }
 
 private:
     bool HandleCommand(int command);
@@ -47,12 +48,13 @@ private:
 
     CAppContext m_context;
     CAppShell m_shell;
+    CKV4Doc m_doc;
+    CWxFilePrompt m_filePrompt;
     CMainFrame* m_frame = nullptr;
     std::unique_ptr<CWxWnd> m_mainWnd;
     std::unique_ptr<CSplashEventFilter> m_splashFilter;
     int m_showCommand = 1;
     bool m_exited = false;
-    std::string m_title;  // the document's title
 };
 
 wxDECLARE_APP(CKV4App);

@@ -6,7 +6,11 @@
 #include <wx/textctrl.h>
 #include <wx/combobox.h>
 
+#include <wx/utils.h>
+
+#include "app/core/AppContext.h"
 #include "app/core/AppSettings.h"
+#include "app/doc/KV4Doc.h"
 #include "app/res/LanguageBundle.h"
 #include "app/shell/AppShell.h"
 #include "app/wx/WxResources.h"
@@ -149,6 +153,7 @@ void CMainFrame::BuildStatusBar() {
     const int width = dc.GetTextExtent(Utf8(LoadString(ID_INDICATOR_MODEL_SIZE))).GetWidth() + 8;
     const int widths[2] = {-1, width};
     bar->SetStatusWidths(2, widths);
+    SetStatusText(Utf8(LoadString(IDS_IDLE_MESSAGE)), 0);
 }
 
 void CMainFrame::ShowWithCommand(int showCommand) {
@@ -258,6 +263,8 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
     if (m_idleSeen || !IsShown())
         return;
     m_idleSeen = true;
+    UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    Update();
     if (onFirstIdle)
         onFirstIdle();
 }
@@ -269,4 +276,49 @@ void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
     for (int i = 0; i < event.GetNumberOfFiles(); ++i)
         files.Add(event.GetFiles()[i]);
     onDropFiles(files);
+}
+
+void CMainFrame::DocumentTitleChanged() {
+    if (!m_doc)
+        return;
+    const CAppContext* context = GetAppContext();
+    const std::string app = context ? context->GetAppTitle() : std::string();
+    SetTitle(Utf8(m_doc->GetTitle() + " - " + app));
+}
+
+void CMainFrame::RecentFilesChanged() {
+    wxMenuBar* bar = GetMenuBar();
+    if (!m_doc || !bar)
+        return;
+    wxMenu* menu = nullptr;
+    wxMenuItem* first = bar->FindItem(ID_FILE_MRU_FILE1, &menu);
+    if (!first || !menu)
+        return;
+    // The items after the first one of the list, then the first again.
+    for (int id = ID_FILE_MRU_FILE1 + 1; id < ID_FILE_MRU_FILE1 + 16; ++id)
+        if (menu->FindItem(id))
+            menu->Destroy(id);
+    const CRecentFileList& files = m_doc->RecentFiles();
+    if (files.GetSize() == 0) {
+        first->SetItemLabel(Utf8(LoadMenuText(ID_FILE_MRU_FILE1)));
+        return;
+    }
+    size_t position = 0;
+    menu->FindChildItem(ID_FILE_MRU_FILE1, &position);
+    for (int i = 0; i < files.GetSize(); ++i) {
+        const wxString label = wxString::Format("&%d ", i + 1) + Utf8(files.GetPath(i));
+        if (i == 0)
+            first->SetItemLabel(label);
+        else
+            menu->Insert(position + i, ID_FILE_MRU_FILE1 + i, label);
+    }
+}
+
+void CMainFrame::SetWaitCursor(int on) {
+    if (on) {
+        if (m_waitDepth++ == 0)
+            wxBeginBusyCursor();
+    } else if (m_waitDepth > 0 && --m_waitDepth == 0) {
+        wxEndBusyCursor();
+    }
 }

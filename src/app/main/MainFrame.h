@@ -10,11 +10,14 @@
 
 #include <functional>
 
+#include "app/doc/DocFrame.h"
 #include "app/shell/FrameLayout.h"
 
 class CAppSettings;
 
-class CMainFrame : public wxFrame {
+class CKV4Doc;
+
+class CMainFrame : public wxFrame, public IDocFrame {
 public:
     // Routes commands and asks whether each is enabled and checked; the
     // application installs it once the document exists.
@@ -30,6 +33,20 @@ public:
     // bar could not be made.
     bool Create(const CWindowRect& workArea);
     void SetCommandRouter(CommandRouter router) { m_router = std::move(router); }
+    // The document whose title and recent files the frame shows.
+    void SetDocument(CKV4Doc* doc) { m_doc = doc; }
+
+    // IDocFrame. The Controller bar and the 3-D view come later: their
+    // refreshes have nothing to do yet.
+    void SetControllerProject(CProject*) override {}
+    void RefreshControllerMaterials() override {}
+    void RefreshView(int) override {}
+    void DefaultView() override {}
+    void UpdateAllViews(int) override {}
+    void ResetViewState() override {}
+    void DocumentTitleChanged() override;
+    void RecentFilesChanged() override;
+    void SetWaitCursor(int on) override;
     // Shows the window with the show command of the settings (3 maximised).
     void ShowWithCommand(int showCommand);
     // The placement a close stores: the last normal rectangle.
@@ -62,6 +79,8 @@ private:
 
     CAppSettings& m_settings;
     CommandRouter m_router;
+    CKV4Doc* m_doc = nullptr;
+    int m_waitDepth = 0;
     wxRect m_normalRect;
     bool m_idleSeen = false;
 };

@@ -7,6 +7,8 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/FileUtil.h"
+#include "app/doc/DocIds.h"
+#include "app/ui/FilePrompt.h"
 #include "app/res/LanguageBundle.h"
 #include "app/shell/IAppHost.h"
 #include "libraries/MachineInfo.h"
@@ -203,7 +205,7 @@ int CAppShell::ExitInstance() {
     return 0;
 }
 
-std::string CAppShell::GetOpenFilter(int withoutProjects) const {
+std::string CAppShell::GetOpenFilter(int withoutProjects) {
     std::string filter;
     if (!withoutProjects)
         filter += LoadString(IDS_FILTER_PROJECT);
@@ -222,14 +224,24 @@ std::string CAppShell::GetOpenFilter(int withoutProjects) const {
     return filter;
 }
 
-int CAppShell::IsRhinoFileType(const std::string& extension) const {
-    if (extension.empty())
+int CAppShell::OnFileOpen(const std::function<int(const std::string& path)>& open) {
+    CAppSettings& settings = m_context.Settings();
+    tagFILEPROMPT prompt;
+    prompt.open = 1;
+    prompt.title = LoadString(IDS_DOC_OPEN);
+    prompt.filter = GetOpenFilter(0);
+    prompt.filterIndex = settings.FilterIndex;
+    prompt.defaultExt = m_defaultExtension.substr(1);
+    prompt.folder = settings.FileOpen;
+    prompt.mustExist = 1;
+    if (PromptForFile(prompt) != IDOK)
         return 0;
-    const std::string wanted = Lower(extension);
-    for (const tagFILE_TYPE& type : m_context.RhinoFileTypes())
-        if (Lower(type.pattern).find(wanted) != std::string::npos)
-            return 1;
-    return 0;
+    settings.FilterIndex = prompt.filterIndex;
+    open(prompt.path);
+    const size_t slash = prompt.path.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        settings.FileOpen = prompt.path.substr(0, slash);
+    return 1;
 }
 
 std::string CAppShell::MachineSimulatorProfilePath() {

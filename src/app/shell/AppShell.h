@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/doc/DocFrame.h"
 #include "libraries/SharedDataFolder.h"
 
 class CAppContext;
@@ -51,12 +52,12 @@ CCommandLineInfo ParseCommandLine(const std::vector<std::string>& args);
 // desktop's dialogs match names case-sensitively ("*.stl" -> "*.stl;*.STL").
 std::string FilterToWildcard(const std::string& filter);
 
-class CAppShell {
+class CAppShell : public IDocApp {
 public:
     static constexpr const char* kSimulatorName = "Virtual KARVEX";
 
     explicit CAppShell(CAppContext& context);
-    ~CAppShell();
+    ~CAppShell() override;
     CAppShell(const CAppShell&) = delete;
     CAppShell& operator=(const CAppShell&) = delete;
 
@@ -69,15 +70,13 @@ public:
     int ExitInstance();
 
     // The file types of the open dialogs, as "text|patterns|...||".
-    std::string GetOpenFilter(int withoutProjects) const;
-    // 1 when some type of the outside modeller lists the extension.
-    int IsRhinoFileType(const std::string& extension) const;
+    std::string GetOpenFilter(int withoutProjects) override;
     // ".kvs"
     const std::string& GetDefaultExtension() const { return m_defaultExtension; }
 
     // The simulator program: "Path" of group "FOLDER" of the machine-wide
     // simulator profile, else of the user's; empty when neither has it.
-    std::string GetSimulatorPath();
+    std::string GetSimulatorPath() override;
     // The profiles read by GetSimulatorPath: "Virtual KARVEX.ini" beside
     // the program's machine-wide profile and beside the user's profile.
     static std::string MachineSimulatorProfilePath();
@@ -88,6 +87,11 @@ public:
     // Opens the help file with the desktop's viewer; message 3012 when the
     // file is missing or no viewer starts. 1 when opened.
     int OnHelpContents();
+
+    // File > Open: the open prompt (the settings' folder and file type
+    // first), then open with the chosen path; the settings keep the type
+    // and the folder. 1 when a file was chosen.
+    int OnFileOpen(const std::function<int(const std::string& path)>& open);
 
     // How programs are started (the desktop opener, the simulator).
     void SetLauncher(ProgramLauncher launcher) { m_launcher = std::move(launcher); }

@@ -6,18 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/doc/DocCommands.h"
+
 enum : int {
     // Commands of the framework that the frame shows.
     ID_FILE_OPEN = 57601,
-    ID_FILE_SAVE = 57603,
-    ID_FILE_SAVE_AS = 57604,
     ID_FILE_PRINT = 57607,
     ID_FILE_MRU_FILE1 = 57616,
-    ID_EDIT_COPY = 57634,
     ID_EDIT_CUT = 57635,
-    ID_EDIT_PASTE = 57637,
-    ID_EDIT_UNDO = 57643,
-    ID_EDIT_REDO = 57644,
     ID_APP_ABOUT = 57664,
     ID_APP_EXIT = 57665,
     ID_NEXT_PANE = 57680,
@@ -25,17 +21,15 @@ enum : int {
     ID_VIEW_TOOLBAR = 59392,
     ID_VIEW_STATUS_BAR = 59393,
     ID_INDICATOR_MODEL_SIZE = 59143,
-    // The program's commands on the menu and tool bar.
-    ID_FILE_CUT = 32772,
-    ID_EDIT_DELETE = 32781,
-    ID_SET_NEW_PROCESS = 32805,
+    // The application's own commands.
     ID_HELP_CONTENTS = 32831,
     ID_PREFERENCES = 32776,
     IDR_MAINFRAME = 128,
 };
 
 enum : unsigned {
-    IDS_TOOLBAR_TITLE = 158,  // "Standard"
+    IDS_TOOLBAR_TITLE = 158,   // "Standard"
+    IDS_IDLE_MESSAGE = 57345,  // "Ready": the message pane when no prompt shows
     // Titles of the menu bar's pop-up menus.
     IDS_MENU_FILE = 21300,
     IDS_MENU_EDIT = 21301,

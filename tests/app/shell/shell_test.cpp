@@ -12,6 +12,7 @@
 #include "app/core/AppContext.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/IAppHost.h"
+#include "app/ui/FilePrompt.h"
 #include "libraries/MachineInfo.h"
 #include "platform/Profile.h"
 #include "platform/Trace.h"
@@ -209,10 +210,56 @@ TEST_F(ShellTest, TheOpenFilterLeavesOutOutsideTypesThatTheProgramReadsItself) {
     EXPECT_EQ("Project Files (*.kvs)|*.kvs|" + models + outside + "All Files (*.*)|*.*||",
               shell.GetOpenFilter(0));
     EXPECT_EQ(models + outside + "All Files (*.*)|*.*||", shell.GetOpenFilter(1));
-    EXPECT_EQ(1, shell.IsRhinoFileType(".X_T"));
-    EXPECT_EQ(1, shell.IsRhinoFileType("3dm"));
-    EXPECT_EQ(0, shell.IsRhinoFileType(".kvs"));
-    EXPECT_EQ(0, shell.IsRhinoFileType(""));
+}
+
+// Answers the open prompt with a file and records what it was asked.
+struct ScriptedPrompt : IFilePrompt {
+    tagFILEPROMPT asked;
+    std::string answer;
+    int filterIndex = 0;
+    IFilePrompt* previous = SetFilePrompt(this);
+    ~ScriptedPrompt() override { SetFilePrompt(previous); }
+    int Prompt(tagFILEPROMPT& prompt) override {
+        asked = prompt;
+        if (answer.empty())
+            return IDCANCEL;
+        prompt.path = answer;
+        prompt.filterIndex = filterIndex;
+        return IDOK;
+    }
+};
+
+TEST_F(ShellTest, FileOpenStartsWhereTheLastOpenEndedAndRemembersTypeAndFolder) {
+    CAppShell shell(context);
+    context.Settings().FileOpen = "/work/models";
+    context.Settings().FilterIndex = 4;
+    std::vector<std::string> opened;
+    auto open = [&](const std::string& path) {
+        opened.push_back(path);
+        return 1;
+    };
+    ScriptedPrompt prompt;
+    EXPECT_EQ(0, shell.OnFileOpen(open));  // cancelled: nothing changes
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ("Open", prompt.asked.title);
+    EXPECT_EQ(1, prompt.asked.open);
+    EXPECT_EQ(1, prompt.asked.mustExist);
+    EXPECT_EQ(4, prompt.asked.filterIndex);
+    EXPECT_EQ("/work/models", prompt.asked.folder);
+    EXPECT_EQ("kvs", prompt.asked.defaultExt);
+    EXPECT_EQ(shell.GetOpenFilter(0), prompt.asked.filter);
+    EXPECT_EQ(4, context.Settings().FilterIndex);
+
+    prompt.answer = "/data/parts/gear.stl";
+    prompt.filterIndex = 2;
+    EXPECT_EQ(1, shell.OnFileOpen(open));
+    EXPECT_EQ(std::vector<std::string>{"/data/parts/gear.stl"}, opened);
+    EXPECT_EQ(2, context.Settings().FilterIndex);
+    EXPECT_EQ("/data/parts", context.Settings().FileOpen);
+    // A file in the root folder keeps the remembered folder.
+    prompt.answer = "/gear.stl";
+    EXPECT_EQ(1, shell.OnFileOpen(open));
+    EXPECT_EQ("/data/parts", context.Settings().FileOpen);
 }
 
 TEST(FilterToWildcard, DropsTheClosingBarsAndMatchesEitherCase) {
