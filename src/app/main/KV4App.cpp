@@ -15,7 +15,9 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/Trace.h"
+#include "project/Model.h"
 #include "project/OutputRequest.h"
+#include "project/Project.h"
 
 wxIMPLEMENT_APP(CKV4App);
 
@@ -185,7 +187,14 @@ bool CKV4App::HandleCommand(int command) {
     }
     switch (command) {
         case ID_FILE_OPEN:
-            m_shell.OnFileOpen([this](const std::string& path) { return OpenDocumentFile(path); });
+            m_shell.OnFileOpen([this](const std::string& path) {
+                const int opened = OpenDocumentFile(path);
+                // The model remembers the type it was chosen as, for its reimport.
+                if (CProject* project = m_doc.GetProject())
+                    if (CModel* model = project->GetModel())
+                        model->m_filterIndex = m_context.Settings().FilterIndex;
+                return opened;
+            });
             return true;
         case ID_HELP_CONTENTS:
             m_shell.OnHelpContents();
