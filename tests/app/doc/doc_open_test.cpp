@@ -100,6 +100,7 @@ TEST(DocOpen, ModelFileNamesTheProjectBesideIt) {
     EXPECT_EQ(stl, d.doc.GetProject()->GetModel()->m_sourcePath);
     EXPECT_EQ(1, d.doc.IsModified());
     EXPECT_EQ((Steps{"reset", "bar"}), d.frame.steps);
+    EXPECT_EQ(0, d.frame.waitDepth);
 
     // Save writes part.kvs without a prompt.
     d.doc.OnCommand(ID_FILE_SAVE);
