@@ -340,10 +340,9 @@ int CDxf::CheckFirstGroup() {
 }
 
 int CDxf::Read() {
-    if (!CheckFirstGroup()) {
-        ShowMessage(IDS_UNEXPECTED_FORMAT, MB_OK | MB_ICONEXCLAMATION);
+    // The refusal is reported by the caller (C3DData), once.
+    if (!CheckFirstGroup())
         return 0;
-    }
     int code = 0;
     std::string value;
     for (;;) {
