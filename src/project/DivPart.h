@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "geometry/Box.h"
 #include "geometry/GeoEntity.h"
@@ -202,6 +203,16 @@ public:
     double GetUpperDepth(CCutProc* proc);
     void GetOriginOffset(CVector& out, CCutProc* proc);
     int FillSimulatorData(tagSIMULATORDATA& out, CCutProc* proc, const tagOUTPUTREQUEST& request);
+    // The cutting box of an area process in the part's coordinates (a
+    // roughing cut from the workpiece top reaches up to it); empty for
+    // drilling.
+    TBox<double> GetCutBox(CCutProc* proc);
+    // Before anything is written: the cutting boxes of procs, placed by the
+    // origin offset and the Z shift of the output, must together fit the
+    // machine's travel on X, Y and Z. When they do not, one message names
+    // each axis and its overrun and asks (OK/Cancel, Cancel the default).
+    // 1 to go on, 0 when the user cancelled.
+    int CheckTravel(const std::vector<CCutProc*>& procs);
 
     // Cutting position (DivPartCutPosition.cpp): 1 when confirmed (or, for
     // cylindrical work without a cylindrical process, nothing to ask), 0

@@ -172,8 +172,11 @@ public:
     // Offsets of the model centre from the rotary axis; y and z are used.
     CVector m_rotaryOffsets;
 
-private:
+    // Takes the workpiece material remembered in the settings; when the
+    // library no longer has it, one that it still offers.
     void TakeRememberedMaterial();
+
+private:
     // The material check: 1 when the material was replaced.
     int ReplaceUnregisteredMaterial();
     // The material check, then check on every part with the forced flag.

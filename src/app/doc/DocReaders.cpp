@@ -1,14 +1,14 @@
 #include "app/doc/DocReaders.h"
 
-#include "app/doc/DocIds.h"
-#include "platform/Messages.h"
+#include "project/KvoFile.h"
 
 int HasModelReader(const std::string& ext) {
-    // DXF, IGES and XVL files wait for their readers.
-    return ext == ".stl" || ext == ".v3d" ? 1 : 0;
+    // IGES files wait for their reader.
+    return ext == ".stl" || ext == ".v3d" || ext == ".dxf" || ext == ".xv3" ? 1 : 0;
 }
 
-int ReadKvoFile(CProject&, const std::string&) {
-    ShowMessage(AFX_IDP_UNEXPECTED_FORMAT);
-    return 0;
+int ReadKvoFile(CProject& project, const std::string& path) {
+    CKvoFile file;
+    file.m_project = &project;
+    return file.Read(path.c_str());
 }

@@ -12,9 +12,11 @@
 #include "app/doc/DocFrame.h"
 #include "app/doc/DocIds.h"
 #include "app/doc/DocReaders.h"
+#include "app/ui/ApproxSurfDlg.h"
 #include "app/ui/FilePrompt.h"
 #include "app/ui/ReadModelDlg.h"
 #include "app/ui/XVLImpOptDlg.h"
+#include "import/RhinoBridge.h"
 #include "libraries/MachineInfo.h"
 #include "platform/Archive.h"
 #include "platform/AtomicFile.h"
@@ -262,9 +264,43 @@ int CKV4Doc::ImportByRoad(const std::string& path, int road) {
 
 int CKV4Doc::ConvertThroughRhino(const std::string& path, std::string& tempPath) {
     tempPath.clear();
-    if (!Converter())
-        return 0;
-    return Converter()(path, tempPath) == 1 && !tempPath.empty() ? 1 : 0;
+    if (Converter())
+        return Converter()(path, tempPath) == 1 && !tempPath.empty() ? 1 : 0;
+
+    // The bridge, with no automation server: this system has no outside
+    // modeller, and the bridge says so.
+    CModel* model = m_project ? m_project->GetModel() : nullptr;
+    tagRHINOCONVERT convert;
+    convert.automation = nullptr;
+    convert.approximationPage = [](double& tolerance, double& angle) {
+        CApproxSurfDlg dlg;
+        dlg.m_tolerance = tolerance;
+        dlg.m_angleTolerance = angle;
+        const int answer = dlg.DoModal();
+        if (answer == IDOK) {
+            tolerance = dlg.m_tolerance;
+            angle = dlg.m_angleTolerance;
+        }
+        return answer;
+    };
+    if (model) {
+        convert.tolerance = model->m_chordTolerance;
+        convert.angle = model->m_angleTolerance;
+    }
+    const int converted = ::ConvertThroughRhino(path, tempPath, convert);
+    if (convert.approximationConfirmed) {
+        if (model) {
+            model->m_chordTolerance = convert.tolerance;
+            model->m_angleTolerance = convert.angle;
+        }
+        if (CAppSettings* settings = Settings()) {
+            settings->SurfTol = convert.tolerance;
+            settings->SurfAngle = convert.angle;
+        }
+    }
+    if (convert.importCancelled)
+        m_importCancelled = 1;
+    return converted == 1 && !tempPath.empty() ? 1 : 0;
 }
 
 int CKV4Doc::OnOpenDocument(const std::string& path) {

@@ -187,10 +187,11 @@ private:
     IDocApp* m_app = nullptr;
 };
 
-// The outside modeller's converter behind CKV4Doc::ConvertThroughRhino:
-// (model path, out: temporary file) -> 1 on success. The default converts
-// nothing and returns 0 without a message (no outside modeller on this
-// system). Returns the previous converter.
+// A replacement of the outside modeller's conversion behind
+// CKV4Doc::ConvertThroughRhino: (model path, out: temporary file) -> 1 on
+// success. Without one the document drives the modeller's bridge, which on
+// this system finds no modeller, says so and gives 0. Returns the previous
+// converter.
 using RhinoConverter = std::function<int(const std::string& path, std::string& tempPath)>;
 RhinoConverter SetRhinoConverter(RhinoConverter converter);
 

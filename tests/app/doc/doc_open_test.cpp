@@ -29,19 +29,22 @@ void ExpectEmpty(const DocWorld& d, const std::string& what) {
     EXPECT_EQ(0, d.doc.RecentFiles().GetSize()) << what;
 }
 
-TEST(DocOpen, FilesWithoutAReaderLeaveTheDocumentEmpty) {
+TEST(DocOpen, FilesThatCannotBeReadLeaveTheDocumentEmpty) {
     struct Case {
         const char* name;
         std::vector<unsigned> messages;
     };
     const Case cases[] = {
-        {"noext", {61728u}},     {"folder.d/noext", {61728u}},  // a dot in a folder name is no extension
-        {"model.txt", {61728u}}, {"model.dxf", {61728u}},       // no DXF reader yet
-        {"model.IGS", {61728u}},                                // nor IGES
-        {"model.xv3", {61728u}},                                // no XVL converter attached
-        {"old.kvo", {61728u}},                                  // nor the previous version's data files
-        {"lib.CSV", {}},                                        // library imports, never a document
-        {"lib.csv", {}},         {"lib.Csv", {}},
+        {"noext", {61728u}},           //
+        {"folder.d/noext", {61728u}},  // a dot in a folder name is no extension
+        {"model.txt", {61728u}},       // no model format
+        {"model.dxf", {61728u}},       // not DXF inside: said once
+        {"model.IGS", {61728u}},       // no IGES reader yet
+        {"model.xv3", {61728u}},       // no XVL converter attached
+        {"old.kvo", {0u}},             // the reader's own bad-format text
+        {"lib.CSV", {}},               // library imports, never a document
+        {"lib.csv", {}},               //
+        {"lib.Csv", {}},               //
     };
     for (const Case& c : cases) {
         DocWorld d;
@@ -100,6 +103,7 @@ TEST(DocOpen, ModelFileNamesTheProjectBesideIt) {
     EXPECT_EQ(stl, d.doc.GetProject()->GetModel()->m_sourcePath);
     EXPECT_EQ(1, d.doc.IsModified());
     EXPECT_EQ((Steps{"reset", "bar"}), d.frame.steps);
+    EXPECT_EQ(0, d.frame.waitDepth);
 
     // Save writes part.kvs without a prompt.
     d.doc.OnCommand(ID_FILE_SAVE);

@@ -119,6 +119,18 @@ TEST(DocReimport, FailedConversionKeepsThePreviousModel) {
     EXPECT_EQ(0, Model(d.doc).m_readByRhino);
 }
 
+TEST(DocReimport, WithoutTheModellerTheBridgeSaysSoAndTheModelStays) {
+    DocWorld d;
+    RecordingMessageSink sink;
+    ASSERT_EQ(1, d.doc.OpenDocumentFile(d.WriteBox("part.stl")));
+    d.w.context.RhinoFileTypes().push_back({"Rhino 3D Models (*.3dm)", "*.3dm"});
+    const std::string rhino = d.w.dir.Write("part.3dm", "not read here");
+
+    EXPECT_EQ(1, d.doc.ReimportModelFile(rhino));
+    EXPECT_EQ((std::vector<unsigned>{21000u, 3051u}), sink.Ids());
+    EXPECT_EQ(40.0, Model(d.doc).m_size.x);
+}
+
 TEST(DocReimport, FailedBackupKeepsTheModelAndImportsNothing) {
     DocWorld d;
     RecordingMessageSink sink;
