@@ -737,3 +737,28 @@ CToolLib* CMachineInfo::FindToolByOldId(int oldToolId) const {
         }
     return m_tools.FindById(id);
 }
+
+int CMachineInfo::SelectMachine() {
+    return 0;
+}
+
+int CMachineInfo::AddRemoveMaterial() {
+    return 0;
+}
+
+int CMachineInfo::AddRemoveTool() {
+    return 0;
+}
+
+int CMachineInfo::RegisterCutParams() {
+    return 0;
+}
+
+int CMachineInfo::SetupMagazine() {
+    return 0;
+}
+
+int CMachineInfo::ImportLibraryCsv(const std::string&) {
+    ShowMessage(AFX_IDP_FAILED_INVALID_FORMAT);
+    return 0;
+}

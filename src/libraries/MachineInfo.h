@@ -92,6 +92,16 @@ public:
     // Only ids of loaded machines: the lookups rely on it.
     void SetCurrentMachineId(int id) { m_machineId = id; }
     void SetDriverName(const std::string& name) { m_driverName = name; }
+    // The library commands and the CSV import; each runs its dialog and
+    // gives 1 when the libraries changed, 0 when cancelled. The dialogs are
+    // not in this build yet: each gives 0 (the CSV import after 61728).
+    virtual int SelectMachine();
+    virtual int AddRemoveMaterial();
+    virtual int AddRemoveTool();
+    virtual int RegisterCutParams();
+    virtual int SetupMagazine();
+    virtual int ImportLibraryCsv(const std::string& path);
+
     int GetProcessesExist() const { return m_processesExist; }
     void SetProcessesExist(int exist) { m_processesExist = exist; }
 

@@ -19,9 +19,11 @@ struct tagOUTPUTREQUEST {
     std::string materialName;  // the project's material
 };
 
-// Starts the simulator program on file; 1 when it started. The program
-// installs the launcher that opens the file with the simulator; tests
-// install a recording one. Without a launcher nothing starts (0).
+// Starts the simulator program on file (an argument vector, no shell); 1
+// when it started, -ENOMEM when the system lacked the memory to start it, 0
+// (or another negative errno) for any other failure. The program installs
+// the launcher that opens the file with the simulator; tests install a
+// recording one. Without a launcher nothing starts (0).
 using SimulatorLauncher = std::function<int(const std::string& program, const std::string& file)>;
 SimulatorLauncher SetSimulatorLauncher(SimulatorLauncher launcher);
 int LaunchSimulator(const std::string& program, const std::string& file);

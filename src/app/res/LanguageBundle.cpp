@@ -169,7 +169,9 @@ std::string LoadMenuText(unsigned id) {
         auto it = bundle->menus.find(id);
         return it == bundle->menus.end() ? std::string() : it->second;
     }
-    return std::string();  // the built-in menus have no texts of their own yet
+    const auto& builtIn = BuiltInMenuTexts();
+    auto it = builtIn.find(id);
+    return it == builtIn.end() ? std::string() : it->second;
 }
 
 int GetActiveResourceVersion(std::uint32_t* majorMinor, std::uint32_t* revision, std::string* text) {
@@ -185,6 +187,7 @@ CResourceSet BuiltInResourceSet() {
         set.strings.emplace(entry.first, std::move(entry.second));
     for (unsigned id : BuiltInDialogTemplateIds())
         set.templates[id] = *FindBuiltInDialogTemplate(id);
+    set.menus = BuiltInMenuTexts();
     set.version = BuiltInVersion();
     return set;
 }

@@ -46,6 +46,8 @@ const CResourceSet* ActiveLanguageBundle();
 // Lookups in the active resources.
 const CResourcePicture* FindResourcePicture(PictureKind kind, unsigned id);
 std::string LoadMenuText(unsigned id);
+// The built-in English menu and tool-bar texts by command id.
+const std::map<unsigned, std::string>& BuiltInMenuTexts();
 // The version record of the active resources: the bundle's version.txt,
 // or the program's own record. Same results as GetModuleVersion.
 int GetActiveResourceVersion(std::uint32_t* majorMinor, std::uint32_t* revision, std::string* text);

@@ -4,7 +4,7 @@
 // progress windows go through the backend in force. The default backend is
 // headless (HeadlessBackend.h): it builds in-memory hosts, runs the scripts
 // that tests queue and answers IDCANCEL when no script is queued. The
-// program installs the wx backend (platform/wx/WxDialogLayer.h).
+// program installs the wx backend (app/wx/WxDialogLayer.h).
 
 #include <memory>
 

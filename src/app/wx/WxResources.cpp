@@ -1,7 +1,7 @@
 #include "app/wx/WxResources.h"
 
 #include "app/res/LanguageBundle.h"
-#include "platform/wx/WxControlHost.h"
+#include "app/wx/WxControlHost.h"
 
 wxImage ToWxImage(const CResourceImage& source) {
     if (source.IsEmpty())

@@ -156,7 +156,7 @@ TEST_F(BundleTest, AKeptBundleIsTheOnlySourceOfTextsAndPictures) {
 
     UseBuiltInResources();
     EXPECT_EQ("Processing", LoadString(107));
-    EXPECT_EQ("", LoadMenuText(57601));
+    EXPECT_EQ("&Open...\tCtrl+O", LoadMenuText(57601));
     EXPECT_NE(nullptr, FindResourcePicture(PictureKind::Bitmap, 404));
 }
 

@@ -9,7 +9,7 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
-#include "platform/wx/WxDialogLayer.h"
+#include "app/wx/WxDialogLayer.h"
 #include "support/wx/WxEnvironment.h"
 
 namespace {

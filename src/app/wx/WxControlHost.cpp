@@ -1,4 +1,4 @@
-#include "platform/wx/WxControlHost.h"
+#include "app/wx/WxControlHost.h"
 
 #include <cstdint>
 

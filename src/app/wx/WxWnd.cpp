@@ -1,4 +1,4 @@
-#include "platform/wx/WxWnd.h"
+#include "app/wx/WxWnd.h"
 
 #include <wx/toplevel.h>
 

@@ -1,4 +1,4 @@
-#include "platform/wx/WxMessageSink.h"
+#include "app/wx/WxMessageSink.h"
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>

@@ -1,4 +1,4 @@
-#include "platform/wx/WxDialogLayer.h"
+#include "app/wx/WxDialogLayer.h"
 
 #include <map>
 #include <memory>
@@ -20,9 +20,9 @@
 #include "app/ui/PropertySheet.h"
 #include "app/ui/UiStrings.h"
 #include "platform/StringTable.h"
-#include "platform/wx/WxControlHost.h"
-#include "platform/wx/WxMessageSink.h"
-#include "platform/wx/WxWnd.h"
+#include "app/wx/WxControlHost.h"
+#include "app/wx/WxMessageSink.h"
+#include "app/wx/WxWnd.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "app/ui/MyProgDlg.h"
 #include "app/ui/PropertyPageDlg.h"
 #include "app/ui/PropertySheet.h"
-#include "platform/wx/WxMessageSink.h"
-#include "platform/wx/WxWnd.h"
+#include "app/wx/WxMessageSink.h"
+#include "app/wx/WxWnd.h"
 #include "support/RecordingMessageSink.h"
 #include "support/wx/WxEnvironment.h"
 

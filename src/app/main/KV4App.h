@@ -1,0 +1,60 @@
+#pragma once
+// The wx application: installs the real seams (dialog layer, main window,
+// sound player, program launcher), hands the start-up and shut-down to
+// CAppShell and owns the main frame.
+
+#include <wx/app.h>
+
+#include <memory>
+
+#include "app/core/AppContext.h"
+#include "app/doc/KV4Doc.h"
+#include "app/main/WxFilePrompt.h"
+#include "app/shell/AppShell.h"
+#include "app/shell/IAppHost.h"
+
+class CMainFrame;
+class CWxWnd;
+class CSplashEventFilter;
+
+class CKV4App : public wxApp, public IAppHost {
+public:
+    CKV4App();
+    ~CKV4App() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+
+    // IAppHost
+    void EnableSplashScreen(int enable) override;
+    int CreateMainWindow(int showCommand) override;
+    int OpenStartDocument(const std::string& path) override;
+    void ShowMainWindow() override;
+    void PostCommand(int command) override;
+    void AcceptDroppedFiles() override;
+    void RefreshControllerMaterials() override;
+
+    CAppShell& Shell() { return m_shell; }
+    CMainFrame* GetMainFrame() const { return m_frame; }
+
+    // Opens path as the document (after the save prompt); 1 when opened.
+    int OpenDocumentFile(const std::string& path);
+    CKV4Doc& Document() { return m_doc; }
+
+private:
+    bool HandleCommand(int command);
+    bool UpdateCommand(int command, bool& enabled, bool& checked);
+    void ExitStep();
+
+    CAppContext m_context;
+    CAppShell m_shell;
+    CKV4Doc m_doc;
+    CWxFilePrompt m_filePrompt;
+    CMainFrame* m_frame = nullptr;
+    std::unique_ptr<CWxWnd> m_mainWnd;
+    std::unique_ptr<CSplashEventFilter> m_splashFilter;
+    int m_showCommand = 1;
+    bool m_exited = false;
+};
+
+wxDECLARE_APP(CKV4App);

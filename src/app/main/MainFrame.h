@@ -1,0 +1,86 @@
+#pragma once
+// The program's main window: menu 128, tool bar 128, the two-field status
+// bar and the accelerators, its placement kept in the settings. Commands
+// go to the document's command map or the application; the 3-D view and
+// the Controller bar take their places later (the client area stays empty
+// until then).
+
+#include <wx/frame.h>
+#include <wx/toolbar.h>
+
+#include <functional>
+
+#include "app/doc/DocFrame.h"
+#include "app/shell/FrameLayout.h"
+
+class CAppSettings;
+
+class CKV4Doc;
+
+class CMainFrame : public wxFrame, public IDocFrame {
+public:
+    // Routes commands and asks whether each is enabled and checked; the
+    // application installs it once the document exists.
+    struct CommandRouter {
+        std::function<bool(int command)> handle;
+        std::function<bool(int command, bool& enabled, bool& checked)> update;
+    };
+
+    explicit CMainFrame(CAppSettings& settings);
+    ~CMainFrame() override;
+
+    // PreCreateWindow and OnCreate: placement, bars and menu; false when a
+    // bar could not be made.
+    bool Create(const CWindowRect& workArea);
+    void SetCommandRouter(CommandRouter router) { m_router = std::move(router); }
+    // The document whose title and recent files the frame shows.
+    void SetDocument(CKV4Doc* doc) { m_doc = doc; }
+
+    // IDocFrame. The Controller bar and the 3-D view come later: their
+    // refreshes have nothing to do yet.
+    void SetControllerProject(CProject*) override {}
+    void RefreshControllerMaterials() override {}
+    void RefreshView(int) override {}
+    void DefaultView() override {}
+    void UpdateAllViews(int) override {}
+    void ResetViewState() override {}
+    void DocumentTitleChanged() override;
+    void RecentFilesChanged() override;
+    void SetWaitCursor(int on) override;
+    // Shows the window with the show command of the settings (3 maximised).
+    void ShowWithCommand(int showCommand);
+    // The placement a close stores: the last normal rectangle.
+    wxRect GetNormalRect() const { return m_normalRect; }
+    void PostCommand(int command);
+    // Runs a command as the menu would (unless it is disabled).
+    bool RunCommand(int command);
+
+    // Asked before the window closes (the document's save prompt); false
+    // keeps it open.
+    std::function<bool()> onCloseQuery;
+    // Set once the window has shown and its first idle time came.
+    std::function<void()> onFirstIdle;
+    // The files dropped on the window; the application opens the first.
+    std::function<void(const wxArrayString& files)> onDropFiles;
+
+private:
+    void BuildMenuBar();
+    bool BuildToolBar();
+    void BuildStatusBar();
+    void TrackNormalRect();
+
+    void OnClose(wxCloseEvent& event);
+    void OnMenu(wxCommandEvent& event);
+    void OnUpdateUI(wxUpdateUIEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void OnMoveOrSize(wxEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnDropFiles(wxDropFilesEvent& event);
+
+    CAppSettings& m_settings;
+    CommandRouter m_router;
+    CKV4Doc* m_doc = nullptr;
+    int m_waitDepth = 0;
+    wxRect m_normalRect;
+    bool m_idleSeen = false;
+};

@@ -1,0 +1,9 @@
+#pragma once
+// The file prompts of the program: the toolkit's open and save dialogs.
+
+#include "app/ui/FilePrompt.h"
+
+class CWxFilePrompt : public IFilePrompt {
+public:
+    int Prompt(tagFILEPROMPT& prompt) override;
+};

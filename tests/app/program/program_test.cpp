@@ -1,0 +1,226 @@
+// Runs the built program as the user would: empty home, settings and data
+// folders, the window waited for, looked at, and closed by a close request
+// of the display.
+
+#include <fcntl.h>
+#include <png.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/Profile.h"
+#include "support/TempDir.h"
+
+// Last: Xlib's macros (None, Bool, Status) clash with the test framework.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+constexpr int kWaitSeconds = 60;
+const char* const kTitle = "Untitled - Carvenna 4";
+
+// The program as a child whose standard error the test reads.
+class Child {
+public:
+    Child(const std::vector<std::string>& env, const std::vector<std::string>& args) {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(fds[1], STDERR_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            for (const std::string& e : env)
+                putenv(const_cast<char*>(e.c_str()));
+            std::vector<char*> argv{const_cast<char*>(KV4_PROGRAM)};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(KV4_PROGRAM, argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        m_fd = fds[0];
+    }
+    ~Child() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+
+    // Reads standard error until a line holds text (true) or, when text is
+    // empty, until the child closes it; at most until the deadline.
+    bool ReadUntil(const std::string& text, std::chrono::steady_clock::time_point deadline) {
+        while (true) {
+            if (!text.empty() && m_output.find(text) != std::string::npos)
+                return true;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return false;
+            pollfd p{m_fd, POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                return false;
+            char buffer[4096];
+            const ssize_t n = read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                return text.empty();  // closed: the program ended
+            m_output.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    // The exit status once the child ended; -1 when it did not end normally.
+    int Wait() {
+        int status = 0;
+        if (waitpid(m_pid, &status, 0) != m_pid)
+            return -1;
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const std::string& Output() const { return m_output; }
+
+private:
+    pid_t m_pid = -1;
+    int m_fd = -1;
+    std::string m_output;
+};
+
+std::string WindowName(Display* display, Window window) {
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        name.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    return name;
+}
+
+Window FindWindow(Display* display, Window parent, const std::string& title) {
+    if (WindowName(display, parent) == title)
+        return parent;
+    Window root, up, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i)
+        found = FindWindow(display, children[i], title);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Saves what the window shows; the number of distinct colours in it.
+size_t SaveWindowPicture(Display* display, Window window, const std::string& name) {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child);
+    XImage* image =
+        XGetImage(display, attributes.root, x, y, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    std::filesystem::create_directories(KV4_SCREENSHOT_DIR);
+    const std::string path = std::string(KV4_SCREENSHOT_DIR) + "/" + name + ".png";
+    std::set<unsigned long> colours;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (file && png && info && !setjmp(png_jmpbuf(png))) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, image->width, image->height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::vector<png_byte> row(static_cast<size_t>(image->width) * 3);
+        for (int j = 0; j < image->height; ++j) {
+            for (int i = 0; i < image->width; ++i) {
+                const unsigned long pixel = XGetPixel(image, i, j);
+                colours.insert(pixel);
+                row[i * 3] = static_cast<png_byte>((pixel & image->red_mask) >> 16);
+                row[i * 3 + 1] = static_cast<png_byte>((pixel & image->green_mask) >> 8);
+                row[i * 3 + 2] = static_cast<png_byte>(pixel & image->blue_mask);
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(&png, &info);
+    if (file)
+        std::fclose(file);
+    XDestroyImage(image);
+    return colours.size();
+}
+
+void SendCloseRequest(Display* display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+TEST(Program, OpensOnEmptyFoldersAndStoresItsPlacementWhenClosed) {
+    ASSERT_NE(nullptr, std::getenv("DISPLAY")) << "run under xvfb-run";
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("home"));
+    std::filesystem::create_directories(dir.File("config"));
+    std::filesystem::create_directories(dir.File("data"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
+
+    Child child({"HOME=" + dir.File("home"), "KV4_CONFIG_DIR=" + dir.File("config"),
+                 "KV4_DATA_ROOT=" + dir.File("data"), "KV4_TRACE=1", "XDG_CONFIG_HOME=" + dir.File("home")},
+                {});
+    ASSERT_TRUE(child.ReadUntil("main window shown", deadline)) << child.Output();
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, display);
+    const Window window = FindWindow(display, DefaultRootWindow(display), kTitle);
+    ASSERT_NE(0u, window) << "no window titled " << kTitle;
+    // Menu bar, tool bar buttons and status bar give many colours; an
+    // empty or black window a handful.
+    EXPECT_GT(SaveWindowPicture(display, window, "program_start"), 8u);
+
+    SendCloseRequest(display, window);
+    XCloseDisplay(display);
+    ASSERT_TRUE(child.ReadUntil(std::string(), deadline)) << child.Output();
+    EXPECT_EQ(0, child.Wait()) << child.Output();
+
+    CProfile profile(dir.File("config") + "/Veltor KS Corporation/Carvenna 4.ini");
+    ASSERT_EQ(1, profile.Load());
+    for (const char* entry : {"Left", "Top", "Right", "Bottom", "Maximize"})
+        EXPECT_EQ(1, profile.HasEntry("Window", entry)) << entry;
+    EXPECT_EQ(1, profile.GetProfileInt("Window", "Maximize", 0));
+    EXPECT_GT(profile.GetProfileInt("Window", "Right", 0), profile.GetProfileInt("Window", "Left", 0));
+    EXPECT_EQ(1, profile.HasEntry("Machine", "Printer"));
+}
+
+}  // namespace
