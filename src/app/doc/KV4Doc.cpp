@@ -66,6 +66,12 @@ std::string Extension(const std::string& path) {
     return dot == std::string::npos ? std::string() : Lower(name.substr(dot));
 }
 
+// The title of a project stored as path: its file name up to the first dot.
+std::string StoredTitle(const std::string& path) {
+    const std::string name = GetFileNamePart(path);
+    return name.substr(0, name.find('.'));
+}
+
 // The wait cursor for a scope.
 class CWaitCursor {
 public:
@@ -465,8 +471,7 @@ int CKV4Doc::StoreProject(CArchive& ar) {
     const CFile* file = ar.GetFile();
     const auto* atomic = dynamic_cast<const CAtomicFile*>(file);
     const std::string path = atomic ? atomic->GetTargetPath() : (file ? file->GetFilePath() : std::string());
-    const std::string name = GetFileNamePart(path);
-    m_project->m_title = name.substr(0, name.find('.'));
+    m_project->m_title = StoredTitle(path);
     return m_project->Serialize(ar);
 }
 
@@ -479,24 +484,10 @@ int CKV4Doc::OnSaveDocument(const std::string& path) {
     if (!m_project)
         return 0;
     const std::string oldTitle = m_project->m_title;
+    m_project->m_title = StoredTitle(path);
     // The old file is replaced only after the whole project was written, so
     // that a failed save loses nothing.
-    try {
-        CAtomicFile file;
-        CFileException error(CFileException::none, path);
-        if (!file.Open(path, CFile::modeCreate | CFile::modeWrite, &error))
-            throw error;
-        CArchive ar(&file, CArchive::store);
-        if (!Serialize(ar)) {
-            ar.Abort();
-            m_project->m_title = oldTitle;
-            return 0;
-        }
-        ar.Close();
-        if (!file.Commit(&error))
-            throw error;
-    } catch (const std::exception& e) {
-        ReportProjectException(e);
+    if (!SaveProjectFile(*m_project, path)) {
         m_project->m_title = oldTitle;
         return 0;
     }
