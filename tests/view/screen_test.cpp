@@ -539,3 +539,20 @@ TEST(ScreenLayout, AlignedOrthoPanesShareTheirScale) {
     EXPECT_NEAR(width(top), grown, 1e-3f);
     EXPECT_NEAR(width(front), grown, 1e-3f);
 }
+
+TEST(Splitter, DragInAnEmptyClientKeepsFiniteRatios) {
+    CNullDrawEngine engine;
+    CFakeViewHost host;
+    CGLViewMultiScreenCtrl ctrl;
+    ctrl.Init(&host, GLVIEW_ENGINE_SOFT, &engine);
+    const RECT none{0, 0, 0, 0};
+    ctrl.SetRect(&none);
+    // The splitter point is the corner; the ratios would divide by 0.
+    ctrl.MouseDown(0, 0, &host);
+    ASSERT_EQ(ctrl.GetDragMode(), GLVIEW_SPLIT_BOTH);
+    EXPECT_EQ(ctrl.MouseUp(3, 3, &host), 1);
+    float rx, ry;
+    ctrl.GetSplitterRatio(&rx, &ry);
+    EXPECT_FLOAT_EQ(rx, 0.5f);
+    EXPECT_FLOAT_EQ(ry, 0.5f);
+}
