@@ -438,3 +438,25 @@ int C3DOpenGLTransform::BuildPerspective(tagTMATRIX& out, const tagGLVIEW_CAMERA
 int C3DOpenGLTransform::BuildOrtho(tagTMATRIX& out, const tagGLVIEW_CAMERA* camera) {
     return BuildOrthoMatrix(out, *camera);
 }
+
+void C3DTransform::SetTargetOffset(const tagTVECTOR<float>& offset) {
+    m_targetOffset = offset;
+    m_camera.target = Add(m_viewCenter, m_targetOffset);
+}
+
+void C3DTransform::CopyStateFrom(const C3DTransform& other) {
+    m_camera = other.m_camera;
+    m_view = other.m_view;
+    m_projection = other.m_projection;
+    m_viewInverse = other.m_viewInverse;
+    m_projectionInverse = other.m_projectionInverse;
+    m_viewCenter = other.m_viewCenter;
+    m_baseEye = other.m_baseEye;
+    m_baseUp = other.m_baseUp;
+    m_rotation = other.m_rotation;
+    m_targetOffset = other.m_targetOffset;
+    m_panOffset = other.m_panOffset;
+    m_setUp = other.m_setUp;
+    m_viewChanged = 1;
+    m_viewportChanged = 1;
+}

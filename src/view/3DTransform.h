@@ -107,6 +107,19 @@ public:
     // The screen clears both after projecting its scene.
     void ClearChanged() { m_viewChanged = m_viewportChanged = 0; }
 
+    // For the screens: the camera to change in place (the caller rebuilds
+    // the matrices), the angles alone (the caller updates), the matrices
+    // stored as given, and the target moved to the view centre plus offset.
+    tagGLVIEW_CAMERA& EditCamera() { return m_camera; }
+    const tagTVECTOR<float>& GetViewCenter() const { return m_viewCenter; }
+    void SetRotation(const tagTVECTOR<float>& degrees) { m_rotation = degrees; }
+    void SetViewMatrix(const tagTMATRIX& m) { m_view = m; }
+    void SetProjectionMatrix(const tagTMATRIX& m) { m_projection = m; }
+    void SetTargetOffset(const tagTVECTOR<float>& offset);
+    // Everything of other but the kind: a new transform of another engine
+    // takes over the picture unchanged.
+    void CopyStateFrom(const C3DTransform& other);
+
 protected:
     const tagTVECTOR<float>& PanOffset() const { return m_panOffset; }
 

@@ -70,6 +70,13 @@ public:
     int GetScreenBounds(const C3DTransform* transform, int viewType, POINT& min, POINT& max,
                         int first) override;
 
+    CGLViewVertex* PickNearestVertex(IGLViewScreen* screen, const POINT* p, int* distance) override;
+    int PickNearestPrimitive(IGLViewScreen* screen, const POINT* p, CGLViewVertex** first,
+                             CGLViewVertex** second, int* distance) override;
+    CGLViewIndex* PickPolygon(IGLViewScreen* screen, const POINT* p, CGLViewIndex* best) override;
+    int SelectInPolygon(IGLViewScreen* screen, const POINT* lasso, int count, int value,
+                        int outsideToo) override;
+
 protected:
     virtual std::unique_ptr<IGLViewVertexArray> NewVertexArray() const;
 

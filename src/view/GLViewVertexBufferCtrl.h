@@ -46,6 +46,19 @@ public:
                                    tagTVECTOR<float>* greatestX, tagTVECTOR<float>* leastY,
                                    tagTVECTOR<float>* greatestY) = 0;
     virtual int GetScreenBounds(const C3DTransform* transform, int viewType, POINT& min, POINT& max) = 0;
+
+    // Picking over the enabled and visible buffers (with highlightedOnly,
+    // the highlighted ones), in list order; buffer, when given, receives
+    // the buffer of the result.
+    virtual CGLViewVertex* PickNearestVertex(IGLViewScreen* screen, const POINT* p, int* distance,
+                                             IGLViewVertexBuffer** buffer, int highlightedOnly) = 0;
+    virtual int PickNearestPrimitive(IGLViewScreen* screen, const POINT* p, CGLViewVertex** first,
+                                     CGLViewVertex** second, int* distance, IGLViewVertexBuffer** buffer,
+                                     int highlightedOnly) = 0;
+    virtual CGLViewIndex* PickPolygon(IGLViewScreen* screen, const POINT* p, IGLViewVertexBuffer** buffer,
+                                      int highlightedOnly) = 0;
+    virtual void SelectInPolygon(IGLViewScreen* screen, const POINT* lasso, int count, int value,
+                                 int outsideToo, int highlightedOnly) = 0;
 };
 
 class CGLViewVertexBufferCtrl : public IGLViewVertexBufferCtrl {
@@ -73,6 +86,15 @@ public:
                            tagTVECTOR<float>& max, tagTVECTOR<float>* leastX, tagTVECTOR<float>* greatestX,
                            tagTVECTOR<float>* leastY, tagTVECTOR<float>* greatestY) override;
     int GetScreenBounds(const C3DTransform* transform, int viewType, POINT& min, POINT& max) override;
+    CGLViewVertex* PickNearestVertex(IGLViewScreen* screen, const POINT* p, int* distance,
+                                     IGLViewVertexBuffer** buffer, int highlightedOnly) override;
+    int PickNearestPrimitive(IGLViewScreen* screen, const POINT* p, CGLViewVertex** first,
+                             CGLViewVertex** second, int* distance, IGLViewVertexBuffer** buffer,
+                             int highlightedOnly) override;
+    CGLViewIndex* PickPolygon(IGLViewScreen* screen, const POINT* p, IGLViewVertexBuffer** buffer,
+                              int highlightedOnly) override;
+    void SelectInPolygon(IGLViewScreen* screen, const POINT* lasso, int count, int value, int outsideToo,
+                         int highlightedOnly) override;
 
 protected:
     // The factory of an empty buffer.

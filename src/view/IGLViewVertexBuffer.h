@@ -12,6 +12,7 @@ class C3DTransform;
 class CGLViewIndex;
 class CGLViewIndexArray;
 class CGLViewVertex;
+class IGLViewScreen;
 class IGLViewVertexArray;
 struct tagGLVIEW_MARKER;
 
@@ -101,4 +102,19 @@ public:
                                    tagTVECTOR<float>* greatestY, int first) = 0;
     virtual int GetScreenBounds(const C3DTransform* transform, int viewType, POINT& min, POINT& max,
                                 int first) = 0;
+
+    // Picking on the pixels of the screen's last projection. The nearest
+    // vertex (null, distance INT_MAX, when there is none); the nearest edge
+    // of a primitive that the point sees at more than a right angle (0,
+    // vertices null, distance INT_MAX, when none); the polygon under the
+    // point in front of best (null for a buffer that holds no picked
+    // polygons).
+    virtual CGLViewVertex* PickNearestVertex(IGLViewScreen* screen, const POINT* p, int* distance) = 0;
+    virtual int PickNearestPrimitive(IGLViewScreen* screen, const POINT* p, CGLViewVertex** first,
+                                     CGLViewVertex** second, int* distance) = 0;
+    virtual CGLViewIndex* PickPolygon(IGLViewScreen* screen, const POINT* p, CGLViewIndex* best) = 0;
+    // Marks the vertices whose pixels lie inside the lasso with value, and
+    // with outsideToo the others with its opposite; the count inside.
+    virtual int SelectInPolygon(IGLViewScreen* screen, const POINT* lasso, int count, int value,
+                                int outsideToo) = 0;
 };

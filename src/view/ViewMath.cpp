@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "geometry/Tolerance.h"
@@ -175,10 +176,9 @@ int InPolygon(const tagTVECTOR<float>& x, const tagTVECTOR<float>* pts, int n, f
         Direction(pts[0], pts[1]).Cross(nrm, Direction(pts[0], pts[2]));
         nrm.Normalize();
         if (IsZeroTol(nrm.z)) {
-            float least = pts[0].z;
-            for (int i = 1; i < n; ++i)
-                least = std::min(least, pts[i].z);
-            *depth = least;
+            // A polygon seen edge-on has no depth at a point: it lies
+            // behind everything rather than dividing by zero.
+            *depth = std::numeric_limits<float>::infinity();
         } else {
             tagTVECTOR<float> d = pts[0];
             d -= x;

@@ -20,6 +20,5 @@ void TransformRow4(const float in4[4], const tagTMATRIX& m, float out4[4]);
 // Point-in-polygon test of x against the polygon pts[0 .. n-1] in x and y:
 // 0 outside, 1 inside or on an edge, 7 on a corner (x and y equal). For an
 // inside point with depth given, *depth is the z of the polygon's plane at
-// x's x and y (the least z of the polygon when the plane contains the
-// viewing direction).
+// x's x and y (+infinity when the plane contains the viewing direction).
 int InPolygon(const tagTVECTOR<float>& x, const tagTVECTOR<float>* pts, int n, float* depth);

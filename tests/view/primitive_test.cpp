@@ -8,6 +8,7 @@
 
 #include "view/3DTransform.h"
 #include "TopView.h"
+#include "FakeDrawEngine.h"
 #include "view/GLViewIndexArray.h"
 #include "view/GLViewVertexArray.h"
 #include "view/GLViewVertexBuffer.h"
@@ -105,7 +106,7 @@ TEST(Vertex, MoveToAndMoveByThroughTheOwnersInverse) {
 namespace {
 
 // Records what a marker draws.
-class RecordingDrawer : public IGLViewDrawEngine, public IGLViewDrawEngine2D {
+class RecordingDrawer : public CNullDrawEngine {
 public:
     POINT at{100, 50};
     int failPen = 0;

@@ -1,0 +1,22 @@
+#pragma once
+// What the view's controllers need of the window that shows the view: the
+// mouse capture, a stock cursor, a repaint, and the screen's pixel density.
+// The window implements it; tests fake it.
+
+// Stock cursors the controllers set.
+enum : int {
+    GLVIEW_CURSOR_SIZEALL = 1,
+    GLVIEW_CURSOR_SIZEWE = 2,
+    GLVIEW_CURSOR_SIZENS = 3,
+};
+
+class IGLViewHost {
+public:
+    virtual ~IGLViewHost() = default;
+    virtual void CaptureMouse() = 0;
+    virtual void ReleaseMouse() = 0;
+    virtual void SetStockCursor(int cursor) = 0;
+    virtual void RequestRepaint() = 0;
+    // Horizontal pixels per inch of the screen (or printer) drawn on.
+    virtual int GetPixelsPerInch() const = 0;
+};
