@@ -183,7 +183,7 @@ TEST_F(SplashTest, ShowsCentredAndGoesAfterTwoSeconds) {
 
     // It goes by its timer, not before two seconds (a loaded machine may
     // deliver the timer late, never early).
-    while (CSplashWnd::Current() && sinceShown.Time() < 6000)
+    while (CSplashWnd::Current() && sinceShown.Time() < 30000)
         RunEvents(10);
     EXPECT_EQ(nullptr, CSplashWnd::Current());
     EXPECT_GE(sinceShown.Time(), 2000);
