@@ -6,7 +6,8 @@
 //   their ratio, and the child's peak resident bytes per facet.
 // - BM_TerrainPass: ball D6 finishing over the 100k terrain (201 scan lines,
 //   pitch 0.5) and the 1M terrain (6 scan lines 20 mm apart) with 1 and 8
-//   workers; the 8-worker case reports its speed-up over the 1-worker one.
+//   workers; the 8-worker case reports its speed-up over the 1-worker one
+//   and the CPU time of all its threads over that of the single worker.
 //
 // The terrains come from bench/make_terrains.py; the folder is
 // $KV4_BENCH_DATA or /tmp/kv4-bench.
@@ -220,9 +221,25 @@ CGeometry* Terrain(const std::string& name) {
     return g.get();
 }
 
-std::map<std::string, double>& OneWorkerSeconds() {
-    static std::map<std::string, double> times;
-    return times;
+// User and system seconds of all threads of this process so far.
+double ProcessCpuSeconds() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           1e-6 * (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// Wall and CPU seconds of the 1-worker pass by terrain. On a shared machine
+// the wall ratio only says what the other loads left; the CPU ratio says
+// how much extra work the workers do between them.
+struct OneWorker {
+    double seconds = 0.0;
+    double cpu = 0.0;
+};
+
+std::map<std::string, OneWorker>& OneWorkerRuns() {
+    static std::map<std::string, OneWorker> runs;
+    return runs;
 }
 
 void BM_TerrainPass(benchmark::State& state) {
@@ -249,6 +266,7 @@ void BM_TerrainPass(benchmark::State& state) {
     p.area.valid = 1;
 
     double seconds = 0.0;
+    double cpu = 0.0;
     int points = 0;
     for (auto _ : state) {
         std::unique_ptr<CToolShape> ball = CreateToolShape(TOOL_BALL);
@@ -261,24 +279,29 @@ void BM_TerrainPass(benchmark::State& state) {
         }
         CGeometry out;
         const auto start = Clock::now();
+        const double cpuStart = ProcessCpuSeconds();
         if (p.CreatePath(model, &out, ball.get(), nullptr, nullptr) != 1) {
             state.SkipWithError("the pass failed");
             return;
         }
         seconds = Seconds(start);
+        cpu = ProcessCpuSeconds() - cpuStart;
         points = 0;
         for (int e = 0; e < out.GetCount(); ++e)
             points += static_cast<const CGeoPolyline*>(out.GetAt(e))->points.GetSize();
     }
     state.counters["seconds"] = seconds;
+    state.counters["cpu_s"] = cpu;
     state.counters["points"] = points;
     state.counters["lines"] = large ? 6 : 201;
     if (workers == 1) {
-        OneWorkerSeconds()[name] = seconds;
+        OneWorkerRuns()[name] = {seconds, cpu};
     } else {
-        const auto it = OneWorkerSeconds().find(name);
-        if (it != OneWorkerSeconds().end() && seconds > 0.0)
-            state.counters["speedup"] = it->second / seconds;
+        const auto it = OneWorkerRuns().find(name);
+        if (it != OneWorkerRuns().end() && seconds > 0.0 && it->second.cpu > 0.0) {
+            state.counters["speedup"] = it->second.seconds / seconds;
+            state.counters["cpu_to_1_worker"] = cpu / it->second.cpu;
+        }
     }
     state.SetLabel(name + (workers == 1 ? " 1 worker" : " " + std::to_string(workers) + " workers"));
 }
