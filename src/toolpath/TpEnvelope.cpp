@@ -94,7 +94,7 @@ int CTpEnvelope::AddVertex(CToolShape* tool) {
 int CTpEnvelope::AddSection(int (CToolShape::*section)(const CGeoPlane*, CGeoPolySeg*), CToolShape* tool) {
     if (tool == nullptr)
         return 0;
-    m_lines.segments.RemoveAll();
+    m_lines.RecycleLines();
     int result = (tool->*section)(&plane, &m_lines);
     // Lines in the order the cutter made them: the profile depends on it.
     for (int i = 0; result && i < m_lines.GetCount(); ++i) {
@@ -102,7 +102,7 @@ int CTpEnvelope::AddSection(int (CToolShape::*section)(const CGeoPlane*, CGeoPol
         line->UpdateBox();
         result = AddLine(*line);
     }
-    m_lines.segments.RemoveAll();
+    m_lines.RecycleLines();
     return result ? 1 : 0;
 }
 
