@@ -36,6 +36,7 @@
 #include "geometry/Geometry.h"
 #include "import/ModelImport.h"
 #include "libraries/ToolLib.h"
+#include "toolpath/BallPass.h"
 #include "toolpath/DropCutter.h"
 #include "toolpath/PathParam.h"
 #include "toolpath/ToolShape.h"
@@ -256,24 +257,14 @@ void BM_TerrainPass(benchmark::State& state) {
     options.threads = workers;
     SetDropCutterOptions(options);
 
-    tagPATHPARAM p;
-    p.pathType = PATH_SCAN_X;
-    p.passKind = PASS_FINISH;
-    p.offsetMode = AREA_AS_GIVEN;
-    p.pitch = large ? 20.0 : 0.5;
-    p.area.min = CVector(0.0, 0.0, -1.0);
-    p.area.max = CVector(100.0, 100.0, 101.0);
-    p.area.valid = 1;
+    tagPATHPARAM p = benchpass::ScanXFinish(100.0, large ? 20.0 : 0.5, -1.0, 101.0);
 
     double seconds = 0.0;
     double cpu = 0.0;
     int points = 0;
     for (auto _ : state) {
-        std::unique_ptr<CToolShape> ball = CreateToolShape(TOOL_BALL);
-        ball->toolBlock.toolType = TOOL_BALL;
-        ball->toolBlock.diameter = 6.0;
-        ball->angleStep = 5.0;
-        if (!ball->Setup()) {
+        std::unique_ptr<CToolShape> ball = benchpass::BallD6();
+        if (!ball) {
             state.SkipWithError("cutter set-up failed");
             return;
         }
