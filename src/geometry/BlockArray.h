@@ -3,7 +3,8 @@
 // of a mesh) kept by value in a few blocks instead of one heap object each.
 // Seen from outside it works like the owning pointer array it replaces:
 // GetAt gives a pointer to the element, which stays valid until the list is
-// emptied (blocks never move: block k holds 16 x 2^k elements), appends
+// emptied (blocks never move: block k holds 2^k elements, so a list of
+// one element costs one small block, as the one heap object did), appends
 // report a failed allocation through the message sink and return 0 or null
 // with the list unchanged, and RemoveAll frees everything.
 
@@ -20,7 +21,7 @@ public:
     TBlockArray() = default;
     TBlockArray(const TBlockArray&) = delete;
     TBlockArray& operator=(const TBlockArray&) = delete;
-    virtual ~TBlockArray() = default;
+    ~TBlockArray() = default;
 
     int GetSize() const { return m_size; }
     int GetCount() const { return m_size; }
@@ -65,9 +66,9 @@ public:
     }
 
 private:
-    static constexpr size_t kFirstBlock = 16;
+    static constexpr size_t kFirstBlock = 1;
 
-    // Block k starts at element 16 (2^k - 1).
+    // Block k starts at element 2^k - 1.
     static void Locate(size_t i, size_t& block, size_t& offset) {
         const unsigned long long q = i / kFirstBlock + 1;
         const size_t k = static_cast<size_t>(63 - __builtin_clzll(q));

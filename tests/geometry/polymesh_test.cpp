@@ -148,7 +148,7 @@ TEST(GeoIndexFace, ArraysCopyAndReset) {
 
 // Faces and ridges live in blocks: an element's address outlasts the
 // appends that open new blocks, and every index finds its own element
-// across the block borders (16, 48, 112, ...).
+// across the block borders (1, 3, 7, 15, ...).
 TEST(GeoIndexFace, ElementsKeepTheirPlaceWhileTheArrayGrows) {
     CGeoIndexRidgeArray ridges;
     std::vector<const CGeoIndexRidge*> seen;
