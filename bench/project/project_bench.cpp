@@ -2,12 +2,18 @@
 // part model hold the whole mesh again. These benchmarks save and reload a
 // project of a million facets (model plus one part model) and compare the
 // time with writing and reading the same number of bytes raw
-// ("to_raw" counter: project time / raw time).
+// ("to_raw" counter: project time / raw time). A reopened project must save
+// as fast as the new one did: BM_OpenThenSave opens the file, saves it over
+// itself and compares that save with the first save of the same project in
+// this run ("save_to_first"), and reports the peak memory that open and save
+// added to the process ("open_save_peak_MB").
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +61,7 @@ public:
     std::string path;
     std::string rawPath;
     uint64_t bytes = 0;
+    double firstSaveSeconds = 0.0;  // the new project's first save
 
 private:
     Fixture() {
@@ -68,7 +75,9 @@ private:
         auto part = std::make_unique<CDivPart>();
         part->GetPartModelGeometry()->Add(MakeMesh().release());
         model.GetParts()->Add(std::move(part));
+        const auto start = std::chrono::steady_clock::now();
         SaveProjectFile(*project, path);
+        firstSaveSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         CFile file(path, CFile::modeRead);
         bytes = file.GetLength();
     }
@@ -131,7 +140,53 @@ void BM_OpenProject(benchmark::State& state) {
     state.counters["to_raw"] = total / state.iterations() / raw;
 }
 
+// A field of /proc/self/status in kB, 0 when it cannot be read.
+long StatusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.compare(0, key.size(), key) == 0)
+            return std::atol(line.c_str() + key.size());
+    return 0;
+}
+
+// Starts the peak (VmHWM) afresh at the current size; false where the
+// kernel does not allow it.
+bool ResetPeak() {
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+void BM_OpenThenSave(benchmark::State& state) {
+    Fixture& fx = Fixture::Get();
+    double saveSeconds = 0.0;
+    double peakMb = 0.0;
+    for (auto _ : state) {
+        const bool peak = ResetPeak();
+        const long before = StatusKb("VmRSS");
+        std::unique_ptr<CProject> loaded = OpenProjectFile(fx.path);
+        if (!loaded) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        if (!SaveProjectFile(*loaded, fx.path))
+            state.SkipWithError("save failed");
+        saveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (peak)
+            peakMb = std::max(peakMb, (StatusKb("VmHWM") - before) / 1024.0);
+    }
+    state.counters["save_s"] = saveSeconds / state.iterations();
+    state.counters["first_save_s"] = fx.firstSaveSeconds;
+    state.counters["save_to_first"] = saveSeconds / state.iterations() / fx.firstSaveSeconds;
+    state.counters["open_save_peak_MB"] = peakMb;
+}
+
 }  // namespace
 
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenThenSave)->Unit(benchmark::kMillisecond)->Iterations(1);

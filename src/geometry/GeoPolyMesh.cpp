@@ -281,9 +281,13 @@ int CGeoPolyMesh::GetFacet(int face, CGeoFacet& out) const {
 }
 
 int CGeoPolyMesh::GetRidge(int ridge, CGeoLine& out) const {
-    if (ridge < 0 || ridge >= ridges.GetSize())
+    return GetRidge(ridges, ridge, out);
+}
+
+int CGeoPolyMesh::GetRidge(const CGeoIndexRidgeArray& list, int ridge, CGeoLine& out) const {
+    if (ridge < 0 || ridge >= list.GetSize())
         return 0;
-    const CGeoIndexRidge* r = ridges.GetAt(ridge);
+    const CGeoIndexRidge* r = list.GetAt(ridge);
     const int nv = vertices.GetSize();
     if (r == nullptr || r->a < 0 || r->a >= nv || r->b < 0 || r->b >= nv)
         return 0;
@@ -349,7 +353,11 @@ uint64_t RidgeKey(int a, int b) {
 }  // namespace
 
 int CGeoPolyMesh::BuildRidges() {
-    ridges.RemoveAll();
+    return MakeRidges(ridges);
+}
+
+int CGeoPolyMesh::MakeRidges(CGeoIndexRidgeArray& out) const {
+    out.RemoveAll();
     // The same ridges as adding each edge with AddRidge (unique), but a mesh
     // of a million faces must not compare every edge with every ridge held.
     std::unordered_set<uint64_t, RidgeKeyHash> held;
@@ -365,7 +373,7 @@ int CGeoPolyMesh::BuildRidges() {
                 const int b = f->index[(j + 1) % n];
                 if (!held.insert(RidgeKey(a, b)).second)
                     continue;
-                if (!ridges.AddRidge(a, b, 0))
+                if (!out.AddRidge(a, b, 0))
                     return 0;
             }
         }

@@ -124,6 +124,9 @@ public:
     int GetFacet(int face, CGeoFacet& out) const;
     // The ridge as a segment; 0 when the slot is null or an index is outside.
     int GetRidge(int ridge, CGeoLine& out) const;
+    // The same for a ridge of another list over this mesh's vertices (one
+    // that MakeRidges filled).
+    int GetRidge(const CGeoIndexRidgeArray& list, int ridge, CGeoLine& out) const;
     // src's vertices merged into this mesh (the first vertex equal within
     // the tolerance, else appended) and its faces appended re-indexed;
     // faces that collapse are dropped, ridges are not taken over.
@@ -134,6 +137,9 @@ public:
     // Ridges rebuilt from the faces: each undirected edge once, in order of
     // first appearance.
     int BuildRidges();
+    // The ridges BuildRidges would make, into out (emptied first); the
+    // mesh's own list is left as it is.
+    int MakeRidges(CGeoIndexRidgeArray& out) const;
     int Copy(const CGeoPolyMesh& src);
 
     TVArray vertices;

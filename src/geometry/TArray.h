@@ -89,6 +89,10 @@ public:
             if (capacity > INT_MAX)
                 capacity = n;
         }
+        if (AllocationShouldFail()) {
+            ReportMemoryException();
+            return 0;
+        }
         if constexpr (kReallocates) {
             // Plain elements move with realloc: large blocks are remapped,
             // not copied, so lists of millions of points that grow by the
@@ -273,6 +277,8 @@ public:
     // the caller then still owns p.
     int Add(T* p) {
         try {
+            if (AllocationShouldFail())
+                throw std::bad_alloc();
             m_items.emplace_back();
         } catch (const std::bad_alloc&) {
             ReportMemoryException();
@@ -295,6 +301,8 @@ public:
     T* AddNew() {
         std::unique_ptr<T> p;
         try {
+            if (AllocationShouldFail())
+                throw std::bad_alloc();
             p.reset(new T());
         } catch (const std::bad_alloc&) {
             ReportMemoryException();
@@ -310,6 +318,8 @@ public:
         if (index < 0 || index > GetSize())
             index = GetSize();
         try {
+            if (AllocationShouldFail())
+                throw std::bad_alloc();
             m_items.emplace(m_items.begin() + index);
         } catch (const std::bad_alloc&) {
             ReportMemoryException();
@@ -328,6 +338,8 @@ public:
         if (n < 0)
             return 0;
         try {
+            if (static_cast<size_t>(n) > m_items.size() && AllocationShouldFail())
+                throw std::bad_alloc();
             m_items.resize(static_cast<size_t>(n));
         } catch (const std::bad_alloc&) {
             ReportMemoryException();

@@ -1,7 +1,8 @@
 #pragma once
 // The value types of the geometry: the double-precision point/direction
 // CVector (also a parameter pair (u, v, 0) in the surface code) and the
-// single-precision tagTVECTOR used for vertex and normal data of the view.
+// single-precision tagTVECTOR used for vertex and normal data of the view,
+// and tagTMATRIX, the view's float matrix.
 
 #include <cmath>
 
@@ -126,11 +127,96 @@ struct tagTVECTOR {
         return out;
     }
 
+    T Length() const { return std::sqrt(x * x + y * y + z * z); }
+    T Dot(const tagTVECTOR& v) const { return x * v.x + y * v.y + z * v.z; }
+
+    // out = this x v (the same product as Cross, arguments in the other
+    // order). out may be this object or v.
+    tagTVECTOR& CrossTo(const tagTVECTOR& v, tagTVECTOR& out) const { return Cross(out, v); }
+
+    // 1 when each component equals v's within the tolerance.
+    int Equals(const tagTVECTOR& v) const {
+        return IsEqualTol(x, v.x) && IsEqualTol(y, v.y) && IsEqualTol(z, v.z) ? 1 : 0;
+    }
+
+    // Angle between the two directions in degrees. The cosine is snapped to
+    // exactly 0, 90 and 180 degrees within the tolerance, and a zero vector
+    // gives 0, so parallel and perpendicular directions never carry the
+    // noise of acos near its ends. The factor is the view's single-precision
+    // one, kept as it is so that angles match those of the drawn data.
+    T AngleTo(const tagTVECTOR& v) const {
+        const T p = Length() * v.Length();
+        const T c = IsZeroTol(p) ? T(1) : Dot(v) / p;
+        if (IsGreaterTol(c, 1.0) || IsEqualTol(c, 1.0))
+            return T(0);
+        if (IsZeroTol(c))
+            return T(90);
+        if (IsLessTol(c, -1.0) || IsEqualTol(c, -1.0))
+            return T(180);
+        return static_cast<T>(std::acos(c) * T(57.295776));
+    }
+
     // Components zero within the tolerance become exactly 0 so that vertex
     // data carries no noise of the double computations.
     void SetFromCVector(const CVector& c) {
         x = IsZeroTol(c.x) ? T(0) : static_cast<T>(c.x);
         y = IsZeroTol(c.y) ? T(0) : static_cast<T>(c.y);
         z = IsZeroTol(c.z) ? T(0) : static_cast<T>(c.z);
+    }
+};
+
+// The 4 x 4 single-precision matrix of the view: column-major, element (row
+// r, column c) at index c * 4 + r, the translation in elements 12 to 14. Read
+// as rows instead, the same 16 floats are the row-vector form p' = p M that
+// the camera uses, so both views share one memory layout.
+struct tagTMATRIX {
+    float m[16];
+
+    tagTMATRIX() { SetIdentity(); }
+
+    float& At(int r, int c) { return m[c * 4 + r]; }
+    float At(int r, int c) const { return m[c * 4 + r]; }
+
+    void SetIdentity() {
+        for (int i = 0; i < 16; ++i)
+            m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+    }
+
+    // Rotation about +Z by angle radians: x' = cos x - sin y, y' = sin x + cos y.
+    void SetRotationZ(float angle) {
+        SetIdentity();
+        const float c = std::cos(angle), s = std::sin(angle);
+        m[0] = c;
+        m[1] = s;
+        m[4] = -s;
+        m[5] = c;
+    }
+
+    // Right-handed rotation about the unit axis u by angle radians. An axis
+    // of length 0 leaves c times the identity in the upper 3 x 3 part.
+    void SetRotationAxis(const tagTVECTOR<float>& u, float angle) {
+        const float c = std::cos(angle), s = std::sin(angle), t = 1.0f - c;
+        for (float& e : m)
+            e = 0.0f;
+        m[0] = c + u.x * u.x * t;
+        m[1] = u.x * u.y * t + u.z * s;
+        m[2] = u.x * u.z * t - u.y * s;
+        m[4] = u.x * u.y * t - u.z * s;
+        m[5] = c + u.y * u.y * t;
+        m[6] = u.y * u.z * t + u.x * s;
+        m[8] = u.x * u.z * t + u.y * s;
+        m[9] = u.y * u.z * t - u.x * s;
+        m[10] = c + u.z * u.z * t;
+        m[15] = 1.0f;
+    }
+
+    // out = M (p, 1) without perspective division. out may be p.
+    void TransformPoint(tagTVECTOR<float>& out, const tagTVECTOR<float>& p) const {
+        const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+        const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+        const float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+        out.x = x;
+        out.y = y;
+        out.z = z;
     }
 };

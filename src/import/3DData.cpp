@@ -8,6 +8,7 @@
 #include "geometry/Geometry.h"
 #include "import/ImportReport.h"
 #include "platform/IProgress.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ namespace {
 constexpr int64_t kProgressQuestionsPerFile = 1024;
 
 constexpr int kFacetType = 16;
+
+constexpr unsigned IDS_UNEXPECTED_FORMAT = 61728;  // "Unexpected file format."
 
 }  // namespace
 
@@ -67,13 +70,19 @@ int C3DData::LoadAndConvert(const std::string& path, CGeometry* geometry, IProgr
     }
 
     int result = 0;
+    bool reported = false;
     try {
         result = Read();
     } catch (const std::exception& e) {
         ReportImportException(e);
+        reported = true;
         result = 0;
     }
     Close();
+    // The readers refuse a damaged file without a word of their own, so that
+    // every refusal reaches the user exactly once; a cancel stays silent.
+    if (result != 1 && !reported && !WasCancelled())
+        ShowMessage(IDS_UNEXPECTED_FORMAT, MB_OK | MB_ICONEXCLAMATION);
 
     if (result == 1) {
         try {
@@ -133,4 +142,17 @@ int C3DData::ConvertMesh(CGeometry* geometry, size_t recordCount,
         polyhedron.release();
     }
     return 1;
+}
+
+std::unique_ptr<CGeoEntity> MakeRecordFacet(int count, const CVector corners[4]) {
+    try {
+        auto facet = std::make_unique<CGeoFacet>();
+        facet->count = count;
+        for (int i = 0; i < 4; ++i)
+            facet->vertex[i] = corners[i];
+        return facet;
+    } catch (const std::bad_alloc& e) {
+        ReportImportException(e);
+        return nullptr;
+    }
 }

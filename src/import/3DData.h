@@ -13,6 +13,8 @@
 #include "import/FileIO.h"
 #include "platform/ProgressMath.h"
 
+class CVector;
+
 class CGeometry;
 class CGeoEntity;
 class IProgress;
@@ -27,13 +29,15 @@ public:
 
     using CFileIO::Read;
     // Parses the open file into the reader's records: 1 on success, 0 on a
-    // format error or a cancel.
+    // format error or a cancel. A reader shows no message for a format
+    // error: LoadAndConvert says "Unexpected file format." for it.
     virtual int Read() = 0;
     // Turns the records into entities added to geometry; nonzero on success.
     virtual int Convert(CGeometry* geometry) = 0;
 
     // Opens path, reads, closes and converts. 1 when the geometry now holds
-    // the model. Exceptions are reported once here.
+    // the model. Exceptions are reported once here; a read refused without
+    // one (and not cancelled) is reported as "Unexpected file format.".
     int LoadAndConvert(const std::string& path, CGeometry* geometry, IProgress* progress);
 
     // One unit of work done: moves the progress bar to the read position and
@@ -60,3 +64,7 @@ private:
     int64_t m_progressStride = 1;       // bytes between two questions to the progress window
     int64_t m_nextProgressPos = 0;
 };
+
+// A new facet of count corners (null, reported, when memory runs out): what
+// the facet records of the mesh formats turn into.
+std::unique_ptr<CGeoEntity> MakeRecordFacet(int count, const CVector corners[4]);

@@ -5,8 +5,10 @@
 
 #include "geometry/Geometry.h"
 #include "import/Bin3D.h"
+#include "import/Dxf.h"
 #include "import/ImportReport.h"
 #include "import/Stl.h"
+#include "import/Xvl.h"
 
 std::string C3DDataMgr::GetExtension(const std::string& path) {
     const size_t dot = path.rfind('.');
@@ -26,21 +28,37 @@ int C3DDataMgr::LoadModelFile(const std::string& path, CGeometry* geometry, IPro
 
     const std::string ext = GetExtension(path);
     std::unique_ptr<C3DData> reader;
+    CXvl* xvl = nullptr;
     try {
         if (ext == "stl") {
             reader = std::make_unique<CStl>();
         } else if (ext == "v3d") {
             reader = std::make_unique<CBin3D>();
+        } else if (ext == "dxf") {
+            reader = std::make_unique<CDxf>();
+        } else if (ext == "xv3" && xvlConverter) {
+            auto made = std::make_unique<CXvl>(xvlConverter);
+            xvl = made.get();
+            reader = std::move(made);
         } else {
-            // "dxf", "igs" and "xv3" have no reader in this build yet; like
-            // any other extension they are refused without a message.
+            // "igs" has no reader in this build yet; like any other
+            // extension it is refused without a message.
             return 0;
         }
     } catch (const std::bad_alloc& e) {
         ReportImportException(e);
         return 0;
     }
-    int result = reader->LoadAndConvert(path, geometry, progress);
+    int result = 0;
+    if (xvl) {
+        tagXVLOPTIONS options;
+        options.divisions = divisions;
+        options.tessellation = tessellation;
+        options.tolerance = tolerance;
+        result = xvl->LoadWithOptions(path, geometry, progress, options);
+    } else {
+        result = reader->LoadAndConvert(path, geometry, progress);
+    }
     // A conversion that stopped half-way leaves no half model behind.
     if (result != 1)
         geometry->Reset();

@@ -6,6 +6,7 @@
 
 class CGeometry;
 class IProgress;
+class IXvlConverter;
 
 class C3DDataMgr {
 public:
@@ -26,4 +27,7 @@ public:
     int divisions = 4;
     int tessellation = 1;
     double tolerance = 0.0;
+    // The application's XVL converter; without one ".xv3" files are refused
+    // like an unknown extension.
+    IXvlConverter* xvlConverter = nullptr;
 };

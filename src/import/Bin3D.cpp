@@ -1,16 +1,14 @@
 #include "import/Bin3D.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
 #include "geometry/GeoFacet.h"
 #include "geometry/Tolerance.h"
 #include "import/ImportReport.h"
-#include "platform/Messages.h"
 
 namespace {
-
-constexpr unsigned IDS_UNEXPECTED_FORMAT = 61728;
 
 constexpr uint64_t kVertexSize = 12;  // three ints
 constexpr uint64_t kFacetSize = 16;   // four ints
@@ -80,21 +78,15 @@ int CBin3D::CheckHeader() const {
         return 0;
     if (m_version != kVersion)
         return 0;
-    return IsGreaterTol(m_scale, 0.0) ? 1 : 0;
+    return std::isfinite(m_scale) && IsGreaterTol(m_scale, 0.0) ? 1 : 0;
 }
 
 int CBin3D::Read() {
     if (!ReadHeader())
         return 0;
-    if (!CheckHeader() || ReadInt() != 0) {
-        ShowMessage(IDS_UNEXPECTED_FORMAT, MB_OK | MB_ICONEXCLAMATION);
+    if (!CheckHeader() || ReadInt() != 0)
         return 0;
-    }
-    if (ReadBody())
-        return 1;
-    if (!WasCancelled())
-        ShowMessage(IDS_UNEXPECTED_FORMAT, MB_OK | MB_ICONEXCLAMATION);
-    return 0;
+    return ReadBody();
 }
 
 int CBin3D::ReadBody() {
@@ -116,7 +108,13 @@ int CBin3D::ReadBody() {
         const int x = ReadInt();
         const int y = ReadInt();
         const int z = ReadInt();
-        m_vertices.emplace_back(x * m_scale, y * m_scale, z * m_scale);
+        const CVector v(x * m_scale, y * m_scale, z * m_scale);
+        // A finite scale can still overflow with a large coordinate.
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+            m_vertices.clear();
+            return 0;
+        }
+        m_vertices.push_back(v);
     }
 
     m_records.clear();

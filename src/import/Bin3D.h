@@ -52,8 +52,11 @@ public:
 
     // 0 only when the user cancelled; throws at the end of the file.
     int ReadHeader();
-    // 1 when signature, version and scale are acceptable.
+    // 1 when signature, version and scale (finite, above the tolerance) are
+    // acceptable.
     int CheckHeader() const;
+    // 0 for counts beyond the file, a coordinate that overflows with the
+    // scale, an index outside the vertex list or a cancel.
     int ReadBody();
 
     const std::vector<CBin3DFacet>& GetRecords() const { return m_records; }

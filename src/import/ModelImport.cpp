@@ -24,6 +24,7 @@ int ImportModelFile(const std::string& path, CGeometry& geometry, const tagIMPOR
         manager.divisions = options.xvlDivisions;
         manager.tessellation = options.xvlTessellation;
         manager.tolerance = options.xvlTolerance;
+        manager.xvlConverter = options.xvlConverter;
     }
     IProgress* readProgress = isXvl ? nullptr : progress;
     if (readProgress)

@@ -7,6 +7,7 @@
 
 class CGeometry;
 class IProgress;
+class IXvlConverter;
 
 struct tagIMPORTOPTIONS {
     // Approximation of surfaces that an outside converter turns into polygons.
@@ -16,6 +17,8 @@ struct tagIMPORTOPTIONS {
     int xvlDivisions = 4;
     int xvlTessellation = 1;
     double xvlTolerance = 0.0;
+    // The application's XVL converter (none is attached in this program).
+    IXvlConverter* xvlConverter = nullptr;
 };
 
 // Imports path into geometry (emptied first): the reader runs under progress
@@ -24,6 +27,6 @@ struct tagIMPORTOPTIONS {
 // is not above the tolerance in every axis is refused with "Can't open
 // file.\nModel is not a 3D shape." and the geometry emptied. 1 when the
 // geometry holds an accepted model; 0 otherwise, and no message of its own
-// when the read failed (the reader has said why).
+// when the read failed (the read has said why).
 int ImportModelFile(const std::string& path, CGeometry& geometry, const tagIMPORTOPTIONS& options,
                     IProgress* progress);

@@ -1,16 +1,14 @@
 #include "import/Stl.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <strings.h>
 
 #include "geometry/GeoFacet.h"
 #include "import/ImportReport.h"
-#include "platform/Messages.h"
 
 namespace {
-
-constexpr unsigned IDS_UNEXPECTED_FORMAT = 61728;
 
 constexpr int kBinaryHeaderSize = 80;
 constexpr int kBinaryRecordSize = 50;
@@ -27,20 +25,28 @@ bool StartsWith(const char* line, const char* word) {
     return strncasecmp(line, word, std::strlen(word)) == 0;
 }
 
-float FloatLE(const unsigned char* p) {
-    uint32_t bits = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+float FloatOfBits(uint32_t bits) {
     float f;
     std::memcpy(&f, &bits, sizeof f);
     return f;
 }
 
-}  // namespace
+// A float32 whose exponent bits are all set is an infinity or a NaN.
+constexpr uint32_t kFloatExponentBits = 0x7F800000u;
 
-const char* ParseReal(const char* text, double* out) {
+bool IsSeparator(unsigned char c) {
+    return c <= ' ' || c >= 128;
+}
+
+// ParseReal, also saying whether the text was a whole number: at least one
+// digit, ended by a blank, a control character or the end of the text. A
+// letter where a number stands reads as 0 ("abc", "nan") and "1,5" as 1:
+// a vertex must take neither for a coordinate.
+const char* ParseNumber(const char* text, double* out, bool* wholeNumber) {
     static const double kPowers[21] = {1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,
                                        1e1,   1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10};
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p != 0 && (*p <= ' ' || *p >= 128))
+    while (*p != 0 && IsSeparator(*p))
         ++p;
     if (*p == 0)
         return nullptr;
@@ -54,6 +60,7 @@ const char* ParseReal(const char* text, double* out) {
     }
     uint32_t value = 0;
     int exponent = 0;
+    const unsigned char* digitsStart = p;
     while (*p >= '0' && *p <= '9') {
         if (value > kMantissaCap) {
             if (exponent < kExponentClamp)
@@ -63,8 +70,10 @@ const char* ParseReal(const char* text, double* out) {
         }
         ++p;
     }
+    bool digit = p != digitsStart;
     if (*p == '.') {
         ++p;
+        const unsigned char* fractionStart = p;
         while (*p >= '0' && *p <= '9') {
             if (value <= kMantissaCap) {
                 value = value * 10 + static_cast<uint32_t>(*p - '0');
@@ -73,6 +82,7 @@ const char* ParseReal(const char* text, double* out) {
             }
             ++p;
         }
+        digit = digit || p != fractionStart;
     }
     if (*p == 'e' || *p == 'E') {
         ++p;
@@ -107,9 +117,34 @@ const char* ParseReal(const char* text, double* out) {
     }
     result *= kPowers[exponent + 10];
     *out = negative ? -result : result;
+    *wholeNumber = digit && IsSeparator(*p);
     if (*p != 0)
         ++p;
     return reinterpret_cast<const char*>(p);
+}
+
+// The three numbers of a vertex line (the text after "vertex"). A missing
+// number, a word where a number stands ("abc", "nan", "inf", "1x") or a
+// number that overflows to infinity makes the corner unreadable: false.
+bool ParseCorner(const char* text, CVector& corner) {
+    double xyz[3];
+    for (double& v : xyz) {
+        bool whole = false;
+        text = ParseNumber(text, &v, &whole);
+        if (!text || !whole)
+            return false;
+    }
+    if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2]))
+        return false;
+    corner = CVector(xyz[0], xyz[1], xyz[2]);
+    return true;
+}
+
+}  // namespace
+
+const char* ParseReal(const char* text, double* out) {
+    bool whole = false;
+    return ParseNumber(text, out, &whole);
 }
 
 int CStlEntity::ReadAscii(CStl&) {
@@ -124,21 +159,31 @@ std::unique_ptr<CGeoEntity> CStlEntity::ToGeo() const {
     return nullptr;
 }
 
-void CStlFacet::SetFromBinary(const unsigned char* record) {
-    const unsigned char* p = record + kBinaryCornersOffset;
-    for (CVector& c : corner) {
-        c = CVector(FloatLE(p), FloatLE(p + 4), FloatLE(p + 8));
-        p += 12;
-    }
+int CStlFacet::SetFromBinary(const unsigned char* record) {
+    uint32_t bits[9];
+    std::memcpy(bits, record + kBinaryCornersOffset, sizeof bits);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    for (uint32_t& b : bits)
+        b = __builtin_bswap32(b);
+#endif
+    // One test for the whole record, not a branch per number.
+    uint32_t nonFinite = 0;
+    for (uint32_t b : bits)
+        nonFinite |= static_cast<uint32_t>((b & kFloatExponentBits) == kFloatExponentBits);
+    if (nonFinite)
+        return 0;
+    for (int k = 0; k < 3; ++k)
+        corner[k] =
+            CVector(FloatOfBits(bits[3 * k]), FloatOfBits(bits[3 * k + 1]), FloatOfBits(bits[3 * k + 2]));
     count = 3;
+    return 1;
 }
 
 int CStlFacet::ReadBinary(CStl& reader) {
     unsigned char record[kBinaryRecordSize];
     if (reader.Read(record, kBinaryRecordSize) != kBinaryRecordSize)
         throw CArchiveException(CArchiveException::endOfFile);
-    SetFromBinary(record);
-    return 1;
+    return SetFromBinary(record);
 }
 
 int CStlFacet::ReadAscii(CStl& reader) {
@@ -155,16 +200,14 @@ int CStlFacet::ReadAscii(CStl& reader) {
         int more = reader.ReadLine(line, sizeof line, 1);
         if (StartsWith(line, "vertex")) {
             if (corners < 3) {
-                const char* p = line + 6;
-                double xyz[3];
-                for (double& v : xyz) {
-                    p = ParseReal(p, &v);
-                    if (!p)
-                        return 0;
-                }
-                corner[corners++] = CVector(xyz[0], xyz[1], xyz[2]);
+                if (!ParseCorner(line + 6, corner[corners]))
+                    return 0;
+                ++corners;
             }
         } else if (StartsWith(line, "endloop")) {
+            // A loop closed before its third corner has no triangle to give.
+            if (corners < 3)
+                return 0;
             count = 3;
         } else if (StartsWith(line, "endfacet")) {
             return 1;
@@ -218,41 +261,41 @@ int CStl::ReadBinaryStl() {
         if (!StepProgress())
             return 0;
         m_records.emplace_back();
-        m_records.back().ReadBinary(*this);
+        if (!m_records.back().ReadBinary(*this))
+            return 0;
     }
     return 1;
 }
 
 int CStl::ReadAsciiStl() {
+    // Exporters write an assembly as one solid after another; the model is
+    // all of them. Lines outside a solid are skipped, but a facet there
+    // belongs to no solid and marks the file as damaged.
     char line[kLineSize];
-    for (;;) {
-        int more = ReadLine(line, sizeof line, 1);
-        if (StartsWith(line, "solid"))
-            break;
-        if (!more) {
-            ShowMessage(IDS_UNEXPECTED_FORMAT, MB_OK | MB_ICONEXCLAMATION);
-            return 0;
-        }
-    }
     m_records.clear();
+    bool inSolid = false;
+    bool anySolid = false;
     for (;;) {
         if (!StepProgress())
             return 0;
-        int more = ReadLine(line, sizeof line, 1);
-        if (StartsWith(line, "facet normal")) {
+        const int more = ReadLine(line, sizeof line, 1);
+        if (!inSolid) {
+            if (StartsWith(line, "solid")) {
+                inSolid = true;
+                anySolid = true;
+            } else if (anySolid && StartsWith(line, "facet normal")) {
+                return 0;
+            }
+        } else if (StartsWith(line, "facet normal")) {
             m_records.emplace_back();
             if (!m_records.back().ReadAscii(*this)) {
                 m_records.pop_back();
-                break;
+                return 0;
             }
         } else if (StartsWith(line, "endsolid") || StartsWith(line, "end solid")) {
-            return 1;
+            inSolid = false;
         }
         if (!more)
-            break;
+            return anySolid && !inSolid ? 1 : 0;
     }
-    // A damaged facet or a file that ends before its solid does: reported
-    // like any other file that cannot be read.
-    ShowMessage(IDS_UNEXPECTED_FORMAT, MB_OK | MB_ICONEXCLAMATION);
-    return 0;
 }

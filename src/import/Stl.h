@@ -33,8 +33,9 @@ public:
     int ReadAscii(CStl& reader) override;
     int ReadBinary(CStl& reader) override;
     std::unique_ptr<CGeoEntity> ToGeo() const override;
-    // Fills the corners from one 50-byte binary record.
-    void SetFromBinary(const unsigned char* record);
+    // Fills the corners from one 50-byte binary record; 0 when a coordinate
+    // is infinite or not a number.
+    int SetFromBinary(const unsigned char* record);
 
     int count = 0;
     CVector corner[3];
@@ -51,6 +52,8 @@ public:
 
     int IsBinaryStl();
     int ReadBinaryStl();
+    // Reads every solid of the file; 0 for a damaged facet, a facet outside
+    // a solid or a file that ends inside one.
     int ReadAsciiStl();
 
     // The facets read, in file order. Kept by value: a million facets must

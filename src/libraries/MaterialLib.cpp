@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kUserDefinedId = 9999;
 constexpr int32_t kLastBuiltInId = 1000;
 constexpr double kOldVersion = 0.1;
 constexpr size_t kOldUserNameSize = 256;
@@ -133,7 +132,7 @@ int CMaterialLib::ImportCSV(const char* path) {
 }
 
 CMaterialLib* CMaterialLibArray::FindById(int id) const {
-    if (id == kUserDefinedId)
+    if (id == CMaterialLib::kUserDefinedId)
         return nullptr;
     for (int i = 0; i < GetSize(); ++i)
         if (GetAt(i) && GetAt(i)->m_materialId == id)

@@ -13,6 +13,9 @@ public:
     static constexpr double kVersion = 2.0;
     static constexpr size_t kUserNameSize = 32;
     static constexpr size_t kAppearanceSize = 260;
+    // The id every user-defined material has in memory: such materials are
+    // told apart by name only.
+    static constexpr int32_t kUserDefinedId = 9999;
 
     CMaterialLib();
 

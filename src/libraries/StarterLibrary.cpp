@@ -72,9 +72,12 @@ int InstallStarterLibrary(const std::string& folder) {
         ok &= material->Save(pathOf(material->GetName(), ".mtl").c_str());
     }
 
+    // Finishing a curved surface needs a ball end mill: without one a first
+    // user would have to enter a tool and all its records by hand.
     CToolLib tools[] = {
         MakeTool(CMachineInfo::kDefaultCuttingTool, kStarterCuttingToolName, TOOL_SQUARE),
         MakeTool(CMachineInfo::kDefaultDrillingTool, kStarterDrillingToolName, TOOL_DRILL),
+        MakeTool(kStarterBallToolId, kStarterBallToolName, TOOL_BALL),
     };
     for (CToolLib& tool : tools)
         ok &= tool.Save(pathOf(tool.GetName(), ".tol").c_str());

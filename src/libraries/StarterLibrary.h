@@ -2,9 +2,9 @@
 // The sample library that a first start puts into an empty library folder,
 // so that the program can start and cut before any real library is
 // installed: the built-in machine, the built-in material names, the default
-// cutting and drilling tools, and cutting-parameter records holding the
-// record defaults for every material, both default tools and every spindle
-// of the machine. It is written with the libraries' own writers.
+// cutting and drilling tools and a ball end mill, and cutting-parameter
+// records holding the record defaults for every material, every one of these
+// tools and every spindle of the machine. It is written with the libraries' own writers.
 
 #include <string>
 
@@ -18,3 +18,7 @@ int InstallStarterLibrary(const std::string& folder);
 constexpr const char* kStarterMachineFile = "krx420.mcn";
 constexpr const char* kStarterCuttingToolName = "3mm Square";
 constexpr const char* kStarterDrillingToolName = "3mm Drill";
+constexpr const char* kStarterBallToolName = "3mm Ball";
+// A built-in id (above 2100, at most 5000), numbered like the two default
+// tools: the kind's group, then the diameter.
+constexpr int kStarterBallToolId = 3003;

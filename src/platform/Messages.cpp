@@ -1,8 +1,11 @@
 #include "platform/Messages.h"
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 #include "platform/StringTable.h"
+#include "platform/WorkerThreads.h"
 
 namespace {
 
@@ -22,6 +25,8 @@ public:
 
 StderrSink g_defaultSink;
 IMessageSink* g_sink = nullptr;
+// Set during static initialisation, which runs on the program's first thread.
+std::atomic<std::thread::id> g_owner{std::this_thread::get_id()};
 
 }  // namespace
 
@@ -30,7 +35,30 @@ IMessageSink& CurrentMessageSink() { return g_sink ? *g_sink : g_defaultSink; }
 IMessageSink* SetMessageSink(IMessageSink* sink) {
     IMessageSink* previous = g_sink;
     g_sink = sink;
+    g_owner = std::this_thread::get_id();
     return previous;
+}
+
+int StopAnswer(unsigned type) {
+    switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+        case MB_YESNOCANCEL:
+        case MB_RETRYCANCEL: return IDCANCEL;
+        case MB_YESNO: return IDNO;
+        case MB_ABORTRETRYIGNORE: return IDABORT;
+        default: return IDOK;
+    }
+}
+
+int ShowMessageRequest(const MessageRequest& request) {
+    if (HoldWorkerMessage(request))
+        return StopAnswer(request.type);
+    if (std::this_thread::get_id() != g_owner.load()) {
+        // A thread outside any run: nobody there can be asked.
+        g_defaultSink.Show(request);
+        return StopAnswer(request.type);
+    }
+    return CurrentMessageSink().Show(request);
 }
 
 std::string FormatText(const std::string& text, const std::vector<std::string>& args) {
@@ -54,7 +82,7 @@ int ShowMessage(unsigned id, unsigned type, const std::vector<std::string>& args
     request.id = id;
     request.text = FormatText(LoadString(id), args);
     request.type = type;
-    return CurrentMessageSink().Show(request);
+    return ShowMessageRequest(request);
 }
 
 int ShowMessageText(const std::string& text, unsigned type, unsigned id) {
@@ -62,5 +90,5 @@ int ShowMessageText(const std::string& text, unsigned type, unsigned id) {
     request.id = id;
     request.text = text;
     request.type = type;
-    return CurrentMessageSink().Show(request);
+    return ShowMessageRequest(request);
 }

@@ -4,6 +4,12 @@
 // boxes, tests install one that records what was shown and answers from a
 // script. Texts come from the string table by number, %1..%n replaced by the
 // arguments.
+//
+// The sink belongs to the thread that installed it (before any install: the
+// thread that started the program). A message raised on a worker thread is
+// held for its run and shown by that thread after the workers ended (see
+// WorkerThreads.h); one raised on any other thread goes to standard error
+// and gets the default answer, never to the installed sink.
 
 #include <memory>
 #include <string>
@@ -55,7 +61,8 @@ public:
 // The sink in force; never null. The default writes the text to standard
 // error and answers with the first button (IDOK, IDYES, IDABORT or IDRETRY).
 IMessageSink& CurrentMessageSink();
-// Installs a sink (not owned); null restores the default. Returns the previous one.
+// Installs a sink (not owned); null restores the default. The calling thread
+// becomes the one that shows messages. Returns the previous sink.
 IMessageSink* SetMessageSink(IMessageSink* sink);
 
 // Replaces %1..%9 in text by the arguments ("%%" stays as it is).
@@ -65,3 +72,9 @@ std::string FormatText(const std::string& text, const std::vector<std::string>& 
 int ShowMessage(unsigned id, unsigned type = MB_OK, const std::vector<std::string>& args = {});
 // Shows a text through the current sink.
 int ShowMessageText(const std::string& text, unsigned type = MB_OK, unsigned id = 0);
+// Shows a prepared request through the current sink.
+int ShowMessageRequest(const MessageRequest& request);
+
+// The answer a message of type gets where nobody can be asked: the button
+// that stops (OK, Cancel, No or Abort).
+int StopAnswer(unsigned type);

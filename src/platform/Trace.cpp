@@ -4,12 +4,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/NumText.h"
+#include "platform/WorkerThreads.h"
 
 namespace {
 
 std::atomic<ITraceSink*> g_sink{nullptr};
+// Set during static initialisation, which runs on the program's first thread.
+std::atomic<std::thread::id> g_owner{std::this_thread::get_id()};
 
 bool DefaultEnabled() {
     // Read once: the environment must not be consulted from worker threads
@@ -21,15 +25,20 @@ bool DefaultEnabled() {
 }  // namespace
 
 ITraceSink* SetTraceSink(ITraceSink* sink) {
+    g_owner = std::this_thread::get_id();
     return g_sink.exchange(sink);
 }
 
 void TraceDebug(const char* text) {
-    if (!text)
+    if (!text || (!g_sink.load() && !DefaultEnabled()))
         return;
-    if (ITraceSink* sink = g_sink.load()) {
-        sink->Write(text);
+    if (HoldWorkerTrace(text))
         return;
+    if (std::this_thread::get_id() == g_owner.load()) {
+        if (ITraceSink* sink = g_sink.load()) {
+            sink->Write(text);
+            return;
+        }
     }
     if (DefaultEnabled())
         std::fputs(text, stderr);

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "geometry/Box.h"
 #include "geometry/GeoEntity.h"
@@ -135,6 +137,53 @@ public:
     // user kept the processes of the other surfaces.
     int SetSurfaceCount(int count);
 
+    // Commands of the stock and the processes (DivPartCommands.cpp). Each
+    // returns 1 when something changed. The edits of the selected process
+    // return 0 at once without a selection.
+    // The modeling-form sheet; changed margins, depths or slopes rebuild the
+    // forms, refit the process areas and become the remembered margins.
+    int EditModelingForm();
+    // The new-process wizard; the process is appended and selected. 0 when
+    // cancelled, or when the library lacks the tool or its cutting
+    // parameters for the material.
+    int NewProcess(const char* material);
+    // Clears the selection unless every side is on screen.
+    int EditCutSide();
+    int EditCutArea();
+    int EditTool(const char* material);
+    int EditPathType();
+    int EditCutParam(const char* material);
+    // The selected process's output switch; without a selection every
+    // process of the side on screen is switched on, or off when all are on.
+    int ToggleProcessOutput();
+    // A copy right after the selected process, selected, named with "Copy of "
+    // in front as often as the name is taken.
+    int DuplicateProcess();
+    int DeleteProcess();
+    // Every process is deleted; the selection is cleared. Always 1.
+    int DeleteAllProcesses();
+    // The selected process before the previous (up 1) or after the next
+    // process of the side on screen; with every side on screen it changes
+    // places with its neighbour.
+    int MoveProcess(int up);
+
+    // Library checks (DivPartLibraryChecks.cpp), run by the model on every
+    // part with the project's material name. Each repairs what it can,
+    // empties the paths that became stale, tells the user once and returns
+    // 1 when a process changed. Forced (the model's material was replaced)
+    // reloads every registered process's parameters without a message.
+    // After a machine change: 1, or 0 when the forms cannot be built.
+    int CheckProcessTools(const std::string& material);
+    int OnMaterialLibraryChanged(const std::string& material, int forced);
+    int OnToolLibraryChanged(const std::string& material, int forced);
+    int OnCutParamLibraryChanged(const std::string& material, int forced);
+    // The project's material changed: every process takes its parameters
+    // for it (or a tool that has some). Always 1.
+    int OnMaterialChanged(const std::string& material);
+    // After a load: old tool ids, tools and parameter records the library
+    // lacks are registered, name clashes renamed.
+    int SyncProcessLibraries(const std::string& material, int forced);
+
     // Tool-path runs (DivPartPaths.cpp). CreateToolPath computes proc, else
     // the selected process, else every process of the current side until
     // one fails. A run leaves the path filled (1) or empty (0); a process
@@ -154,6 +203,16 @@ public:
     double GetUpperDepth(CCutProc* proc);
     void GetOriginOffset(CVector& out, CCutProc* proc);
     int FillSimulatorData(tagSIMULATORDATA& out, CCutProc* proc, const tagOUTPUTREQUEST& request);
+    // The cutting box of an area process in the part's coordinates (a
+    // roughing cut from the workpiece top reaches up to it); empty for
+    // drilling.
+    TBox<double> GetCutBox(CCutProc* proc);
+    // Before anything is written: the cutting boxes of procs, placed by the
+    // origin offset and the Z shift of the output, must together fit the
+    // machine's travel on X, Y and Z. When they do not, one message names
+    // each axis and its overrun and asks (OK/Cancel, Cancel the default).
+    // 1 to go on, 0 when the user cancelled.
+    int CheckTravel(const std::vector<CCutProc*>& procs);
 
     // Cutting position (DivPartCutPosition.cpp): 1 when confirmed (or, for
     // cylindrical work without a cylindrical process, nothing to ask), 0
@@ -192,6 +251,10 @@ public:
     CVector m_rotaryOffsets;
 
 private:
+    // The library-edit checks: unlisted tools replaced, listed ones reloaded
+    // when forced and, for a tool-library edit, given the library's record
+    // of a tool the edit marked as changed.
+    int CheckListedTools(const std::string& material, int forced, int takeMarkedTools);
     // The clearing of processes that the surface count no longer allows.
     void RemoveProcess(int index);
 };

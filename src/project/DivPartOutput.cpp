@@ -3,6 +3,7 @@
 // queue, to one ".prn" file per process and to the simulator file, with the
 // settings record of each process.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "output/CutProgDlg.h"
 #include "output/OutputJob.h"
 #include "platform/Messages.h"
+#include "platform/NumText.h"
 #include "platform/TempFiles.h"
 #include "project/CutProc.h"
 #include "project/DivPart.h"
@@ -47,6 +49,7 @@ enum : unsigned {
     IDS_OUTPUT_FAILED = 3004,
     IDS_NO_TOOL_IN_MAGAZINE = 3030,
     IDS_SET_WORKPIECE_LENGTH = 3053,
+    IDS_BEYOND_TRAVEL = 20100,
 };
 
 // One step of the cut-position set-up (machine positions), in mm.
@@ -168,6 +171,11 @@ int CDivPart::Cut(tagOUTPUTREQUEST& request) {
 
     // 3. Cutting position.
     if (!m_cutPositionSet && EditCutPosition() != 1)
+        return 0;
+
+    // A program that needs more travel than the machine has must not reach
+    // it unannounced.
+    if (!CheckTravel(procs))
         return 0;
 
     // 4. Machine or files.
@@ -427,15 +435,7 @@ int FillProcessOutputSettings(CDivPart& part, CCutProc* proc, const tagOUTPUTREQ
     s.toolNumber = toolNumber;
     s.toolOffsetNumber = toolOffsetNumber;
     s.returnTool = returnTool;
-    s.cutBox = TBox<double>(0.0);
-    if (proc->m_kind != PROC_DRILLING) {
-        s.cutBox.min = proc->m_corner1;
-        s.cutBox.max = proc->m_corner2;
-        s.cutBox.valid = 1;
-        const auto* rough = dynamic_cast<const CRoughProc*>(proc);
-        if (rough && proc->m_kind == PROC_ROUGHING && rough->m_cutFromTop)
-            s.cutBox.max.z += part.GetUpperDepth(proc);
-    }
+    s.cutBox = part.GetCutBox(proc);
     part.GetOriginOffset(s.originOffset, proc);
     s.rotaryAxis = 0;
     if (option->m_rotaryId != 0) {
@@ -507,6 +507,67 @@ int CDivPart::OutputProcess(CCutProc* proc, tagOUTPUTREQUEST& request, IProgress
         return 0;
     }
     return 1;
+}
+
+TBox<double> CDivPart::GetCutBox(CCutProc* proc) {
+    TBox<double> box(0.0);
+    if (!proc || proc->m_kind == PROC_DRILLING)
+        return box;
+    box.min = proc->m_corner1;
+    box.max = proc->m_corner2;
+    box.valid = 1;
+    const auto* rough = dynamic_cast<const CRoughProc*>(proc);
+    if (rough && proc->m_kind == PROC_ROUGHING && rough->m_cutFromTop)
+        box.max.z += GetUpperDepth(proc);
+    return box;
+}
+
+int CDivPart::CheckTravel(const std::vector<CCutProc*>& procs) {
+    CMachineInfo* machines = ProcMachineInfo();
+    const CMachineLib* machine = machines ? machines->GetCurrentMachine() : nullptr;
+    if (!machine)
+        return 1;
+    // The union of the placed boxes, axis by axis: the processes of one Cut
+    // share the origin set at the machine.
+    double lo[3] = {0.0, 0.0, 0.0};
+    double hi[3] = {0.0, 0.0, 0.0};
+    bool seen[3] = {false, false, false};
+    for (CCutProc* proc : procs) {
+        const TBox<double> box = GetCutBox(proc);
+        if (!box.valid)
+            continue;
+        CVector offset;
+        GetOriginOffset(offset, proc);
+        const double zShift = -GetUpperDepth(proc);
+        const double from[3] = {box.min.x + offset.x, box.min.y + offset.y, box.min.z + offset.z + zShift};
+        const double to[3] = {box.max.x + offset.x, box.max.y + offset.y, box.max.z + offset.z + zShift};
+        for (int axis = 0; axis < 3; ++axis) {
+            // A cylindrical process's Y is the turn of the rotary axis in
+            // degrees, not a length.
+            if (axis == 1 && proc->m_cylindrical)
+                continue;
+            const double a = std::min(from[axis], to[axis]);
+            const double b = std::max(from[axis], to[axis]);
+            lo[axis] = seen[axis] ? std::min(lo[axis], a) : a;
+            hi[axis] = seen[axis] ? std::max(hi[axis], b) : b;
+            seen[axis] = true;
+        }
+    }
+    const double travel[3] = {machine->m_workX, machine->m_workY, machine->m_workZ};
+    const char* const names[3] = {"X", "Y", "Z"};
+    std::string overruns;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double needed = hi[axis] - lo[axis];
+        if (seen[axis] && IsGreaterTol(needed, travel[axis]))
+            overruns += FormatC("%s: %.3f mm needed, %.3f mm of travel, %.3f mm over\n", names[axis], needed,
+                                travel[axis], needed - travel[axis]);
+    }
+    if (overruns.empty())
+        return 1;
+    return ShowMessage(IDS_BEYOND_TRAVEL, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2, {overruns}) ==
+                   IDOK
+               ? 1
+               : 0;
 }
 
 double CDivPart::GetUpperDepth(CCutProc* proc) {

@@ -99,6 +99,8 @@ int CModel::ImportModel(const char* path) {
     options.xvlDivisions = m_xvlDivisions;
     options.xvlTessellation = m_xvlTessellation;
     options.xvlTolerance = m_xvlTolerance;
+    if (const CAppContext* context = GetAppContext())
+        options.xvlConverter = context->GetXvlConverter();
 
     // XVL files are converted by an outside component that shows its own
     // progress; every other reader runs under the progress window.

@@ -72,6 +72,19 @@ public:
     int SetSurfaceCount(int count);
     void SetCurrentSide(int side);
     int SelectProcess(CCutProc* proc);
+    // Takes the model's rotary mode into the part first.
+    int EditModelingForm();
+    // The part's commands with the model's material.
+    int NewProcess();
+    int EditCutSide();
+    int EditCutArea();
+    int EditTool();
+    int EditPathType();
+    int EditCutParam();
+    int ToggleProcessOutput();
+    int DuplicateProcess();
+    int DeleteProcess();
+    int MoveProcess(int up);
     int CreateToolPath();
     int EditCutPosition();
     // Writes the model's material name into the request and hands it on.
@@ -84,6 +97,30 @@ public:
     void SetModelColors(int colour1, int colour2);
     void SetFrameColor(int colour);
     CVector& GetModelSize(CVector& out) const;
+
+    // Every process of every part deleted; 0 at the first part that fails.
+    int DeleteAllProcesses();
+
+    // Fitting the project to the machine and the libraries
+    // (ModelLibraryChecks.cpp). Each first replaces a material that has no
+    // cutting parameters on the current spindle (the material check), then
+    // runs the part check on every part; 1 when the project changed.
+    int UpdateForMachine();
+    int OnMaterialLibraryChanged();
+    // Clears the tools' changed marks once every part has seen them.
+    int OnToolLibraryChanged();
+    int OnCutParamLibraryChanged();
+    // After a load: registers a material the library lacks (renamed when a
+    // different user material has its name) or fills the record of an older
+    // file, then brings every part's processes into line.
+    int SyncMaterialLibrary();
+    // 1 when the material has cutting parameters for the current spindle.
+    int IsMaterialRegistered() const;
+    // A material with cutting parameters in place of the model's: the first
+    // standard one of its hardness class, else material 1, else the first
+    // with cutting parameters; with none of them the model keeps its own.
+    void ChooseRegisteredMaterial();
+    void SetMaterialRecord(const CMaterialLib& record);
 
     // The part at the current part index; null when there is none.
     CDivPart* GetCurrentPart() const;
@@ -135,7 +172,17 @@ public:
     // Offsets of the model centre from the rotary axis; y and z are used.
     CVector m_rotaryOffsets;
 
-private:
+    // Takes the workpiece material remembered in the settings; when the
+    // library no longer has it, one that it still offers.
     void TakeRememberedMaterial();
+
+private:
+    // The material check: 1 when the material was replaced.
+    int ReplaceUnregisteredMaterial();
+    // The material check, then check on every part with the forced flag.
+    int CheckParts(int (CDivPart::*check)(const std::string& material, int forced));
+    // Adds the model's material record and its records for the default
+    // tools to the libraries and remembers the material.
+    void RegisterMaterial();
     int SetUpPart(CDivPart& part, const TBox<double>& box);
 };

@@ -32,6 +32,9 @@ int CModel::SetMaterial(const std::string& name) {
     m_material->CopyFrom(*record);
     context->Settings().Type = m_materialId;
     context->Settings().Name = m_materialName;
+    // Only the part on screen takes the material's parameters now.
+    if (CDivPart* part = GetCurrentPart())
+        part->OnMaterialChanged(m_materialName);
     return 1;
 }
 
@@ -48,6 +51,64 @@ void CModel::SetCurrentSide(int side) {
 int CModel::SelectProcess(CCutProc* proc) {
     CDivPart* part = GetCurrentPart();
     return part ? part->SelectProcess(proc) : 0;
+}
+
+int CModel::EditModelingForm() {
+    CDivPart* part = GetCurrentPart();
+    if (!part)
+        return 0;
+    part->m_rotaryMode = m_rotaryMode;
+    return part->EditModelingForm();
+}
+
+int CModel::NewProcess() {
+    CDivPart* part = GetCurrentPart();
+    return part ? part->NewProcess(m_materialName.c_str()) : 0;
+}
+
+int CModel::EditCutSide() {
+    CDivPart* part = GetCurrentPart();
+    return part ? part->EditCutSide() : 0;
+}
+
+int CModel::EditCutArea() {
+    CDivPart* part = GetCurrentPart();
+    return part ? part->EditCutArea() : 0;
+}
+
+int CModel::EditTool() {
+    CDivPart* part = GetCurrentPart();
+    return part ? part->EditTool(m_materialName.c_str()) : 0;
+}
+
+int CModel::EditPathType() {
+    CDivPart* part = GetCurrentPart();
+    return part ? part->EditPathType() : 0;
+}
+
+int CModel::EditCutParam() {
+    CDivPart* part = GetCurrentPart();
+    return part ? part->EditCutParam(m_materialName.c_str()) : 0;
+}
+
+int CModel::ToggleProcessOutput() {
+    CDivPart* part = GetCurrentPart();
+    return part ? part->ToggleProcessOutput() : 0;
+}
+
+int CModel::DuplicateProcess() {
+    CDivPart* part = GetCurrentPart();
+    return part ? part->DuplicateProcess() : 0;
+}
+
+int CModel::DeleteProcess() {
+    CDivPart* part = GetCurrentPart();
+    return part ? part->DeleteProcess() : 0;
+}
+
+int CModel::MoveProcess(int up) {
+    CDivPart* part = GetCurrentPart();
+    return part ? part->MoveProcess(up) : 0;
 }
 
 int CModel::CreateToolPath() {

@@ -78,6 +78,50 @@ int CProject::SelectProcess(CCutProc* proc) {
     return m_model ? m_model->SelectProcess(proc) : 0;
 }
 
+int CProject::EditModelingForm() {
+    return m_model ? m_model->EditModelingForm() : 0;
+}
+
+int CProject::NewProcess() {
+    return m_model ? m_model->NewProcess() : 0;
+}
+
+int CProject::EditCutSide() {
+    return m_model ? m_model->EditCutSide() : 0;
+}
+
+int CProject::EditCutArea() {
+    return m_model ? m_model->EditCutArea() : 0;
+}
+
+int CProject::EditTool() {
+    return m_model ? m_model->EditTool() : 0;
+}
+
+int CProject::EditPathType() {
+    return m_model ? m_model->EditPathType() : 0;
+}
+
+int CProject::EditCutParam() {
+    return m_model ? m_model->EditCutParam() : 0;
+}
+
+int CProject::ToggleProcessOutput() {
+    return m_model ? m_model->ToggleProcessOutput() : 0;
+}
+
+int CProject::DuplicateProcess() {
+    return m_model ? m_model->DuplicateProcess() : 0;
+}
+
+int CProject::DeleteProcess() {
+    return m_model ? m_model->DeleteProcess() : 0;
+}
+
+int CProject::MoveProcess(int up) {
+    return m_model ? m_model->MoveProcess(up) : 0;
+}
+
 int CProject::CreateToolPath() {
     return m_model ? m_model->CreateToolPath() : 0;
 }

@@ -16,6 +16,7 @@
 #include "project/Model.h"
 
 class CArchive;
+class CMachineInfo;
 class CCutProc;
 class CDivPart;
 struct tagOUTPUTREQUEST;
@@ -52,6 +53,21 @@ public:
     // and give 0.
     int Serialize(CArchive& ar);
 
+    // After the user selected a machine or changed its equipment: the
+    // project takes the current machine and option; a new rotary mode
+    // re-centres and re-divides the model and deletes every process. 0 (no
+    // check run) when only the driver, command mode or tool changer changed.
+    int TakeMachineSettings();
+    // After a load: the project's machine and option become current (and
+    // remembered), the libraries are saved and reloaded, and the model's
+    // material and processes are brought into line with them. A machine,
+    // option or spindle this installation lacks keeps the current ones and
+    // fits the project to them instead (result 1).
+    int ApplyMachineSettings();
+    int OnMaterialLibraryChanged();
+    int OnToolLibraryChanged();
+    int OnCutParamLibraryChanged();
+
     // Commands forwarded to the model (and from there to its current part).
     int EditModel();
     int SetMaterial(const std::string& name);
@@ -59,6 +75,18 @@ public:
     int SetSurfaceCount(int count);
     void SetCurrentSide(int side);
     int SelectProcess(CCutProc* proc);
+    int EditModelingForm();
+    int NewProcess();
+    int EditCutSide();
+    int EditCutArea();
+    int EditTool();
+    int EditPathType();
+    int EditCutParam();
+    int ToggleProcessOutput();
+    int DuplicateProcess();
+    int DeleteProcess();
+    // 1 up, any other value down.
+    int MoveProcess(int up);
     int CreateToolPath();
     int EditCutPosition();
     int Cut(tagOUTPUTREQUEST& request);
@@ -92,6 +120,8 @@ private:
     // filled only after the whole file was read).
     int ReadStockers(CArchive& ar);
     void CommitLoad();
+    // ApplyMachineSettings for a project whose machine cannot be made current.
+    int FitToCurrentMachine(CMachineInfo& info);
 
     std::vector<tagSTOCKER> m_pendingStockers;
     int m_pendingLenOffsetCount = 0;  // 0: keep the magazine's

@@ -24,6 +24,7 @@
 #include "geometry/GeoPolyline.h"
 #include "geometry/Geometry.h"
 #include "geometry/Tolerance.h"
+#include "platform/WorkerThreads.h"
 #include "toolpath/ToolPath.h"
 #include "toolpath/ToolShape.h"
 #include "toolpath/TpEnvelope.h"
@@ -103,11 +104,12 @@ int WalkPrimitives(const CToolPath& gen, Visitor& visitor) {
             if (mesh->GetFacet(f, facet) && !visitor.Facet(facet))
                 return 0;
         }
-        const int ridges = mesh->ridges.GetSize();
+        const CGeoIndexRidgeArray& ridgeList = *gen.GetRidges(i);
+        const int ridges = ridgeList.GetSize();
         for (int r = 0; r < ridges; ++r) {
             if (!visitor.Tick())
                 return 0;
-            if (mesh->GetRidge(r, edge) && !visitor.Edge(edge))
+            if (mesh->GetRidge(ridgeList, r, edge) && !visitor.Edge(edge))
                 return 0;
         }
         const int vertices = mesh->vertices.GetSize();
@@ -117,6 +119,28 @@ int WalkPrimitives(const CToolPath& gen, Visitor& visitor) {
             if (!visitor.Vertex(mesh->vertices[v]))
                 return 0;
         }
+    }
+    return 1;
+}
+
+// A facet offset ends where its facet does; between the offsets of two
+// neighbouring facets only their common edge holds the cutter up. A mesh
+// without ridges (the facet groups of an import come so) gets them for the
+// length of the pass, made as the mesh's own BuildRidges would make them;
+// the caller's meshes stay as they are, and meshes with ridges are walked
+// unchanged.
+int MakeMissingRidges(const CToolPath& gen, std::vector<std::unique_ptr<CGeoIndexRidgeArray>>& made) {
+    made.clear();
+    const int meshes = gen.GetMeshCount();
+    made.resize(static_cast<size_t>(std::max(0, meshes)));
+    for (int i = 0; i < meshes; ++i) {
+        const CGeoPolyMesh* mesh = gen.GetMesh(i);
+        if (mesh == nullptr || mesh->ridges.GetSize() > 0 || mesh->faces.GetSize() == 0)
+            continue;
+        std::unique_ptr<CGeoIndexRidgeArray> ridges = std::make_unique<CGeoIndexRidgeArray>();
+        if (!mesh->MakeRidges(*ridges))
+            return 0;
+        made[static_cast<size_t>(i)] = std::move(ridges);
     }
     return 1;
 }
@@ -220,7 +244,6 @@ struct WorkerShared {
     alignas(64) std::atomic<bool> stop{false};
     alignas(64) std::atomic<long long> walked{0};
     std::atomic<int> failed{0};
-    std::atomic<int> outOfMemory{0};
     std::mutex mutex;
     std::condition_variable wake;
     int finished = 0;
@@ -460,7 +483,9 @@ int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, in
                 }
             }
         } catch (const std::bad_alloc&) {
-            shared.outOfMemory = 1;
+            // Held for the run: the calling thread shows it after the join.
+            ReportMemoryException();
+            shared.failed = 1;
             shared.stop = true;
         } catch (...) {
             shared.failed = 1;
@@ -473,17 +498,19 @@ int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, in
         shared.wake.notify_all();
     };
 
-    std::vector<std::thread> pool;
-    try {
-        for (int w = 0; w < workers; ++w)
-            pool.emplace_back(work, cutters[static_cast<size_t>(w)].get());
-    } catch (...) {
-        // No thread could be started: the ones running stop, and the pass
-        // fails as one that ran out of memory.
-        shared.stop = true;
-        shared.outOfMemory = 1;
+    // Messages the workers raise are shown by this thread after the join.
+    CWorkerThreads pool;
+    int startFailed = 0;
+    for (int w = 0; w < workers && !startFailed; ++w) {
+        CToolShape* cutter = cutters[static_cast<size_t>(w)].get();
+        if (!pool.Start([&work, cutter] { work(cutter); })) {
+            // The ones running stop, and the pass fails as one that ran out
+            // of memory.
+            shared.stop = true;
+            startFailed = 1;
+        }
     }
-    const int started = static_cast<int>(pool.size());
+    const int started = pool.Count();
 
     // Only this thread talks to the progress object: one position per
     // step of the bar, and a cancel query at least every kCancelPoll.
@@ -523,12 +550,10 @@ int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, in
             lock.lock();
         }
     }
-    for (std::thread& t : pool)
-        t.join();
-
-    if (shared.outOfMemory)
-        throw std::bad_alloc();
-    if (cancelled || shared.failed)
+    // One message for the run: a worker's, or else the failed start's.
+    if (!pool.Join() && startFailed)
+        ReportMemoryException();
+    if (cancelled || shared.failed || startFailed)
         return 0;
     if (progress != nullptr) {
         while (position < finalPosition) {
@@ -639,6 +664,11 @@ int CToolPath::MakeDropCutterPath(int rough) {
     if (list.GetSize() == 0)
         return 1;
     setup.envelopes = &list;
+
+    std::vector<std::unique_ptr<CGeoIndexRidgeArray>> ridges;
+    FieldScope<std::vector<std::unique_ptr<CGeoIndexRidgeArray>>> ridgeScope(madeRidges, &ridges);
+    if (!MakeMissingRidges(*this, ridges))
+        return 0;
 
     const tagDROPCUTTEROPTIONS options = GetDropCutterOptions();
     const int fed = options.accelerated ? FeedAccelerated(*this, setup, tool, options.threads, progress)

@@ -11,7 +11,8 @@
 //   envelopes find the pieces a new line covers by a short search from
 //   where the last line fell; and bands of envelopes are computed side by
 //   side on worker threads, each with its own copy of the cutter. The
-//   calling thread only reports progress and answers cancel.
+//   calling thread only reports progress and answers cancel, and after the
+//   workers ended shows the message one of them raised.
 // Every envelope sees the same primitives in the same order either way.
 // The switch exists for the tests that prove it and for measurements.
 

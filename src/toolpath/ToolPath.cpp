@@ -265,6 +265,18 @@ CGeoPolyMesh* CToolPath::GetMesh(int index) const {
     return MeshOf(model->GetAt(index));
 }
 
+const CGeoIndexRidgeArray* CToolPath::GetRidges(int index) const {
+    const CGeoPolyMesh* mesh = GetMesh(index);
+    if (mesh == nullptr)
+        return nullptr;
+    if (madeRidges != nullptr && index < static_cast<int>(madeRidges->size())) {
+        const CGeoIndexRidgeArray* made = (*madeRidges)[static_cast<size_t>(index)].get();
+        if (made != nullptr)
+            return made;
+    }
+    return &mesh->ridges;
+}
+
 int CToolPath::GetPrimitiveCount() const {
     int total = 0;
     const int count = GetMeshCount();
@@ -272,7 +284,7 @@ int CToolPath::GetPrimitiveCount() const {
         const CGeoPolyMesh* mesh = GetMesh(i);
         if (mesh == nullptr)
             continue;
-        total += mesh->vertices.GetSize() + mesh->faces.GetSize() + mesh->ridges.GetSize();
+        total += mesh->vertices.GetSize() + mesh->faces.GetSize() + GetRidges(i)->GetSize();
     }
     return total;
 }

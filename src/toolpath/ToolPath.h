@@ -19,6 +19,7 @@
 #include "geometry/Vector.h"
 #include "toolpath/PathParam.h"
 
+class CGeoIndexRidgeArray;
 class CGeometry;
 class CGeoPolyline;
 class CGeoPolyMesh;
@@ -52,8 +53,12 @@ public:
     int GetMeshCount() const;
     // Null when that entity has no mesh.
     CGeoPolyMesh* GetMesh(int index) const;
-    // Vertices, faces and ridges of all meshes: the progress total of the
-    // drop-cutter passes.
+    // The ridges a drop-cutter pass walks for that mesh: its own, or while
+    // the pass runs those the pass made for a mesh that has none. Null when
+    // that entity has no mesh.
+    const CGeoIndexRidgeArray* GetRidges(int index) const;
+    // Vertices, faces and ridges (GetRidges) of all meshes: the progress
+    // total of the drop-cutter passes.
     int GetPrimitiveCount() const;
     void SetProgressRange(int upper);
     // 0 when the user cancelled.
@@ -109,6 +114,9 @@ protected:
     CToolShape* tool = nullptr;
     // The current drop-cutter pass's envelopes, set only while it runs.
     TPArray<CTpEnvelope>* envelopes = nullptr;
+    // Ridges the current drop-cutter pass made, by mesh index (null where a
+    // mesh has its own), set only while it runs.
+    std::vector<std::unique_ptr<CGeoIndexRidgeArray>>* madeRidges = nullptr;
     IProgress* progress = nullptr;
 
 private:

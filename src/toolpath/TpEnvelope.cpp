@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "geometry/GeoPolyline.h"
 #include "geometry/Tolerance.h"
@@ -452,6 +454,60 @@ int CTpEnvelope::RemoveSmallFeatures() {
 }
 
 int CTpEnvelope::MergeCollinear() {
+    // A merged piece replaces the joints of every piece it swallowed, not
+    // only the last one: testing just the newest joint lets the error add up
+    // along a gently curving profile until the path cuts into the model. So
+    // a run keeps the points it replaced and merges on only while the merged
+    // piece stays within the distance of all of them.
+    //
+    // The distance of a point P from the ray out of the run's start S is
+    // below d exactly when the ray's angle lies within asin(d / |P - S|) of
+    // P's direction, so the replaced points leave an interval of angles
+    // (lo, hi) open to the ray. The segment ends at E before the ray does: a
+    // point whose foot lies beyond E keeps its distance to E, and that can
+    // only be a point closer to E in u than d |dz| / |E - S| (the search
+    // below takes d |dz| / du, which is no less); those few are measured
+    // directly. A point behind S is measured right by the ray.
+    constexpr double kOpen = std::numeric_limits<double>::infinity();
+    std::vector<CVector> replaced;
+    double lo = -kOpen;
+    double hi = kOpen;
+    auto restart = [&] {
+        replaced.clear();
+        lo = -kOpen;
+        hi = kOpen;
+    };
+    auto narrow = [&](const CVector& s, const CVector& p) {
+        const double du = GetU(p) - GetU(s);
+        const double dz = p.z - s.z;
+        const double r = std::hypot(du, dz);
+        if (!(r >= kCollinearDistance))
+            return;  // nearer to the start than the distance: any ray will do
+        const double angle = std::atan2(dz, du);
+        const double half = std::asin(kCollinearDistance / r);
+        lo = std::max(lo, angle - half);
+        hi = std::min(hi, angle + half);
+    };
+    auto fits = [&](const CVector& s, const CVector& e, const CVector& aEnd, const CVector& bStart) {
+        const CGeoLine joined(s, e);
+        if (!(joined.DistanceToPoint(aEnd, 0) < kCollinearDistance &&
+              joined.DistanceToPoint(bStart, 0) < kCollinearDistance))
+            return false;
+        if (replaced.empty())
+            return true;
+        const double du = GetU(e) - GetU(s);
+        const double dz = e.z - s.z;
+        const double angle = std::atan2(dz, du);
+        if (!(angle > lo && angle < hi))
+            return false;
+        const double window = kCollinearDistance * std::fabs(dz);
+        const double eu = GetU(e);
+        for (auto it = replaced.rbegin(); it != replaced.rend() && (eu - GetU(*it)) * du <= window; ++it)
+            if (!(joined.DistanceToPoint(*it, 0) < kCollinearDistance))
+                return false;
+        return true;
+    };
+
     for (int i = 0; i + 1 < profile.GetCount();) {
         CGeoLine* a = profile.GetLine(i);
         const CGeoLine* b = profile.GetLine(i + 1);
@@ -462,15 +518,18 @@ int CTpEnvelope::MergeCollinear() {
         bool candidate = AtLeast(c, 1.0);
         if (!candidate && !IsZeroTol(c) && !IsLessTol(c, -1.0) && !IsEqualTol(c, -1.0))
             candidate = std::acos(c) * 180.0 / GEO_PI <= kCollinearDegrees;
-        if (candidate) {
-            const CGeoLine joined(a->start, b->end);
-            if (joined.DistanceToPoint(a->end, 0) < kCollinearDistance &&
-                joined.DistanceToPoint(b->start, 0) < kCollinearDistance) {
-                a->end = b->end;
-                profile.RemoveLine(i + 1);
-                continue;
-            }
+        if (candidate && fits(a->start, b->end, a->end, b->start)) {
+            const CVector aEnd = a->end;
+            const CVector bStart = b->start;
+            narrow(a->start, aEnd);
+            narrow(a->start, bStart);
+            replaced.push_back(aEnd);
+            replaced.push_back(bStart);
+            a->end = b->end;
+            profile.RemoveLine(i + 1);
+            continue;
         }
+        restart();
         ++i;
     }
     return 1;

@@ -30,9 +30,10 @@ TEST(Dispatcher, PicksTheReaderByExtensionAndEmptiesTheGeometryFirst) {
         {"MODEL.STL", false, 1}, {"model.Stl", false, 1},
         {"mesh.V3D", true, 1},   {"model.stl.bak", false, 0},
         {"model", false, 0},     {"folder.stl/model", false, 0},  // the folder's dot is not the file's
-        {"model.dxf", false, 0},                                  // formats without a reader in this build
-        {"model.igs", false, 0}, {"model.xv3", false, 0},
-        {"model.v3d", false, 0},  // STL bytes do not pass as a mesh file
+        {"model.DXF", false, 0},                                  // STL bytes are not a drawing file
+        {"model.igs", false, 0},                                  // no reader in this build
+        {"model.xv3", false, 0},                                  // no converter attached
+        {"model.v3d", false, 0},                                  // STL bytes do not pass as a mesh file
     };
     TempDir dir;
     V3dFile v3d;
@@ -54,9 +55,10 @@ TEST(Dispatcher, PicksTheReaderByExtensionAndEmptiesTheGeometryFirst) {
         } else {
             EXPECT_EQ(g.GetCount(), 0) << c.name;
             EXPECT_EQ(g.displayBox.valid, 0) << c.name;
-            // An unknown extension is refused silently; only the mesh bytes
-            // that are not a mesh file are reported.
-            EXPECT_EQ(sink.Count(), std::string(c.name) == "model.v3d" ? 1u : 0u) << c.name;
+            // An unknown extension is refused silently; only bytes that a
+            // reader looked at and refused are reported.
+            const std::string name = c.name;
+            EXPECT_EQ(sink.Count(), name == "model.v3d" || name == "model.DXF" ? 1u : 0u) << c.name;
         }
     }
 }

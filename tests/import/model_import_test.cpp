@@ -50,6 +50,39 @@ TEST(ModelImport, AcceptsOnlyModelsWithExtentOnEveryAxis) {
     }
 }
 
+TEST(ModelImport, HandMadeFilesLoadWholeOrAreRefusedOnce) {
+    const std::string data = KV4_TEST_DATA_DIR "/import/";
+    struct Case {
+        const char* file;
+        int result;
+    } cases[] = {
+        {"tetra_two_solids.stl", 1},  // two solids of two facets each
+        {"two_vertex_facet.stl", 0}, {"word_in_vertex.stl", 0}, {"inf_corner.stl", 0},
+        {"nan_corner.stl", 0},       {"scale_inf.v3d", 0},      {"scale_overflow.v3d", 0},
+    };
+    for (const Case& c : cases) {
+        RecordingMessageSink sink;
+        ScriptedProgress progress;
+        CGeometry g;
+        EXPECT_EQ(ImportModelFile(data + c.file, g, tagIMPORTOPTIONS(), &progress), c.result) << c.file;
+        if (c.result) {
+            // The tetrahedron's corners are the origin and 10 on each axis.
+            EXPECT_EQ(sink.Count(), 0u) << c.file;
+            ASSERT_EQ(g.displayBox.valid, 1) << c.file;
+            EXPECT_EQ(g.displayBox.min.x, 0.0);
+            EXPECT_EQ(g.displayBox.min.y, 0.0);
+            EXPECT_EQ(g.displayBox.min.z, 0.0);
+            EXPECT_EQ(g.displayBox.max.x, 10.0);
+            EXPECT_EQ(g.displayBox.max.y, 10.0);
+            EXPECT_EQ(g.displayBox.max.z, 10.0);
+        } else {
+            EXPECT_EQ(sink.Ids(), std::vector<unsigned>{61728}) << c.file;
+            EXPECT_EQ(g.GetCount(), 0) << c.file;
+            EXPECT_EQ(g.displayBox.valid, 0) << c.file;
+        }
+    }
+}
+
 TEST(ModelImport, CancelWhileCreatingObjectsLeavesNoModel) {
     ScopedProgressWindowFactory windows(1);
     RecordingMessageSink sink;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,156 @@ TEST(StlReader, DamagedAsciiFilesAreRefusedOnce) {
         EXPECT_EQ(g.GetCount(), 0) << c.name;
         EXPECT_EQ(sink.Ids(), std::vector<unsigned>{kUnexpectedFormat}) << c.name;
     }
+}
+
+// The tetrahedron of the fixtures, facet by facet, written from its corners.
+const std::vector<TestTriangle> kTetrahedron = {
+    {{{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}},
+    {{{0, 0, 0}, {10, 0, 0}, {0, 0, 10}}},
+    {{{0, 0, 0}, {0, 0, 10}, {0, 10, 0}}},
+    {{{10, 0, 0}, {0, 10, 0}, {0, 0, 10}}},
+};
+
+TEST(StlReader, EverySolidOfAnAsciiFileIsRead) {
+    {
+        RecordingMessageSink sink;
+        CGeometry g;
+        ASSERT_EQ(Load(KV4_TEST_DATA_DIR "/import/tetra_two_solids.stl", g), 1);
+        const auto facets = Facets(g);
+        ASSERT_EQ(facets.size(), kTetrahedron.size());
+        for (size_t i = 0; i < facets.size(); ++i)
+            ExpectTriangle(facets[i], kTetrahedron[i], "facet " + std::to_string(i));
+        EXPECT_EQ(sink.Count(), 0u);
+    }
+
+    auto facet = [](int x) {
+        const std::string v = std::to_string(x);
+        return "facet normal 0 0 1\nouter loop\nvertex " + v + " 0 0\nvertex " + v + " 1 0\nvertex " + v +
+               " 0 1\nendloop\nendfacet\n";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<double> xs;  // first corner's x of each facet read; empty: refused
+    } cases[] = {
+        {"three solids, one of them empty",
+         "solid a\n" + facet(1) + "endsolid a\nsolid empty\nendsolid empty\nsolid c\n" + facet(2) + facet(3) +
+             "endsolid c\n",
+         {1, 2, 3}},
+        {"text between and after the solids",
+         "solid a\n" + facet(1) + "endsolid a\n\nnotes\nsolid b\n" + facet(2) + "end solid b\ntrailing words",
+         {1, 2}},
+        {"a facet outside any solid", "solid a\n" + facet(1) + "endsolid a\n" + facet(2), {}},
+        {"a second solid that never ends", "solid a\n" + facet(1) + "endsolid a\nsolid b\n" + facet(2), {}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        RecordingMessageSink sink;
+        CGeometry g;
+        const int result = Load(dir.Write("solids.stl", c.text), g);
+        std::vector<double> xs;
+        for (const CGeoFacet* f : Facets(g))
+            xs.push_back(f->vertex[0].x);
+        EXPECT_EQ(result, c.xs.empty() ? 0 : 1) << c.name;
+        EXPECT_EQ(xs, c.xs) << c.name;
+        EXPECT_EQ(sink.Ids(),
+                  c.xs.empty() ? std::vector<unsigned>{kUnexpectedFormat} : std::vector<unsigned>{})
+            << c.name;
+    }
+}
+
+TEST(StlReader, CornersAreNumbersOrTheFileIsRefused) {
+    const std::string good = "vertex 0 1 0\nvertex 0 0 1\n";
+    struct Case {
+        const char* name;
+        std::string loop;           // the lines between "outer loop" and "endloop"
+        std::vector<double> first;  // the first corner read; empty: refused
+    } cases[] = {
+        {"a word between numbers", "vertex 110 abc 100\n" + good, {}},
+        {"only a word", "vertex blah\n" + good, {}},
+        {"nan", "vertex nan nan nan\n" + good, {}},
+        {"negative nan", "vertex -nan 0 0\n" + good, {}},
+        {"inf", "vertex 1 2 inf\n" + good, {}},
+        {"a letter", "vertex 1 2 t\n" + good, {}},
+        {"a sign alone", "vertex - 1 2\n" + good, {}},
+        {"letters after digits", "vertex 1x 2 3\n" + good, {}},
+        {"a decimal comma", "vertex 1,5 2 3\n" + good, {}},
+        {"an exponent beyond double", "vertex 1e400 0 0\n" + good, {}},
+        {"a mantissa beyond double", "vertex 0 0 -99999999999e300\n" + good, {}},
+        {"two corners", "vertex 0 0 0\nvertex 1 0 0\n", {}},
+        {"no corner", "", {}},
+        {"digits on either side of the point", "vertex 1. -0 .5\n" + good, {1.0, 0.0, 0.5}},
+        {"the largest exponent that fits", "vertex 1e308 0 0\n" + good, {1e308, 0.0, 0.0}},
+        {"an exponent too small is zero", "vertex 0 1e-400 7\n" + good, {0.0, 0.0, 7.0}},
+        {"tab separated", "vertex 4\t5\t6\n" + good, {4.0, 5.0, 6.0}},
+    };
+    const std::string solid = "solid a name long enough to make every file longer than a binary header\n";
+    TempDir dir;
+    for (const Case& c : cases) {
+        RecordingMessageSink sink;
+        CGeometry g;
+        const std::string text =
+            solid + "facet normal 0 0 1\nouter loop\n" + c.loop + "endloop\nendfacet\nendsolid\n";
+        EXPECT_EQ(Load(dir.Write("corners.stl", text), g), c.first.empty() ? 0 : 1) << c.name;
+        const auto facets = Facets(g);
+        if (c.first.empty()) {
+            EXPECT_TRUE(facets.empty()) << c.name;
+            EXPECT_EQ(sink.Ids(), std::vector<unsigned>{kUnexpectedFormat}) << c.name;
+            continue;
+        }
+        ASSERT_EQ(facets.size(), 1u) << c.name;
+        // 1e308 is built by steps of ten: near, not equal.
+        EXPECT_NEAR(facets[0]->vertex[0].x, c.first[0], std::fabs(c.first[0]) * 1e-12) << c.name;
+        EXPECT_EQ(facets[0]->vertex[0].y, c.first[1]) << c.name;
+        EXPECT_EQ(facets[0]->vertex[0].z, c.first[2]) << c.name;
+        EXPECT_EQ(sink.Count(), 0u) << c.name;
+    }
+}
+
+TEST(StlReader, BinaryCornersMustBeFinite) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        float value;
+        bool read;
+    } cases[] = {
+        {"largest float", std::numeric_limits<float>::max(), true},
+        {"lowest float", std::numeric_limits<float>::lowest(), true},
+        {"smallest denormal", std::numeric_limits<float>::denorm_min(), true},
+        {"+inf", inf, false},
+        {"-inf", -inf, false},
+        {"nan", nan, false},
+        {"nan with the sign bit", -nan, false},
+        {"signalling nan", std::numeric_limits<float>::signaling_NaN(), false},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        // One coordinate in the middle of a file larger than one polyhedron.
+        std::vector<TestTriangle> triangles = Triangles(600);
+        triangles[300].c[1][2] = c.value;
+        RecordingMessageSink sink;
+        CGeometry g;
+        EXPECT_EQ(Load(dir.Write("corner.stl", BinaryStl(triangles)), g), c.read ? 1 : 0) << c.name;
+        if (c.read) {
+            const auto facets = Facets(g);
+            ASSERT_EQ(facets.size(), 600u) << c.name;
+            EXPECT_EQ(facets[300]->vertex[1].z, static_cast<double>(c.value)) << c.name;
+            EXPECT_EQ(sink.Count(), 0u) << c.name;
+        } else {
+            EXPECT_EQ(g.GetCount(), 0) << c.name;
+            EXPECT_EQ(sink.Ids(), std::vector<unsigned>{kUnexpectedFormat}) << c.name;
+        }
+    }
+}
+
+TEST(StlReader, CancelOfAnAsciiReadIsSilent) {
+    RecordingMessageSink sink;
+    ScriptedProgress progress(1);
+    CGeometry g;
+    EXPECT_EQ(Load(KV4_TEST_DATA_DIR "/import/tetra_two_solids.stl", g, &progress), 0);
+    EXPECT_EQ(g.GetCount(), 0);
+    EXPECT_EQ(sink.Count(), 0u);
 }
 
 TEST(StlReader, FacetWithoutLoopIsDroppedAloneNotWithItsPolyhedron) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,40 @@ TEST(V3dReader, BadHeadersAndDamagedBodiesAreRefused) {
             EXPECT_EQ(Load(dir.Write("bad.v3d", bytes), g), 0) << c.name;
             EXPECT_EQ(g.GetCount(), 0) << c.name;
             EXPECT_EQ(sink.Ids(), std::vector<unsigned>{c.message}) << c.name << (big ? " big" : " little");
+        }
+    }
+}
+
+TEST(V3dReader, ScaleAndCoordinatesMustStayFinite) {
+    struct Case {
+        const char* name;
+        double scale;
+        bool read;
+    } cases[] = {
+        {"+inf", std::numeric_limits<double>::infinity(), false},
+        {"nan", std::numeric_limits<double>::quiet_NaN(), false},
+        {"finite, but 1000 times it overflows", 1.8e305, false},
+        {"large, and 9000 times it fits", 1e300, true},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        for (bool big : {false, true}) {
+            V3dFile f = OneTriangle();
+            f.bigEndian = big;
+            f.scale = c.scale;
+            RecordingMessageSink sink;
+            CGeometry g;
+            EXPECT_EQ(Load(dir.Write("scale.v3d", f.Bytes()), g), c.read ? 1 : 0) << c.name;
+            if (c.read) {
+                const auto facets = Facets(g);
+                ASSERT_EQ(facets.size(), 1u) << c.name;
+                EXPECT_EQ(facets[0]->vertex[2].z, 9000 * c.scale) << c.name;
+                EXPECT_EQ(sink.Count(), 0u) << c.name;
+            } else {
+                EXPECT_EQ(g.GetCount(), 0) << c.name;
+                EXPECT_EQ(sink.Ids(), std::vector<unsigned>{kUnexpectedFormat})
+                    << c.name << (big ? " big" : "");
+            }
         }
     }
 }

@@ -11,6 +11,7 @@
 
 #include "app/core/AppContext.h"
 #include "libraries/LibraryFile.h"
+#include "libraries/LibraryIds.h"
 #include "libraries/LibraryTestUtil.h"
 #include "libraries/MachineInfo.h"
 #include "libraries/StarterLibrary.h"
@@ -576,6 +577,49 @@ TEST(StarterLibrary, FirstStartFillsAnEmptyLibraryFolderThatLoadsAndCuts) {
     EXPECT_EQ(InstallStarterLibrary(data.dir.File("Other")), 0);
     EXPECT_FALSE(fs::exists(data.dir.File("Other/krx420.mcn")));
     EXPECT_EQ(TempDir::Read(data.Lib("krx420.cpm")), before);
+}
+
+TEST(StarterLibrary, BallEndMillHasRecordsForEveryMaterialOnBothSpindles) {
+    DataFolder data;
+    ASSERT_EQ(InstallStarterLibrary(data.lib), 1);
+    RecordingMessageSink sink;
+    CMachineInfo info;
+    ASSERT_EQ(info.Load(121, ""), 1);
+    const CToolLib* ball = info.FindTool(kStarterBallToolName);
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->m_type, TOOL_BALL);
+    EXPECT_EQ(ball->m_diameter, 3.0);
+    EXPECT_EQ(ball->IsUserDefined(), 0);
+
+    const CMachineLib* machine = info.GetCurrentMachine();
+    ASSERT_NE(machine, nullptr);
+    ASSERT_EQ(machine->m_spindleCount, 2);
+    const CCutParamLib defaults;
+    int records = 0;
+    for (int i = 0; i < info.GetCutParams()->GetSize(); ++i) {
+        const CCutParamLib* record = info.GetCutParams()->GetAt(i);
+        if (record->m_toolName != kStarterBallToolName)
+            continue;
+        ++records;
+        EXPECT_EQ(record->m_toolId, kStarterBallToolId);
+        EXPECT_EQ(std::memcmp(record->m_params, defaults.m_params, sizeof defaults.m_params), 0);
+    }
+    const int materials = IDS_MATERIAL_LAST - IDS_MATERIAL_FIRST + 1;
+    EXPECT_EQ(records, materials * machine->m_spindleCount);
+
+    // Derived conditions for the ball come from its own records.
+    for (int s = 0; s < machine->m_spindleCount; ++s) {
+        for (int m = 0; m < info.GetMaterials().GetSize(); ++m) {
+            CCutParamLib target;
+            target.m_machineId = machine->m_machineId;
+            target.m_spindleId = machine->m_spindles[s].id;
+            target.m_materialName = info.GetMaterials()[m]->GetName();
+            target.m_toolName = kStarterBallToolName;
+            EXPECT_EQ(info.FindCondition(target), 1)
+                << target.m_materialName << " spindle " << target.m_spindleId;
+        }
+    }
+    EXPECT_EQ(sink.Count(), 0u);
 }
 
 }  // namespace

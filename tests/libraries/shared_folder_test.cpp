@@ -205,7 +205,7 @@ TEST(SharedDataFolder, AnExistingFolderThisUserCannotWriteIsUsedAndItsSavesFail)
     // library files come as one list, once.
     EXPECT_EQ(answer, "created 1 " + data +
                           "\n"
-                          "loaded 1 tools 2\n"
+                          "loaded 1 tools 3\n"
                           "saved 0 shows 3001 3090\n"
                           "home empty\n");
     EXPECT_EQ(fallback, "created 1 " + home + "/.local/share/Veltor KS Corporation/Carvenna 4");

@@ -64,6 +64,11 @@ inline void QueueCancel() {
     DefaultHeadlessBackend().QueueDialogScript([](CHeadlessHost& host) { host.Click(IDCANCEL); });
 }
 
+// A tool record added to the library manager's tool library.
+CToolLib* AddLibraryTool(CMachineInfo& info, int id, const std::string& name, int type, double diameter);
+// An ASCII STL text of the box from the origin to (x, y, z), 12 triangles.
+std::string BoxStl(double x, double y, double z);
+
 // A mesh entity with the points as vertices, its box valid.
 std::unique_ptr<CGeometry> MeshGeometry(const std::vector<CVector>& points);
 // A geometry whose display box is lo..hi (no entities).

@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "libraries/StarterLibrary.h"
+#include "platform/Profile.h"
 #include "project/CutProcArray.h"
 #include "project/DrillProc.h"
 #include "project/FinishProc.h"
 #include "project/ProjectTestSupport.h"
 #include "project/RoughProc.h"
 #include "project/SurfProc.h"
+#include "support/RecordingMessageSink.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -229,6 +234,42 @@ TEST(CutProc, ChooseDefaultToolFallsBackToTheMachinesDefaultTools) {
     EXPECT_EQ(drill.m_cutParam.cutIn, 2.0 + 3);
     EXPECT_EQ(drill.m_common.number, 9);
     EXPECT_TRUE(drill.GetToolPath()->IsEmpty());
+}
+
+TEST(CutProc, FirstStartLibraryFinishesWithABall) {
+    TempDir dir;
+    const std::string lib = dir.File("Lib");
+    const std::string user = dir.File("User");
+    ASSERT_EQ(InstallStarterLibrary(lib), 1);
+    ASSERT_TRUE(std::filesystem::create_directories(user));
+    CAppContext context;
+    CAppContextScope scope(context);
+    context.Settings().LibFolder = lib;
+    context.Settings().UserFolder = user;
+    CProfile profile;
+    SetAppProfile(&profile);
+    RecordingMessageSink sink;
+    {
+        CMachineInfo info;
+        ASSERT_EQ(info.Load(121, ""), 1);
+        context.SetMachineInfo(&info);
+        ASSERT_GT(info.GetMaterials().GetSize(), 0);
+        for (int m = 0; m < info.GetMaterials().GetSize(); ++m) {
+            const std::string material = info.GetMaterials()[m]->GetName();
+            std::unique_ptr<CCutProc> p = CCutProcArray::CreateProcess(PROC_FINISHING);
+            p->m_toolRecord->m_type = TOOL_BALL;
+            p->m_toolRecord->m_diameter = 3.0;
+            ASSERT_EQ(p->ChooseDefaultTool(material), 1) << material;
+            EXPECT_EQ(p->m_toolName, kStarterBallToolName) << material;
+            EXPECT_EQ(p->m_toolRecord->m_type, TOOL_BALL) << material;
+            EXPECT_EQ(p->IsToolRegistered(material), 1) << material;
+            EXPECT_EQ(p->LoadCutParam(material), 1) << material;
+            EXPECT_EQ(p->IsCutParamInRange(), 1) << material;
+        }
+        context.SetMachineInfo(nullptr);
+    }
+    SetAppProfile(nullptr);
+    EXPECT_EQ(sink.Count(), 0u);
 }
 
 TEST(CutProc, ChooseDefaultToolWithoutAnyToolKeepsTheTool) {

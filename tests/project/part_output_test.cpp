@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -32,6 +33,7 @@
 #include "output/CutProgDlg.h"
 #include "output/OutputTestSupport.h"
 #include "output/OutputSettings.h"
+#include "platform/NumText.h"
 #include "project/DivPart.h"
 #include "project/ModelFrame.h"
 #include "project/FinishProc.h"
@@ -580,6 +582,146 @@ TEST_F(PartOutput, SettingsFollowProcessMachineAndCuttingPosition) {
     EXPECT_EQ(3, changer.toolNumber);
     EXPECT_EQ(7, changer.toolOffsetNumber);
     EXPECT_EQ(1, changer.returnTool);
+}
+
+// The span the processes need on each axis, from their areas: they share
+// one origin, so the spans of the union count.
+CVector NeededSpan(const std::vector<const CCutProc*>& procs) {
+    CVector lo = procs[0]->m_corner1;
+    CVector hi = procs[0]->m_corner2;
+    for (const CCutProc* p : procs) {
+        lo = CVector(std::min(lo.x, p->m_corner1.x), std::min(lo.y, p->m_corner1.y),
+                     std::min(lo.z, p->m_corner1.z));
+        hi = CVector(std::max(hi.x, p->m_corner2.x), std::max(hi.y, p->m_corner2.y),
+                     std::max(hi.z, p->m_corner2.z));
+    }
+    return CVector(hi.x - lo.x, hi.y - lo.y, hi.z - lo.z);
+}
+
+TEST_F(PartOutput, CutBeyondTheTravelAsksFirstAndCancelWritesNothing) {
+    part->m_cutPositionSet = 1;
+    part->m_cutPosition.tablePosition = CVector(100, 50, 0);
+    ASSERT_EQ(0, rough->m_cutFromTop);
+    const CVector need = NeededSpan({rough, finish});
+    ASSERT_GT(need.z, 0.0);
+
+    // The programs as the road writes them, without the check in front.
+    auto reference = [&](CCutProc* proc) {
+        tagOUTPUTREQUEST request = Request(OUTPUT_TO_FILE);
+        request.outputName = dir.Path() + "/reference.prn";
+        if (proc->GetToolPath()->IsEmpty()) {
+            EXPECT_EQ(1, part->CreateToolPath(proc));
+        }
+        EXPECT_EQ(1, part->OutputProcess(proc, request, nullptr, 1));
+        const std::string bytes = ReadFile(request.outputName);
+        EXPECT_NE(std::string::npos, bytes.find("\r\n"));
+        return bytes;
+    };
+
+    struct Row {
+        const char* what;
+        CVector over;          // the travel is the need minus this
+        const char* overruns;  // the lines of the message; empty: no message
+    } rows[] = {
+        {"fits exactly", CVector(0, 0, 0), ""},
+        {"X by 0.001 mm", CVector(0.001, 0, 0), "X: %.3f mm needed, %.3f mm of travel, 0.001 mm over\n"},
+        {"X by 30 mm", CVector(30, 0, 0), "X: %.3f mm needed, %.3f mm of travel, 30.000 mm over\n"},
+        {"Y by 0.001 mm", CVector(0, 0.001, 0), "Y: %.3f mm needed, %.3f mm of travel, 0.001 mm over\n"},
+        {"Y by 30 mm", CVector(0, 30, 0), "Y: %.3f mm needed, %.3f mm of travel, 30.000 mm over\n"},
+        {"Z by 0.001 mm", CVector(0, 0, 0.001), "Z: %.3f mm needed, %.3f mm of travel, 0.001 mm over\n"},
+        {"Z by 30 mm", CVector(0, 0, 30), "Z: %.3f mm needed, %.3f mm of travel, 30.000 mm over\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        world.machine->m_workX = need.x - row.over.x;
+        world.machine->m_workY = need.y - row.over.y;
+        world.machine->m_workZ = need.z - row.over.z;
+        const std::string expectedRough = reference(rough);
+        const std::string expectedFinish = reference(finish);
+        const bool asks = row.overruns[0] != 0;
+        std::string text;
+        if (asks) {
+            const int axis = row.over.x > 0 ? 0 : row.over.y > 0 ? 1 : 2;
+            const double needed[3] = {need.x, need.y, need.z};
+            const double travel[3] = {world.machine->m_workX, world.machine->m_workY, world.machine->m_workZ};
+            text = FormatC(row.overruns, needed[axis], travel[axis]);
+        }
+
+        for (int answer : {IDCANCEL, IDOK}) {
+            if (!asks && answer == IDCANCEL)
+                continue;
+            SCOPED_TRACE(answer == IDOK ? "OK" : "Cancel");
+            std::remove(Work("Roughing.prn").c_str());
+            std::remove(Work("Finishing.prn").c_str());
+            printers.jobs.clear();
+            DefaultHeadlessBackend().ClearScripts();
+            RecordingMessageSink sink;
+            if (asks)
+                sink.Answer(answer);
+            QueueCutDlg(1);
+            QueueFileDlg(nullptr);
+            QueueFileDlg(nullptr);
+            tagOUTPUTREQUEST request = Request();
+            EXPECT_EQ(answer == IDOK ? 1 : 0, part->Cut(request));
+            if (asks) {
+                ASSERT_EQ(1u, sink.Count());
+                const MessageRequest& shown = sink.Messages()[0].request;
+                EXPECT_EQ(20100u, shown.id);
+                EXPECT_EQ(unsigned(MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2), shown.type);
+                EXPECT_NE(std::string::npos, shown.text.find(text)) << shown.text;
+                EXPECT_NE(std::string::npos, shown.text.find("divide it into parts")) << shown.text;
+            } else {
+                EXPECT_EQ(0u, sink.Count());
+            }
+            if (answer == IDCANCEL) {
+                EXPECT_FALSE(FileExists(Work("Roughing.prn")));
+                EXPECT_FALSE(FileExists(Work("Finishing.prn")));
+            } else {
+                EXPECT_TRUE(ReadFile(Work("Roughing.prn")) == expectedRough);
+                EXPECT_TRUE(ReadFile(Work("Finishing.prn")) == expectedFinish);
+            }
+            EXPECT_EQ(0u, printers.jobs.size());
+        }
+    }
+
+    // The queue is guarded alike: Cancel sends no job.
+    world.machine->m_workZ = need.z - 30;
+    DefaultHeadlessBackend().ClearScripts();
+    RecordingMessageSink sink{IDCANCEL};
+    QueueCutDlg(0);
+    tagOUTPUTREQUEST request = Request();
+    EXPECT_EQ(0, part->Cut(request));
+    EXPECT_EQ(std::vector<unsigned>{20100u}, sink.Ids());
+    EXPECT_EQ(0u, printers.jobs.size());
+}
+
+TEST_F(PartOutput, TravelOfARotaryPartCountsLengthsNotTheTurn) {
+    world.AddRotary(20.0, 1);
+    part->m_rotaryMode = 1;
+    part->m_cutPosition.reference0 = {500, 300, 800};
+    part->m_cutPosition.reference90 = {1000, 200, 3000};
+    // A cylindrical finishing: X along the axis, Y the turn in degrees, Z
+    // the depth below the largest radius.
+    finish->m_cylindrical = 1;
+    finish->m_corner1 = CVector(-5, 0, 6);
+    finish->m_corner2 = CVector(45, 360, 16);
+    world.machine->m_workX = 50;
+    world.machine->m_workY = 100;  // less than 360: the turn is no length
+    world.machine->m_workZ = 10;
+    {
+        RecordingMessageSink sink;
+        EXPECT_EQ(1, part->CheckTravel({finish}));
+        EXPECT_EQ(0u, sink.Count());
+    }
+    world.machine->m_workX = 20;
+    world.machine->m_workZ = 9;
+    RecordingMessageSink sink{IDCANCEL};
+    EXPECT_EQ(0, part->CheckTravel({finish}));
+    ASSERT_EQ(1u, sink.Count());
+    const std::string& text = sink.Messages()[0].request.text;
+    EXPECT_NE(std::string::npos, text.find("X: 50.000 mm needed, 20.000 mm of travel, 30.000 mm over\n"));
+    EXPECT_EQ(std::string::npos, text.find("Y:"));
+    EXPECT_NE(std::string::npos, text.find("Z: 10.000 mm needed, 9.000 mm of travel, 1.000 mm over\n"));
 }
 
 TEST_F(PartOutput, RotaryUnitTurnsTheSurfaceUpAndPlacesItByTheReferencePositions) {

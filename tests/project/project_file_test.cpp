@@ -656,7 +656,11 @@ TEST(ProjectCommands, PartChoiceAndMaterial) {
     EXPECT_EQ(1002, project.GetModel()->m_materialId);
     EXPECT_EQ(1002, project.GetModel()->GetMaterialRecord()->m_materialId);
     EXPECT_EQ("Foam", w.context.Settings().Name);
-    EXPECT_EQ(0u, sink.Count());
+    // Only the current part's processes take the new material: nothing is
+    // listed for it, so they get the machine's default tool.
+    EXPECT_EQ(std::vector<unsigned>{3034}, sink.Ids());
+    EXPECT_TRUE(project.GetModel()->GetPart(1)->GetProcesses()->GetAt(1)->GetToolPath()->IsEmpty());
+    EXPECT_FALSE(project.GetModel()->GetPart(0)->GetProcesses()->GetAt(1)->GetToolPath()->IsEmpty());
 
     // A tool-path run takes the model's rotary state into the part first.
     CModel& model = *project.GetModel();

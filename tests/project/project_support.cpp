@@ -7,6 +7,7 @@
 #include "geometry/GeoPolyMesh.h"
 #include "geometry/GeoPolyline.h"
 #include "libraries/LibraryFile.h"
+#include "platform/NumText.h"
 
 ProcWorld::ProcWorld() : m_scope(context) {
     context.SetMachineInfo(&info);
@@ -43,6 +44,10 @@ ProcWorld::~ProcWorld() {
 }
 
 CToolLib* ProcWorld::AddTool(int id, const std::string& name, int type, double diameter) {
+    return AddLibraryTool(info, id, name, type, diameter);
+}
+
+CToolLib* AddLibraryTool(CMachineInfo& info, int id, const std::string& name, int type, double diameter) {
     auto tool = std::make_unique<CToolLib>();
     tool->m_toolId = id;
     SetTextField(tool->m_name, CToolLib::kNameSize, name);
@@ -51,6 +56,22 @@ CToolLib* ProcWorld::AddTool(int id, const std::string& name, int type, double d
     CToolLib* raw = tool.get();
     info.GetTools().Add(tool.release());
     return raw;
+}
+
+std::string BoxStl(double x, double y, double z) {
+    const CVector c[8] = {{0, 0, 0}, {x, 0, 0}, {x, y, 0}, {0, y, 0},
+                          {0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    std::string out = "solid box\n";
+    for (const auto& f : faces) {
+        out += " facet normal 0 0 0\n  outer loop\n";
+        for (int k : f)
+            out += "   vertex " + FormatC("%.17g", c[k].x) + ' ' + FormatC("%.17g", c[k].y) + ' ' +
+                   FormatC("%.17g", c[k].z) + '\n';
+        out += "  endloop\n endfacet\n";
+    }
+    return out + "endsolid box\n";
 }
 
 CCutParamLib* ProcWorld::AddCutParam(const std::string& material, const std::string& tool, double base) {

@@ -53,7 +53,7 @@ int RecordingMessageSink::Show(const MessageRequest& request) {
             ADD_FAILURE() << "scripted answer " << answer << " is not a button of message " << request.id
                           << " (type " << request.type << "): \"" << request.text << "\"";
     }
-    m_shown.push_back({request, answer});
+    m_shown.push_back({request, answer, std::this_thread::get_id()});
     return answer;
 }
 

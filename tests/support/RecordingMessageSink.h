@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <initializer_list>
+#include <thread>
 #include <vector>
 
 #include "platform/Messages.h"
@@ -16,6 +17,7 @@ public:
     struct Shown {
         MessageRequest request;
         int answer = 0;
+        std::thread::id thread;  // the thread that showed it
     };
 
     RecordingMessageSink();

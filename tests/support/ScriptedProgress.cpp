@@ -3,7 +3,7 @@
 #include "platform/ProgressMath.h"
 
 void ScriptedProgress::Record(const char* op, int a, int b, const std::string& text) {
-    m_calls.push_back({op, a, b, text});
+    m_calls.push_back({op, a, b, text, std::this_thread::get_id()});
 }
 
 int ScriptedProgress::Create(CWnd*) {

@@ -7,6 +7,7 @@
 // from then on. Zero ranges and totals are safe.
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/IProgress.h"
@@ -18,6 +19,7 @@ public:
         int a = 0;
         int b = 0;
         std::string text;
+        std::thread::id thread;  // the thread that called
     };
 
     explicit ScriptedProgress(int cancelAtStep = 0) : m_cancelAt(cancelAtStep) {}

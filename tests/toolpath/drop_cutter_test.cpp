@@ -16,6 +16,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "geometry/GeoPolyMesh.h"
@@ -24,9 +25,12 @@
 #include "geometry/Tolerance.h"
 #include "libraries/ToolLib.h"
 #include "platform/NumText.h"
+#include "support/RecordingMessageSink.h"
 #include "support/ScriptedProgress.h"
+#include "toolpath/FailingWorkersPass.h"
 #include "toolpath/DropCutter.h"
 #include "toolpath/PathParam.h"
+#include "toolpath/path_values.h"
 #include "toolpath/ToolShape.h"
 
 namespace {
@@ -409,6 +413,9 @@ TEST(DropCutterPass, ProgressAndCancel) {
         }
         ASSERT_FALSE(positions.empty());
         EXPECT_EQ(833, positions.back());
+        // The workers never touch the progress object.
+        for (const ScriptedProgress::Call& call : progress.Calls())
+            ASSERT_EQ(std::this_thread::get_id(), call.thread) << call.op;
         for (size_t i = 1; i < positions.size(); ++i)
             ASSERT_LE(positions[i - 1], positions[i]);
         if (accelerated) {
@@ -427,6 +434,21 @@ TEST(DropCutterPass, ProgressAndCancel) {
     }
 }
 
+// Every worker runs out of memory: the user hears of it once, from the
+// calling thread, and the failed pass leaves no path.
+TEST(DropCutterPass, WorkersOutOfMemoryReachTheUserOnceFromTheCallingThread) {
+    RecordingMessageSink sink;
+    const FailingWorkersResult run = RunPassWithFailingWorkers();
+    EXPECT_EQ(0, run.result);
+    EXPECT_EQ(0, run.polylines);
+    ASSERT_EQ(1u, sink.Count());
+    const RecordingMessageSink::Shown& shown = sink.Messages()[0];
+    EXPECT_EQ(IDS_GEO_OUT_OF_MEMORY, shown.request.id);
+    EXPECT_EQ("Out of memory.", shown.request.text);
+    EXPECT_EQ(static_cast<unsigned>(MB_OK | MB_ICONERROR), shown.request.type);
+    EXPECT_EQ(std::this_thread::get_id(), shown.thread);
+}
+
 // --- Plain and accelerated passes give the same path bit for bit ------------
 
 void BuildEqualityModel(CGeometry& model) {
@@ -437,20 +459,6 @@ void BuildEqualityModel(CGeometry& model) {
     // pitch 0.5 start on the clipped area's edges (x -9 or 6.5, y -12 or 7)
     // and pass y = -4 and 4.5, x = 2 and 6.
     AddBlock(model, Box(2, -4, -1, 6, 4.5, 3.5));
-}
-
-std::vector<double> Flatten(const CGeometry& out) {
-    std::vector<double> values;
-    for (int e = 0; e < out.GetCount(); ++e) {
-        const auto* line = static_cast<const CGeoPolyline*>(out.GetAt(e));
-        values.push_back(-1.0 - line->points.GetSize());  // polyline boundaries count too
-        for (int i = 0; i < line->points.GetSize(); ++i) {
-            values.push_back(line->points[i].x);
-            values.push_back(line->points[i].y);
-            values.push_back(line->points[i].z);
-        }
-    }
-    return values;
 }
 
 TEST(DropCutterPass, AcceleratedPassEqualsPlainPassBitForBit) {
@@ -487,7 +495,7 @@ TEST(DropCutterPass, AcceleratedPassEqualsPlainPassBitForBit) {
             auto cutter = MakeCutter(c.toolType, 4.0, 0.3, 0.1, 0.05);
             CGeometry out;
             ASSERT_EQ(1, p.CreatePath(&model, &out, cutter.get(), nullptr, nullptr));
-            const std::vector<double> values = Flatten(out);
+            const std::vector<double> values = PathValues(out);
             if (mode == 0) {
                 reference = values;
                 // Not a floor-only path: the model lifted it.

@@ -196,6 +196,52 @@ TEST(TpEnvelope, NearlyCollinearPiecesAreJoined) {
     }
 }
 
+// Many short pieces along a gentle curve pass the joint test one by one;
+// merged, every point they shared must still lie within 0.0025 of the
+// piece that replaced it, or the error adds up along the profile. Long
+// runs of one line still become one piece.
+TEST(TpEnvelope, MergedPiecesStayNearEveryPointTheyReplace) {
+    struct Case {
+        const char* name;
+        double radius;  // of the arc the points lie on; 0: a straight line
+        double slope;   // of the straight line
+        double length;  // of a piece in u
+        int most;       // pieces left at most: a chord 0.0025 off its arc is sqrt(8 r 0.0025) long
+    };
+    const Case cases[] = {
+        {"arc of radius 50, pieces 0.3", 50.0, 0.0, 0.3, 12},
+        {"arc of radius 400, pieces 0.5", 400.0, 0.0, 0.5, 5},
+        {"arc of radius 5000, pieces 0.25", 5000.0, 0.0, 0.25, 3},
+        {"level line, pieces 0.25", 0.0, 0.0, 0.25, 1},
+        {"steep line, pieces 0.004", 0.0, 3.0, 0.004, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CVector> points;
+        for (double u = 0.0; u <= 10.0 + 1e-9; u += c.length) {
+            const double z = c.radius > 0.0 ? std::sqrt(c.radius * c.radius - (u - 5.0) * (u - 5.0)) - c.radius
+                                            : c.slope * u;
+            points.push_back(CVector(u, 0.0, 10.0 + z));
+        }
+        CTpEnvelope env;
+        InitAlongX(env);
+        env.profile.segments.RemoveAll();
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            const CGeoLine piece(points[i], points[i + 1]);
+            ASSERT_EQ(1, env.profile.AddLine(&piece, 0));
+        }
+        env.MergeCollinear();
+        const int n = env.profile.GetCount();
+        EXPECT_LE(n, c.most);
+        for (const CVector& p : points) {
+            double nearest = 1e9;
+            for (int k = 0; k < n; ++k)
+                nearest = std::min(nearest, env.profile.GetLine(k)->DistanceToPoint(p, 0));
+            EXPECT_LT(nearest, 0.0025) << "u " << p.x;
+        }
+    }
+}
+
 TEST(TpEnvelope, NarrowStepIntoAPieceIsMerged) {
     CTpEnvelope env;
     InitAlongX(env);

@@ -2,6 +2,9 @@
 
 #include "app/ui/Dialog.h"
 #include "app/ui/IControlHost.h"
+#include "app/ui/UiStrings.h"
+#include "platform/Messages.h"
+#include "platform/NumText.h"
 
 void CDataExchange::PrepareEditCtrl(int id) {
     m_idLastControl = id;
@@ -74,4 +77,13 @@ void DDX_CBIndex(CDataExchange* pDX, int id, int& index) {
 
 void DDX_LBIndex(CDataExchange* pDX, int id, int& index) {
     DDX_Index(pDX, id, index);
+}
+
+void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minimum, double maximum) {
+    if (!pDX->m_bSaveAndValidate || (value >= minimum && value <= maximum))
+        return;
+    constexpr int kDigits = 15;  // every decimal digit a double holds
+    ShowMessage(IDS_FRAMEWORK_RANGE_REAL, MB_OK | MB_ICONEXCLAMATION,
+                {FormatC("%.*g", kDigits, minimum), FormatC("%.*g", kDigits, maximum)});
+    pDX->Fail();
 }

@@ -35,4 +35,9 @@ void DDX_Check(CDataExchange* pDX, int id, int& value);
 // consecutive up to lastId), -1 when none.
 void DDX_Radio(CDataExchange* pDX, int firstId, int lastId, int& value);
 void DDX_CBIndex(CDataExchange* pDX, int id, int& index);
+// The framework's own range check of a real number: in the save direction
+// a value below minimum or above maximum, compared exactly, shows 61715
+// with both bounds in 15 significant digits ("%.*g": 0.01 and 30) and
+// fails the exchange.
+void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minimum, double maximum);
 void DDX_LBIndex(CDataExchange* pDX, int id, int& index);

@@ -14,6 +14,8 @@ std::map<unsigned, std::unique_ptr<CDialogTemplate>>& Registry() {
     return registry;
 }
 
+const std::map<unsigned, CDialogTemplate>* g_overrides = nullptr;
+
 void EnsureBuiltIn() {
     // The layer's own templates (progress windows) are added on first use,
     // so no static initialiser of a library object is needed.
@@ -48,6 +50,27 @@ void RegisterDialogTemplate(const CDialogTemplate& dialogTemplate) {
 }
 
 const CDialogTemplate* FindDialogTemplate(unsigned id) {
+    if (g_overrides) {
+        auto it = g_overrides->find(id);
+        if (it != g_overrides->end())
+            return &it->second;
+    }
+    return FindBuiltInDialogTemplate(id);
+}
+
+std::vector<unsigned> BuiltInDialogTemplateIds() {
+    EnsureBuiltIn();
+    std::vector<unsigned> ids;
+    for (const auto& entry : Registry())
+        ids.push_back(entry.first);
+    return ids;
+}
+
+void SetDialogTemplateOverrides(const std::map<unsigned, CDialogTemplate>* overrides) {
+    g_overrides = overrides;
+}
+
+const CDialogTemplate* FindBuiltInDialogTemplate(unsigned id) {
     EnsureBuiltIn();
     auto it = Registry().find(id);
     return it == Registry().end() ? nullptr : it->second.get();

@@ -5,6 +5,7 @@
 // a dialog's logic finds the same ids whichever host runs it. Subsystems
 // register their templates once at start-up (and tests before use).
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,16 @@ struct CDialogTemplate {
     static std::string ControlText(const CDialogControl& control);
 };
 
-// Registers (or replaces) a template.
+// Registers (or replaces) a built-in template.
 void RegisterDialogTemplate(const CDialogTemplate& dialogTemplate);
-// The template of id, null when none is registered.
+// The template of id: the active language's own when it has one, else the
+// built-in one; null when neither exists.
 const CDialogTemplate* FindDialogTemplate(unsigned id);
+// The registered (built-in) template of id, whatever language is active.
+const CDialogTemplate* FindBuiltInDialogTemplate(unsigned id);
+// The ids of the registered templates, ascending.
+std::vector<unsigned> BuiltInDialogTemplateIds();
+
+// Templates of the active language that replace built-in ones of the same
+// id (not owned; null for none). Set at start-up before any window exists.
+void SetDialogTemplateOverrides(const std::map<unsigned, CDialogTemplate>* overrides);

@@ -16,6 +16,18 @@ enum : unsigned {
     IDS_INVALID_FILENAME = 61696,
 };
 
+int IsFolder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+int Exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? 1 : 0;
+}
+
+}  // namespace
+
 void RegisterOutputFileTemplate() {
     static bool done = false;
     if (done)
@@ -35,18 +47,6 @@ void RegisterOutputFileTemplate() {
     };
     RegisterDialogTemplate(t);
 }
-
-int IsFolder(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
-}
-
-int Exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? 1 : 0;
-}
-
-}  // namespace
 
 COutputFileDlg::COutputFileDlg(CWnd* parent) : CDialog(IDD_OUTPUTFILEDLG, parent) {
     RegisterOutputFileTemplate();

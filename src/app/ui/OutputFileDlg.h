@@ -14,6 +14,9 @@ enum : int {
     IDC_OUTPUTFILE_BROWSE = 1301,
 };
 
+// Registers the dialog's template (once; the constructor calls it).
+void RegisterOutputFileTemplate();
+
 class COutputFileDlg : public CDialog {
 public:
     explicit COutputFileDlg(CWnd* parent = nullptr);

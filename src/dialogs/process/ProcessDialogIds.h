@@ -1,6 +1,7 @@
 #pragma once
 // Template numbers of the process settings dialogs. They are the numbers the
-// dialog templates are registered under and must not change.
+// dialog templates are registered under and must not change. Also the texts
+// of the new-process wizard.
 
 enum : unsigned {
     IDD_SET_SURF_AREA = 275,
@@ -16,4 +17,9 @@ enum : unsigned {
     IDD_SET_CUT_SIDE_INDEX = 416,
     IDD_SET_FINISH_AREA_CYL = 417,
     IDD_SET_SURF_AREA_INDEX = 419,
+};
+
+enum : unsigned {
+    IDS_NEW_PROC_CAPTION = 110,  // "Wizard"
+    IDS_NEW_PROC_TITLE = 131,    // "New Process Creation"
 };

@@ -2,7 +2,8 @@
 // Template, string and control ids of the setup dialogs.
 
 enum : unsigned {
-    IDS_MODEL_SHEET = 132,  // "Model"
+    IDS_MODEL_SHEET = 132,        // "Model"
+    IDS_MODEL_FRAME_SHEET = 160,  // "Modeling Form"
     IDD_MODEL_SIZE = 114,
     IDD_MODEL_ORIGIN = 355,
     IDD_MODEL_WORKCOORD = 373,

@@ -1,0 +1,551 @@
+#include "import/Iges.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "geometry/GeoEntity.h"
+#include "geometry/Geometry.h"
+#include "import/IgesRecords.h"
+#include "import/ImportReport.h"
+#include "platform/NumText.h"
+#include "platform/Trace.h"
+
+namespace {
+
+constexpr size_t kLineLength = 80;
+constexpr size_t kLetterColumn = 72;  // column 73, counted from 0
+constexpr size_t kGlobalData = 72;
+constexpr size_t kParameterData = 64;
+constexpr size_t kFieldWidth = 8;
+constexpr int kDirectoryFields = 20;
+constexpr int kGlobalParameters = 25;
+
+void TrimRight(std::string& s) {
+    size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ')
+        --n;
+    s.resize(n);
+}
+
+// The longest prefix (after blanks) made of number characters only, so that
+// the C library never sees "inf", "nan" or a hexadecimal form.
+std::string NumberPrefix(const std::string& value) {
+    size_t i = 0;
+    while (i < value.size() && (value[i] == ' ' || value[i] == '\t'))
+        ++i;
+    size_t j = i;
+    while (j < value.size() && (std::strchr("0123456789+-.eE", value[j]) != nullptr && value[j] != '\0'))
+        ++j;
+    return value.substr(i, j - i);
+}
+
+}  // namespace
+
+int IgesToInt(const std::string& value) {
+    return StrToIntC(NumberPrefix(value).c_str());
+}
+
+double IgesToDouble(const std::string& value) {
+    return StrToDoubleC(NumberPrefix(value).c_str());
+}
+
+// ---------------------------------------------------------------- records
+
+std::unique_ptr<CGeoEntity> CIgesEntity::ToGeo(CIges& /*reader*/) {
+    return nullptr;
+}
+
+int CIgesEntity::ReadDE(CIges& reader) {
+    std::string field;
+    for (int i = 1; i <= kDirectoryFields; ++i) {
+        reader.NextIgesDirectoryField(field);
+        if (field.empty())
+            continue;
+        switch (i) {
+            case 7:
+                matrixDE = IgesToInt(field);
+                break;
+            case 9: {
+                unsigned s = 0;
+                if (std::sscanf(field.c_str(), "%x", &s) != 1)
+                    s = 0;
+                visible = ((s >> 24) & 1u) == 0 ? 1 : 0;
+                physicallyDependent = static_cast<int>((s >> 16) & 1u);
+                parametricUse = ((s >> 8) & 0xFFu) == 0x05 ? 1 : 0;
+                break;
+            }
+            case 10: {
+                int n = 0;
+                if (std::sscanf(field.c_str(), "D%d", &n) == 1)
+                    deNumber = n;
+                break;
+            }
+            case 15:
+                form = IgesToInt(field);
+                break;
+            default:
+                break;
+        }
+    }
+    return 1;
+}
+
+int CIgesEntity::ReadParams(CIges& reader) {
+    std::string value;
+    if (!reader.NextIgesParameter(value, deNumber))
+        return 0;
+    return IgesToInt(value) == type ? 1 : 0;
+}
+
+void CIgesEntity::Dump(CIges& /*reader*/, int level) {
+    TraceDebugF("%*s[%d] D:%d F:%d T:%d\n", 2 * level, "", type, deNumber, form, matrixDE);
+}
+
+std::unique_ptr<CGeoEntity> CIgesEntity::MakeGeo(CIges& reader) {
+    // A record that reaches itself through its references would otherwise
+    // recurse without end; the inner meeting converts to nothing.
+    if (m_busy)
+        return nullptr;
+    m_busy = 1;
+    std::unique_ptr<CGeoEntity> geo;
+    try {
+        geo = ToGeo(reader);
+    } catch (...) {
+        m_busy = 0;
+        throw;
+    }
+    m_busy = 0;
+    if (geo)
+        geo->SetMatrix(CopyMatrixOf(reader, matrixDE));
+    return geo;
+}
+
+std::unique_ptr<CGeoEntity> CIgesEntity::ConvertReferenced(CIges& reader, int de) {
+    CIgesEntity* record = reader.GetEntities() ? reader.GetEntities()->Find(de) : nullptr;
+    return record ? record->MakeGeo(reader) : nullptr;
+}
+
+std::unique_ptr<TMatrix<double>> CIgesEntity::CopyMatrixOf(CIges& reader, int de) {
+    CIgesEntity* record = reader.GetEntities() ? reader.GetEntities()->Find(de) : nullptr;
+    if (!record || record->type != kIgesTransMatType)
+        return nullptr;
+    return static_cast<CIgesTransMat*>(record)->CopyMatrix();
+}
+
+void CIgesEntity::DumpReferenced(CIges& reader, int de, int level) {
+    CIgesEntity* record = reader.GetEntities() ? reader.GetEntities()->Find(de) : nullptr;
+    if (!record || record->m_busy)
+        return;
+    record->m_busy = 1;
+    record->Dump(reader, level);
+    record->m_busy = 0;
+}
+
+CIgesEntity* CIgesEntArray::Find(int de) const {
+    auto it = m_index.find(de);
+    return it == m_index.end() ? nullptr : it->second;
+}
+
+int CIgesEntArray::Add(CIgesEntity* record) {
+    try {
+        m_index.emplace(record->deNumber, record);  // keeps the first of a number
+    } catch (const std::bad_alloc& e) {
+        ReportImportException(e);
+        return 0;
+    }
+    if (!TPArray<CIgesEntity>::Add(record)) {
+        auto it = m_index.find(record->deNumber);
+        if (it != m_index.end() && it->second == record)
+            m_index.erase(it);
+        return 0;
+    }
+    return 1;
+}
+
+void CIgesEntArray::RemoveAll() {
+    m_index.clear();
+    TPArray<CIgesEntity>::RemoveAll();
+}
+
+// ---------------------------------------------------------------- reader
+
+CIges::CIges() {
+    try {
+        m_entities = std::make_unique<CIgesEntArray>();
+    } catch (const std::bad_alloc& e) {
+        ReportImportException(e);
+    }
+}
+
+CIges::~CIges() = default;
+
+void CIges::Reset() {
+    if (m_entities)
+        m_entities->RemoveAll();
+    m_format = -1;
+    m_line.clear();
+    m_buffer.clear();
+    m_pushedBack = 0;
+    m_paramDelimiter = ",";
+    m_recordDelimiter = ";";
+}
+
+int CIges::Read() {
+    if (!m_entities)
+        return 0;
+    Reset();
+    if (!ReadIgesStart() || m_format != 1)
+        return 0;
+    return SkipIgesStart() && ReadIgesGlobal() && CreateIgesEntity() && ReadIgesParameters() &&
+                   ReadIgesTerminate()
+               ? 1
+               : 0;
+}
+
+int CIges::Convert(CGeometry* geometry) {
+    if (!geometry)
+        return 0;
+    geometry->Reset();
+    for (int i = 0; i < m_entities->GetSize(); ++i) {
+        CIgesEntity* record = m_entities->GetAt(i);
+        if (!record->visible || record->physicallyDependent || record->parametricUse)
+            continue;
+        // Curves, points and matrices become geometry only inside the
+        // records that refer to them.
+        if (!IsIgesTopLevelType(record->type))
+            continue;
+        std::unique_ptr<CGeoEntity> geo = record->MakeGeo(*this);
+        if (!geo)
+            continue;
+        if (!geometry->Add(geo.get()))
+            return 0;
+        geo.release();
+    }
+    return 1;
+}
+
+int CIges::GetIgesLine(std::string& line) {
+    if (m_pushedBack) {
+        m_pushedBack = 0;
+        line = m_line;
+        return 1;
+    }
+    ReadString(m_line);
+    line = m_line;
+    return 1;
+}
+
+CIges::LineResult CIges::ReadIgesGlobalLine(std::string& data) {
+    std::string line;
+    GetIgesLine(line);
+    if (line.size() != kLineLength)
+        return kLineFailed;
+    if (line[kLetterColumn] != 'G')
+        return kLineOther;
+    data = line.substr(0, kGlobalData);
+    TrimRight(data);
+    return kLineOk;
+}
+
+CIges::LineResult CIges::ReadIgesDirectoryLine(std::string& data) {
+    std::string line;
+    GetIgesLine(line);
+    if (line.size() != kLineLength)
+        return kLineFailed;
+    if (line[kLetterColumn] != 'D')
+        return kLineOther;
+    data = line;
+    return kLineOk;
+}
+
+CIges::LineResult CIges::ReadIgesParameterLine(std::string& data, int& de) {
+    std::string line;
+    GetIgesLine(line);
+    if (line.size() != kLineLength)
+        return kLineFailed;
+    if (line[kLetterColumn] != 'P')
+        return kLineOther;
+    data = line.substr(0, kParameterData);
+    TrimRight(data);
+    de = StrToIntC(line.substr(kParameterData, kLetterColumn - kParameterData).c_str());
+    return kLineOk;
+}
+
+int CIges::ReadIgesStart() {
+    std::string line;
+    GetIgesLine(line);
+    if (line.size() != kLineLength) {
+        m_format = -1;
+        return 0;
+    }
+    switch (line[kLetterColumn]) {
+        case 'S':
+            m_format = 1;
+            PushBack();
+            return 1;
+        case 'C':
+            m_format = 2;
+            return 1;
+        case 'B':
+            m_format = 3;
+            return 1;
+        default:
+            m_format = -1;
+            return 0;
+    }
+}
+
+int CIges::SkipIgesStart() {
+    std::string line;
+    do {
+        GetIgesLine(line);
+    } while (line.size() > kLetterColumn && line[kLetterColumn] == 'S');
+    PushBack();
+    return 1;
+}
+
+int CIges::ReadIgesDelimiters() {
+    std::string data;
+    if (ReadIgesGlobalLine(data) != kLineOk)
+        return 0;
+    if (!data.empty() && data[0] >= '0' && data[0] <= '9') {
+        const size_t h = data.find_first_of("Hh");
+        if (h == std::string::npos || h == 0)
+            return 0;
+        int n = IgesToInt(data.substr(0, h));
+        if (n < 0)
+            n = 0;
+        m_paramDelimiter = data.substr(h + 1, static_cast<size_t>(n));
+    } else if (data.compare(0, m_paramDelimiter.size(), m_paramDelimiter) != 0 || data.empty()) {
+        return 0;
+    }
+    PushBack();
+    return 1;
+}
+
+int CIges::ReadIgesGlobal() {
+    m_buffer.clear();
+    if (!ReadIgesDelimiters())
+        return 0;
+    std::string value;
+    for (int i = 1; i <= kGlobalParameters; ++i) {
+        if (!NextIgesGlobalParameter(value))
+            return 0;
+        if (i == 2 && !value.empty())
+            m_recordDelimiter = value;
+    }
+    SkipIgesGlobalLines();
+    return 1;
+}
+
+int CIges::SkipIgesGlobalLines() {
+    std::string data;
+    LineResult r;
+    while ((r = ReadIgesGlobalLine(data)) == kLineOk) {
+    }
+    PushBack();
+    return r == kLineFailed ? 0 : 1;
+}
+
+int CIges::CreateIgesEntity() {
+    for (;;) {
+        if (!StepProgress())
+            return 0;
+        std::string first;
+        std::string second;
+        LineResult r = ReadIgesDirectoryLine(first);
+        if (r == kLineFailed)
+            return 0;
+        if (r == kLineOther) {
+            PushBack();
+            return 1;
+        }
+        if (ReadIgesDirectoryLine(second) != kLineOk)
+            return 0;
+        m_buffer = first + second;
+        const int entityType = IgesToInt(m_buffer);
+        std::unique_ptr<CIgesEntity> record;
+        try {
+            record = NewIgesRecord(entityType);
+        } catch (const std::bad_alloc& e) {
+            ReportImportException(e);
+            return 0;
+        }
+        if (!record)
+            continue;
+        if (!record->ReadDE(*this) || !m_entities->Add(record.get()))
+            return 0;
+        record.release();
+    }
+}
+
+int CIges::ReadIgesParameters() {
+    for (;;) {
+        if (!StepProgress())
+            return 0;
+        std::string data;
+        int de = 0;
+        LineResult r = ReadIgesParameterLine(data, de);
+        if (r == kLineFailed)
+            return 0;
+        if (r == kLineOther) {
+            PushBack();
+            return 1;
+        }
+        if (CIgesEntity* record = m_entities->Find(de)) {
+            PushBack();
+            m_buffer.clear();
+            if (!record->ReadParams(*this))
+                return 0;
+        }
+        if (!SkipIgesEntityLines(de))
+            return 0;
+    }
+}
+
+int CIges::SkipIgesEntityLines(int de) {
+    for (;;) {
+        std::string data;
+        int lineDE = 0;
+        LineResult r = ReadIgesParameterLine(data, lineDE);
+        if (r == kLineFailed)
+            return 0;
+        if (r == kLineOther || (de > 0 && lineDE != de)) {
+            PushBack();
+            return 1;
+        }
+    }
+}
+
+int CIges::ReadIgesTerminate() {
+    std::string line;
+    GetIgesLine(line);
+    return 1;
+}
+
+size_t CIges::FindDelimiter(size_t from) const {
+    for (size_t i = from; i < m_buffer.size(); ++i) {
+        const char c = m_buffer[i];
+        if (m_paramDelimiter.find(c) != std::string::npos || m_recordDelimiter.find(c) != std::string::npos)
+            return i;
+    }
+    return std::string::npos;
+}
+
+int CIges::NextToken(std::string& value, bool global, int de) {
+    value.clear();
+    // Fetches one more line of the section into the buffer: 1 appended,
+    // 2 the line belongs elsewhere (pushed back), 0 broken.
+    auto fetch = [&]() -> int {
+        std::string data;
+        int lineDE = 0;
+        LineResult r = global ? ReadIgesGlobalLine(data) : ReadIgesParameterLine(data, lineDE);
+        if (r == kLineFailed)
+            return 0;
+        if (r == kLineOther || (!global && lineDE != de)) {
+            PushBack();
+            return 2;
+        }
+        m_buffer += data;
+        return 1;
+    };
+
+    size_t pos = FindDelimiter(0);
+    while (pos == std::string::npos) {
+        const size_t searched = m_buffer.size();
+        const int f = fetch();
+        if (f == 0)
+            return 0;
+        if (f == 2)
+            return 1;
+        pos = FindDelimiter(searched);
+    }
+    if (pos == 0) {
+        m_buffer.erase(0, 1);
+        return 1;
+    }
+    value.assign(m_buffer, 0, pos);
+    const size_t h = value.find_first_of("Hh");
+    if (h != std::string::npos) {
+        int n = IgesToInt(value);
+        if (n < 0)
+            n = 0;
+        m_buffer.erase(0, h + 1);
+        while (m_buffer.size() < static_cast<size_t>(n)) {
+            if (fetch() != 1)
+                return 0;
+        }
+        value.assign(m_buffer, 0, static_cast<size_t>(n));
+        m_buffer.erase(0, std::min(m_buffer.size(), static_cast<size_t>(n) + 1));
+        return 1;
+    }
+    const size_t d = value.find_first_of("Dd");
+    if (d != std::string::npos)
+        value[d] = 'e';
+    m_buffer.erase(0, pos + 1);
+    return 1;
+}
+
+int CIges::NextIgesParameter(std::string& value, int de) {
+    return NextToken(value, false, de);
+}
+
+int CIges::NextIgesGlobalParameter(std::string& value) {
+    return NextToken(value, true, -1);
+}
+
+int CIges::NextIgesDirectoryField(std::string& value) {
+    const size_t n = std::min(kFieldWidth, m_buffer.size());
+    size_t i = 0;
+    while (i < n && m_buffer[i] == ' ')
+        ++i;
+    value.assign(m_buffer, i, n - i);
+    m_buffer.erase(0, n);
+    return 1;
+}
+
+int CIges::ParamIntKeep(int de, int& v) {
+    std::string value;
+    if (!NextIgesParameter(value, de))
+        return 0;
+    if (!value.empty())
+        v = IgesToInt(value);
+    return 1;
+}
+
+int CIges::ParamDoubleKeep(int de, double& v) {
+    std::string value;
+    if (!NextIgesParameter(value, de))
+        return 0;
+    if (!value.empty())
+        v = IgesToDouble(value);
+    return 1;
+}
+
+int CIges::ParamIntOr0(int de, int& v) {
+    v = 0;
+    return ParamIntKeep(de, v);
+}
+
+int CIges::ParamDoubleOr0(int de, double& v) {
+    v = 0.0;
+    return ParamDoubleKeep(de, v);
+}
+
+int CIges::ParamSkip(int de, int count) {
+    std::string value;
+    for (int i = 0; i < count; ++i)
+        if (!NextIgesParameter(value, de))
+            return 0;
+    return 1;
+}
+
+int CIges::MayHoldParameters(long long count) const {
+    if (count < 0)
+        return 0;
+    // Every parameter takes at least its delimiter: the buffer and the
+    // bytes not yet read bound what the file can still hold.
+    const long long rest = static_cast<long long>(GetFileLength() - GetReadPosition());
+    return count <= static_cast<long long>(m_buffer.size()) + (rest > 0 ? rest : 0) ? 1 : 0;
+}

@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "geometry/GeoPolyhedron.h"
+#include "project/KvoFile.h"
+#include "project/ModelTestSupport.h"
+#include "support/RecordingMessageSink.h"
+
+namespace {
+
+constexpr unsigned kNot3dShape = 3011;
+constexpr unsigned kNotFound = 61858;
+
+using Facet = std::array<CVector, 4>;
+
+// The six quadrilaterals of the box 0..size.
+std::vector<Facet> BoxFacets(const CVector& s) {
+    const CVector c[8] = {{0, 0, 0},   {s.x, 0, 0},   {s.x, s.y, 0},   {0, s.y, 0},
+                          {0, 0, s.z}, {s.x, 0, s.z}, {s.x, s.y, s.z}, {0, s.y, s.z}};
+    const int q[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    std::vector<Facet> out;
+    for (const auto& f : q)
+        out.push_back({c[f[0]], c[f[1]], c[f[2]], c[f[3]]});
+    return out;
+}
+
+constexpr int64_t kFromFacets = INT64_MIN;
+
+// A data file of the previous version, written from its layout.
+struct KvoBytes {
+    int32_t version = 6;
+    std::string header = "Carvenna Project File";
+    double scale = 10000.0;
+    int32_t top = 0;
+    uint16_t rotation = 0;
+    std::string modelName;
+    std::vector<Facet> facets;
+    int64_t count = kFromFacets;
+
+    template <class T>
+    static void Put(std::string& out, T v) {
+        char b[sizeof v];
+        std::memcpy(b, &v, sizeof v);
+        out.append(b, sizeof v);
+    }
+    static void PutString(std::string& out, const std::string& s) {
+        out.push_back(static_cast<char>(s.size()));
+        out += s;
+    }
+
+    std::string Bytes() const {
+        std::string out = header;
+        out.resize(32, '\0');
+        Put<int32_t>(out, version);
+        Put<double>(out, scale);
+        Put<int32_t>(out, top);
+        Put<int32_t>(out, 77);
+        PutString(out, "old text");
+        Put<int32_t>(out, 1);
+        Put<int16_t>(out, 1);
+        Put<int16_t>(out, 0);
+        Put<int32_t>(out, 2);
+        Put<int32_t>(out, 3);
+        Put<int16_t>(out, 1);
+        Put<int32_t>(out, 4);
+        Put<int32_t>(out, 5);
+        for (int i = 0; i < 3; ++i)
+            Put<int32_t>(out, 6 + i);
+        Put<uint16_t>(out, rotation);
+        Put<uint16_t>(out, 9);
+        PutString(out, "");
+        Put<int16_t>(out, 10);
+        Put<int16_t>(out, 11);
+        if (version >= 3) {
+            Put<int32_t>(out, 12);
+            Put<int32_t>(out, 13);
+        }
+        if (version >= 4)
+            Put<int32_t>(out, 14);
+        if (version >= 5) {
+            Put<int32_t>(out, 15);
+            out.append(version == 5 ? 92 : 100, '\x5A');
+        }
+        PutString(out, modelName);
+        Put<int32_t>(
+            out, static_cast<int32_t>(count != kFromFacets ? count : static_cast<int64_t>(facets.size())));
+        for (const Facet& f : facets)
+            for (const CVector& p : f) {
+                Put<double>(out, p.x);
+                Put<double>(out, p.y);
+                Put<double>(out, p.z);
+            }
+        return out;
+    }
+};
+
+struct KvoRun {
+    int result = 0;
+    std::vector<unsigned> messages;
+    std::vector<std::string> texts;
+};
+
+KvoRun ReadKvo(ModelWorld& world, const std::string& path) {
+    RecordingMessageSink sink;
+    CKvoFile file;
+    file.m_project = &world.project;
+    KvoRun run;
+    run.result = file.Read(path.c_str());
+    run.messages = sink.Ids();
+    for (const auto& m : sink.Messages())
+        run.texts.push_back(m.request.text);
+    return run;
+}
+
+CVector Extent(const CModel& model) {
+    CVector size;
+    model.GetGeometry()->displayBox.GetSize(size);
+    return size;
+}
+
+void ExpectExtent(const CVector& got, const CVector& want, const std::string& what) {
+    EXPECT_NEAR(got.x, want.x, 1e-6) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-6) << what;
+    EXPECT_NEAR(got.z, want.z, 1e-6) << what;
+}
+
+TEST(KvoFile, StoredFacetsBecomePolyhedraOfTheOldSize) {
+    ModelWorld world;
+    world.AddMaterial(3, "Chemical wood");
+    world.context.Settings().Name = "Chemical wood";
+    world.info.SetDriverName("KRX queue");
+    world.option->m_commandMode = 2;
+    KvoBytes kvo;
+    for (int i = 0; i < 100; ++i)
+        for (const Facet& f : BoxFacets(CVector(10, 20, 30)))
+            kvo.facets.push_back(f);
+    ASSERT_EQ(kvo.facets.size(), 600u);
+
+    const KvoRun run = ReadKvo(world, world.dir.Write("old part.v2.kvo", kvo.Bytes()));
+    ASSERT_EQ(run.result, 1);
+    EXPECT_EQ(run.messages, std::vector<unsigned>{});
+    const CModel& model = *world.project.GetModel();
+    const CGeometry& g = *model.GetGeometry();
+    ASSERT_EQ(g.GetCount(), 3);
+    const int want[] = {257, 257, 86};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(static_cast<const CGeoPolyhedron*>(g.GetAt(i))->members.GetSize(), want[i]);
+    ExpectExtent(Extent(model), CVector(10, 20, 30), "extent");
+    ExpectExtent(model.m_size, CVector(10, 20, 30), "model size");
+    ExpectExtent(model.m_partSize, CVector(10, 20, 30), "part size");
+    EXPECT_EQ(model.GetPartCount(), 1);
+    EXPECT_EQ(model.m_materialName, "Chemical wood");
+    EXPECT_EQ(model.m_materialId, 3);
+    EXPECT_EQ(world.project.m_title, "old part.v2");
+    EXPECT_EQ(world.project.m_machineId, 121);
+    EXPECT_EQ(world.project.m_driverName, "KRX queue");
+    EXPECT_EQ(world.project.m_commandMode, 2);
+    EXPECT_EQ(world.project.m_spindleId, 1);
+}
+
+TEST(KvoFile, ScaleUnitsByVersion) {
+    struct Case {
+        int32_t version;
+        double stored;
+        double factor;
+    } cases[] = {
+        {2, 10000.0, 1.0}, {1, 1000.0, 1.0}, {1, 500.0, 0.5}, {3, 25000.0, 2.5}, {5, 10000.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        ModelWorld world;
+        KvoBytes kvo;
+        kvo.version = c.version;
+        kvo.scale = c.stored;
+        kvo.facets = BoxFacets(CVector(10, 20, 30));
+        const std::string what = "v" + std::to_string(c.version) + " scale " + std::to_string(c.stored);
+        ASSERT_EQ(ReadKvo(world, world.dir.Write("s.kvo", kvo.Bytes())).result, 1) << what;
+        const CModel& model = *world.project.GetModel();
+        EXPECT_NEAR(model.m_scale.x, c.factor, 1e-12) << what;
+        EXPECT_NEAR(model.m_scale.z, c.factor, 1e-12) << what;
+        ExpectExtent(Extent(model), CVector(10, 20, 30) * c.factor, what);
+    }
+}
+
+TEST(KvoFile, TopSurfaceAndRotationCodes) {
+    // A quarter turn about X swaps the Y and Z extents, about Y the X and
+    // Z extents, about Z the X and Y extents.
+    struct Case {
+        int32_t top;
+        uint16_t rotation;
+        CVector extent;
+    } cases[] = {
+        {0, 0, {10, 20, 30}}, {1, 0, {10, 30, 20}}, {4, 0, {10, 30, 20}},
+        {5, 0, {10, 30, 20}}, {2, 0, {30, 20, 10}}, {3, 0, {30, 20, 10}},
+        {0, 1, {20, 10, 30}}, {0, 2, {10, 20, 30}}, {1, 3, {30, 10, 20}},
+    };
+    for (const Case& c : cases) {
+        ModelWorld world;
+        KvoBytes kvo;
+        kvo.top = c.top;
+        kvo.rotation = c.rotation;
+        kvo.facets = BoxFacets(CVector(10, 20, 30));
+        const std::string what = "top " + std::to_string(c.top) + " rotation " + std::to_string(c.rotation);
+        ASSERT_EQ(ReadKvo(world, world.dir.Write("t.kvo", kvo.Bytes())).result, 1) << what;
+        ExpectExtent(Extent(*world.project.GetModel()), c.extent, what);
+    }
+
+    // Codes 1 and 4 turn every point alike, not only the box.
+    std::vector<TBox<double>> boxes;
+    for (int32_t top : {1, 4}) {
+        ModelWorld world;
+        KvoBytes kvo;
+        kvo.top = top;
+        kvo.facets = {{{{1, 2, 3}, {4, 2, 3}, {4, 7, 3}, {1, 7, 9}}}};
+        ASSERT_EQ(ReadKvo(world, world.dir.Write("t.kvo", kvo.Bytes())).result, 1);
+        boxes.push_back(world.project.GetModel()->GetGeometry()->displayBox);
+    }
+    EXPECT_TRUE(BoxNear(boxes[0], boxes[1]));
+}
+
+TEST(KvoFile, DamagedOrForeignFilesAreRefused) {
+    const std::string badFormat = "an unnamed file has a bad format.";
+    auto file = [](auto change) {
+        KvoBytes kvo;
+        kvo.facets = BoxFacets(CVector(10, 20, 30));
+        change(kvo);
+        return kvo.Bytes();
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"version 7", file([](KvoBytes& k) { k.version = 7; }), badFormat},
+        {"version 0", file([](KvoBytes& k) { k.version = 0; }), badFormat},
+        {"another header", file([](KvoBytes& k) { k.header = "Carvenna Project Files"; }), badFormat},
+        {"header without its zero byte", file([](KvoBytes& k) { k.header = std::string(32, 'C'); }),
+         badFormat},
+        {"top-surface code 6", file([](KvoBytes& k) { k.top = 6; }), badFormat},
+        {"negative top-surface code", file([](KvoBytes& k) { k.top = -1; }), badFormat},
+        {"rotation code 4", file([](KvoBytes& k) { k.rotation = 4; }), badFormat},
+        {"facet count past the bytes", file([](KvoBytes& k) { k.count = 7; }), badFormat},
+        {"negative facet count", file([](KvoBytes& k) { k.count = -6; }), badFormat},
+        {"ends inside the settings", file([](KvoBytes&) {}).substr(0, 40), "past its end."},
+        {"text longer than the file", file([](KvoBytes&) {}).substr(0, 60), "has a bad format."},
+        {"flat model", file([](KvoBytes& k) { k.facets = {BoxFacets(CVector(10, 20, 30))[0]}; }),
+         "Can't open file.\nModel is not a 3D shape."},
+    };
+    for (const Case& c : cases) {
+        ModelWorld world;
+        const KvoRun run = ReadKvo(world, world.dir.Write("bad.kvo", c.bytes));
+        EXPECT_EQ(run.result, 0) << c.name;
+        ASSERT_EQ(run.texts.size(), 1u) << c.name;
+        EXPECT_NE(run.texts[0].find(c.text), std::string::npos) << c.name << ": " << run.texts[0];
+        EXPECT_EQ(world.project.GetModel()->GetPartCount(), 0) << c.name;
+    }
+}
+
+TEST(KvoFile, ExternalModelByNameOrBesideTheFile) {
+    ModelWorld world;
+    const std::string beside = world.WriteBoxStl(CVector(0, 0, 0), CVector(40, 30, 10), "box.stl");
+    struct Case {
+        const char* name;
+        std::string modelName;
+        int result;
+        std::vector<unsigned> messages;
+    } cases[] = {
+        {"own path", beside, 1, {}},
+        {"Windows path of another computer", "C:\\Work\\Models\\box.stl", 1, {}},
+        {"bare file name", "box.stl", 1, {}},
+        {"missing everywhere", "C:\\Work\\other.stl", 0, {kNotFound}},
+    };
+    for (const Case& c : cases) {
+        ModelWorld fresh;
+        KvoBytes kvo;
+        kvo.version = 6;
+        kvo.modelName = c.modelName;
+        kvo.scale = 5000.0;
+        const KvoRun run = ReadKvo(fresh, world.dir.Write("job.kvo", kvo.Bytes()));
+        EXPECT_EQ(run.result, c.result) << c.name;
+        EXPECT_EQ(run.messages, c.messages) << c.name;
+        if (c.result)
+            ExpectExtent(Extent(*fresh.project.GetModel()), CVector(20, 15, 5), c.name);
+    }
+}
+
+TEST(KvoFile, ReorientingKeepsTheScaleButNotTheTurns) {
+    ModelWorld world;
+    KvoBytes kvo;
+    kvo.top = 1;
+    kvo.rotation = 1;
+    kvo.scale = 20000.0;
+    kvo.facets = BoxFacets(CVector(10, 20, 30));
+    ASSERT_EQ(ReadKvo(world, world.dir.Write("r.kvo", kvo.Bytes())).result, 1);
+    CModel& model = *world.project.GetModel();
+    ExpectExtent(Extent(model), CVector(60, 20, 40), "as read");
+    EXPECT_EQ(model.m_topSurface, CModel().m_topSurface);
+    EXPECT_EQ(model.m_rotationZ, 0.0);
+    ASSERT_EQ(model.Orient(), 1);
+    ExpectExtent(Extent(model), CVector(20, 40, 60), "re-oriented");
+}
+
+TEST(KvoFile, MaterialAndMachineFallbacks) {
+    {
+        ModelWorld world;
+        world.AddMaterial(1, "Styrene foam");
+        world.context.Settings().Name = "Removed material";
+        KvoBytes kvo;
+        kvo.facets = BoxFacets(CVector(10, 20, 30));
+        ASSERT_EQ(ReadKvo(world, world.dir.Write("m.kvo", kvo.Bytes())).result, 1);
+        EXPECT_EQ(world.project.GetModel()->m_materialName, "Styrene foam");
+    }
+    {
+        ModelWorld world;
+        world.info.SetCurrentMachineId(999);  // no such machine
+        KvoBytes kvo;
+        kvo.facets = BoxFacets(CVector(10, 20, 30));
+        EXPECT_EQ(ReadKvo(world, world.dir.Write("m.kvo", kvo.Bytes())).result, 0);
+    }
+    {
+        ModelWorld world;
+        RecordingMessageSink sink;
+        CKvoFile file;  // no target project
+        EXPECT_EQ(file.Read(world.dir.Write("m.kvo", "x").c_str()), 0);
+        EXPECT_EQ(sink.Count(), 0u);
+    }
+}
+
+}  // namespace
