@@ -22,6 +22,7 @@
 #include "geometry/GeoPolyline.h"
 #include "geometry/Geometry.h"
 #include "libraries/ToolLib.h"
+#include "toolpath/BallPass.h"
 #include "toolpath/DropCutter.h"
 #include "toolpath/PathParam.h"
 #include "toolpath/ToolShape.h"
@@ -47,7 +48,8 @@ void AddWavyField(CGeometry& g, int n) {
         for (int i = 0; i <= n; ++i) {
             const double x = kSide * i / n;
             const double y = kSide * j / n;
-            m->vertices.Add(CVector(x, y, 4.0 * std::sin(x / 7.0) * std::cos(y / 9.0) + 2.0 * std::sin((x + y) / 13.0)));
+            m->vertices.Add(
+                CVector(x, y, 4.0 * std::sin(x / 7.0) * std::cos(y / 9.0) + 2.0 * std::sin((x + y) / 13.0)));
         }
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
@@ -150,24 +152,14 @@ void BM_BallFinishing(benchmark::State& state) {
     options.threads = 0;
     SetDropCutterOptions(options);
 
-    tagPATHPARAM p;
-    p.pathType = PATH_SCAN_X;
-    p.passKind = PASS_FINISH;
-    p.offsetMode = AREA_AS_GIVEN;
-    p.pitch = pitch;
-    p.area.min = CVector(0.0, 0.0, -1.0);
-    p.area.max = CVector(kSide, kSide, 0.0);
-    p.area.valid = 1;
+    tagPATHPARAM p = benchpass::ScanXFinish(kSide, pitch, -1.0, 0.0);
 
     int points = 0;
     int lines = 0;
     double seconds = 0.0;
     for (auto _ : state) {
-        std::unique_ptr<CToolShape> ball = CreateToolShape(TOOL_BALL);
-        ball->toolBlock.toolType = TOOL_BALL;
-        ball->toolBlock.diameter = 6.0;
-        ball->angleStep = 5.0;
-        if (!ball->Setup()) {
+        std::unique_ptr<CToolShape> ball = benchpass::BallD6();
+        if (!ball) {
             state.SkipWithError("cutter set-up failed");
             return;
         }

@@ -57,19 +57,13 @@ int CGeoIndexFace::RemoveDuplicates() {
 }
 
 int CGeoIndexFaceArray::AddFace(const CGeoIndexFace& face) {
-    std::unique_ptr<CGeoIndexFace> f;
-    try {
-        f = std::make_unique<CGeoIndexFace>();
-    } catch (const std::bad_alloc&) {
-        ReportMemoryException();
-        return 0;
-    }
+    CGeoIndexFace f;
     // A face with an impossible count cannot be a face of any mesh.
-    if (!f->Copy(face))
+    if (!f.Copy(face))
         return 0;
-    if (!f->RemoveDuplicates())
+    if (!f.RemoveDuplicates())
         return 1;  // degenerate: dropped silently
-    return Add(std::move(f));
+    return Append(f) != nullptr ? 1 : 0;
 }
 
 CGeoIndexFace* CGeoIndexFaceArray::AddEmpty() {
@@ -113,14 +107,7 @@ int CGeoIndexRidgeArray::AddRidge(const CGeoIndexRidge& r, int unique) {
                 return 1;
         }
     }
-    std::unique_ptr<CGeoIndexRidge> copy;
-    try {
-        copy = std::make_unique<CGeoIndexRidge>(r);
-    } catch (const std::bad_alloc&) {
-        ReportMemoryException();
-        return 0;
-    }
-    return Add(std::move(copy));
+    return Append(r) != nullptr ? 1 : 0;
 }
 
 CGeoIndexRidge* CGeoIndexRidgeArray::AddEmpty() {

@@ -8,6 +8,7 @@
 //   int32 V, V x (x, y, z); int32 F, F x (int32 n, n x int32 index);
 //   int32 E, E x (int32 a, int32 b).
 
+#include "geometry/BlockArray.h"
 #include "geometry/GeoEntity.h"
 #include "geometry/TArray.h"
 #include "geometry/Vector.h"
@@ -60,7 +61,7 @@ public:
     int b = 0;
 };
 
-class CGeoIndexFaceArray : public TPArray<CGeoIndexFace> {
+class CGeoIndexFaceArray : public TBlockArray<CGeoIndexFace> {
 public:
     // A copy of face without duplicate indices is appended; a face left with
     // fewer than 3 indices is dropped (1). 0 when memory fails or the face's
@@ -76,7 +77,7 @@ public:
     int ResetEmpty(int n);
 };
 
-class CGeoIndexRidgeArray : public TPArray<CGeoIndexRidge> {
+class CGeoIndexRidgeArray : public TBlockArray<CGeoIndexRidge> {
 public:
     // With unique = 1 nothing is added when the same undirected ridge is
     // held (result 1). 0 when memory fails.

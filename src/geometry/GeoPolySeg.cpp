@@ -67,31 +67,57 @@ void CGeoPolySeg::Dump(int indent) const {
         segments.GetAt(i)->Dump(indent);
 }
 
+std::unique_ptr<CGeoLine> CGeoPolySeg::TakeLine() {
+    if (!m_spare.empty()) {
+        std::unique_ptr<CGeoLine> line = std::move(m_spare.back());
+        m_spare.pop_back();
+        return line;
+    }
+    try {
+        return std::make_unique<CGeoLine>();
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+        return nullptr;
+    }
+}
+
+void CGeoPolySeg::KeepLine(std::unique_ptr<CGeoLine> line) {
+    if (!line)
+        return;
+    // CopyLine sets every field of the base but the version.
+    line->version = GEO_ENTITY_VERSION;
+    try {
+        m_spare.push_back(std::move(line));
+    } catch (const std::bad_alloc&) {
+        // Not kept: the line is freed.
+    }
+}
+
 int CGeoPolySeg::AddLine(const CGeoLine* line, int unique) {
     if (unique == 1)
         for (int i = 0; i < segments.GetSize(); ++i)
             if (segments.GetAt(i)->IsEqual(*line))
                 return 1;
-    CGeoLine* copy = segments.AddNew();
-    if (copy == nullptr)
-        return 0;
-    copy->CopyLine(*line);
-    return 1;
+    return InsertLineAt(line, -1);
 }
 
 int CGeoPolySeg::InsertLineAt(const CGeoLine* line, int index) {
-    std::unique_ptr<CGeoLine> copy;
-    try {
-        copy = std::make_unique<CGeoLine>();
-    } catch (const std::bad_alloc&) {
-        ReportMemoryException();
+    std::unique_ptr<CGeoLine> copy = TakeLine();
+    if (!copy)
+        return 0;
+    if (!copy->CopyLine(*line)) {
+        KeepLine(std::move(copy));
         return 0;
     }
-    copy->CopyLine(*line);
-    if (index < 0)
-        return segments.Add(std::move(copy));
-    if (!segments.InsertAt(index, copy.get()))
+    if (index < 0 || index >= segments.GetSize()) {
+        if (!segments.Add(copy.get())) {
+            KeepLine(std::move(copy));
+            return 0;
+        }
+    } else if (!segments.InsertAt(index, copy.get())) {
+        KeepLine(std::move(copy));
         return 0;
+    }
     copy.release();
     return 1;
 }
@@ -111,5 +137,10 @@ CGeoLine* CGeoPolySeg::GetNextLine(int index) const {
 }
 
 void CGeoPolySeg::RemoveLine(int index) {
-    segments.RemoveAt(index);
+    KeepLine(segments.Detach(index));
+}
+
+void CGeoPolySeg::RecycleLines() {
+    for (int i = segments.GetSize() - 1; i >= 0; --i)
+        KeepLine(segments.Detach(i));
 }

@@ -3,6 +3,9 @@
 // append to it and the tool-path envelope keeps and edits it. Its stored
 // block is the base block alone: the segments are not stored.
 
+#include <memory>
+#include <vector>
+
 #include "geometry/GeoEntity.h"
 #include "geometry/GeoLine.h"
 #include "geometry/TArray.h"
@@ -29,10 +32,25 @@ public:
     int InsertLine(const CGeoLine* line, const CGeoLine* before);
     int IndexOfLine(const CGeoLine* line) const;
     CGeoLine* GetNextLine(int index) const;
+    // Removes the segment; the list keeps the line object for a later add
+    // (the pointer is no longer the list's segment either way).
     void RemoveLine(int index);
+    // Removes every segment the same way: a list filled and emptied over and
+    // over (the section lines of one primitive after another) then allocates
+    // nothing once it has held its most.
+    void RecycleLines();
 
     int GetCount() const { return segments.GetSize(); }
     CGeoLine* GetLine(int i) const { return segments.GetAt(i); }
 
     TPArray<CGeoLine> segments;
+
+private:
+    // A line object for a new segment: a kept one, else a new one; null when
+    // memory fails (reported). Each segment is a full copy of its source
+    // (CopyLine), so a kept object leaves no trace.
+    std::unique_ptr<CGeoLine> TakeLine();
+    void KeepLine(std::unique_ptr<CGeoLine> line);
+
+    std::vector<std::unique_ptr<CGeoLine>> m_spare;
 };

@@ -50,6 +50,8 @@ int CBallEndMill::Setup() {
         if (!semicircleProfile.AddPoint(CVector(0.0, R * std::cos(t), R * std::sin(t))))
             return 0;
     }
+    profileGap = CSweptEdge::SmallestGap(semicircleProfile);
+    sweptEdge.Reset();
     return 1;
 }
 
@@ -105,9 +107,11 @@ int CBallEndMill::PrepareEdge(const CGeoLine& edge) {
     directrix->Translate(A);
 
     edgeCylinder.direction = D;
-    if (!edgeCylinder.Tessellate(nullptr, 1))
+    // The half circle stands across the edge: the edge vector parts it from
+    // its moved copy.
+    if (!sweptEdge.Build(*directrix, D, D, profileGap) && !edgeCylinder.Tessellate(nullptr, 1))
         return 0;
-    const TBox<double>& b = edgeCylinder.box;
+    const TBox<double>& b = sweptEdge.IsActive() ? sweptEdge.GetBox() : edgeCylinder.box;
     if (b.valid && !(b.max - b.min).IsZero())
         primitiveBox = b;
     return 1;
@@ -136,6 +140,8 @@ int CBallEndMill::SectionFacet(const CGeoPlane* plane, CGeoPolySeg* out) {
 int CBallEndMill::SectionEdge(const CGeoPlane* plane, CGeoPolySeg* out) {
     if (plane == nullptr || out == nullptr)
         return 0;
+    if (sweptEdge.IsActive())
+        return sweptEdge.Section(plane, out);
     return edgeCylinder.Section(plane, out, 0) ? 1 : 0;
 }
 
@@ -199,6 +205,8 @@ std::unique_ptr<CToolShape> CBallEndMill::Clone() const {
         copy->radius = radius;
         copy->effectiveRadius = effectiveRadius;
         copy->vertexPoint = vertexPoint;
+        copy->profileGap = profileGap;
+        copy->sweptEdge.CopyFrom(sweptEdge);
         if (!copy->facetPrimitive.CopyFrom(&facetPrimitive) || !copy->sphere.CopyFrom(&sphere) ||
             !copy->semicircleProfile.CopyPolyline(semicircleProfile) ||
             !copy->edgeCylinder.CopyFrom(&edgeCylinder))

@@ -11,6 +11,7 @@
 #include "geometry/GeoFacet.h"
 #include "geometry/GeoPolyline.h"
 #include "geometry/GeoSphereSurf.h"
+#include "toolpath/SweptEdge.h"
 #include "toolpath/ToolShape.h"
 
 class CBallEndMill : public CToolShape {
@@ -53,4 +54,9 @@ public:
     // stood in the plane across the edge at its higher end, its direction
     // the edge vector.
     CGeoCylSurf edgeCylinder;
+    // The same primitive as corner rows, sectioned without the mesh; holds
+    // the edge last prepared unless its corners could merge.
+    CSweptEdge sweptEdge;
+    // Smallest distance between two points of the half circle.
+    double profileGap = 0.0;
 };

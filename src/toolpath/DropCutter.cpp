@@ -236,11 +236,13 @@ double UOf(int kind, const CVector& p) {
     return kind == GEO_PLANE_X ? p.y : p.x;
 }
 
-// State the workers and the calling thread share.
+// State the workers and the calling thread share. The flag every worker
+// reads per primitive and the count they add to lie on cache lines of their
+// own: sharing one, each addition would evict the flag from every core.
 struct WorkerShared {
-    std::atomic<size_t> nextBand{0};
-    std::atomic<bool> stop{false};
-    std::atomic<long long> walked{0};
+    alignas(64) std::atomic<size_t> nextBand{0};
+    alignas(64) std::atomic<bool> stop{false};
+    alignas(64) std::atomic<long long> walked{0};
     std::atomic<int> failed{0};
     std::mutex mutex;
     std::condition_variable wake;
@@ -251,7 +253,8 @@ struct WorkerShared {
 // band that the primitive can reach.
 class BandVisitor {
 public:
-    BandVisitor(const FeedSetup& setup, CToolShape* tool, const Band& band, double reach, WorkerShared& shared)
+    BandVisitor(const FeedSetup& setup, CToolShape* tool, const Band& band, double reach,
+                WorkerShared& shared)
         : m_setup(setup), m_tool(tool), m_band(band), m_reach(reach), m_shared(shared) {
         m_bandMin = band.refs.front().value;
         m_bandMax = band.refs.back().value;
@@ -324,7 +327,16 @@ private:
     // or the clipped area is left unprepared.
     bool IsNear(const CVector& lo, const CVector& hi) const {
         const int kind = m_band.kind;
-        if (AxisOf(kind, hi) + m_reach < m_bandMin || AxisOf(kind, lo) - m_reach > m_bandMax)
+        const double from = AxisOf(kind, lo) - m_reach;
+        const double to = AxisOf(kind, hi) + m_reach;
+        if (to < m_bandMin || from > m_bandMax)
+            return false;
+        // Not the band as a whole: a plane of the band within reach. Far
+        // apart planes leave most primitives between them unprepared.
+        const auto plane =
+            std::lower_bound(m_band.refs.begin(), m_band.refs.end(), from,
+                             [](const EnvelopeRef& ref, double value) { return ref.value < value; });
+        if (plane == m_band.refs.end() || plane->value > to)
             return false;
         const TBox<double>& c = m_setup.clipped;
         if (hi.x + m_reach < c.min.x || lo.x - m_reach > c.max.x || hi.y + m_reach < c.min.y ||
@@ -430,7 +442,8 @@ int FeedPlain(CToolPath& gen, const FeedSetup& setup, CToolShape* tool) {
     return WalkPrimitives(gen, visitor);
 }
 
-int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, int threads, IProgress* progress) {
+int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, int threads,
+                    IProgress* progress) {
     const int primitives = gen.GetPrimitiveCount();
     const ProgressPlan plan = PlanProgress(primitives);
     gen.SetProgressRange(plan.range);
@@ -439,8 +452,8 @@ int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, in
         setup.envelopes->GetAt(i)->fastSearch = 1;
 
     // How far an offset primitive can reach beyond its mesh element.
-    const double reach = std::fabs(tool->GetRadius()) + std::fabs(tool->allowance) + std::fabs(tool->runoutOffset) +
-                         kReachMargin;
+    const double reach = std::fabs(tool->GetRadius()) + std::fabs(tool->allowance) +
+                         std::fabs(tool->runoutOffset) + kReachMargin;
     int workers = threads;
     if (workers <= 0)
         workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -516,7 +529,9 @@ int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, in
             lock.unlock();
             const long long walked = shared.walked.load();
             const int target =
-                total > 0 ? static_cast<int>(std::min<long long>(finalPosition, walked * finalPosition / total)) : 0;
+                total > 0
+                    ? static_cast<int>(std::min<long long>(finalPosition, walked * finalPosition / total))
+                    : 0;
             const auto now = std::chrono::steady_clock::now();
             if (target > position) {
                 while (position < target && !cancelled) {

@@ -6,9 +6,10 @@
 //   primitives;
 // - accelerated (the default): the envelopes of each direction are indexed
 //   by their plane coordinate, so a primitive reaches only the envelopes its
-//   box can touch; primitives too far from the clipped area are rejected
-//   before the cutter prepares them; envelopes find the pieces a new line
-//   covers by binary search; and bands of envelopes are computed side by
+//   box can touch; primitives too far from the clipped area or from every
+//   plane of a band are rejected before the cutter prepares them;
+//   envelopes find the pieces a new line covers by a short search from
+//   where the last line fell; and bands of envelopes are computed side by
 //   side on worker threads, each with its own copy of the cutter. The
 //   calling thread only reports progress and answers cancel, and after the
 //   workers ended shows the message one of them raised.

@@ -57,6 +57,9 @@ int CStrEndMill::Setup() {
         if (!semicircleProfile.AddPoint(CVector(R * std::cos(t), R * std::sin(t), 0.0)))
             return 0;
     }
+    semicircleGap = CSweptEdge::SmallestGap(semicircleProfile);
+    diameterGap = CSweptEdge::SmallestGap(diameterSegment);
+    sweptEdge.Reset();
     return 1;
 }
 
@@ -97,7 +100,8 @@ int CStrEndMill::PrepareEdge(const CGeoLine& edge) {
         std::swap(A, B);
     const CVector D = B - A;
     const double theta = std::atan2(D.y, D.x);
-    const CGeoPolyline& profile = IsEqualTol(A.z, B.z) ? diameterSegment : semicircleProfile;
+    const bool level = IsEqualTol(A.z, B.z);
+    const CGeoPolyline& profile = level ? diameterSegment : semicircleProfile;
 
     auto* directrix = dynamic_cast<CGeoPolyline*>(edgeCylinder.curve.get());
     if (directrix == nullptr)
@@ -110,9 +114,13 @@ int CStrEndMill::PrepareEdge(const CGeoLine& edge) {
     directrix->Translate(A);
 
     edgeCylinder.direction = D;
-    if (!edgeCylinder.Tessellate(nullptr, 1))
+    // The half disc lies level, so the rise of a sloped edge parts it from
+    // its moved copy; the diameter of a level edge stands across the edge.
+    const int held = level ? sweptEdge.Build(*directrix, D, D, diameterGap)
+                           : sweptEdge.Build(*directrix, D, CVector(0.0, 0.0, 1.0), semicircleGap);
+    if (!held && !edgeCylinder.Tessellate(nullptr, 1))
         return 0;
-    const TBox<double>& b = edgeCylinder.box;
+    const TBox<double>& b = held ? sweptEdge.GetBox() : edgeCylinder.box;
     if (b.valid && !(b.max - b.min).IsZero())
         primitiveBox = b;
     return 1;
@@ -140,6 +148,8 @@ int CStrEndMill::SectionFacet(const CGeoPlane* plane, CGeoPolySeg* out) {
 int CStrEndMill::SectionEdge(const CGeoPlane* plane, CGeoPolySeg* out) {
     if (plane == nullptr || out == nullptr)
         return 0;
+    if (sweptEdge.IsActive())
+        return sweptEdge.Section(plane, out);
     return edgeCylinder.Section(plane, out, 0) ? 1 : 0;
 }
 
@@ -190,6 +200,9 @@ std::unique_ptr<CToolShape> CStrEndMill::Clone() const {
         copy->effectiveRadius = effectiveRadius;
         copy->centerHeight = centerHeight;
         copy->vertexPoint = vertexPoint;
+        copy->semicircleGap = semicircleGap;
+        copy->diameterGap = diameterGap;
+        copy->sweptEdge.CopyFrom(sweptEdge);
         if (!copy->facetPrimitive.CopyFrom(&facetPrimitive) || !copy->disc.CopyFrom(&disc) ||
             !copy->diameterSegment.CopyPolyline(diameterSegment) ||
             !copy->semicircleProfile.CopyPolyline(semicircleProfile) ||

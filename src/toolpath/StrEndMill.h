@@ -18,6 +18,7 @@
 #include "geometry/GeoCylSurf.h"
 #include "geometry/GeoFacet.h"
 #include "geometry/GeoPolyline.h"
+#include "toolpath/SweptEdge.h"
 #include "toolpath/ToolShape.h"
 
 class CStrEndMill : public CToolShape {
@@ -54,4 +55,10 @@ public:
     // The edge primitive; its directrix (made by Setup) is the profile
     // placed at the edge's higher end, its direction the edge vector.
     CGeoCylSurf edgeCylinder;
+    // The same primitive as corner rows, sectioned without the mesh; holds
+    // the edge last prepared unless its corners could merge.
+    CSweptEdge sweptEdge;
+    // Smallest distances between two points of each profile.
+    double semicircleGap = 0.0;
+    double diameterGap = 0.0;
 };

@@ -96,7 +96,7 @@ int CTpEnvelope::AddVertex(CToolShape* tool) {
 int CTpEnvelope::AddSection(int (CToolShape::*section)(const CGeoPlane*, CGeoPolySeg*), CToolShape* tool) {
     if (tool == nullptr)
         return 0;
-    m_lines.segments.RemoveAll();
+    m_lines.RecycleLines();
     int result = (tool->*section)(&plane, &m_lines);
     // Lines in the order the cutter made them: the profile depends on it.
     for (int i = 0; result && i < m_lines.GetCount(); ++i) {
@@ -104,22 +104,70 @@ int CTpEnvelope::AddSection(int (CToolShape::*section)(const CGeoPlane*, CGeoPol
         line->UpdateBox();
         result = AddLine(*line);
     }
-    m_lines.segments.RemoveAll();
+    m_lines.RecycleLines();
     return result ? 1 : 0;
 }
 
-int CTpEnvelope::FindFirstPiece(double g) const {
+namespace {
+
+// The first index in [0, n) at which pred holds (n when none), for a pred
+// that is false up to some index and true from there on: the answer of a
+// binary search over all indices, found by doubling steps from hint and
+// then bisecting. Lines arrive near each other, so the walk stays short.
+template <class Pred>
+int FindBoundary(int n, int hint, Pred pred) {
+    if (n <= 0)
+        return 0;
+    hint = std::min(std::max(hint, 0), n - 1);
+    // pred is false below lo and true at hi (or hi is n).
+    int lo;
+    int hi;
+    if (pred(hint)) {
+        hi = hint;
+        for (int step = 1;; step *= 2) {
+            const int probe = hi - step;
+            if (probe < 0) {
+                lo = 0;
+                break;
+            }
+            if (!pred(probe)) {
+                lo = probe + 1;
+                break;
+            }
+            hi = probe;
+        }
+    } else {
+        lo = hint + 1;
+        for (int step = 1;; step *= 2) {
+            const int probe = lo + step - 1;
+            if (probe >= n) {
+                hi = n;
+                break;
+            }
+            if (pred(probe)) {
+                hi = probe;
+                break;
+            }
+            lo = probe + 1;
+        }
+    }
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (pred(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+}  // namespace
+
+int CTpEnvelope::FindFirstPiece(double g, int hint) const {
     const int n = profile.GetCount();
     if (fastSearch) {
-        int lo = 0;
-        int hi = n;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (IsGreaterTol(GetU(profile.GetLine(mid)->end), g))
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
+        const int lo =
+            FindBoundary(n, hint, [&](int i) { return IsGreaterTol(GetU(profile.GetLine(i)->end), g); });
         return lo < n ? lo : n - 1;
     }
     for (int i = 0; i < n; ++i)
@@ -128,19 +176,12 @@ int CTpEnvelope::FindFirstPiece(double g) const {
     return n - 1;
 }
 
-int CTpEnvelope::FindLastPiece(double m) const {
+int CTpEnvelope::FindLastPiece(double m, int hint) const {
     const int n = profile.GetCount();
     if (fastSearch) {
         // The first piece whose start does not lie before m, minus one.
-        int lo = 0;
-        int hi = n;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (IsLessTol(GetU(profile.GetLine(mid)->start), m))
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
+        const int lo =
+            FindBoundary(n, hint, [&](int i) { return !IsLessTol(GetU(profile.GetLine(i)->start), m); });
         return lo > 0 ? lo - 1 : 0;
     }
     int found = 0;
@@ -171,8 +212,9 @@ int CTpEnvelope::AddLine(const CGeoLine& line) {
     double g = GetU(a);
     double m = GetU(e);
 
-    const int p = FindFirstPiece(g);
-    const int r = FindLastPiece(m);
+    const int p = FindFirstPiece(g, m_lastPiece);
+    const int r = FindLastPiece(m, p);
+    m_lastPiece = p;
     const double pStart = GetU(profile.GetLine(p)->start);
     const double rEnd = GetU(profile.GetLine(r)->end);
     if (std::fabs(g - pStart) < kSnap) {
@@ -351,7 +393,8 @@ int CTpEnvelope::RemoveSteps() {
         const double wS = std::fabs(GetU(s->end) - GetU(s->start));
         const double wN = std::fabs(GetU(next->end) - GetU(next->start));
         const bool narrow = wS < kStepWidth && wN < kStepWidth;
-        const bool steep = prev->end.z - s->start.z > kStepSlope * wS || next->start.z - next->end.z > kStepSlope * wN;
+        const bool steep =
+            prev->end.z - s->start.z > kStepSlope * wS || next->start.z - next->end.z > kStepSlope * wN;
         const bool level = std::fabs(s->start.z - next->end.z) < kStepWidth &&
                            std::fabs(next->start.z - s->end.z) < kStepWidth &&
                            std::fabs(next->end.z - next->start.z) < kStepWidth;

@@ -56,8 +56,9 @@ public:
     // reverse flag); a first point equal to out's last is not repeated.
     int MakePolyline(CGeoPolyline* out);
 
-    // Pieces covered by a new line found by binary search over the piece
-    // ends instead of a walk from the first piece. Both give the same
+    // Pieces covered by a new line found by a search over the piece ends
+    // (doubling steps from the pieces the line before reached, then
+    // bisection) instead of a walk from the first piece. Both give the same
     // pieces: the ends rise monotonically until the clean-ups.
     int fastSearch = 0;
 
@@ -76,11 +77,11 @@ public:
 private:
     int AddSection(int (CToolShape::*section)(const CGeoPlane*, CGeoPolySeg*), CToolShape* tool);
     // Index of the first piece whose end u lies beyond g, the last piece when
-    // none does.
-    int FindFirstPiece(double g) const;
+    // none does. The fast search starts looking at index hint.
+    int FindFirstPiece(double g, int hint) const;
     // Index of the last piece whose start u lies before m, the first piece
-    // when none does.
-    int FindLastPiece(double m) const;
+    // when none does. The fast search starts looking at index hint.
+    int FindLastPiece(double m, int hint) const;
     // MergePiece on the piece at index; inserted counts the pieces added
     // after it.
     int MergeAt(int index, const CGeoLine& line, int& inserted);
@@ -88,4 +89,6 @@ private:
 
     // Section lines of one primitive, emptied after each use.
     CGeoPolySeg m_lines;
+    // The first piece the last line reached: where the next search starts.
+    int m_lastPiece = 0;
 };

@@ -271,6 +271,43 @@ TEST(GeoPolySeg, ListOperations) {
     EXPECT_EQ(list.GetLine(0)->IsEqual(cd), 1);
 }
 
+// Removed segments are kept for later adds: a kept line that had a matrix,
+// an approximation and odd attributes comes back as a plain copy of the new
+// source, as a new object would.
+TEST(GeoPolySeg, ReusedLinesCarryNothingOver) {
+    CGeoPolySeg list;
+    const CGeoLine ab(CVector(0, 0, 0), CVector(1, 0, 0));
+    const CGeoLine cd(CVector(5, 5, 5), CVector(6, 7, 8));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(list.AddLine(&ab, 0), 1);
+        ASSERT_EQ(list.AddLine(&ab, 0), 1);
+        CGeoLine* used = list.GetLine(0);
+        auto m = std::make_unique<TMatrix<double>>();
+        used->SetMatrix(std::move(m));
+        used->colour1 = 0x123456;
+        used->resolution = 7.0;
+        used->version = 99;
+        ASSERT_EQ(used->Tessellate(nullptr, 1), 1);
+        ASSERT_NE(used->GetApproximation(), nullptr);
+        if (round == 0)
+            list.RecycleLines();
+        else
+            list.RemoveLine(0);
+        EXPECT_EQ(list.GetCount(), round == 0 ? 0 : 1);
+        ASSERT_EQ(list.InsertLineAt(&cd, 0), 1);
+        CGeoLine fresh;
+        ASSERT_EQ(fresh.CopyLine(cd), 1);
+        const CGeoLine* back = list.GetLine(0);
+        EXPECT_EQ(back->IsEqual(cd), 1);
+        EXPECT_EQ(back->GetMatrix(), nullptr);
+        EXPECT_EQ(back->GetApproximation(), nullptr);
+        EXPECT_EQ(back->colour1, fresh.colour1);
+        EXPECT_EQ(back->resolution, fresh.resolution);
+        EXPECT_EQ(back->version, fresh.version);
+        list.RecycleLines();
+    }
+}
+
 TEST(GeoPolySeg, BoxTessellationAndStorage) {
     CGeoPolySeg list;
     const CGeoLine dot(CVector(9, 9, 9), CVector(9, 9, 9));

@@ -146,6 +146,28 @@ TEST(GeoIndexFace, ArraysCopyAndReset) {
     EXPECT_EQ(ridgeCopy[2]->IsSame(CGeoIndexRidge(3, 1)), 1);
 }
 
+// Faces and ridges live in blocks: an element's address outlasts the
+// appends that open new blocks, and every index finds its own element
+// across the block borders (1, 3, 7, 15, ...).
+TEST(GeoIndexFace, ElementsKeepTheirPlaceWhileTheArrayGrows) {
+    CGeoIndexRidgeArray ridges;
+    std::vector<const CGeoIndexRidge*> seen;
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_EQ(ridges.AddRidge(i, i + 1, 0), 1);
+        seen.push_back(ridges.GetAt(i));
+    }
+    ASSERT_EQ(ridges.GetSize(), 5000);
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_EQ(ridges.GetAt(i), seen[static_cast<size_t>(i)]) << i;
+        ASSERT_EQ(ridges[i]->a, i) << i;
+        ASSERT_EQ(ridges[i]->b, i + 1) << i;
+    }
+    ridges.RemoveAll();
+    EXPECT_EQ(ridges.GetSize(), 0);
+    ASSERT_EQ(ridges.AddRidge(7, 8, 1), 1);
+    EXPECT_EQ(ridges[0]->a, 7);
+}
+
 TEST(GeoPolyMesh, AppendMergesVertices) {
     // Two triangles sharing an edge, given as six separate vertices.
     CGeoPolyMesh src;

@@ -6,10 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -18,6 +24,7 @@
 #include "geometry/Geometry.h"
 #include "geometry/Tolerance.h"
 #include "libraries/ToolLib.h"
+#include "platform/NumText.h"
 #include "support/RecordingMessageSink.h"
 #include "support/ScriptedProgress.h"
 #include "toolpath/FailingWorkersPass.h"
@@ -151,7 +158,8 @@ void AddBlock(CGeometry& g, const TBox<double>& b) {
     for (int k = 0; k < 8; ++k)
         ASSERT_EQ(1, m->vertices.Add(CVector(k & 1 ? b.max.x : b.min.x, k & 2 ? b.max.y : b.min.y,
                                              k & 4 ? b.max.z : b.min.z)));
-    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     for (const auto& q : quads)
         ASSERT_EQ(1, m->faces.AddFace(CGeoIndexFace(4, q[0], q[1], q[2], q[3])));
     Finish(g, m);
@@ -474,7 +482,8 @@ TEST(DropCutterPass, AcceleratedPassEqualsPlainPassBitForBit) {
     };
     int compared = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << c.pathType << " pass " << c.passKind << " tool " << c.toolType);
+        SCOPED_TRACE(testing::Message()
+                     << "type " << c.pathType << " pass " << c.passKind << " tool " << c.toolType);
         tagPATHPARAM p = Param(c.pathType, c.passKind, Box(-10, -10, -3, 10, 10, 1), 0.5);
         p.startCorner = c.startCorner;
         p.offsetMode = AREA_GROW_BY_RADIUS;
@@ -506,6 +515,100 @@ TEST(DropCutterPass, AcceleratedPassEqualsPlainPassBitForBit) {
         }
     }
     EXPECT_EQ(16, compared);
+}
+
+// --- Paths as they stand, bit for bit ---------------------------------------
+
+// Slivers whose edges are a few tolerances long, about as long as the
+// cutter's chord steps, and far longer: edges in every range a cutter's
+// edge primitive treats apart, tilted in all directions.
+void AddSlivers(CGeometry& g) {
+    CGeoPolyMesh* m = NewMesh(g);
+    const double lengths[] = {0.00003, 0.0004, 0.0015, 0.05, 0.35, 0.5236, 1.9, 4.0};
+    int k = 0;
+    for (double len : lengths)
+        for (int turn = 0; turn < 6; ++turn, ++k) {
+            const double a = turn * 1.0471975511965976 + 0.1 * k;
+            const double x = -8.0 + (k % 8) * 2.2;
+            const double y = -8.0 + (k / 8) * 2.7;
+            const double z = 0.5 + 0.25 * (k % 5);
+            const int base = m->vertices.GetSize();
+            ASSERT_EQ(1, m->vertices.Add(CVector(x, y, z)));
+            ASSERT_EQ(1, m->vertices.Add(CVector(x + len * std::cos(a), y + len * std::sin(a),
+                                                 z + len * 0.3 * (turn - 2))));
+            ASSERT_EQ(1, m->vertices.Add(CVector(x - 0.4 * std::sin(a), y + 0.4 * std::cos(a), z + 0.2)));
+            AddTriangle(m, base, base + 1, base + 2);
+        }
+    Finish(g, m);
+}
+
+// FNV-1a over the bits of every coordinate of one polyline.
+std::string Digest(const CGeoPolyline& line) {
+    uint64_t h = 14695981039346656037ull;
+    for (int i = 0; i < line.points.GetSize(); ++i)
+        for (double v : {line.points[i].x, line.points[i].y, line.points[i].z}) {
+            unsigned char bytes[sizeof v];
+            std::memcpy(bytes, &v, sizeof v);
+            for (unsigned char b : bytes)
+                h = (h ^ b) * 1099511628211ull;
+        }
+    char text[24];
+    std::snprintf(text, sizeof text, "%016" PRIx64, h);
+    return text;
+}
+
+// Every point of a few passes with both cutters over a height field, a
+// hemisphere, a block and slivers, as a digest of the bits of the doubles
+// per polyline with its point count and end points: faster ways
+// to the same passes must leave this file as it is. The golden file is
+// rewritten only on purpose (KV4_UPDATE_GOLDEN=1).
+TEST(DropCutterPass, PathsOverMeshesMatchTheirGoldenFile) {
+    CGeometry model;
+    BuildEqualityModel(model);
+    AddSlivers(model);
+    struct Case {
+        int pathType;
+        int passKind;
+        int toolType;
+        double pitch;
+    };
+    const Case cases[] = {
+        {PATH_SCAN_XY, PASS_FINISH, TOOL_BALL, 0.35},  {PATH_SCAN_XY, PASS_FINISH, TOOL_SQUARE, 0.35},
+        {PATH_SCAN_X, PASS_ROUGH, TOOL_BALL, 0.7},     {PATH_SCAN_Y, PASS_ROUGH, TOOL_SQUARE, 0.7},
+        {PATH_SPIRAL_UP, PASS_FINISH, TOOL_BALL, 0.9}, {PATH_ONEWAY_Y_LOWER, PASS_FINISH, TOOL_SQUARE, 0.45},
+    };
+    std::ostringstream text;
+    for (const Case& c : cases) {
+        tagPATHPARAM p = Param(c.pathType, c.passKind, Box(-11, -11, -3, 11, 11, 1), c.pitch);
+        auto cutter = MakeCutter(c.toolType, 3.0, 0.2, 0.05);
+        CGeometry out;
+        ASSERT_EQ(1, p.CreatePath(&model, &out, cutter.get(), nullptr, nullptr));
+        text << "case " << c.pathType << ' ' << c.passKind << ' ' << c.toolType << '\n';
+        for (int e = 0; e < out.GetCount(); ++e) {
+            const auto* line = static_cast<const CGeoPolyline*>(out.GetAt(e));
+            const int n = line->points.GetSize();
+            std::string ends;
+            if (n > 0)
+                ends = FormatC(" (%.4f %.4f %.4f) (%.4f %.4f %.4f)", line->points[0].x, line->points[0].y,
+                               line->points[0].z, line->points[n - 1].x, line->points[n - 1].y,
+                               line->points[n - 1].z);
+            text << n << ' ' << Digest(*line) << ends << '\n';
+        }
+    }
+    const std::string path = std::string(KV4_TEST_DATA_DIR) + "/toolpath/drop_cutter_paths.txt";
+    const char* update = std::getenv("KV4_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file << text.str();
+        ASSERT_TRUE(static_cast<bool>(file)) << "cannot write " << path;
+        return;
+    }
+    std::ifstream file(path, std::ios::binary);
+    ASSERT_TRUE(static_cast<bool>(file))
+        << "missing golden file " << path << " (KV4_UPDATE_GOLDEN=1 creates it)";
+    std::ostringstream stored;
+    stored << file.rdbuf();
+    EXPECT_TRUE(stored.str() == text.str()) << "the paths differ from " << path;
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#pragma once
+// TBlockArray<T>: a list of small plain elements (the index faces and ridges
+// of a mesh) kept by value in a few blocks instead of one heap object each.
+// Seen from outside it works like the owning pointer array it replaces:
+// GetAt gives a pointer to the element, which stays valid until the list is
+// emptied (blocks never move: block k holds 2^k elements, so a list of
+// one element costs one small block, as the one heap object did), appends
+// report a failed allocation through the message sink and return 0 or null
+// with the list unchanged, and RemoveAll frees everything.
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "geometry/GeoMemory.h"
+
+template <class T>
+class TBlockArray {
+public:
+    TBlockArray() = default;
+    TBlockArray(const TBlockArray&) = delete;
+    TBlockArray& operator=(const TBlockArray&) = delete;
+    ~TBlockArray() = default;
+
+    int GetSize() const { return m_size; }
+    int GetCount() const { return m_size; }
+    int GetUpperBound() const { return m_size - 1; }
+    int IsEmpty() const { return m_size == 0 ? 1 : 0; }
+
+    T* GetAt(int i) const {
+        size_t block;
+        size_t offset;
+        Locate(static_cast<size_t>(i), block, offset);
+        return &m_blocks[block][offset];
+    }
+    T* operator[](int i) const { return GetAt(i); }
+
+    // Appends a copy of value and returns it; null when memory fails.
+    T* Append(const T& value) {
+        size_t block;
+        size_t offset;
+        Locate(static_cast<size_t>(m_size), block, offset);
+        if (block == m_blocks.size()) {
+            try {
+                m_blocks.reserve(block + 1);
+                m_blocks.emplace_back(new T[kFirstBlock << block]);
+            } catch (const std::bad_alloc&) {
+                ReportMemoryException();
+                return nullptr;
+            }
+        }
+        T* slot = &m_blocks[block][offset];
+        *slot = value;
+        ++m_size;
+        return slot;
+    }
+    // Appends a default element and returns it; null when memory fails.
+    T* AddNew() { return Append(T()); }
+
+    // Every element gone, the blocks freed.
+    void RemoveAll() {
+        m_blocks.clear();
+        m_blocks.shrink_to_fit();
+        m_size = 0;
+    }
+
+private:
+    static constexpr size_t kFirstBlock = 1;
+
+    // Block k starts at element 2^k - 1.
+    static void Locate(size_t i, size_t& block, size_t& offset) {
+        const unsigned long long q = i / kFirstBlock + 1;
+        const size_t k = static_cast<size_t>(63 - __builtin_clzll(q));
+        block = k;
+        offset = i - kFirstBlock * ((size_t(1) << k) - 1);
+    }
+
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    int m_size = 0;
+};

@@ -1,0 +1,91 @@
+#include "toolpath/SweptEdge.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include "geometry/GeoPlane.h"
+#include "geometry/GeoPolyline.h"
+
+double CSweptEdge::SmallestGap(const CGeoPolyline& profile) {
+    const int n = profile.points.GetSize();
+    double gap = DBL_MAX;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            gap = std::min(gap, (profile.points[i] - profile.points[j]).Length());
+    return gap;
+}
+
+int CSweptEdge::Build(const CGeoPolyline& directrix, const CVector& direction, const CVector& axis,
+                      double profileGap) {
+    m_active = 0;
+    const int n = directrix.points.GetSize();
+    if (n < 2 || !(profileGap > kSafeGap))
+        return 0;
+    const double along = axis.Length();
+    if (!(along > 0.0))
+        return 0;
+    const CVector u = axis * (1.0 / along);
+
+    // The corners in the order the tessellation adds them; the directrix
+    // has no matrix of its own here, but GetPoint is what it would use.
+    m_corners.resize(2 * static_cast<size_t>(n));
+    double pLo = DBL_MAX, pHi = -DBL_MAX, qLo = DBL_MAX, qHi = -DBL_MAX;
+    for (int k = 0; k < n; ++k) {
+        const CVector p = directrix.GetPoint(k);
+        const CVector q = p + direction;
+        m_corners[2 * static_cast<size_t>(k)] = p;
+        m_corners[2 * static_cast<size_t>(k) + 1] = q;
+        const double sp = p.x * u.x + p.y * u.y + p.z * u.z;
+        const double sq = q.x * u.x + q.y * u.y + q.z * u.z;
+        pLo = std::min(pLo, sp);
+        pHi = std::max(pHi, sp);
+        qLo = std::min(qLo, sq);
+        qHi = std::max(qHi, sq);
+    }
+    // Two corners the tessellation merges lie within twice the tolerance in
+    // every axis, so within 0.00004 sqrt(3) along u; rows further apart than
+    // kSafeGap along u, and profile points further apart than kSafeGap
+    // (rigid moves keep that up to rounding), leave every corner its own.
+    if (!(qLo - pHi > kSafeGap || pLo - qHi > kSafeGap))
+        return 0;
+
+    m_cornerBox.MakeEmpty();
+    for (const CVector& c : m_corners)
+        m_cornerBox.Extend(c);
+    m_box.MakeEmpty();
+    CVector size;
+    if (m_cornerBox.valid && !m_cornerBox.GetSize(size).IsZero()) {
+        m_box.valid = 1;
+        m_box.Extend(m_cornerBox.min);
+        m_box.Extend(m_cornerBox.max);
+    }
+    m_active = 1;
+    return 1;
+}
+
+int CSweptEdge::Section(const CGeoPlane* plane, CGeoPolySeg* out) {
+    if (!m_active || plane == nullptr)
+        return 1;
+    if (plane->MissesBox(m_cornerBox))
+        return 1;
+    const size_t n = m_corners.size() / 2;
+    for (size_t j = 0; j + 1 < n; ++j) {
+        // Face j of the tessellation: a_j, a_j+1, b_j+1, b_j.
+        m_facet.count = 4;
+        m_facet.vertex[0] = m_corners[2 * j];
+        m_facet.vertex[1] = m_corners[2 * j + 2];
+        m_facet.vertex[2] = m_corners[2 * j + 3];
+        m_facet.vertex[3] = m_corners[2 * j + 1];
+        m_facet.UpdateBox();
+        if (!m_facet.Section(plane, out, 0))
+            return 0;
+    }
+    return 1;
+}
+
+void CSweptEdge::CopyFrom(const CSweptEdge& src) {
+    m_active = src.m_active;
+    m_corners = src.m_corners;
+    m_cornerBox = src.m_cornerBox;
+    m_box = src.m_box;
+}

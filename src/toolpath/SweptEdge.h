@@ -1,0 +1,63 @@
+#pragma once
+// CSweptEdge: the edge primitive of a cutter, the solid its profile sweeps
+// along one mesh edge, kept as the two rows of corner points (the profile
+// at the edge's higher end and the same points moved by the edge vector)
+// instead of a merged polygon mesh. Its sections are those of the mesh the
+// sweep tessellates into (CGeoCylSurf with mode 1): the same quadrilaterals
+// in the same order cut by the same facet code, so they agree bit for bit.
+//
+// That holds while no two corners merge within the tolerance, as the mesh
+// would merge them; Build checks it and refuses otherwise, and the cutter
+// then tessellates the sweep as before.
+
+#include <vector>
+
+#include "geometry/Box.h"
+#include "geometry/GeoFacet.h"
+#include "geometry/Vector.h"
+
+class CGeoPlane;
+class CGeoPolySeg;
+class CGeoPolyline;
+
+class CSweptEdge {
+public:
+    // How far apart (in mm) corners must stay for Build to vouch that the
+    // merging of the tessellation leaves them alone: far beyond the
+    // tolerance in any axis, and far below any profile step.
+    static constexpr double kSafeGap = 1e-3;
+
+    // The smallest distance between any two points of profile (the
+    // profile's points in any rigid placement stay that far apart).
+    static double SmallestGap(const CGeoPolyline& profile);
+
+    // Takes the placed profile (the directrix) and the edge vector. axis is
+    // a direction along which the profile row and the moved row lie apart:
+    // 1 when they do by more than kSafeGap and profileGap is above kSafeGap
+    // (the primitive is then held here); 0 when corners could merge.
+    int Build(const CGeoPolyline& directrix, const CVector& direction, const CVector& axis,
+              double profileGap);
+    // Forgets the primitive (Build not vouched, or a new one tessellated).
+    void Reset() { m_active = 0; }
+    int IsActive() const { return m_active; }
+
+    // The sweep's box as the tessellated surface gives it: the corners' box,
+    // invalid when its size is zero within the tolerance.
+    const TBox<double>& GetBox() const { return m_box; }
+
+    // Appends the pieces in which plane cuts the sweep (see CGeoFacet::Section,
+    // mode 0), quadrilateral by quadrilateral; 0 when an append fails.
+    int Section(const CGeoPlane* plane, CGeoPolySeg* out);
+
+    // Copies the primitive held by src.
+    void CopyFrom(const CSweptEdge& src);
+
+private:
+    int m_active = 0;
+    // P0, Q0, P1, Q1, ...: the order of the tessellation's vertices.
+    std::vector<CVector> m_corners;
+    // Box of all corners (what the mesh rejects planes with).
+    TBox<double> m_cornerBox;
+    TBox<double> m_box;
+    CGeoFacet m_facet;
+};
