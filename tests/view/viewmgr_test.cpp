@@ -165,13 +165,12 @@ TEST(ViewMgr, UndrawableFacesAndOtherEntitiesAddNothing) {
     CGeometry g;
     auto mesh = MakeGridMesh(1, 1, 1.0, false);
     mesh->faces.AddEmpty();                              // a face of no vertices
-    mesh->faces.Add(new CGeoIndexFace(2, 0, 1, 0, 0));   // a segment
-    mesh->faces.Add(new CGeoIndexFace(3, 0, 1, 99, 0));  // outside the vertices
-    mesh->faces.Add(nullptr);                            // an empty slot
+    mesh->faces.Append(CGeoIndexFace(2, 0, 1, 0, 0));   // a segment
+    mesh->faces.Append(CGeoIndexFace(3, 0, 1, 99, 0));  // outside the vertices
     g.Add(mesh.release());
     auto shortOnly = std::make_unique<CGeoPolyMesh>();
     shortOnly->vertices.Add(CVector(0, 0, 0));
-    shortOnly->faces.Add(new CGeoIndexFace(1, 0, 0, 0, 0));
+    shortOnly->faces.Append(CGeoIndexFace(1, 0, 0, 0, 0));
     g.Add(shortOnly.release());
     g.Add(new CGeoPoint());
     g.Add(new CGeoLine(CVector(0, 0, 0), CVector(1, 0, 0)));
