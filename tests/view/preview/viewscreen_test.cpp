@@ -268,9 +268,14 @@ TEST_F(PreviewMouse, ShiftDragRotatesByHalfTheMove) {
     EXPECT_FLOAT_EQ(rotation(), 28.0f);
     s.MouseMove(POINT{98, 100}, MK_SHIFT | MK_LBUTTON);  // dx -7 turns by +3
     EXPECT_FLOAT_EQ(rotation(), 31.0f);
-    s.LButtonUp(POINT{98, 100}, MK_SHIFT);
-    s.MouseMove(POINT{140, 100}, MK_SHIFT);  // no button: nothing
-    EXPECT_FLOAT_EQ(rotation(), 31.0f);
+    RasterSurface before, after;
+    ASSERT_EQ(s.PaintScreen(before), 1);
+    s.MouseMove(POINT{140, 100}, MK_SHIFT | MK_LBUTTON);
+    ASSERT_EQ(s.PaintScreen(after), 1);
+    EXPECT_FALSE(std::equal(before.GetBits(), before.GetBits() + 300 * 200, after.GetBits()));
+    s.LButtonUp(POINT{140, 100}, MK_SHIFT);
+    s.MouseMove(POINT{200, 100}, MK_SHIFT);  // no button: nothing
+    EXPECT_FLOAT_EQ(rotation(), 10.0f);
 }
 
 TEST_F(PreviewMouse, ZoomWindowClicksAndRectangles) {
