@@ -70,6 +70,23 @@ int WidenToAspect(float& l, float& r, float& t, float& b, float aspect) {
     return 0;
 }
 
+// The box of map(p) over every vertex as drawn; 0 when there is none.
+template <class Buffer, class Map>
+int BoxOf(const Buffer& buffer, Map map, tagTVECTOR<float>& min, tagTVECTOR<float>& max) {
+    int any = 0;
+    buffer.ForEachVertex([&](const tagTVECTOR<float>& p) {
+        const tagTVECTOR<float> e = map(p);
+        if (!any) {
+            min = max = e;
+            any = 1;
+            return;
+        }
+        min = tagTVECTOR<float>(std::min(min.x, e.x), std::min(min.y, e.y), std::min(min.z, e.z));
+        max = tagTVECTOR<float>(std::max(max.x, e.x), std::max(max.y, e.y), std::max(max.z, e.z));
+    });
+    return any;
+}
+
 }  // namespace
 
 // --- CDrawObject ------------------------------------------------------------
@@ -177,16 +194,8 @@ int CDrawObjectBuffer::Add(std::unique_ptr<CDrawObject> object) {
 }
 
 int CDrawObjectBuffer::GetModelExtents(tagTVECTOR<float>& min, tagTVECTOR<float>& max) const {
-    int any = 0;
-    ForEachVertex([&](const tagTVECTOR<float>& p) {
-        if (!any) {
-            min = max = p;
-            any = 1;
-            return;
-        }
-        min = tagTVECTOR<float>(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
-        max = tagTVECTOR<float>(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
-    });
+    const int any = BoxOf(
+        *this, [](const tagTVECTOR<float>& p) { return p; }, min, max);
     if (!any) {
         min = tagTVECTOR<float>(-500.0f, -500.0f, -500.0f);
         max = tagTVECTOR<float>(500.0f, 500.0f, 500.0f);
@@ -211,18 +220,8 @@ int CDrawObjectBuffer::GetScreenExtents(const C3DTransform& camera, POINT& min, 
 
 int CDrawObjectBuffer::GetViewExtents(const C3DTransform& camera, tagTVECTOR<float>& min,
                                       tagTVECTOR<float>& max) const {
-    int any = 0;
-    ForEachVertex([&](const tagTVECTOR<float>& p) {
-        const tagTVECTOR<float> e = ToEye(camera, p);
-        if (!any) {
-            min = max = e;
-            any = 1;
-            return;
-        }
-        min = tagTVECTOR<float>(std::min(min.x, e.x), std::min(min.y, e.y), std::min(min.z, e.z));
-        max = tagTVECTOR<float>(std::max(max.x, e.x), std::max(max.y, e.y), std::max(max.z, e.z));
-    });
-    return any;
+    return BoxOf(
+        *this, [&](const tagTVECTOR<float>& p) { return ToEye(camera, p); }, min, max);
 }
 
 int CDrawObjectBuffer::GetGeometryBox(CVector& min, CVector& max) const {
