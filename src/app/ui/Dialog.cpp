@@ -296,7 +296,7 @@ int CDialog::OnCommand(int id, int code) {
 
 void CDialog::OnPaint(int) {}
 
-void CDialog::OnMouse(MouseAction, int, int, int) {}
+void CDialog::OnMouse(MouseAction, int, int, int, unsigned) {}
 
 void CDialog::OnDestroy() {}
 

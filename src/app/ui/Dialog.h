@@ -19,7 +19,9 @@ class CDataExchange;
 class CEdit;
 class IControlHost;
 
-enum class MouseAction { LButtonDown, LButtonUp, LButtonDblClk, MouseMove, RButtonDown };
+enum class MouseAction { LButtonDown, LButtonUp, LButtonDblClk, MouseMove, RButtonDown, RButtonUp };
+// Buttons and modifier keys held during a mouse event.
+enum : unsigned { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08 };
 
 class CDialog : public CWnd {
 public:
@@ -82,7 +84,10 @@ public:
     virtual void HandleDialogKey(int key);
     virtual void HandleClose();
     void HandlePaint(int id) { OnPaint(id); }
-    void HandleMouse(MouseAction action, int id, int x, int y) { OnMouse(action, id, x, y); }
+    // x, y in the dialog's client pixels; flags the MK_* bits.
+    void HandleMouse(MouseAction action, int id, int x, int y, unsigned flags = 0) {
+        OnMouse(action, id, x, y, flags);
+    }
     void HandleDestroy();
 
     // Edit controls subclassed by logic objects (CEdit::SubclassDlgItem).
@@ -99,7 +104,7 @@ protected:
     virtual int PreTranslateMessage(const MSG& msg);
     virtual int OnCommand(int id, int code);  // 1 when handled
     virtual void OnPaint(int id);
-    virtual void OnMouse(MouseAction action, int id, int x, int y);
+    virtual void OnMouse(MouseAction action, int id, int x, int y, unsigned flags);
     virtual void OnDestroy();
     // Default button (Enter).
     virtual int GetDefaultButton() const { return IDOK; }

@@ -1,5 +1,7 @@
 #include "app/ui/HeadlessHost.h"
 
+#include "platform/ProgressMath.h"
+
 #include "app/ui/Dialog.h"
 #include "app/ui/UiDefs.h"
 
@@ -417,6 +419,51 @@ int CHeadlessHost::GetBar(int id, int* lower, int* upper, int* position) const {
 void CHeadlessHost::Invalidate(int id) {
     if (State* state = Find(id))
         ++state->invalidated;
+}
+
+int CHeadlessHost::GetControlRect(int id, int* left, int* top, int* right, int* bottom) const {
+    const CDialogControl* c = m_template.FindControl(id);
+    if (!c)
+        return 0;
+    *left = MulDiv(c->x, 6, 4);
+    *top = MulDiv(c->y, 13, 8);
+    *right = MulDiv(c->x + c->cx, 6, 4);
+    *bottom = MulDiv(c->y + c->cy, 13, 8);
+    return 1;
+}
+
+void CHeadlessHost::SetControlImage(int id, int width, int height, const uint32_t* pixels) {
+    State* state = Find(id);
+    if (!state)
+        return;
+    if (!pixels || width <= 0 || height <= 0) {
+        state->image.clear();
+        state->imageWidth = state->imageHeight = 0;
+        return;
+    }
+    state->image.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
+    state->imageWidth = width;
+    state->imageHeight = height;
+}
+
+void CHeadlessHost::SetControlCursor(int id, unsigned resourceId) {
+    if (State* state = Find(id))
+        state->cursor = resourceId;
+}
+
+const std::vector<uint32_t>& CHeadlessHost::GetControlImage(int id, int* width, int* height) const {
+    static const std::vector<uint32_t> none;
+    const State* state = Find(id);
+    if (width)
+        *width = state ? state->imageWidth : 0;
+    if (height)
+        *height = state ? state->imageHeight : 0;
+    return state ? state->image : none;
+}
+
+unsigned CHeadlessHost::GetControlCursor(int id) const {
+    const State* state = Find(id);
+    return state ? state->cursor : 0;
 }
 
 int CHeadlessHost::GetInvalidateCount(int id) const {

@@ -77,6 +77,16 @@ public:
     unsigned GetPicture(int id) const override;
     void SetBar(int id, int lower, int upper, int position) override;
     void Invalidate(int id) override;
+    // Dialog units become pixels as with the standard dialog font at 96
+    // pixels per inch: 6 by 13 pixels per 4 by 8 units.
+    int GetControlRect(int id, int* left, int* top, int* right, int* bottom) const override;
+    void SetControlImage(int id, int width, int height, const uint32_t* pixels) override;
+    void SetControlCursor(int id, unsigned resourceId) override;
+    int GetPixelsPerInch() const override { return 96; }
+
+    // The image last handed for a control (empty when none) and its size.
+    const std::vector<uint32_t>& GetControlImage(int id, int* width, int* height) const;
+    unsigned GetControlCursor(int id) const;
 
     // Progress bar as last set (lower, upper, position); 0 without a bar.
     int GetBar(int id, int* lower, int* upper, int* position) const;
@@ -102,6 +112,9 @@ private:
         int barLower = 0, barUpper = 100, barPos = 0;
         int invalidated = 0;
         int group = 0;  // radio group number
+        std::vector<uint32_t> image;
+        int imageWidth = 0, imageHeight = 0;
+        unsigned cursor = 0;
     };
     State* Find(int id);
     const State* Find(int id) const;

@@ -64,4 +64,15 @@ public:
 
     // Repaint a control (previews) or the whole window (id 0).
     virtual void Invalidate(int id) = 0;
+
+    // Previews drawn by the dialog's logic. A control's rectangle in the
+    // dialog's client pixels (right and bottom excluded); 0 without it.
+    virtual int GetControlRect(int id, int* left, int* top, int* right, int* bottom) const = 0;
+    // A finished image for a control: width x height xRGB words, rows top
+    // down, copied; the host shows it when the control paints.
+    virtual void SetControlImage(int id, int width, int height, const uint32_t* pixels) = 0;
+    // The cursor over a control by resource number (0: the standard arrow).
+    virtual void SetControlCursor(int id, unsigned resourceId) = 0;
+    // Pixels per logical inch of the screen the dialog is on.
+    virtual int GetPixelsPerInch() const = 0;
 };

@@ -7,6 +7,7 @@
 #include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/gauge.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
@@ -26,6 +27,24 @@ constexpr int kGaugeScale = 1000;
 std::function<wxBitmap(unsigned)>& PictureLoader() {
     static std::function<wxBitmap(unsigned)> loader;
     return loader;
+}
+
+std::function<wxCursor(unsigned)>& CursorLoader() {
+    static std::function<wxCursor(unsigned)> loader;
+    return loader;
+}
+
+unsigned MouseFlags(const wxMouseEvent& event) {
+    unsigned flags = 0;
+    if (event.LeftIsDown())
+        flags |= MK_LBUTTON;
+    if (event.RightIsDown())
+        flags |= MK_RBUTTON;
+    if (event.ShiftDown())
+        flags |= MK_SHIFT;
+    if (event.ControlDown())
+        flags |= MK_CONTROL;
+    return flags;
 }
 
 wxString ToWx(const std::string& text) {
@@ -57,6 +76,10 @@ int KeyOf(const wxKeyEvent& event) {
 
 void SetWxPictureLoader(std::function<wxBitmap(unsigned)> loader) {
     PictureLoader() = std::move(loader);
+}
+
+void SetWxCursorLoader(std::function<wxCursor(unsigned)> loader) {
+    CursorLoader() = std::move(loader);
 }
 
 CWxControlHost::CWxControlHost(const CDialogTemplate& dialogTemplate, CDialog* dialog, wxWindow* container,
@@ -192,7 +215,8 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
         if (m_dialog->HandlePreTranslate(msg))
             return;
         if (live() && (kind == ControlKind::Frame || kind == ControlKind::Picture)) {
-            m_dialog->HandleMouse(MouseAction::LButtonDown, id, event.GetX(), event.GetY());
+            const wxPoint at = ToClient(id, event.GetPosition());
+            m_dialog->HandleMouse(MouseAction::LButtonDown, id, at.x, at.y, MouseFlags(event));
         }
         event.Skip();
     });
@@ -234,18 +258,27 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
             });
             break;
         case ControlKind::Frame: {
+            // The dialog paints its preview into an image first; the
+            // control then shows the image it was handed.
             window->Bind(wxEVT_PAINT, [this, live, id, window](wxPaintEvent&) {
                 wxPaintDC dc(window);
-                if (live())
-                    m_dialog->HandlePaint(id);
+                if (!live())
+                    return;
+                m_dialog->HandlePaint(id);
+                const Entry* entry = live() ? Find(id) : nullptr;
+                if (entry && entry->image.IsOk())
+                    dc.DrawBitmap(entry->image, 0, 0);
             });
             auto mouse = [this, live, id](MouseAction action) {
                 return [this, live, id, action](wxMouseEvent& event) {
                     event.Skip();
-                    if (live())
-                        m_dialog->HandleMouse(action, id, event.GetX(), event.GetY());
+                    if (!live())
+                        return;
+                    const wxPoint at = ToClient(id, event.GetPosition());
+                    m_dialog->HandleMouse(action, id, at.x, at.y, MouseFlags(event));
                 };
             };
+            window->Bind(wxEVT_RIGHT_UP, mouse(MouseAction::RButtonUp));
             window->Bind(wxEVT_LEFT_UP, mouse(MouseAction::LButtonUp));
             window->Bind(wxEVT_LEFT_DCLICK, mouse(MouseAction::LButtonDblClk));
             window->Bind(wxEVT_MOTION, mouse(MouseAction::MouseMove));
@@ -582,6 +615,62 @@ void CWxControlHost::SetBar(int id, int lower, int upper, int position) {
         value = static_cast<int>(done * kGaugeScale / span);
     }
     gauge->SetValue(value);
+}
+
+wxPoint CWxControlHost::ToClient(int id, const wxPoint& p) const {
+    const wxWindow* window = Control(id);
+    return window ? p + window->GetPosition() : p;
+}
+
+int CWxControlHost::GetControlRect(int id, int* left, int* top, int* right, int* bottom) const {
+    const wxWindow* window = Control(id);
+    if (!window)
+        return 0;
+    const wxPoint pos = window->GetPosition();
+    const wxSize size = window->GetSize();
+    *left = pos.x;
+    *top = pos.y;
+    *right = pos.x + size.x;
+    *bottom = pos.y + size.y;
+    return 1;
+}
+
+void CWxControlHost::SetControlImage(int id, int width, int height, const uint32_t* pixels) {
+    Entry* entry = Find(id);
+    if (!entry)
+        return;
+    if (!pixels || width <= 0 || height <= 0) {
+        entry->image = wxBitmap();
+        return;
+    }
+    wxImage image(width, height, false);
+    unsigned char* rgb = image.GetData();
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+    for (size_t i = 0; i < n; ++i) {
+        rgb[3 * i] = static_cast<unsigned char>((pixels[i] >> 16) & 0xFF);
+        rgb[3 * i + 1] = static_cast<unsigned char>((pixels[i] >> 8) & 0xFF);
+        rgb[3 * i + 2] = static_cast<unsigned char>(pixels[i] & 0xFF);
+    }
+    entry->image = wxBitmap(image);
+}
+
+void CWxControlHost::SetControlCursor(int id, unsigned resourceId) {
+    Entry* entry = Find(id);
+    if (!entry || !entry->window || entry->cursor == resourceId)
+        return;
+    entry->cursor = resourceId;
+    wxCursor cursor = resourceId && CursorLoader() ? CursorLoader()(resourceId) : wxNullCursor;
+    entry->window->SetCursor(cursor.IsOk() ? cursor : wxCursor(wxCURSOR_ARROW));
+}
+
+int CWxControlHost::GetPixelsPerInch() const {
+    const int ppi = m_container ? m_container->FromDIP(96) : 96;
+    return ppi > 0 ? ppi : 96;
+}
+
+unsigned CWxControlHost::GetControlCursor(int id) const {
+    const Entry* entry = Find(id);
+    return entry ? entry->cursor : 0;
 }
 
 void CWxControlHost::Invalidate(int id) {

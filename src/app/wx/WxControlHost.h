@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/cursor.h>
 #include <wx/dialog.h>
 
 #include "app/ui/DialogTemplate.h"
@@ -78,6 +79,11 @@ public:
     unsigned GetPicture(int id) const override;
     void SetBar(int id, int lower, int upper, int position) override;
     void Invalidate(int id) override;
+    int GetControlRect(int id, int* left, int* top, int* right, int* bottom) const override;
+    void SetControlImage(int id, int width, int height, const uint32_t* pixels) override;
+    void SetControlCursor(int id, unsigned resourceId) override;
+    int GetPixelsPerInch() const override;
+    unsigned GetControlCursor(int id) const;  // as last set, 0 for the arrow
 
     // Routes a key pressed in this host's window (pre-translation first);
     // answers 1 when the logic took it.
@@ -90,6 +96,8 @@ private:
         std::vector<std::intptr_t> itemData;
         unsigned picture = 0;
         int readOnly = 0;
+        wxBitmap image;  // a preview's finished image
+        unsigned cursor = 0;
     };
     Entry* Find(int id);
     const Entry* Find(int id) const;
@@ -98,6 +106,8 @@ private:
     // Runs now, or after the current focus event when inside one: wxGTK
     // must not move the focus or the selection from a focus handler.
     void Later(std::function<void()> action);
+    // A point in a control's pixels in the dialog's client pixels.
+    wxPoint ToClient(int id, const wxPoint& p) const;
 
     CDialogTemplate m_template;
     CDialog* m_dialog;
@@ -111,3 +121,5 @@ private:
 
 // Turns a resource number into a picture; the program installs one.
 void SetWxPictureLoader(std::function<wxBitmap(unsigned)> loader);
+// Turns a resource number into a cursor (previews' mouse modes).
+void SetWxCursorLoader(std::function<wxCursor(unsigned)> loader);

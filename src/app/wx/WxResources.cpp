@@ -59,4 +59,5 @@ wxCursor LoadResourceCursor(unsigned id) {
 
 void InstallWxResourcePictures() {
     SetWxPictureLoader([](unsigned id) { return LoadResourceBitmap(id); });
+    SetWxCursorLoader([](unsigned id) { return LoadResourceCursor(id); });
 }
