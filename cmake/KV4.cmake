@@ -51,8 +51,14 @@ function(kv4_tests name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kv4_testsupport GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE KV4_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  # Windowed tests share one virtual display: a window of one test could
+  # cover another's screen grab, so they run one at a time.
+  set(lock "")
+  if(ARG_GUI)
+    set(lock RESOURCE_LOCK display)
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${labels}"
+    PROPERTIES LABELS "${labels}" ${lock}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
