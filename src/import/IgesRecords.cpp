@@ -73,6 +73,29 @@ int ReadPoint(CIges& reader, int de, CVector& p) {
 
 }  // namespace
 
+namespace {
+
+bool IsIgesSurfaceType(int type) {
+    switch (type) {
+        case 108:
+        case 114:
+        case 118:
+        case 120:
+        case 122:
+        case 128:
+        case 140:
+        case 143:
+        case 144:
+        case 308:
+        case 408:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<CIgesEntity> NewIgesRecord(int type) {
     switch (type) {
         case 100:
@@ -99,41 +122,15 @@ std::unique_ptr<CIgesEntity> NewIgesRecord(int type) {
             return std::make_unique<CIgesBoundCurve>();
         case 142:
             return std::make_unique<CIgesCurveOnPSurf>();
-        case 108:
-        case 114:
-        case 118:
-        case 120:
-        case 122:
-        case 128:
-        case 140:
-        case 143:
-        case 144:
-        case 308:
-        case 408:
-            return std::make_unique<CIgesEntity>(type);
         default:
-            return nullptr;
+            // Surface records are read as plain records until their
+            // conversion is built.
+            return IsIgesSurfaceType(type) ? std::make_unique<CIgesEntity>(type) : nullptr;
     }
 }
 
 bool IsIgesTopLevelType(int type) {
-    switch (type) {
-        case 104:
-        case 108:
-        case 114:
-        case 118:
-        case 120:
-        case 122:
-        case 128:
-        case 140:
-        case 143:
-        case 144:
-        case 308:
-        case 408:
-            return true;
-        default:
-            return false;
-    }
+    return type == 104 || IsIgesSurfaceType(type);
 }
 
 // ---------------------------------------------------------------- 100
