@@ -737,8 +737,13 @@ int CWxControlHost::GetControlRect(int id, int* left, int* top, int* right, int*
     const wxWindow* window = Control(id);
     if (!window)
         return 0;
-    const wxPoint pos = ToClient(id, wxPoint(0, 0));
-    const wxSize size = window->GetSize();
+    wxPoint pos = ToClient(id, wxPoint(0, 0));
+    wxSize size = window->GetSize();
+    if (dynamic_cast<const CPictureHolder*>(window)) {
+        // The picture, not the margin its panel keeps around it.
+        pos += wxPoint(CPictureHolder::kMargin, CPictureHolder::kMargin);
+        size -= wxSize(2 * CPictureHolder::kMargin, 2 * CPictureHolder::kMargin);
+    }
     *left = pos.x;
     *top = pos.y;
     *right = pos.x + size.x;

@@ -33,17 +33,19 @@ CDialogTemplate SizePage() {
         {IDC_MODEL_CURVE_CHANGE, ControlKind::Button, 0, "&Change...", 15, 98, 60, 14, 0},
         {IDC_STATIC, ControlKind::GroupBox, 0, "Orientation", 7, 121, 236, 104, 0},
         {IDC_MODEL_PREVIEW, ControlKind::Frame, 0, "", 15, 133, 100, 84, 0},
-        {IDC_STATIC, ControlKind::Static, 0, "Selected Top Surface", 125, 133, 110, 8, 0},
-        {IDC_MODEL_TOP_1, ControlKind::Radio, 0, "", 168, 144, 10, 10, CS_GROUP},
-        {IDC_MODEL_TOP_1 + 1, ControlKind::Radio, 0, "", 168, 188, 10, 10, 0},
-        {IDC_MODEL_TOP_1 + 2, ControlKind::Radio, 0, "", 152, 188, 10, 10, 0},
-        {IDC_MODEL_TOP_1 + 3, ControlKind::Radio, 0, "", 190, 144, 10, 10, 0},
-        {IDC_MODEL_TOP_1 + 4, ControlKind::Radio, 0, "", 130, 166, 10, 10, 0},
-        {IDC_MODEL_TOP_1 + 5, ControlKind::Radio, 0, "", 208, 166, 10, 10, 0},
-        {IDC_MODEL_ORIENT_PICTURE, ControlKind::Picture, 0, "", 143, 155, 50, 40, 0},
-        {IDC_STATIC, ControlKind::Static, 0, "Rotate", 125, 204, 24, 8, 0},
-        {IDC_MODEL_ROTATE_Z, ControlKind::ComboBox, 0, "", 151, 202, 32, 60, 0},
-        {IDC_STATIC, ControlKind::Static, 0, "degrees around Z axis", 186, 200, 55, 18, 0},
+        {IDC_STATIC, ControlKind::Static, 0, "Selected Top Surface", 125, 124, 110, 8, 0},
+        // The six faces around their picture: top and back above it, left
+        // and right beside it, front and bottom below it.
+        {IDC_MODEL_TOP_1, ControlKind::Radio, 0, "", 166, 135, 10, 10, CS_GROUP},
+        {IDC_MODEL_TOP_1 + 1, ControlKind::Radio, 0, "", 166, 187, 10, 10, 0},
+        {IDC_MODEL_TOP_1 + 2, ControlKind::Radio, 0, "", 150, 187, 10, 10, 0},
+        {IDC_MODEL_TOP_1 + 3, ControlKind::Radio, 0, "", 182, 135, 10, 10, 0},
+        {IDC_MODEL_TOP_1 + 4, ControlKind::Radio, 0, "", 134, 161, 10, 10, 0},
+        {IDC_MODEL_TOP_1 + 5, ControlKind::Radio, 0, "", 204, 161, 10, 10, 0},
+        {IDC_MODEL_ORIENT_PICTURE, ControlKind::Picture, 0, "", 147, 146, 52, 40, 0},
+        {IDC_STATIC, ControlKind::Static, 0, "Rotate", 125, 206, 24, 8, 0},
+        {IDC_MODEL_ROTATE_Z, ControlKind::ComboBox, 0, "", 151, 204, 32, 13, 0},
+        {IDC_STATIC, ControlKind::Static, 0, "degrees around Z axis", 186, 202, 55, 18, 0},
     };
     return t;
 }
@@ -77,7 +79,7 @@ CDialogTemplate WorkCoordPage() {
     t.style = DS_CHILD;
     t.controls = {
         {IDC_STATIC, ControlKind::Static, 0, "&Workpiece coordinate system:", 7, 9, 110, 8, 0},
-        {IDC_MODEL_WORKCOORD, ControlKind::ComboBox, 0, "", 120, 7, 50, 80, 0},
+        {IDC_MODEL_WORKCOORD, ControlKind::ComboBox, 0, "", 120, 7, 50, 13, 0},
     };
     return t;
 }
