@@ -6,6 +6,7 @@
 #include "app/ui/DataExchange.h"
 #include "app/ui/IControlHost.h"
 #include "app/ui/PreviewFrame.h"
+#include "app/ui/UiStrings.h"
 #include "dialogs/setup/ModelSheet.h"
 #include "dialogs/setup/SetupDialogIds.h"
 #include "platform/StringTable.h"

@@ -61,12 +61,5 @@ enum : unsigned {
     IDC_MODEL_MARKER_CURSOR = 389,
 };
 
-// Texts of the model sheet.
-enum : unsigned {
-    IDS_UNIT_MM = 145,
-    IDS_UNIT_INCH = 146,
-    IDS_UNIT_PERCENT = 147,
-};
-
 // The templates of the model sheet's pages (registered once; the sheet does).
 void RegisterModelDialogTemplates();
