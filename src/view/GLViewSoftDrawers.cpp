@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <new>
 
 #include "geometry/Tolerance.h"
@@ -324,7 +326,7 @@ struct WalkEntry {
 // line, so that joining the row walk, which takes polygons in a scattered
 // order, reads one line instead of chasing the ring's pointers.
 struct alignas(64) RingCopy {
-    int n = 0;  // ring edges; -1: too many corners, read the polygon's ring
+    int n;  // ring edges; -1: too many corners, read the polygon's ring
     float xyz[3 * (GLVIEW_MAX_POLYGON_VERTICES + 1)];
 
     void From(const CGLViewIndex* poly, int viewType) {
@@ -370,6 +372,43 @@ struct ActiveLine {
                     [r, viewType](int k) { return r->GetAt(k)->GetNdc(viewType); });
     }
 };
+
+// The walk entries by box top, highest first, equal tops in list order: a
+// stable radix sort on the top's bits, turned so that unsigned order is
+// descending float order (the tops are finite; -0 counts as 0). Asks for an
+// abort every kAbortStride entries; 0 when called off.
+template <class Aborted>
+int SortByTopDescending(std::vector<WalkEntry>& walk, int stride, Aborted aborted) {
+    const size_t n = walk.size();
+    std::vector<uint32_t> keys(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float top = walk[i].top == 0.0f ? 0.0f : walk[i].top;
+        uint32_t bits;
+        std::memcpy(&bits, &top, sizeof bits);
+        // Ascending unsigned order of ascending floats, then turned over.
+        bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+        keys[i] = ~bits;
+    }
+    std::vector<WalkEntry> other(n);
+    std::vector<uint32_t> otherKeys(n);
+    for (int shift = 0; shift < 32; shift += 8) {
+        size_t count[257] = {};
+        for (size_t i = 0; i < n; ++i)
+            ++count[((keys[i] >> shift) & 0xFFu) + 1];
+        for (int b = 0; b < 256; ++b)
+            count[b + 1] += count[b];
+        for (size_t i = 0; i < n; ++i) {
+            if ((i & static_cast<size_t>(stride - 1)) == 0 && aborted())
+                return 0;
+            const size_t to = count[(keys[i] >> shift) & 0xFFu]++;
+            other[to] = walk[i];
+            otherKeys[to] = keys[i];
+        }
+        walk.swap(other);
+        keys.swap(otherKeys);
+    }
+    return 1;
+}
 
 }  // namespace
 
@@ -419,12 +458,18 @@ int CGLViewSoftRenderPolygonsDrawer::Render(Raster2D& dc, CGLViewVertexBufferPtr
     // project to a finite point is left out.
     std::vector<WalkEntry> walk;
     walk.reserve(polygons.size());
-    std::vector<RingCopy> rings(polygons.size());
+    // Left uninitialised until each is copied: the pane writes every one.
+    std::unique_ptr<RingCopy[]> rings(new RingCopy[polygons.size()]);
     for (size_t i = 0; i < polygons.size(); ++i) {
         if ((i & (kAbortStride - 1)) == 0 && IsAborted())
             return 0;
         CGLViewIndex* poly = polygons[i];
-        poly->PrepareScan(viewType);
+        if (m_request.normalsReady) {
+            poly->ComputeNdcBounds(viewType);
+            poly->BuildScanRing(viewType);
+        } else {
+            poly->PrepareScan(viewType);
+        }
         rings[i].From(poly, viewType);
         const tagTVECTOR<float>& lo = *poly->GetNdcMin();
         const tagTVECTOR<float>& hi = *poly->GetNdcMax();
@@ -435,20 +480,9 @@ int CGLViewSoftRenderPolygonsDrawer::Render(Raster2D& dc, CGLViewVertexBufferPtr
         return 1;
     // Highest box top first. The exact order (not one within the
     // tolerance) lets the row walk stop at the first polygon below the row;
-    // equal tops keep the list's order. The comparison asks for an abort
-    // every kAbortStride calls and leaves the sort by throwing; the
-    // half-sorted list is dropped with the pane.
-    struct SortAborted {};
-    try {
-        unsigned calls = 0;
-        std::sort(walk.begin(), walk.end(), [this, &calls](const WalkEntry& a, const WalkEntry& b) {
-            if ((++calls & (kAbortStride - 1)) == 0 && IsAborted())
-                throw SortAborted();
-            return a.top > b.top || (a.top == b.top && a.place < b.place);
-        });
-    } catch (const SortAborted&) {
+    // equal tops keep the list's order.
+    if (!SortByTopDescending(walk, kAbortStride, [this] { return IsAborted(); }))
         return 0;
-    }
     if (IsAborted())
         return 0;
     // 3. Shades and alphas.
