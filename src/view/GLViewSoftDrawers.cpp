@@ -181,6 +181,45 @@ int CGLViewSoftPolylinesDrawer::DrawBuffer(Raster2D& dc, IGLViewVertexBuffer* bu
 
 // ---------------------------------------------------------------- wire frames
 
+namespace {
+
+// Whether the polygon's normal in normalized device coordinates points
+// towards the viewer (z > 0). For a triangle whose edges and angles are
+// well clear of the tolerance, the normal's direction is that of the cross
+// product of two edges, so the sign of its z decides without the unit
+// vectors; a triangle near the tolerance, nearly edge-on, or any other
+// polygon takes the full normal. This test runs for every sampled polygon
+// of an interactive redraw.
+bool FacesViewer(const CGLViewIndex* prim, int viewType) {
+    if (prim->GetCount() == 3) {
+        auto* a = prim->GetAt(0)->GetNdc(viewType);
+        auto* b = prim->GetAt(1)->GetNdc(viewType);
+        auto* c = prim->GetAt(2)->GetNdc(viewType);
+        const double e1[3] = {double(b->x) - a->x, double(b->y) - a->y, double(b->z) - a->z};
+        const double e2[3] = {double(c->x) - a->x, double(c->y) - a->y, double(c->z) - a->z};
+        const double e3[3] = {double(c->x) - b->x, double(c->y) - b->y, double(c->z) - b->z};
+        const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                             e1[0] * e2[1] - e1[1] * e2[0]};
+        const double l1 = e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2];
+        const double l2 = e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2];
+        const double l3 = e3[0] * e3[0] + e3[1] * e3[1] + e3[2] * e3[2];
+        const double nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+        // Clear of the tolerance by a wide margin: every edge (a unit edge
+        // is not made of one within the tolerance), the sine of every angle
+        // (|n| = |ei| |ej| sin; a cross product within the tolerance is left
+        // out of the normal) and the normal's z.
+        const double edge = 10.0 * GEO_TOLERANCE, sine = 100.0 * GEO_TOLERANCE;
+        const double e2min = edge * edge, s2 = sine * sine;
+        if (std::isfinite(nn) && l1 > e2min && l2 > e2min && l3 > e2min && nn > s2 * l1 * l2 &&
+            nn > s2 * l1 * l3 && nn > s2 * l2 * l3 && n[2] * n[2] > s2 * nn)
+            return n[2] > 0.0;
+    }
+    tagTVECTOR<float> normal;
+    return prim->ComputeNdcNormal(normal, viewType) && normal.z > 0.0f;
+}
+
+}  // namespace
+
 int CGLViewSoftWirePolygonsDrawer::DrawBuffer(Raster2D& dc, IGLViewVertexBuffer* buffer,
                                               const tagGLVIEW_SOFT_PANE& pane, COLORREF background) {
     SelectLinePen(dc, buffer, BufferColor(buffer, background));
@@ -202,11 +241,8 @@ int CGLViewSoftWirePolygonsDrawer::DrawBuffer(Raster2D& dc, IGLViewVertexBuffer*
         m_points.clear();
         for (int i = 0; i < count; ++i)
             m_points.push_back(PixelOf(prim->GetAt(i), buffer, pane));
-        if (m_hideLines || IsInteractive()) {
-            tagTVECTOR<float> normal;
-            if (!prim->ComputeNdcNormal(normal, pane.viewType) || !(normal.z > 0.0f))
-                continue;
-        }
+        if ((m_hideLines || IsInteractive()) && !FacesViewer(prim, pane.viewType))
+            continue;
         dc.Polygon(m_points.data(), count);
     }
     dc.SelectBrush(oldBrush);

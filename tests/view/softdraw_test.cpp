@@ -477,3 +477,29 @@ TEST(SoftRenderer, ALargeListStopsAtThePollAfterTheAbortInEveryStage) {
             EXPECT_EQ(p.Count(0), kSize * kSize) << k;
     }
 }
+
+TEST(SoftDrawers, HiddenLineTestDrawsExactlyTheCounterClockwiseTriangles) {
+    // In this pane world x and y are the normalized coordinates (y up): a
+    // triangle faces the viewer when its corners turn counter-clockwise.
+    std::mt19937 rng(38);
+    std::uniform_real_distribution<float> u(-0.9f, 0.9f);
+    int front = 0, back = 0;
+    for (int i = 0; i < 300; ++i) {
+        const V3 a(u(rng), u(rng), u(rng) * 0.5f), b(u(rng), u(rng), u(rng) * 0.5f), c(u(rng), u(rng), 0);
+        const double area =
+            (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+        // Clear of the pixel grid's rounding and of degenerate shapes.
+        if (std::fabs(area) < 0.05)
+            continue;
+        Pane p;
+        auto buffer = MakeBuffer(GLVIEW_TYPE_POLYGONS, {{a, b, c}}, kRed);
+        CGLViewVertexBufferPtrArray list;
+        list.Add(buffer.get());
+        ASSERT_EQ(1, Draw<CGLViewSoftHideLinePolygonsDrawer>(p, list));
+        const bool drawn = p.Count(kRed) > 0;
+        EXPECT_EQ(drawn, area > 0) << i;
+        (area > 0 ? front : back)++;
+    }
+    EXPECT_GT(front, 50);
+    EXPECT_GT(back, 50);
+}
