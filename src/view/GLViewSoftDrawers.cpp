@@ -18,16 +18,7 @@ void DrawPointMarker(Raster2D& dc, int x, int y, COLORREF color, int size) {
         return;
     }
     const int half = size / 2, odd = size % 2;
-    tagRASTER_PEN pen;
-    pen.color = color;
-    tagRASTER_BRUSH brush;
-    brush.solid = 1;
-    brush.color = color;
-    const tagRASTER_PEN oldPen = dc.SelectPen(pen);
-    const tagRASTER_BRUSH oldBrush = dc.SelectBrush(brush);
-    dc.Ellipse(x - half, y - half, x + half + odd, y + half + odd);
-    dc.SelectPen(oldPen);
-    dc.SelectBrush(oldBrush);
+    DrawInColor(dc, color, [&] { dc.Ellipse(x - half, y - half, x + half + odd, y + half + odd); });
 }
 
 // ---------------------------------------------------------------- base
