@@ -243,17 +243,30 @@ int CGLViewSoftWirePolygonsDrawer::DrawBuffer(Raster2D& dc, IGLViewVertexBuffer*
 // ---------------------------------------------------------------- rendered polygons
 
 COLORREF CZBuffer::Resolve(int blend) {
-    // Far first (depth grows away from the eye); insertion keeps the
-    // row's order among equal depths.
-    for (int i = 1; i < used; ++i) {
-        const tagZVAL e = entries[i];
-        int j = i;
-        for (; j > 0 && entries[j - 1].z < e.z; --j)
-            entries[j] = entries[j - 1];
-        entries[j] = e;
+    if (!blend) {
+        // The nearest entry, the row's last among equal depths: the last of
+        // the far-first order without sorting.
+        int nearest = 0;
+        for (int i = 1; i < used; ++i)
+            if (entries[i].z <= entries[nearest].z)
+                nearest = i;
+        return entries[nearest].color;
     }
-    if (!blend)
-        return entries[used - 1].color;
+    // Far first (depth grows away from the eye), keeping the row's order
+    // among equal depths. A pixel behind many layers (a dense model seen
+    // edge-on) is not sorted by insertion.
+    const auto farFirst = [](const tagZVAL& a, const tagZVAL& b) { return a.z > b.z; };
+    if (used > 16) {
+        std::stable_sort(entries.begin(), entries.begin() + used, farFirst);
+    } else {
+        for (int i = 1; i < used; ++i) {
+            const tagZVAL e = entries[i];
+            int j = i;
+            for (; j > 0 && farFirst(e, entries[j - 1]); --j)
+                entries[j] = entries[j - 1];
+            entries[j] = e;
+        }
+    }
     COLORREF cur = PixelToColor(color);
     for (int i = 0; i < used; ++i) {
         const tagZVAL& e = entries[i];
@@ -613,6 +626,8 @@ int CGLViewSoftRenderPolygonsDrawer::Render(Raster2D& dc, CGLViewVertexBufferPtr
             if (has)
                 color = columns[c].Resolve(m_request.alphaBlend);
             if (runStart >= 0 && (!has || color != runColor)) {
+                if (IsAborted())
+                    return 0;
                 if (runColor != GLVIEW_SHADE_CULLED)
                     dc.FillRow(py, rect.left + runStart, rect.left + c, runColor);
                 runStart = -1;
