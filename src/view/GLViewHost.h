@@ -1,7 +1,10 @@
 #pragma once
 // What the view's controllers need of the window that shows the view: the
-// mouse capture, a stock cursor, a repaint, and the screen's pixel density.
-// The window implements it; tests fake it.
+// mouse capture, a stock cursor, a repaint, and the screen's pixel density;
+// what the engines need of the window or printer page they present on: the
+// image it shows. The window implements it; tests fake it.
+
+class RasterSurface;
 
 // Stock cursors the controllers set.
 enum : int {
@@ -19,4 +22,10 @@ public:
     virtual void RequestRepaint() = 0;
     // Horizontal pixels per inch of the screen (or printer) drawn on.
     virtual int GetPixelsPerInch() const = 0;
+    // The image the software engine presents into: the window's picture
+    // (shown on its next paint) or a printer page (a print surface). Null
+    // where software images are not shown.
+    virtual RasterSurface* GetPresentSurface() { return nullptr; }
+    // After a draw finished: set the cursor again (the busy cursor ends).
+    virtual void UpdateCursor() {}
 };

@@ -24,6 +24,10 @@ struct tagGLVIEW_SOFT_REQUEST {
     int interactive = 0;                             // the update hint's high word
     int alphaBlend = 1;                              // composite overlapping polygons by their alpha
     const tagGLVIEW_LIGHT_INFO* lighting = nullptr;  // null: flat material colours
+    // Nonzero: an earlier pane of this draw already brought every polygon's
+    // world normal up to date, so the renderer prepares only the pane's
+    // bounds and rings.
+    int normalsReady = 0;
 };
 
 // The pane a list is drawn into: its camera (whose rectangle is the pane,
@@ -34,6 +38,22 @@ struct tagGLVIEW_SOFT_PANE {
     int viewType = 0;
     int drawStyle = 3;
 };
+
+// Runs draw with a solid pen and a solid brush of the colour selected, then
+// selects the previous pen and brush again.
+template <class Draw>
+void DrawInColor(Raster2D& dc, COLORREF color, Draw draw) {
+    tagRASTER_PEN pen;
+    pen.color = color;
+    tagRASTER_BRUSH brush;
+    brush.solid = 1;
+    brush.color = color;
+    const tagRASTER_PEN oldPen = dc.SelectPen(pen);
+    const tagRASTER_BRUSH oldBrush = dc.SelectBrush(brush);
+    draw();
+    dc.SelectPen(oldPen);
+    dc.SelectBrush(oldBrush);
+}
 
 // A point marker: one pixel for size 1 or less, else a disc of the colour
 // over x - size/2 .. x + size/2 (one further right and down for odd sizes).
@@ -49,6 +69,10 @@ public:
 
 class CGLViewBaseSoftDrawer : public IGLViewSoftDrawer {
 public:
+    // Loops over all polygons of a list ask for an abort at least this
+    // often (a power of two).
+    static constexpr int kAbortStride = 4096;
+
     CGLViewBaseSoftDrawer(const tagGLVIEW_SOFT_REQUEST& request, int hideLines)
         : m_request(request), m_hideLines(hideLines) {}
     // The buffers that are not highlighted, then the highlighted ones, so

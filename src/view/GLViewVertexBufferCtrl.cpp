@@ -1,15 +1,28 @@
 #include "view/GLViewVertexBufferCtrl.h"
 
+#include "view/GLViewIndex.h"
+#include "view/GLViewIndexArray.h"
 #include "view/GLViewVertexBuffer.h"
 
-void CGLViewVertexBufferPtrArray::ShadeAll(int lit, const tagTVECTOR<float>& viewDir,
-                                           const tagGLVIEW_LIGHT_INFO* lights, int drawStyle) {
+int CGLViewVertexBufferPtrArray::ShadeAll(int lit, const tagTVECTOR<float>& viewDir,
+                                          const tagGLVIEW_LIGHT_INFO* lights, int drawStyle,
+                                          IDrawAbort* abort) {
     for (IGLViewVertexBuffer* b : *this) {
+        if (abort && abort->IsAborted())
+            return 0;
         CGLViewIndexArray* prims = b->GetIndexArray();
         if (!b->IsEnabled() || !prims)
             continue;
         const tagGLVIEW_MATERIAL* material = b->GetMaterialData();
-        if (lit) {
+        if (lit && abort) {
+            // A buffer may hold any number of primitives: ask every few
+            // thousand.
+            for (int k = 0, n = prims->GetCount(); k < n; ++k) {
+                if ((k & 4095) == 4095 && abort->IsAborted())
+                    return 0;
+                prims->GetAt(k)->ComputeShade(viewDir, material, lights, drawStyle);
+            }
+        } else if (lit) {
             prims->ComputeShadeAll(viewDir, material, lights, drawStyle);
         } else {
             COLORREF color = 0;
@@ -18,6 +31,7 @@ void CGLViewVertexBufferPtrArray::ShadeAll(int lit, const tagTVECTOR<float>& vie
         }
         prims->SetAlphaAll(material->diffuse[3]);
     }
+    return 1;
 }
 
 CGLViewVertexBufferCtrl::~CGLViewVertexBufferCtrl() {
