@@ -1,7 +1,10 @@
 #pragma once
 // What the view's controllers need of the window that shows the view: the
 // mouse capture, a stock cursor, a repaint, and the screen's pixel density.
-// The window implements it; tests fake it.
+// The window implements it; tests fake it. It is also the engines' draw
+// target: a window with an OpenGL context hands the context host out.
+
+class GLContextHost;
 
 // Stock cursors the controllers set.
 enum : int {
@@ -19,4 +22,6 @@ public:
     virtual void RequestRepaint() = 0;
     // Horizontal pixels per inch of the screen (or printer) drawn on.
     virtual int GetPixelsPerInch() const = 0;
+    // The rendering context of the target, or null when it has none.
+    virtual GLContextHost* GetGLContext() { return nullptr; }
 };
