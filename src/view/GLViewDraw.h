@@ -41,6 +41,15 @@ struct tagGLVIEW_TEXT_STYLE {
     int backMode = 1;  // 1 transparent, 2 opaque
 };
 
+// How selected vertices and the edges between them are drawn over the
+// image.
+struct tagGLVIEW_SELECT_STYLE {
+    COLORREF color = 255;  // pure red
+    int rasterMode = 2;    // copy
+    int pointSize = 3;
+    int lineWidth = 1;
+};
+
 // Pen and brush records of the 2-D drawer (the drawer's own objects).
 struct tagGLVIEW_PEN {
     void* handle = nullptr;
