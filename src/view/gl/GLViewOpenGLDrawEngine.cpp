@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "geometry/Tolerance.h"
+#include "view/3DGLView.h"
 #include "view/BitmapFile.h"
+#include "view/DrawThreadCtrl.h"
 #include "view/GLContextHost.h"
 #include "view/GLViewHost.h"
 #include "view/GLViewIndexArray.h"
@@ -214,13 +216,6 @@ void CGLViewOpenGLDrawEngine::SetAlphaBlend(int on) {
     }
 }
 
-void CGLViewOpenGLDrawEngine::SetViewportRect(const RECT* rect) {
-    m_viewport = *rect;
-    m_origin = POINT{0, 0};
-    m_width = rect->right - rect->left;
-    m_height = rect->bottom - rect->top;
-}
-
 void CGLViewOpenGLDrawEngine::ApplyClip(const RECT* r) {
     if (r && (r->left != m_viewport.left || r->top != m_viewport.top || r->right != m_viewport.right ||
               r->bottom != m_viewport.bottom)) {
@@ -234,16 +229,6 @@ void CGLViewOpenGLDrawEngine::ApplyClip(const RECT* r) {
 void CGLViewOpenGLDrawEngine::SetClipRect(const RECT* rect) {
     if (MakeCurrent())
         ApplyClip(rect);
-}
-
-void CGLViewOpenGLDrawEngine::ProjectPoint(const tagTVECTOR<float>& p, const tagTMATRIX& matrix,
-                                           IGLViewScreen* screen, POINT* out) {
-    tagTVECTOR<float> q;
-    matrix.TransformPoint(q, p);
-    const C3DTransform* t = screen->GetTransform();
-    tagTVECTOR<float> ndc;
-    t->WorldToNdc(q, ndc, nullptr);
-    t->NdcToScreen(ndc, *out);
 }
 
 void CGLViewOpenGLDrawEngine::CompileBuffers(IGLViewVertexBufferCtrl* scene) {
@@ -308,13 +293,18 @@ void CGLViewOpenGLDrawEngine::CompileBuffer(IGLViewVertexBuffer* buffer) {
     glEndList();
 }
 
-int CGLViewOpenGLDrawEngine::Draw(CDrawThreadCtrl* request) {
-    (void)request;
-    return 1;
+int CGLViewOpenGLDrawEngine::Draw(CDrawThreadCtrl* ctrl) {
+    // An OpenGL request never takes the worker: the procedure runs at once
+    // and the view's completion has the frame presented on paint.
+    ctrl->EditRequest().useThread = 0;
+    return ctrl->Start(this, GLViewDrawThreadProc, [](int result, const tagGLVIEW_DRAW_INFO& request) {
+        if (request.view)
+            request.view->OnDrawComplete(result);
+    });
 }
 
-int CGLViewOpenGLDrawEngine::Render(CDrawThreadCtrl* request) {
-    (void)request;
+int CGLViewOpenGLDrawEngine::Render(CDrawThreadCtrl* ctrl) {
+    (void)ctrl;
     return 0;
 }
 
@@ -364,56 +354,22 @@ void CGLViewOpenGLDrawEngine::DrawBackground(const RECT* r, COLORREF top, COLORR
     glShadeModel(GL_FLAT);
 }
 
-void CGLViewOpenGLDrawEngine::DrawSelection(IGLViewVertexBuffer* buffer, IGLViewScreen* screen,
-                                            const tagGLVIEW_GL_SELECT_STYLE* style) {
-    IGLViewVertexArray* vertices = buffer->GetVertexArray();
-    if (!vertices)
-        return;
-    const int viewType = screen->GetType();
-    CGLViewOpenGLDrawEngine2D drawer(this);
-    const int oldMode = drawer.SetRasterMode(style->rasterMode);
-    for (int i = 0; i < vertices->GetCount(); ++i) {
-        CGLViewVertex* v = vertices->GetAt(i);
-        if (v->IsSelected()) {
-            const POINT* p = v->GetScreenPoint(viewType);
-            drawer.DrawPointXY(p->x, p->y, style->color, style->pointSize);
-        }
-    }
-    tagGLVIEW_PEN pen, oldPen;
-    drawer.CreatePen(style->lineWidth, style->color, &pen);
-    drawer.SelectPen(&pen, &oldPen);
-    CGLViewIndexArray* prims = buffer->GetIndexArray();
-    if (screen->GetDrawStyle() != GLVIEW_STYLE_POINTS && prims) {
-        for (int i = 0; i < prims->GetCount(); ++i) {
-            CGLViewIndex* prim = prims->GetAt(i);
-            const int n = prim->GetCount();
-            const int edges = prim->IsClosed() ? n : n - 1;
-            for (int k = 0; k < edges; ++k) {
-                CGLViewVertex* a = prim->GetAt(k);
-                CGLViewVertex* b = prim->GetAt((k + 1) % n);
-                if (a->IsSelected() && b->IsSelected()) {
-                    const POINT* pa = a->GetScreenPoint(viewType);
-                    const POINT* pb = b->GetScreenPoint(viewType);
-                    drawer.DrawLineXY(pa->x, pa->y, pb->x, pb->y);
-                }
-            }
-        }
-    }
-    drawer.SelectPen(&oldPen, nullptr);
-    drawer.SetRasterMode(oldMode);
-}
-
 int CGLViewOpenGLDrawEngine::Present(IGLViewHost* target, C3DGLView* view, IGLViewVertexBufferCtrl* scene,
                                      IGLViewScreenCtrl* screens, const tagGLVIEW_LIGHT_INFO* lights,
                                      const RECT* rect) {
-    (void)view;
     (void)rect;
     if (target && target != m_target)
         Attach(target);
     GLContextHost* context = MakeCurrent();
     if (!context)
         return 0;
-    DrawBackground(&m_viewport, m_view.backgroundTop, m_view.backgroundBottom);
+    COLORREF top = 0xA0A0A0, bottom = 0xF0F0F0;
+    m_selections = Selections();
+    if (view) {
+        view->GetBackgroundColors(&top, &bottom);
+        m_selections.draw = view->GetUpdateHint() == 0 && view->GetSelectionStyle(&m_selections.style);
+    }
+    DrawBackground(&m_viewport, top, bottom);
     const int lightsList = CompileLights(lights);
     if (screens && scene) {
         for (int i = 0; i < screens->GetScreenCount(); ++i) {
@@ -439,8 +395,8 @@ int CGLViewOpenGLDrawEngine::Present(IGLViewHost* target, C3DGLView* view, IGLVi
         CGLViewOpenGLDrawEngine2D overlay(this);
         if (screens)
             screens->DrawDecorations(&overlay, m_target);
-        if (m_view.overlay)
-            m_view.overlay(&overlay);
+        if (view)
+            view->DrawOverlay(&overlay);
     }
     glFlush();
     context->SwapBuffers();
@@ -552,16 +508,12 @@ void CGLViewOpenGLDrawEngine::DrawBuffer(IGLViewVertexBuffer* buffer, IGLViewScr
         for (int i = 0; i < vertices->GetCount(); ++i)
             vertices->GetAt(i)->DrawMarker(this, &markers, *buffer->GetMatrixData(), screen);
     }
-    if (m_view.drawSelections && m_view.interactive == 0)
-        DrawSelection(buffer, screen, &m_view.selectStyle);
+    if (m_selections.draw) {
+        CGLViewOpenGLDrawEngine2D drawer(this);
+        DrawSelection(buffer, screen, &m_selections.style, &drawer);
+    }
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
-}
-
-int CGLViewOpenGLDrawEngine::SetRasterMode(int mode) {
-    const int old = m_rasterMode;
-    m_rasterMode = mode;
-    return old;
 }
 
 int CGLViewOpenGLDrawEngine::CreateFont(IGLViewHost* target, const tagGLVIEW_FONT_DESC* desc,
@@ -628,7 +580,8 @@ int CGLViewOpenGLDrawEngine::Capture(IGLViewHost* target, std::vector<uint8_t>* 
 // ---------------------------------------------------------------------------
 // The 2-D drawer.
 
-CGLViewOpenGLDrawEngine2D::CGLViewOpenGLDrawEngine2D(CGLViewOpenGLDrawEngine* engine) : m_engine(engine) {
+CGLViewOpenGLDrawEngine2D::CGLViewOpenGLDrawEngine2D(CGLViewOpenGLDrawEngine* engine)
+    : CGLViewBaseDrawEngine2D(engine) {
     glGetDoublev(GL_MODELVIEW_MATRIX, m_savedModelView);
     glGetDoublev(GL_PROJECTION_MATRIX, m_savedProjection);
     glGetIntegerv(GL_VIEWPORT, m_savedViewport);
@@ -870,9 +823,9 @@ void CGLViewOpenGLDrawEngine2D::SelectFont(const tagGLVIEW_FONT_INFO* font) {
 void CGLViewOpenGLDrawEngine2D::SetTextStyle(const tagGLVIEW_TEXT_STYLE* style,
                                              tagGLVIEW_TEXT_STYLE* previous) {
     if (previous)
-        *previous = m_textStyle;
+        *previous = m_style;
     if (style)
-        m_textStyle = *style;
+        m_style = *style;
 }
 
 void CGLViewOpenGLDrawEngine2D::DrawText(int x, int y, const char* text) {
@@ -893,12 +846,12 @@ void CGLViewOpenGLDrawEngine2D::DrawText(int x, int y, const char* text) {
     const int ascent = m_glyphs->GetAscent();
     const int height = ascent + m_glyphs->GetDescent();
     const int descent = -m_glyphs->GetDescent();
-    const int horizontal = m_textStyle.align & 6;
+    const int horizontal = m_style.align & 6;
     if (horizontal == 6)
         x -= width / 2;
     else if (horizontal == 2)
         x -= width;
-    const int vertical = m_textStyle.align & 24;
+    const int vertical = m_style.align & 24;
     // y becomes the row the glyphs stand on (the baseline row).
     if (vertical == 0)
         y = y + height + descent - 1;
@@ -906,11 +859,11 @@ void CGLViewOpenGLDrawEngine2D::DrawText(int x, int y, const char* text) {
         y = y + descent - 1;
     FlatState();
     glDisable(GL_CULL_FACE);
-    if (m_textStyle.backMode == 2) {
+    if (m_style.backMode == 2) {
         // The box is the text's cell where the alignment put it.
         const int top = y - ascent + 1;
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        ColorRef(m_textStyle.backColor);
+        ColorRef(m_style.backColor);
         glBegin(GL_QUADS);
         glVertex2f(x - 0.5f, top - 0.5f);
         glVertex2f(x + width - 0.5f, top - 0.5f);
@@ -918,7 +871,7 @@ void CGLViewOpenGLDrawEngine2D::DrawText(int x, int y, const char* text) {
         glVertex2f(x - 0.5f, top + height - 0.5f);
         glEnd();
     }
-    ColorRef(m_textStyle.textColor);
+    ColorRef(m_style.textColor);
     // A raster position outside the viewport is invalid and would drop the
     // whole text: start at the viewport's corner and move by a null bitmap.
     const RECT* r = m_engine->GetViewportRect();

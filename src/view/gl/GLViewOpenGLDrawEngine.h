@@ -17,36 +17,17 @@
 #include <memory>
 #include <set>
 
-#include "view/GLViewDraw.h"
+#include "view/GLViewBaseDrawEngine.h"
 #include "view/GlyphProvider.h"
 
 class GLContextHost;
 class IGLViewVertexBuffer;
 
-// How selected vertices and their edges are drawn over a pane.
-struct tagGLVIEW_GL_SELECT_STYLE {
-    COLORREF color = 255;
-    int rasterMode = GLVIEW_ROP_COPY;
-    int pointSize = 3;
-    int lineWidth = 1;
-};
-
-// What the engine asks of the view while presenting. The defaults are the
-// base view's answers.
-struct tagGLVIEW_PRESENT_VIEW {
-    COLORREF backgroundTop = 0xA0A0A0;
-    COLORREF backgroundBottom = 0xF0F0F0;
-    int interactive = 0;  // the update hint's high word: no selections drawn
-    int drawSelections = 1;
-    tagGLVIEW_GL_SELECT_STYLE selectStyle;
-    std::function<void(IGLViewDrawEngine2D*)> overlay;  // the view's own overlay, may be empty
-};
-
 // The glyphs a font description is drawn with. The default gives the
 // built-in bitmap font for every description.
 using GLViewGlyphFactory = std::function<std::unique_ptr<IGlyphProvider>(const tagGLVIEW_FONT_DESC&)>;
 
-class CGLViewOpenGLDrawEngine : public IGLViewDrawEngine {
+class CGLViewOpenGLDrawEngine : public CGLViewBaseDrawEngine {
 public:
     CGLViewOpenGLDrawEngine();
     CGLViewOpenGLDrawEngine(const CGLViewOpenGLDrawEngine&) = delete;
@@ -54,36 +35,24 @@ public:
     ~CGLViewOpenGLDrawEngine() override;
 
     void SetGlyphFactory(GLViewGlyphFactory factory) { m_glyphFactory = std::move(factory); }
-    // What Present asks of the view when it is given none.
-    void SetPresentView(const tagGLVIEW_PRESENT_VIEW& view) { m_view = view; }
-    tagGLVIEW_PRESENT_VIEW& GetPresentView() { return m_view; }
 
     // IGLViewDrawEngine.
     void Attach(IGLViewHost* target) override;
-    int GetAlphaBlend() const override { return m_alphaBlend; }
     void SetAlphaBlend(int on) override;
-    IGLViewHost* GetDC() override { return m_target; }
-    const RECT* GetViewportRect() const override { return &m_viewport; }
-    void SetViewportRect(const RECT* rect) override;
     void SetClipRect(const RECT* rect) override;
-    void ProjectPoint(const tagTVECTOR<float>& p, const tagTMATRIX& matrix, IGLViewScreen* screen,
-                      POINT* out) override;
     void CompileBuffers(IGLViewVertexBufferCtrl* scene) override;
     int Draw(CDrawThreadCtrl* request) override;
     int Present(IGLViewHost* target, C3DGLView* view, IGLViewVertexBufferCtrl* scene,
                 IGLViewScreenCtrl* screens, const tagGLVIEW_LIGHT_INFO* lights, const RECT* rect) override;
-    int GetRasterMode() const override { return m_rasterMode; }
-    int SetRasterMode(int mode) override;
     int CreateFont(IGLViewHost* target, const tagGLVIEW_FONT_DESC* desc, tagGLVIEW_FONT_INFO* out) override;
     void DeleteFont(tagGLVIEW_FONT_INFO* font) override;
     int Capture(IGLViewHost* target, std::vector<uint8_t>* out) override;
 
-    // What both engines add: the frame without the worker (nothing to do
-    // here, never aborted), the background and a buffer's selection.
-    int Render(CDrawThreadCtrl* request);
+    // The frame is drawn by Present on the user-interface thread: nothing
+    // to render, never called off.
+    int Render(CDrawThreadCtrl* ctrl) override;
+    // Equal colours clear; otherwise a vertical gradient from top to bottom.
     void DrawBackground(const RECT* rect, COLORREF top, COLORREF bottom);
-    void DrawSelection(IGLViewVertexBuffer* buffer, IGLViewScreen* screen,
-                       const tagGLVIEW_GL_SELECT_STYLE* style);
 
     // The context of the target, made current; null when there is none.
     GLContextHost* MakeCurrent();
@@ -99,21 +68,19 @@ protected:
     virtual void DrawScreen(IGLViewScreen* screen, IGLViewVertexBufferCtrl* scene, int lightsList);
 
 private:
+    // What the view said for this present: selections drawn in a style.
+    struct Selections {
+        int draw = 1;
+        tagGLVIEW_SELECT_STYLE style;
+    };
     void CompileBuffer(IGLViewVertexBuffer* buffer);
     void DrawBuffer(IGLViewVertexBuffer* buffer, IGLViewScreen* screen, int style);
     int CompileLights(const tagGLVIEW_LIGHT_INFO* lights);
     void ApplyClip(const RECT* rect);
 
-    IGLViewHost* m_target = nullptr;
-    RECT m_viewport;
-    POINT m_origin;
-    int m_width = 0;
-    int m_height = 0;
-    int m_alphaBlend = 1;
-    int m_rasterMode = GLVIEW_ROP_COPY;
     void* m_swapHint = nullptr;  // no swap-hint extension is looked up
     GLViewGlyphFactory m_glyphFactory;
-    tagGLVIEW_PRESENT_VIEW m_view;
+    Selections m_selections;
 
     // GL objects of this engine.
     GLContextHost* m_context = nullptr;          // the context they live in
@@ -126,19 +93,15 @@ private:
 // engine's viewport (y downwards, integer coordinates on pixel centres).
 // Made on the stack for one pass; its destruction restores the viewport and
 // both matrices of the 3-D pass.
-class CGLViewOpenGLDrawEngine2D : public IGLViewDrawEngine2D {
+class CGLViewOpenGLDrawEngine2D : public CGLViewBaseDrawEngine2D {
 public:
     explicit CGLViewOpenGLDrawEngine2D(CGLViewOpenGLDrawEngine* engine);
     CGLViewOpenGLDrawEngine2D(const CGLViewOpenGLDrawEngine2D&) = delete;
     CGLViewOpenGLDrawEngine2D& operator=(const CGLViewOpenGLDrawEngine2D&) = delete;
     ~CGLViewOpenGLDrawEngine2D() override;
 
-    int GetRasterMode() const override { return m_engine->GetRasterMode(); }
     int SetRasterMode(int mode) override;
     void SetClipRect(const RECT* rect) override { m_engine->SetClipRect(rect); }
-    void DrawPoint(const POINT* p, COLORREF color, int size) override {
-        DrawPointXY(p->x, p->y, color, size);
-    }
     void DrawPointXY(int x, int y, COLORREF color, int size) override;
     int CreatePen(int width, COLORREF color, tagGLVIEW_PEN* out) override;
     void DeletePen(tagGLVIEW_PEN*) override {}
@@ -146,17 +109,11 @@ public:
     int CreateBrush(int solid, COLORREF color, tagGLVIEW_BRUSH* out) override;
     void DeleteBrush(tagGLVIEW_BRUSH*) override {}
     void SelectBrush(const tagGLVIEW_BRUSH* brush, tagGLVIEW_BRUSH* previous) override;
-    void DrawLine(const POINT* from, const POINT* to) override { DrawLineXY(from->x, from->y, to->x, to->y); }
     void DrawLineXY(int x1, int y1, int x2, int y2) override;
     void DrawRectangle(const RECT* rect) override;
     void DrawEllipse(const RECT* rect) override;
     void DrawPolygon(const POINT* points, int count) override;
-    int CreateFont(IGLViewHost* target, const tagGLVIEW_FONT_DESC* desc, tagGLVIEW_FONT_INFO* out) override {
-        return m_engine->CreateFont(target, desc, out);
-    }
-    void DeleteFont(tagGLVIEW_FONT_INFO* font) override { m_engine->DeleteFont(font); }
     void SelectFont(const tagGLVIEW_FONT_INFO* font) override;
-    void GetTextStyle(tagGLVIEW_TEXT_STYLE* out) const override { *out = m_textStyle; }
     void SetTextStyle(const tagGLVIEW_TEXT_STYLE* style, tagGLVIEW_TEXT_STYLE* previous) override;
     void DrawText(int x, int y, const char* text) override;
 
@@ -178,7 +135,6 @@ private:
     void FlatState();
     void Outline(const float (*xy)[2], int count);
 
-    CGLViewOpenGLDrawEngine* m_engine;
     Pen m_pen;
     Brush m_brush;
     // Records handed out by Create* and Select*: they live as long as the
@@ -187,7 +143,6 @@ private:
     std::deque<Brush> m_brushes;
     tagGLVIEW_FONT_INFO m_font;
     IGlyphProvider* m_glyphs = nullptr;
-    tagGLVIEW_TEXT_STYLE m_textStyle;
     double m_savedModelView[16];
     double m_savedProjection[16];
     int m_savedViewport[4];

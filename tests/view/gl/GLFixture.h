@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "view/3DGLView.h"
 #include "view/GLViewScreenCtrl.h"
 #include "view/GLViewVertexBufferCtrl.h"
 #include "view/gl/GLViewOpenGLDrawEngine.h"
@@ -27,7 +28,14 @@ inline tagGLVIEW_CAMERA UnitSquareCamera(const RECT& pane) {
     return c;
 }
 
+// A view with a flat dark background.
+class CFlatView : public C3DGLView {
+public:
+    void GetBackgroundColors(COLORREF* top, COLORREF* bottom) override { *top = *bottom = kGLBackground; }
+};
+
 struct GLScene {
+    CFlatView view;
     COSMesaHost host;
     CGLViewOpenGLDrawEngine engine;
     CGLViewVertexBufferCtrl scene;
@@ -45,8 +53,6 @@ struct GLScene {
         tagGLVIEW_SCREEN_DECOR none;
         none.triadMode = 0;
         Screen()->SetDecoration(&none);
-        engine.GetPresentView().backgroundTop = kGLBackground;
-        engine.GetPresentView().backgroundBottom = kGLBackground;
     }
     IGLViewScreen* Screen() { return screens.GetScreen(0); }
 
@@ -72,7 +78,7 @@ struct GLScene {
 
     int Present(const tagGLVIEW_LIGHT_INFO* lights = nullptr) {
         engine.CompileBuffers(&scene);
-        return engine.Present(&host, nullptr, &scene, &screens, lights, nullptr);
+        return engine.Present(&host, &view, &scene, &screens, lights, nullptr);
     }
 
     int Count(COLORREF c) const {
