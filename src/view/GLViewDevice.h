@@ -25,14 +25,6 @@ class IGLViewVertexBufferCtrl;
 // Makes the engine of a type (0 software, 1 OpenGL); null when it cannot.
 using GLViewEngineFactory = std::function<std::unique_ptr<IGLViewDrawEngine>(int type)>;
 
-// What a view answers the device; the defaults are the base view's.
-class IGLViewDeviceView {
-public:
-    virtual ~IGLViewDeviceView() = default;
-    // Pixels kept free around a fitted scene, x and y.
-    virtual void GetFitMargin(int margin[2]) { (void)margin; }
-};
-
 class IGLViewDevice {
 public:
     virtual ~IGLViewDevice() = default;
@@ -60,7 +52,8 @@ public:
     virtual int PickPrimitive(const POINT* p, CGLViewVertex** first, CGLViewVertex** second, int* distance,
                               IGLViewVertexBuffer** buffer, int highlightedOnly) = 0;
     virtual CGLViewIndex* PickPolygon(const POINT* p, IGLViewVertexBuffer** buffer) = 0;
-    virtual int SelectInPolygon(const POINT* points, int count, int value, int outsideToo, int highlightedOnly) = 0;
+    virtual int SelectInPolygon(const POINT* points, int count, int value, int outsideToo,
+                                int highlightedOnly) = 0;
     virtual IGLViewVertexBuffer* SelectBufferAt(const POINT* p, int select, int exclusive) = 0;
     virtual IGLViewVertexBuffer* BufferFromPoint(const POINT* p) = 0;
     virtual int MoveVertexTo(CGLViewVertex* vertex, const tagTVECTOR<float>& world) = 0;
@@ -83,8 +76,6 @@ public:
     ~CGLViewBaseDevice() override;
 
     void SetEngineFactory(GLViewEngineFactory factory) { m_factory = std::move(factory); }
-    // Who answers the fit margin (may be null: 10 x 10 pixels).
-    void SetDeviceView(IGLViewDeviceView* view) { m_deviceView = view; }
     IGLViewDrawEngine* GetDrawEngine() { return m_engine.get(); }
     int GetFontCount() const { return m_fonts.GetSize(); }
     tagGLVIEW_FONT_INFO* GetFont(int i) const { return m_fonts.GetAt(i); }
@@ -110,7 +101,8 @@ public:
     int PickPrimitive(const POINT* p, CGLViewVertex** first, CGLViewVertex** second, int* distance,
                       IGLViewVertexBuffer** buffer, int highlightedOnly) override;
     CGLViewIndex* PickPolygon(const POINT* p, IGLViewVertexBuffer** buffer) override;
-    int SelectInPolygon(const POINT* points, int count, int value, int outsideToo, int highlightedOnly) override;
+    int SelectInPolygon(const POINT* points, int count, int value, int outsideToo,
+                        int highlightedOnly) override;
     IGLViewVertexBuffer* SelectBufferAt(const POINT* p, int select, int exclusive) override;
     IGLViewVertexBuffer* BufferFromPoint(const POINT* p) override;
     int MoveVertexTo(CGLViewVertex* vertex, const tagTVECTOR<float>& world) override;
@@ -141,7 +133,6 @@ private:
 
     C3DGLView* m_view = nullptr;
     IGLViewHost* m_target = nullptr;
-    IGLViewDeviceView* m_deviceView = nullptr;
     GLViewEngineFactory m_factory;
     // Destroyed from the bottom up: the screens release their fonts through
     // the engine, and the engine resets the list ids of the scene's buffers.
@@ -151,6 +142,8 @@ private:
     int m_engineType = 0;
     std::unique_ptr<tagGLVIEW_LIGHT_INFO> m_lighting;
     TGLPtrArray<tagGLVIEW_FONT_INFO> m_fonts;  // owned: deleted by DeleteFont
+    // The controller of the last draw: it outlives the device (the view
+    // stops it before deleting the device).
     CDrawThreadCtrl* m_drawCtrl = nullptr;
 };
 
