@@ -333,14 +333,19 @@ int CGLViewSoftRenderPolygonsDrawer::Render(Raster2D& dc, CGLViewVertexBufferPtr
         return 1;
     const int viewType = pane.viewType;
     // 1. The polygons of every buffer; fewer than three corners draw no area.
+    // Every stage over all polygons asks for an abort at least every
+    // kAbortStride items, so a new request never waits for a whole stage.
     std::vector<CGLViewIndex*> polygons;
     for (IGLViewVertexBuffer* buffer : list) {
         if (IsAborted())
             return 0;
         CGLViewIndexArray* prims = buffer->GetIndexArray();
-        for (int k = 0, n = prims ? prims->GetCount() : 0; k < n; ++k)
+        for (int k = 0, n = prims ? prims->GetCount() : 0; k < n; ++k) {
+            if ((k & (kAbortStride - 1)) == kAbortStride - 1 && IsAborted())
+                return 0;
             if (prims->GetAt(k)->GetCount() >= 3)
                 polygons.push_back(prims->GetAt(k));
+        }
     }
     if (polygons.empty())
         return 1;
@@ -348,7 +353,7 @@ int CGLViewSoftRenderPolygonsDrawer::Render(Raster2D& dc, CGLViewVertexBufferPtr
     // project to a finite point is left out.
     size_t kept = 0;
     for (size_t i = 0; i < polygons.size(); ++i) {
-        if ((i & 1023) == 0 && IsAborted())
+        if ((i & (kAbortStride - 1)) == 0 && IsAborted())
             return 0;
         CGLViewIndex* poly = polygons[i];
         poly->PrepareScan(viewType);
@@ -358,9 +363,20 @@ int CGLViewSoftRenderPolygonsDrawer::Render(Raster2D& dc, CGLViewVertexBufferPtr
     polygons.resize(kept);
     // Highest box top first. The exact order (not one within the
     // tolerance) lets the row walk stop at the first polygon below the row.
-    std::stable_sort(polygons.begin(), polygons.end(), [](const CGLViewIndex* a, const CGLViewIndex* b) {
-        return a->GetNdcMax()->y > b->GetNdcMax()->y;
-    });
+    // The comparison asks for an abort every kAbortStride calls and leaves
+    // the sort by throwing; the half-sorted list is dropped with the pane.
+    struct SortAborted {};
+    try {
+        unsigned calls = 0;
+        std::stable_sort(polygons.begin(), polygons.end(),
+                         [this, &calls](const CGLViewIndex* a, const CGLViewIndex* b) {
+                             if ((++calls & (kAbortStride - 1)) == 0 && IsAborted())
+                                 throw SortAborted();
+                             return a->GetNdcMax()->y > b->GetNdcMax()->y;
+                         });
+    } catch (const SortAborted&) {
+        return 0;
+    }
     if (IsAborted())
         return 0;
     // 3. Shades and alphas.
@@ -368,7 +384,9 @@ int CGLViewSoftRenderPolygonsDrawer::Render(Raster2D& dc, CGLViewVertexBufferPtr
     tagTVECTOR<float> viewDir = camera.target;
     viewDir -= camera.eye;
     viewDir.Normalize();
-    list.ShadeAll(m_request.lighting != nullptr, viewDir, m_request.lighting, pane.drawStyle);
+    if (!list.ShadeAll(m_request.lighting != nullptr, viewDir, m_request.lighting, pane.drawStyle,
+                       m_request.abort))
+        return 0;
 
     // 4. Rows and columns of the pane by integer pixel, each sampled at its
     // centre in normalized device coordinates.

@@ -49,6 +49,10 @@ public:
 
 class CGLViewBaseSoftDrawer : public IGLViewSoftDrawer {
 public:
+    // Loops over all polygons of a list ask for an abort at least this
+    // often (a power of two).
+    static constexpr int kAbortStride = 4096;
+
     CGLViewBaseSoftDrawer(const tagGLVIEW_SOFT_REQUEST& request, int hideLines)
         : m_request(request), m_hideLines(hideLines) {}
     // The buffers that are not highlighted, then the highlighted ones, so

@@ -2,9 +2,12 @@
 
 #include "view/GLViewVertexBuffer.h"
 
-void CGLViewVertexBufferPtrArray::ShadeAll(int lit, const tagTVECTOR<float>& viewDir,
-                                           const tagGLVIEW_LIGHT_INFO* lights, int drawStyle) {
+int CGLViewVertexBufferPtrArray::ShadeAll(int lit, const tagTVECTOR<float>& viewDir,
+                                          const tagGLVIEW_LIGHT_INFO* lights, int drawStyle,
+                                          IDrawAbort* abort) {
     for (IGLViewVertexBuffer* b : *this) {
+        if (abort && abort->IsAborted())
+            return 0;
         CGLViewIndexArray* prims = b->GetIndexArray();
         if (!b->IsEnabled() || !prims)
             continue;
@@ -18,6 +21,7 @@ void CGLViewVertexBufferPtrArray::ShadeAll(int lit, const tagTVECTOR<float>& vie
         }
         prims->SetAlphaAll(material->diffuse[3]);
     }
+    return 1;
 }
 
 CGLViewVertexBufferCtrl::~CGLViewVertexBufferCtrl() {

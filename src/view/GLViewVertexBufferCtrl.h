@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "view/IDrawAbort.h"
 #include "view/IGLViewVertexBuffer.h"
 #include "view/TGLPtrArray.h"
 
@@ -11,9 +12,10 @@
 class CGLViewVertexBufferPtrArray : public TGLPtrArray<IGLViewVertexBuffer> {
 public:
     // For every enabled buffer: lit, the shades from the lights; unlit, the
-    // material colour; then the material's diffuse alpha.
-    void ShadeAll(int lit, const tagTVECTOR<float>& viewDir, const tagGLVIEW_LIGHT_INFO* lights,
-                  int drawStyle);
+    // material colour; then the material's diffuse alpha. With abort given
+    // it is asked before each buffer; 0 when the draw was called off.
+    int ShadeAll(int lit, const tagTVECTOR<float>& viewDir, const tagGLVIEW_LIGHT_INFO* lights, int drawStyle,
+                 IDrawAbort* abort = nullptr);
 };
 
 class IGLViewVertexBufferCtrl {
