@@ -10,6 +10,7 @@
 #include "view/3DGLView.h"
 #include "view/DrawThreadCtrl.h"
 #include "view/GLViewScreenCtrl.h"
+#include "view/GLViewSoftDrawEngine.h"
 #include "view/GLViewVertex.h"
 #include "view/GLViewVertexArray.h"
 #include "view/GLViewVertexBufferCtrl.h"
@@ -61,6 +62,8 @@ std::unique_ptr<IGLViewDrawEngine> CGLViewBaseDevice::CreateDrawEngine(int type,
     std::unique_ptr<IGLViewDrawEngine> engine;
     if (m_factory)
         engine = m_factory(type);
+    else if (type == GLVIEW_ENGINE_SOFT)
+        engine = std::make_unique<CGLViewSoftDrawEngine>();
     if (engine)
         engine->Attach(target);
     return engine;

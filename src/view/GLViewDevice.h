@@ -5,7 +5,9 @@
 // forwards the view's requests to them in a fixed order.
 //
 // Engines come from a factory the view hands over: this library makes no
-// GL calls, so the OpenGL engine is made by kv4_view_gl's factory.
+// GL calls, so the OpenGL engine is made by kv4_view_gl's factory
+// (CreateStandardDrawEngine). Without a factory only the software engine
+// exists.
 // Every operation runs on the user-interface thread while no draw runs.
 
 #include <functional>
@@ -13,14 +15,12 @@
 #include <vector>
 
 #include "view/GLViewDraw.h"
+#include "view/GLViewScreenCtrl.h"
+#include "view/GLViewVertexBufferCtrl.h"
 #include "view/TGLPtrArray.h"
 
 class CGLViewIndex;
 class CGLViewVertex;
-class IGLViewScreen;
-class IGLViewScreenCtrl;
-class IGLViewVertexBuffer;
-class IGLViewVertexBufferCtrl;
 
 // Makes the engine of a type (0 software, 1 OpenGL); null when it cannot.
 using GLViewEngineFactory = std::function<std::unique_ptr<IGLViewDrawEngine>(int type)>;

@@ -143,7 +143,7 @@ GLenum LogicOp(int mode) {
 // The 3-D engine.
 
 CGLViewOpenGLDrawEngine::CGLViewOpenGLDrawEngine()
-    : m_glyphFactory([](const tagGLVIEW_FONT_DESC&) { return std::make_unique<BitmapFont>(); }) {}
+    : m_fontSource([](const tagGLVIEW_FONT_DESC&, int) { return std::make_unique<BitmapFont>(); }) {}
 
 CGLViewOpenGLDrawEngine::~CGLViewOpenGLDrawEngine() {
     ReleaseGLObjects();
@@ -518,13 +518,12 @@ void CGLViewOpenGLDrawEngine::DrawBuffer(IGLViewVertexBuffer* buffer, IGLViewScr
 
 int CGLViewOpenGLDrawEngine::CreateFont(IGLViewHost* target, const tagGLVIEW_FONT_DESC* desc,
                                         tagGLVIEW_FONT_INFO* out) {
-    (void)target;
     out->desc = desc ? *desc : tagGLVIEW_FONT_DESC();
     if (m_fonts.count(out))
         DeleteFont(out);
     std::unique_ptr<IGlyphProvider> glyphs;
     try {
-        glyphs = m_glyphFactory(out->desc);
+        glyphs = m_fontSource(out->desc, target ? target->GetPixelsPerInch() : 96);
     } catch (const std::bad_alloc&) {
         glyphs.reset();
     }

@@ -18,14 +18,11 @@
 #include <set>
 
 #include "view/GLViewBaseDrawEngine.h"
+#include "view/GLViewSoftDrawEngine.h"  // GLVIEW_FONT_SOURCE
 #include "view/GlyphProvider.h"
 
 class GLContextHost;
 class IGLViewVertexBuffer;
-
-// The glyphs a font description is drawn with. The default gives the
-// built-in bitmap font for every description.
-using GLViewGlyphFactory = std::function<std::unique_ptr<IGlyphProvider>(const tagGLVIEW_FONT_DESC&)>;
 
 class CGLViewOpenGLDrawEngine : public CGLViewBaseDrawEngine {
 public:
@@ -34,7 +31,9 @@ public:
     CGLViewOpenGLDrawEngine& operator=(const CGLViewOpenGLDrawEngine&) = delete;
     ~CGLViewOpenGLDrawEngine() override;
 
-    void SetGlyphFactory(GLViewGlyphFactory factory) { m_glyphFactory = std::move(factory); }
+    // Where the glyphs of the character lists come from (by default the
+    // built-in bitmap font for every description).
+    void SetFontSource(GLVIEW_FONT_SOURCE source) { m_fontSource = std::move(source); }
 
     // IGLViewDrawEngine.
     void Attach(IGLViewHost* target) override;
@@ -79,7 +78,7 @@ private:
     void ApplyClip(const RECT* rect);
 
     void* m_swapHint = nullptr;  // no swap-hint extension is looked up
-    GLViewGlyphFactory m_glyphFactory;
+    GLVIEW_FONT_SOURCE m_fontSource;
     Selections m_selections;
 
     // GL objects of this engine.
