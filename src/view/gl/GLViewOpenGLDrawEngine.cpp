@@ -77,27 +77,38 @@ void CompileLight(int i, const tagGLVIEW_LIGHT& light) {
     glLightf(id, GL_QUADRATIC_ATTENUATION, 0.0f);
 }
 
-void Polygons(IGLViewVertexBuffer* buffer, int corners, GLenum mode, bool computeNormals) {
+// One block of the buffer's polygons of `corners` vertices, each vertex
+// with its polygon's face normal. Handed to the list as arrays: the same
+// triangles as a glBegin block with one normal per face (flat shading takes
+// one vertex's light anyway), compiled in a fraction of the calls.
+void Polygons(IGLViewVertexBuffer* buffer, int corners, GLenum mode, bool computeNormals,
+              std::vector<float>& positions, std::vector<float>& normals) {
     CGLViewIndexArray* prims = buffer->GetIndexArray();
     const int n = prims ? prims->GetCount() : 0;
-    bool begun = false;
+    positions.clear();
+    normals.clear();
     for (int i = 0; i < n; ++i) {
         CGLViewIndex* p = prims->GetAt(i);
         if (p->GetCount() != corners)
             continue;
-        if (!begun) {
-            glBegin(mode);
-            begun = true;
-        }
         tagTVECTOR<float> normal = *p->GetNormal();
         if (computeNormals)
             p->ComputeModelNormal(normal);
-        glNormal3fv(&normal.x);
-        for (int k = 0; k < corners; ++k)
-            glVertex3fv(&p->GetAt(k)->GetPosition()->x);
+        for (int k = 0; k < corners; ++k) {
+            const tagTVECTOR<float>* v = p->GetAt(k)->GetPosition();
+            positions.insert(positions.end(), {v->x, v->y, v->z});
+            normals.insert(normals.end(), {normal.x, normal.y, normal.z});
+        }
     }
-    if (begun)
-        glEnd();
+    if (positions.empty())
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, positions.data());
+    glNormalPointer(GL_FLOAT, 0, normals.data());
+    glDrawArrays(mode, 0, static_cast<GLsizei>(positions.size() / 3));
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 GLenum LogicOp(int mode) {
@@ -287,8 +298,9 @@ void CGLViewOpenGLDrawEngine::CompileBuffer(IGLViewVertexBuffer* buffer) {
         // A built shape carries no normals: without the face normals made
         // here it would draw unlit.
         const bool computeNormals = type == GLVIEW_TYPE_SHAPE;
-        Polygons(buffer, 3, GL_TRIANGLES, computeNormals);
-        Polygons(buffer, 4, GL_QUADS, computeNormals);
+        std::vector<float> positions, normals;
+        Polygons(buffer, 3, GL_TRIANGLES, computeNormals, positions, normals);
+        Polygons(buffer, 4, GL_QUADS, computeNormals, positions, normals);
     }
     glEndList();
 }
