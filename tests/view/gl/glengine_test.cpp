@@ -337,3 +337,26 @@ TEST(GLEngine, CaptureIsA24BitBitmapOfTheFinishedFrame) {
     // The corner is background.
     EXPECT_EQ(bmp[54], 0x20);
 }
+
+TEST(GLEngine2D, TextStartingLeftOfTheViewportStillDraws) {
+    // A raster position outside the viewport is invalid in GL and would
+    // drop the whole string; the part inside must show.
+    GLScene s;
+    tagGLVIEW_FONT_INFO font;
+    ASSERT_EQ(s.engine.CreateFont(&s.host, nullptr, &font), 1);
+    s.engine.DrawBackground(s.engine.GetViewportRect(), kGLBackground, kGLBackground);
+    {
+        CGLViewOpenGLDrawEngine2D d(&s.engine);
+        d.SelectFont(&font);
+        tagGLVIEW_TEXT_STYLE style;
+        style.textColor = kWhite;
+        d.SetTextStyle(&style, nullptr);
+        d.DrawText(-6, 40, "HH\xC9H");  // the first cell off the left edge; a byte beyond the font's 128
+    }
+    glFinish();
+    const Ink ink = InkOf(s);
+    EXPECT_EQ(ink.minX, 0);
+    EXPECT_EQ(ink.maxX, 6 + 4);  // two cells visible: the byte beyond 128 is left out, not drawn
+    EXPECT_EQ(ink.minY, 40);
+    s.engine.DeleteFont(&font);
+}
