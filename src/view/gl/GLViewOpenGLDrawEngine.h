@@ -9,7 +9,9 @@
 // The engine owns every GL object it makes: the buffers' display lists, the
 // fonts' character lists and the lights list. Detached from its context or
 // destroyed, it deletes them with that context current and resets the ids
-// the buffers and font records keep.
+// the buffers and font records keep: the scene it last compiled and the
+// font records it made must outlive it (the device deletes the engine
+// before the scene).
 
 #include <deque>
 #include <functional>

@@ -37,8 +37,8 @@ public:
 struct GLScene {
     CFlatView view;
     COSMesaHost host;
+    CGLViewVertexBufferCtrl scene;  // outlives the engine, which resets its list ids
     CGLViewOpenGLDrawEngine engine;
-    CGLViewVertexBufferCtrl scene;
     CGLViewScreenCtrl screens;
 
     GLScene() {

@@ -292,9 +292,9 @@ TEST(GLEngine, OwnsItsListsAndReleasesThemWithItsContext) {
 TEST(GLEngine, ListsOfDeletedBuffersAreFreedAtTheNextCompile) {
     COSMesaHost host;
     ASSERT_EQ(host.Create(32, 32), 1);
+    CGLViewVertexBufferCtrl scene;
     CGLViewOpenGLDrawEngine engine;
     engine.Attach(&host);
-    CGLViewVertexBufferCtrl scene;
     for (int i = 0; i < 3; ++i) {
         IGLViewVertexBuffer* b = scene.CreateBuffer(GLVIEW_TYPE_POLYLINES, 2, 0);
         scene.AddBuffer(b, nullptr);

@@ -5,8 +5,12 @@
 #include <cstddef>
 
 COSMesaHost::~COSMesaHost() {
-    if (m_context)
-        OSMesaDestroyContext(static_cast<OSMesaContext>(m_context));
+    if (!m_context)
+        return;
+    // A context still current keeps its drawable alive past destruction.
+    if (OSMesaGetCurrentContext() == static_cast<OSMesaContext>(m_context))
+        OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
+    OSMesaDestroyContext(static_cast<OSMesaContext>(m_context));
 }
 
 int COSMesaHost::Create(int width, int height) {
