@@ -20,30 +20,11 @@
 
 #include "geometry/Geometry.h"
 #include "platform/TempFiles.h"
-#include "support/view/SceneGenerators.h"
+#include "view/ViewBenchModel.h"
 #include "view/3DViewMgr.h"
 #include "view/GLViewVertexBufferCtrl.h"
 
 namespace {
-
-constexpr int kTriangles = 1000000;
-
-// The model, loaded once for the whole run.
-const CGeometry& Model() {
-    static CGeometry* model = [] {
-        // Freed scenes stay with the process for the next build.
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
-        mallopt(M_MMAP_THRESHOLD, 1 << 30);
-        auto* g = new CGeometry;
-        const std::string dir = MakePrivateTempDir("", "kv4-view-bench-");
-        if (!LoadTriangleFixture(kTriangles, dir, *g))
-            std::fprintf(stderr, "the fixture could not be loaded\n");
-        std::remove((dir + "/fixture.stl").c_str());
-        ::rmdir(dir.c_str());
-        return g;
-    }();
-    return *model;
-}
 
 double ResidentMB() {
     long pages = 0, resident = 0;
@@ -62,7 +43,7 @@ double PeakMB() {
 }
 
 void BuildScene(benchmark::State& state) {
-    const CGeometry& model = Model();
+    const CGeometry& model = BenchModel();
     int buffers = 0;
     double sceneMB = 0.0;
     double coldMs = 0.0;

@@ -22,9 +22,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "geometry/Geometry.h"
-#include "platform/TempFiles.h"
-#include "support/view/SceneGenerators.h"
+#include "ViewBenchModel.h"
 #include "view/3DGLView.h"
 #include "view/3DViewMgr.h"
 #include "view/DrawThreadCtrl.h"
@@ -37,7 +35,6 @@
 
 namespace {
 
-constexpr int kTriangles = 1000000;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 1024;
 
@@ -49,19 +46,6 @@ double PeakMB() {
 
 double Ms(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-const CGeometry& Model() {
-    static CGeometry* model = [] {
-        auto* g = new CGeometry;
-        const std::string dir = MakePrivateTempDir("", "kv4-view-engines-bench-");
-        if (!LoadTriangleFixture(kTriangles, dir, *g))
-            std::fprintf(stderr, "the fixture could not be loaded\n");
-        std::remove((dir + "/fixture.stl").c_str());
-        ::rmdir(dir.c_str());
-        return g;
-    }();
-    return *model;
 }
 
 class CBenchHost : public COSMesaHost {
@@ -86,7 +70,7 @@ struct Rig {
         device.Init(&view, &host);
         device.SelectDrawEngine(engine, &host);
         IGLViewVertexBufferCtrl* scene = device.GetVertexBufferCtrl();
-        C3DViewMgr().AddGeometry(&Model(), scene);
+        C3DViewMgr().AddGeometry(&BenchModel(), scene);
         const auto t0 = std::chrono::steady_clock::now();
         device.CompileBuffers();
         glFinish();

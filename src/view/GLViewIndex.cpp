@@ -158,9 +158,20 @@ int CGLViewIndex::ComputeNdcNormal(tagTVECTOR<float>& out, int viewType) const {
 void CGLViewIndex::ComputeNdcBounds(int viewType) {
     if (!m_bounds)
         m_bounds = std::make_unique<tagGLVIEW_BOUNDS>();
-    const ProjectedPolygon pp = Projected(*this, viewType);
-    m_bounds->least = pp.least;
-    m_bounds->greatest = pp.greatest;
+    // Straight from the vertices: this runs for every polygon of every pane
+    // of every frame, so it makes no copy of the corners.
+    const int n = GetCount();
+    tagTVECTOR<float> least, greatest;
+    if (n > 0)
+        least = greatest = *GetAt(0)->GetNdc(viewType);
+    for (int i = 1; i < n; ++i) {
+        const tagTVECTOR<float>& q = *GetAt(i)->GetNdc(viewType);
+        least = tagTVECTOR<float>(std::min(least.x, q.x), std::min(least.y, q.y), std::min(least.z, q.z));
+        greatest = tagTVECTOR<float>(std::max(greatest.x, q.x), std::max(greatest.y, q.y),
+                                     std::max(greatest.z, q.z));
+    }
+    m_bounds->least = least;
+    m_bounds->greatest = greatest;
     m_bounds->valid = 1;
 }
 

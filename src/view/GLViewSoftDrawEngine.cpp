@@ -174,6 +174,11 @@ int CGLViewSoftDrawEngine::RenderRequest(const tagGLVIEW_DRAW_INFO& request, IDr
             continue;
         if (!RenderScreen(dc, screen, request, soft))
             return 1;
+        // The world normals do not depend on the pane: the panes after the
+        // first rendered one leave them as they are.
+        if (screen->GetDrawStyle() == GLVIEW_STYLE_RENDER ||
+            screen->GetDrawStyle() == GLVIEW_STYLE_RENDER_CULL)
+            soft.normalsReady = request.updateHint == 0 ? 1 : 0;
     }
     return 0;
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <new>
 
 #include "geometry/Tolerance.h"
@@ -275,23 +278,23 @@ bool EdgeCrossing(const tagTVECTOR<float>* p, const tagTVECTOR<float>* q, double
     return true;
 }
 
-// The span of the polygon at y from its scan ring: the first crossing
-// walking forward from the top vertex and the first walking backward.
-void ComputeSpan(CScanLine& line, double y, int viewType) {
+// The span of the polygon at y from its scan ring (n + 1 corners, at(k)
+// the normalized coordinates of corner k): the first crossing walking
+// forward from the top vertex and the first walking backward.
+template <class At>
+void ComputeSpan(CScanLine& line, double y, int n, At at) {
     line.valid = 0;
-    const TGrowArray<CGLViewVertex*>* ring = line.polygon->GetScanRing();
-    const int n = ring ? ring->GetCount() - 1 : 0;
     double x1 = 0, z1 = 0, x2 = 0, z2 = 0;
     int k1 = -1, k2 = -1;
     for (int k = 0; k < n; ++k)
-        if (EdgeCrossing(ring->GetAt(k)->GetNdc(viewType), ring->GetAt(k + 1)->GetNdc(viewType), y, x1, z1)) {
+        if (EdgeCrossing(at(k), at(k + 1), y, x1, z1)) {
             k1 = k;
             break;
         }
     if (k1 < 0)
         return;
     for (int k = n; k > 0; --k)
-        if (EdgeCrossing(ring->GetAt(k)->GetNdc(viewType), ring->GetAt(k - 1)->GetNdc(viewType), y, x2, z2)) {
+        if (EdgeCrossing(at(k), at(k - 1), y, x2, z2)) {
             k2 = k;
             break;
         }
@@ -309,6 +312,102 @@ void ComputeSpan(CScanLine& line, double y, int viewType) {
     line.xr = static_cast<float>(x2);
     line.zr = static_cast<float>(z2);
     line.yl = line.yr = static_cast<float>(y);
+}
+
+// A polygon in the order of the row walk: its box in the pane and its
+// place in the list of polygons.
+struct WalkEntry {
+    float top, bottom, left, right;
+    uint32_t place;
+};
+
+// The scan ring's corners in this pane, copied while the polygon is
+// prepared (in list order, where its vertices are at hand) into one cache
+// line, so that joining the row walk, which takes polygons in a scattered
+// order, reads one line instead of chasing the ring's pointers.
+struct alignas(64) RingCopy {
+    int n;  // ring edges; -1: too many corners, read the polygon's ring
+    float xyz[3 * (GLVIEW_MAX_POLYGON_VERTICES + 1)];
+
+    void From(const CGLViewIndex* poly, int viewType) {
+        const TGrowArray<CGLViewVertex*>* r = poly->GetScanRing();
+        const int count = r ? r->GetCount() : 0;
+        if (count > GLVIEW_MAX_POLYGON_VERTICES + 1) {
+            n = -1;
+            return;
+        }
+        n = count > 0 ? count - 1 : 0;
+        for (int k = 0; k < count; ++k) {
+            const tagTVECTOR<float>* p = r->GetAt(k)->GetNdc(viewType);
+            xyz[3 * k] = p->x;
+            xyz[3 * k + 1] = p->y;
+            xyz[3 * k + 2] = p->z;
+        }
+    }
+};
+
+// An active scan line with what every row reads of its polygon copied in:
+// the box bottom, shade, alpha and the ring.
+struct ActiveLine {
+    CScanLine line;
+    float bottom = 0;
+    COLORREF shade = 0;
+    float alpha = 1;
+    int n = 0;
+    tagTVECTOR<float> ring[GLVIEW_MAX_POLYGON_VERTICES + 1];
+
+    ActiveLine(CGLViewIndex* poly, float boxBottom, const RingCopy& copy)
+        : bottom(boxBottom), shade(poly->GetShade()), alpha(poly->GetAlpha()), n(copy.n) {
+        line.polygon = poly;
+        for (int k = 0; k <= n; ++k)
+            ring[k] = tagTVECTOR<float>(copy.xyz[3 * k], copy.xyz[3 * k + 1], copy.xyz[3 * k + 2]);
+    }
+    void Span(double y, int viewType) {
+        if (n >= 0) {
+            ComputeSpan(line, y, n, [this](int k) { return &ring[k]; });
+            return;
+        }
+        const TGrowArray<CGLViewVertex*>* r = line.polygon->GetScanRing();
+        ComputeSpan(line, y, r->GetCount() - 1,
+                    [r, viewType](int k) { return r->GetAt(k)->GetNdc(viewType); });
+    }
+};
+
+// The walk entries by box top, highest first, equal tops in list order: a
+// stable radix sort on the top's bits, turned so that unsigned order is
+// descending float order (the tops are finite; -0 counts as 0). Asks for an
+// abort every kAbortStride entries; 0 when called off.
+template <class Aborted>
+int SortByTopDescending(std::vector<WalkEntry>& walk, int stride, Aborted aborted) {
+    const size_t n = walk.size();
+    std::vector<uint32_t> keys(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float top = walk[i].top == 0.0f ? 0.0f : walk[i].top;
+        uint32_t bits;
+        std::memcpy(&bits, &top, sizeof bits);
+        // Ascending unsigned order of ascending floats, then turned over.
+        bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+        keys[i] = ~bits;
+    }
+    std::vector<WalkEntry> other(n);
+    std::vector<uint32_t> otherKeys(n);
+    for (int shift = 0; shift < 32; shift += 8) {
+        size_t count[257] = {};
+        for (size_t i = 0; i < n; ++i)
+            ++count[((keys[i] >> shift) & 0xFFu) + 1];
+        for (int b = 0; b < 256; ++b)
+            count[b + 1] += count[b];
+        for (size_t i = 0; i < n; ++i) {
+            if ((i & static_cast<size_t>(stride - 1)) == 0 && aborted())
+                return 0;
+            const size_t to = count[(keys[i] >> shift) & 0xFFu]++;
+            other[to] = walk[i];
+            otherKeys[to] = keys[i];
+        }
+        walk.swap(other);
+        keys.swap(otherKeys);
+    }
+    return 1;
 }
 
 }  // namespace
@@ -336,6 +435,12 @@ int CGLViewSoftRenderPolygonsDrawer::Render(Raster2D& dc, CGLViewVertexBufferPtr
     // Every stage over all polygons asks for an abort at least every
     // kAbortStride items, so a new request never waits for a whole stage.
     std::vector<CGLViewIndex*> polygons;
+    size_t total = 0;
+    for (IGLViewVertexBuffer* buffer : list) {
+        CGLViewIndexArray* prims = buffer->GetIndexArray();
+        total += prims ? static_cast<size_t>(prims->GetCount()) : 0;
+    }
+    polygons.reserve(total);
     for (IGLViewVertexBuffer* buffer : list) {
         if (IsAborted())
             return 0;
@@ -351,32 +456,33 @@ int CGLViewSoftRenderPolygonsDrawer::Render(Raster2D& dc, CGLViewVertexBufferPtr
         return 1;
     // 2. Bounds and rings in this pane; a polygon with a corner that did not
     // project to a finite point is left out.
-    size_t kept = 0;
+    std::vector<WalkEntry> walk;
+    walk.reserve(polygons.size());
+    // Left uninitialised until each is copied: the pane writes every one.
+    std::unique_ptr<RingCopy[]> rings(new RingCopy[polygons.size()]);
     for (size_t i = 0; i < polygons.size(); ++i) {
         if ((i & (kAbortStride - 1)) == 0 && IsAborted())
             return 0;
         CGLViewIndex* poly = polygons[i];
-        poly->PrepareScan(viewType);
-        if (IsFinite(*poly->GetNdcMin()) && IsFinite(*poly->GetNdcMax()))
-            polygons[kept++] = poly;
+        if (m_request.normalsReady) {
+            poly->ComputeNdcBounds(viewType);
+            poly->BuildScanRing(viewType);
+        } else {
+            poly->PrepareScan(viewType);
+        }
+        rings[i].From(poly, viewType);
+        const tagTVECTOR<float>& lo = *poly->GetNdcMin();
+        const tagTVECTOR<float>& hi = *poly->GetNdcMax();
+        if (IsFinite(lo) && IsFinite(hi))
+            walk.push_back(WalkEntry{hi.y, lo.y, lo.x, hi.x, static_cast<uint32_t>(i)});
     }
-    polygons.resize(kept);
+    if (walk.empty())
+        return 1;
     // Highest box top first. The exact order (not one within the
-    // tolerance) lets the row walk stop at the first polygon below the row.
-    // The comparison asks for an abort every kAbortStride calls and leaves
-    // the sort by throwing; the half-sorted list is dropped with the pane.
-    struct SortAborted {};
-    try {
-        unsigned calls = 0;
-        std::stable_sort(polygons.begin(), polygons.end(),
-                         [this, &calls](const CGLViewIndex* a, const CGLViewIndex* b) {
-                             if ((++calls & (kAbortStride - 1)) == 0 && IsAborted())
-                                 throw SortAborted();
-                             return a->GetNdcMax()->y > b->GetNdcMax()->y;
-                         });
-    } catch (const SortAborted&) {
+    // tolerance) lets the row walk stop at the first polygon below the row;
+    // equal tops keep the list's order.
+    if (!SortByTopDescending(walk, kAbortStride, [this] { return IsAborted(); }))
         return 0;
-    }
     if (IsAborted())
         return 0;
     // 3. Shades and alphas.
@@ -402,16 +508,16 @@ int CGLViewSoftRenderPolygonsDrawer::Render(Raster2D& dc, CGLViewVertexBufferPtr
     std::vector<CZBuffer> columns(static_cast<size_t>(width - 1));
     for (int c = 0; c < width - 1; ++c)
         columns[c].x = rect.left + c;
-    std::vector<CScanLine> active;
+    std::vector<ActiveLine> active;
     active.reserve(64);
     size_t next = 0;
-    const double topY = polygons.front()->GetNdcMax()->y;
+    const double topY = walk.front().top;
     const int firstRow = ClampToInt(std::ceil(((1.0 - topY) * height - 1.0) / 2.0), 0, height);
     for (int r = firstRow; r < height; ++r) {
         // 6a.
         if (IsAborted())
             return 0;
-        if (next >= polygons.size() && active.empty())
+        if (next >= walk.size() && active.empty())
             break;
         const double y = 1.0 - (2.0 * r + 1.0) / height;
         const int py = rect.top + r;
@@ -424,35 +530,35 @@ int CGLViewSoftRenderPolygonsDrawer::Render(Raster2D& dc, CGLViewVertexBufferPtr
         // 6c. Scan lines whose polygon ends above the row leave (compacted).
         size_t keep = 0;
         for (size_t i = 0; i < active.size(); ++i)
-            if (active[i].polygon->GetNdcMin()->y < y)
-                active[keep++] = active[i];
-        active.resize(keep);
+            if (active[i].bottom < y) {
+                if (keep != i)
+                    active[keep] = active[i];
+                ++keep;
+            }
+        active.erase(active.begin() + static_cast<std::ptrdiff_t>(keep), active.end());
         // 6d. Polygons that reach this row join.
-        for (; next < polygons.size(); ++next) {
-            CGLViewIndex* poly = polygons[next];
-            const tagTVECTOR<float>& lo = *poly->GetNdcMin();
-            const tagTVECTOR<float>& hi = *poly->GetNdcMax();
-            if (hi.y < y)
+        for (; next < walk.size(); ++next) {
+            const WalkEntry& e = walk[next];
+            if (e.top < y)
                 break;
-            if (lo.y >= y || hi.x < -1.0f || lo.x > 1.0f)
+            if (e.bottom >= y || e.right < -1.0f || e.left > 1.0f)
                 continue;
-            CScanLine line;
-            line.polygon = poly;
-            active.push_back(line);
+            active.emplace_back(polygons[e.place], e.bottom, rings[e.place]);
             ++m_scanLinesMade;
         }
         // 6e, f. Spans into the columns whose centres they cover, left end
         // in, right end out: neighbours sharing an edge meet without gap or
         // overlap, and a polygon gives a pixel one entry at most.
-        for (CScanLine& line : active) {
-            ComputeSpan(line, y, viewType);
+        for (ActiveLine& a : active) {
+            a.Span(y, viewType);
+            const CScanLine& line = a.line;
             if (!line.valid)
                 continue;
             const int c0 = ClampToInt(std::ceil((line.xl + 1.0) * width / 2.0 - 0.5), 0, width - 1);
             const int c1 = ClampToInt(std::ceil((line.xr + 1.0) * width / 2.0 - 0.5), 0, width - 1);
             const double dx = static_cast<double>(line.xr) - line.xl;
-            const COLORREF shade = line.polygon->GetShade();
-            const float alpha = line.polygon->GetAlpha();
+            const COLORREF shade = a.shade;
+            const float alpha = a.alpha;
             for (int c = c0; c < c1; ++c) {
                 const double x = (2.0 * c + 1.0) / width - 1.0;
                 const double z = dx > 0.0

@@ -24,6 +24,10 @@ struct tagGLVIEW_SOFT_REQUEST {
     int interactive = 0;                             // the update hint's high word
     int alphaBlend = 1;                              // composite overlapping polygons by their alpha
     const tagGLVIEW_LIGHT_INFO* lighting = nullptr;  // null: flat material colours
+    // Nonzero: an earlier pane of this draw already brought every polygon's
+    // world normal up to date, so the renderer prepares only the pane's
+    // bounds and rings.
+    int normalsReady = 0;
 };
 
 // The pane a list is drawn into: its camera (whose rectangle is the pane,

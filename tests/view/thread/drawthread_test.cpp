@@ -166,6 +166,22 @@ TEST(DrawThread, ResumeLetsAPausedDrawGoOn) {
     EXPECT_EQ(ui.Size(), 0) << "an aborted draw posts nothing";
 }
 
+TEST(DrawThread, StopGuardCallsOffARunningDraw) {
+    Probe probe;
+    CDrawThreadCtrl ctrl;
+    ctrl.SetRequest(Threaded(&probe));
+    ctrl.Start(nullptr, SpinProc, nullptr);
+    ASSERT_TRUE(WaitUntil(probe.started));
+    const uint64_t g = ctrl.GetGeneration();
+    {
+        CDrawStopGuard guard(&ctrl);
+        EXPECT_EQ(probe.sawAbort, 1) << "stopped before the guarded change";
+        EXPECT_EQ(ctrl.HasWorker(), 0);
+    }
+    EXPECT_GT(ctrl.GetGeneration(), g);
+    CDrawStopGuard none(nullptr);  // no controller yet: nothing to stop
+}
+
 TEST(DrawThread, DestructionStopsARunningDraw) {
     Probe probe;
     auto ctrl = std::make_unique<CDrawThreadCtrl>();
