@@ -45,6 +45,8 @@ const RECT kNoViewport;
 }  // namespace
 
 CGLViewBaseDevice::~CGLViewBaseDevice() {
+    // The controller may already be gone; the view stopped it anyway.
+    m_drawCtrl = nullptr;
     DeleteFont(nullptr);
     // Members go in reverse order: screens, engine, scene, so the screens
     // release their fonts through a live engine and the engine resets the

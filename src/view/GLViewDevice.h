@@ -142,8 +142,8 @@ private:
     int m_engineType = 0;
     std::unique_ptr<tagGLVIEW_LIGHT_INFO> m_lighting;
     TGLPtrArray<tagGLVIEW_FONT_INFO> m_fonts;  // owned: deleted by DeleteFont
-    // The controller of the last draw: it outlives the device (the view
-    // stops it before deleting the device).
+    // The controller of the last draw, for the debug check of mutators: it
+    // lives while the device is used (not read by the destructor).
     CDrawThreadCtrl* m_drawCtrl = nullptr;
 };
 
