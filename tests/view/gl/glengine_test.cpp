@@ -50,6 +50,23 @@ tagGLVIEW_LIGHT WhiteLight(int enabled) {
     return l;
 }
 
+// The ink of one text drawn in the built-in font over the flat background.
+Ink TextInk(const tagGLVIEW_TEXT_STYLE& style, int x, int y, const char* text) {
+    GLScene s;
+    tagGLVIEW_FONT_INFO font;
+    EXPECT_EQ(s.engine.CreateFont(&s.host, nullptr, &font), 1);
+    s.engine.DrawBackground(s.engine.GetViewportRect(), kGLBackground, kGLBackground);
+    {
+        CGLViewOpenGLDrawEngine2D d(&s.engine);
+        d.SelectFont(&font);
+        d.SetTextStyle(&style, nullptr);
+        d.DrawText(x, y, text);
+    }
+    glFinish();
+    s.engine.DeleteFont(&font);
+    return InkOf(s);
+}
+
 }  // namespace
 
 TEST(GLEngine, DisabledLightIsSwitchedOff) {
@@ -138,21 +155,10 @@ TEST(GLEngine2D, TextAlignment) {
     };
     const Case cases[] = {{0, "left"}, {2, "right"}, {6, "centre"}};
     for (const Case& c : cases) {
-        GLScene s;
-        tagGLVIEW_FONT_INFO font;
-        ASSERT_EQ(s.engine.CreateFont(&s.host, nullptr, &font), 1);
-        s.engine.DrawBackground(s.engine.GetViewportRect(), kGLBackground, kGLBackground);
-        {
-            CGLViewOpenGLDrawEngine2D d(&s.engine);
-            d.SelectFont(&font);
-            tagGLVIEW_TEXT_STYLE style;
-            style.textColor = kWhite;
-            style.align = c.align;
-            d.SetTextStyle(&style, nullptr);
-            d.DrawText(50, 40, "HHHH");  // 4 cells of 6, ink 5 wide each
-        }
-        glFinish();
-        const Ink ink = InkOf(s);
+        tagGLVIEW_TEXT_STYLE style;
+        style.textColor = kWhite;
+        style.align = c.align;
+        const Ink ink = TextInk(style, 50, 40, "HHHH");  // 4 cells of 6, ink 5 wide each
         ASSERT_GT(ink.count, 0) << c.what;
         if (c.align == 0) {
             EXPECT_EQ(ink.minX, 50) << c.what;
@@ -167,34 +173,21 @@ TEST(GLEngine2D, TextAlignment) {
         // Top alignment: the cell's first row is y.
         EXPECT_EQ(ink.minY, 40) << c.what;
         EXPECT_EQ(ink.maxY, 46) << c.what;
-        s.engine.DeleteFont(&font);
     }
 }
 
 TEST(GLEngine2D, OpaqueTextBoxFollowsTheAlignment) {
-    GLScene s;
-    tagGLVIEW_FONT_INFO font;
-    ASSERT_EQ(s.engine.CreateFont(&s.host, nullptr, &font), 1);
-    s.engine.DrawBackground(s.engine.GetViewportRect(), kGLBackground, kGLBackground);
-    {
-        CGLViewOpenGLDrawEngine2D d(&s.engine);
-        d.SelectFont(&font);
-        tagGLVIEW_TEXT_STYLE style;
-        style.textColor = kWhite;
-        style.backColor = kRed;
-        style.backMode = 2;
-        style.align = 2;
-        d.SetTextStyle(&style, nullptr);
-        d.DrawText(60, 30, "AB");
-    }
-    glFinish();
-    const Ink ink = InkOf(s);
+    tagGLVIEW_TEXT_STYLE style;
+    style.textColor = kWhite;
+    style.backColor = kRed;
+    style.backMode = 2;
+    style.align = 2;
+    const Ink ink = TextInk(style, 60, 30, "AB");
     EXPECT_EQ(ink.minX, 48);
     EXPECT_EQ(ink.maxX, 59);
     EXPECT_EQ(ink.minY, 30);
     EXPECT_EQ(ink.maxY, 38);  // the 9-row cell
     EXPECT_EQ(ink.count, 12 * 9);
-    s.engine.DeleteFont(&font);
 }
 
 namespace {
@@ -341,22 +334,11 @@ TEST(GLEngine, CaptureIsA24BitBitmapOfTheFinishedFrame) {
 TEST(GLEngine2D, TextStartingLeftOfTheViewportStillDraws) {
     // A raster position outside the viewport is invalid in GL and would
     // drop the whole string; the part inside must show.
-    GLScene s;
-    tagGLVIEW_FONT_INFO font;
-    ASSERT_EQ(s.engine.CreateFont(&s.host, nullptr, &font), 1);
-    s.engine.DrawBackground(s.engine.GetViewportRect(), kGLBackground, kGLBackground);
-    {
-        CGLViewOpenGLDrawEngine2D d(&s.engine);
-        d.SelectFont(&font);
-        tagGLVIEW_TEXT_STYLE style;
-        style.textColor = kWhite;
-        d.SetTextStyle(&style, nullptr);
-        d.DrawText(-6, 40, "HH\xC9H");  // the first cell off the left edge; a byte beyond the font's 128
-    }
-    glFinish();
-    const Ink ink = InkOf(s);
+    tagGLVIEW_TEXT_STYLE style;
+    style.textColor = kWhite;
+    // The first cell off the left edge; a byte beyond the font's 128.
+    const Ink ink = TextInk(style, -6, 40, "HH\xC9H");
     EXPECT_EQ(ink.minX, 0);
     EXPECT_EQ(ink.maxX, 6 + 4);  // two cells visible: the byte beyond 128 is left out, not drawn
     EXPECT_EQ(ink.minY, 40);
-    s.engine.DeleteFont(&font);
 }
