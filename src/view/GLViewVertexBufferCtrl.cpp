@@ -1,5 +1,7 @@
 #include "view/GLViewVertexBufferCtrl.h"
 
+#include "view/GLViewIndex.h"
+#include "view/GLViewIndexArray.h"
 #include "view/GLViewVertexBuffer.h"
 
 int CGLViewVertexBufferPtrArray::ShadeAll(int lit, const tagTVECTOR<float>& viewDir,
@@ -12,7 +14,15 @@ int CGLViewVertexBufferPtrArray::ShadeAll(int lit, const tagTVECTOR<float>& view
         if (!b->IsEnabled() || !prims)
             continue;
         const tagGLVIEW_MATERIAL* material = b->GetMaterialData();
-        if (lit) {
+        if (lit && abort) {
+            // A buffer may hold any number of primitives: ask every few
+            // thousand.
+            for (int k = 0, n = prims->GetCount(); k < n; ++k) {
+                if ((k & 4095) == 4095 && abort->IsAborted())
+                    return 0;
+                prims->GetAt(k)->ComputeShade(viewDir, material, lights, drawStyle);
+            }
+        } else if (lit) {
             prims->ComputeShadeAll(viewDir, material, lights, drawStyle);
         } else {
             COLORREF color = 0;

@@ -13,7 +13,8 @@ class CGLViewVertexBufferPtrArray : public TGLPtrArray<IGLViewVertexBuffer> {
 public:
     // For every enabled buffer: lit, the shades from the lights; unlit, the
     // material colour; then the material's diffuse alpha. With abort given
-    // it is asked before each buffer; 0 when the draw was called off.
+    // it is asked before each buffer and every few thousand primitives; 0
+    // when the draw was called off.
     int ShadeAll(int lit, const tagTVECTOR<float>& viewDir, const tagGLVIEW_LIGHT_INFO* lights, int drawStyle,
                  IDrawAbort* abort = nullptr);
 };

@@ -448,3 +448,32 @@ TEST(SoftRenderer, RandomTrianglesWithDegenerateHugeAndNonFiniteCornersEnd) {
         EXPECT_EQ(1, Draw<CGLViewSoftRenderPolygonsDrawer>(p, list, req));
     }
 }
+
+TEST(SoftRenderer, ALargeListStopsAtThePollAfterTheAbortInEveryStage) {
+    // 10,000 triangles in one buffer: collection, preparation, sorting and
+    // shading each ask every few thousand items before the first row.
+    std::vector<std::vector<V3>> tris;
+    for (int i = 0; i < 10000; ++i) {
+        const float x = -0.9f + 0.00017f * i, y = -0.9f + 0.00015f * i;
+        tris.push_back({V3(x, y, 0), V3(x + 0.05f, y, 0), V3(x, y + 0.05f, 0)});
+    }
+    auto polys = MakeBuffer(GLVIEW_TYPE_POLYGONS, tris, kRed);
+    tagGLVIEW_LIGHT_INFO lights;
+    lights.lights.resize(1);
+    lights.lights[0].enabled = 1;
+    lights.lights[0].direction[2] = -1;
+    for (int k = 0; k <= 40; ++k) {
+        Pane p;
+        CGLViewVertexBufferPtrArray list;
+        list.Add(polys.get());
+        AbortAfter abort(k);
+        tagGLVIEW_SOFT_REQUEST req;
+        req.abort = &abort;
+        req.lighting = &lights;
+        EXPECT_EQ(0, Draw<CGLViewSoftRenderPolygonsDrawer>(p, list, req)) << k;
+        EXPECT_EQ(k + 1, abort.polls) << k;
+        // The stages before the rows ask at least ten times: no pixel yet.
+        if (k < 10)
+            EXPECT_EQ(p.Count(0), kSize * kSize) << k;
+    }
+}
