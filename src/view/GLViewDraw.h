@@ -24,9 +24,13 @@ struct tagGLVIEW_FONT_DESC {
     char face[32] = "System";
 };
 
+// The list base of a font without OpenGL character lists.
+constexpr int GLVIEW_NO_FONT_LISTS = 1281;
+
 struct tagGLVIEW_FONT_INFO {
     tagGLVIEW_FONT_DESC desc;
-    void* handle = nullptr;  // non-null while the engine holds the font
+    void* handle = nullptr;               // non-null while the engine holds the font
+    int listBase = GLVIEW_NO_FONT_LISTS;  // the OpenGL engine's 128 character lists
 };
 
 // The 2-D drawer's text style.

@@ -2,8 +2,10 @@
 // What the view's controllers need of the window that shows the view: the
 // mouse capture, a stock cursor, a repaint, and the screen's pixel density;
 // what the engines need of the window or printer page they present on: the
-// image it shows. The window implements it; tests fake it.
+// image it shows, or its OpenGL context. The window implements it; tests
+// fake it.
 
+class GLContextHost;
 class RasterSurface;
 
 // Stock cursors the controllers set.
@@ -22,6 +24,8 @@ public:
     virtual void RequestRepaint() = 0;
     // Horizontal pixels per inch of the screen (or printer) drawn on.
     virtual int GetPixelsPerInch() const = 0;
+    // The rendering context of the target, or null when it has none.
+    virtual GLContextHost* GetGLContext() { return nullptr; }
     // The image the software engine presents into: the window's picture
     // (shown on its next paint) or a printer page (a print surface). Null
     // where software images are not shown.
