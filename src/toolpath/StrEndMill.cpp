@@ -66,10 +66,7 @@ int CStrEndMill::Setup() {
 int CStrEndMill::PrepareFacet(const CGeoFacet& facet) {
     const double R = effectiveRadius;
     primitiveBox.MakeEmpty();
-    CVector n;
-    facet.GetNormal(n);
-    if (IsGreaterTol(-n.z, 0.0))
-        n = n * -1.0;
+    const CVector n = UpwardNormal(facet);
     // The horizontal part of the upward normal points downhill; a level
     // facet has none and is only raised.
     double hx = n.x;
@@ -79,15 +76,7 @@ int CStrEndMill::PrepareFacet(const CGeoFacet& facet) {
         hx /= L;
         hy /= L;
     }
-    const CVector offset(R * hx, R * hy, centerHeight);
-
-    facetPrimitive.count = facet.count;
-    for (int i = 0; i < GEO_MAX_FACE_VERTICES; ++i)
-        facetPrimitive.vertex[i] = facet.vertex[i] + offset;
-    facetPrimitive.UpdateBox();
-    const TBox<double>& b = facetPrimitive.box;
-    if (b.valid && !(b.max - b.min).IsZero())
-        primitiveBox = b;
+    MoveFacet(facet, CVector(R * hx, R * hy, centerHeight), facetPrimitive);
     return 1;
 }
 

@@ -26,15 +26,11 @@ int CSweptEdge::Build(const CGeoPolyline& directrix, const CVector& direction, c
         return 0;
     const CVector u = axis * (1.0 / along);
 
-    // The corners in the order the tessellation adds them; the directrix
-    // has no matrix of its own here, but GetPoint is what it would use.
-    m_corners.resize(2 * static_cast<size_t>(n));
+    SetCorners(directrix, direction);
     double pLo = DBL_MAX, pHi = -DBL_MAX, qLo = DBL_MAX, qHi = -DBL_MAX;
     for (int k = 0; k < n; ++k) {
-        const CVector p = directrix.GetPoint(k);
-        const CVector q = p + direction;
-        m_corners[2 * static_cast<size_t>(k)] = p;
-        m_corners[2 * static_cast<size_t>(k) + 1] = q;
+        const CVector& p = m_corners[2 * static_cast<size_t>(k)];
+        const CVector& q = m_corners[2 * static_cast<size_t>(k) + 1];
         const double sp = p.x * u.x + p.y * u.y + p.z * u.z;
         const double sq = q.x * u.x + q.y * u.y + q.z * u.z;
         pLo = std::min(pLo, sp);
@@ -48,7 +44,38 @@ int CSweptEdge::Build(const CGeoPolyline& directrix, const CVector& direction, c
     // (rigid moves keep that up to rounding), leave every corner its own.
     if (!(qLo - pHi > kSafeGap || pLo - qHi > kSafeGap))
         return 0;
+    Activate();
+    return 1;
+}
 
+int CSweptEdge::BuildApart(const CGeoPolyline& directrix, const CVector& direction) {
+    m_active = 0;
+    const int n = directrix.points.GetSize();
+    if (n < 2)
+        return 0;
+    SetCorners(directrix, direction);
+    const size_t count = m_corners.size();
+    for (size_t i = 0; i < count; ++i)
+        for (size_t j = i + 1; j < count; ++j)
+            if (m_corners[i].IsEqual(m_corners[j]))
+                return 0;
+    Activate();
+    return 1;
+}
+
+void CSweptEdge::SetCorners(const CGeoPolyline& directrix, const CVector& direction) {
+    // The corners in the order the tessellation adds them; the directrix
+    // has no matrix of its own here, but GetPoint is what it would use.
+    const int n = directrix.points.GetSize();
+    m_corners.resize(2 * static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const CVector p = directrix.GetPoint(k);
+        m_corners[2 * static_cast<size_t>(k)] = p;
+        m_corners[2 * static_cast<size_t>(k) + 1] = p + direction;
+    }
+}
+
+void CSweptEdge::Activate() {
     m_cornerBox.MakeEmpty();
     for (const CVector& c : m_corners)
         m_cornerBox.Extend(c);
@@ -60,7 +87,6 @@ int CSweptEdge::Build(const CGeoPolyline& directrix, const CVector& direction, c
         m_box.Extend(m_cornerBox.max);
     }
     m_active = 1;
-    return 1;
 }
 
 int CSweptEdge::Section(const CGeoPlane* plane, CGeoPolySeg* out) {

@@ -37,6 +37,11 @@ public:
     // (the primitive is then held here); 0 when corners could merge.
     int Build(const CGeoPolyline& directrix, const CVector& direction, const CVector& axis,
               double profileGap);
+    // The same for a profile that no single axis parts from its moved copy
+    // (a silhouette that reaches along a short edge): every pair of corners
+    // is compared as the tessellation's merging would; 1 when no two are
+    // equal within the tolerance (the primitive is then held here).
+    int BuildApart(const CGeoPolyline& directrix, const CVector& direction);
     // Forgets the primitive (Build not vouched, or a new one tessellated).
     void Reset() { m_active = 0; }
     int IsActive() const { return m_active; }
@@ -53,6 +58,11 @@ public:
     void CopyFrom(const CSweptEdge& src);
 
 private:
+    // The corners of the sweep in the tessellation's order.
+    void SetCorners(const CGeoPolyline& directrix, const CVector& direction);
+    // Boxes from the corners; the primitive is held from then on.
+    void Activate();
+
     int m_active = 0;
     // P0, Q0, P1, Q1, ...: the order of the tessellation's vertices.
     std::vector<CVector> m_corners;
