@@ -264,6 +264,220 @@ TEST(DropCutterPass, BallOverHemisphereFollowsTheOffsetSphere) {
     }
 }
 
+// A corner-radius (type 3) or conical (type 21) cutter: tip is the corner
+// radius or the tip diameter, angle the cone's half angle in degrees.
+std::unique_ptr<CToolShape> MakeShapedCutter(int type, double diameter, double tip, double angle = 24.2,
+                                             double allowance = 0.0) {
+    std::unique_ptr<CToolShape> t = CreateToolShape(type);
+    EXPECT_TRUE(t != nullptr);
+    if (!t)
+        return t;
+    t->toolBlock.toolType = type;
+    t->toolBlock.diameter = diameter;
+    t->toolBlock.tipRadius = tip;
+    t->toolBlock.tipDiameter = tip;
+    t->toolBlock.tipAngle = angle;
+    t->allowance = allowance;
+    t->angleStep = 5.0;
+    EXPECT_EQ(1, t->Setup());
+    return t;
+}
+
+// The tip height of a cutter resting on the plane z = x tan(a) at plan
+// point x, from the cutter's profile alone:
+// - corner radius R, r: the tube of radius r around the corner's centre
+//   circle touches the plane uphill, R - r from the axis, its centre r
+//   along the normal above the plane: (x + R - r) tan a + r (1 / cos a - 1);
+// - truncated cone (tip radius r, rim R at height H): the cone is convex,
+//   so the plane is highest under one of its two rims: the tip's at x + r
+//   or the rim's at x + R, H above the tip.
+double CornerOnPlane(double R, double r, double a, double x) {
+    return (x + R - r) * std::tan(a) + r * (1.0 / std::cos(a) - 1.0);
+}
+
+double ConeOnPlane(double R, double r, double H, double a, double x) {
+    return std::max((x + r) * std::tan(a), (x + R) * std::tan(a) - H);
+}
+
+TEST(DropCutterPass, CornerRadiusAndConeOverInclinedPlanesFollowTheExactDrop) {
+    struct Case {
+        const char* name;
+        int type;
+        double tip;
+        double angle;  // cone half angle
+        double allowance;
+    };
+    const Case cases[] = {
+        {"corner radius 1", TOOL_RADIUS, 1.0, 0.0, 0.0},
+        {"corner radius 1.5 with allowance 0.2", TOOL_RADIUS, 1.5, 0.0, 0.2},
+        // The tip touches below 65.8 degrees of slope, the rim above.
+        {"cone 24.2 degrees", TOOL_CONICAL, 0.32, 24.2, 0.0},
+        {"cone 40 degrees", TOOL_CONICAL, 1.0, 40.0, 0.0},
+        {"cone 40 degrees with allowance 0.2", TOOL_CONICAL, 1.0, 40.0, 0.2},
+    };
+    const double D = 6.0;
+    for (const Case& c : cases) {
+        for (double degrees : {10.0, 30.0, 45.0, 60.0}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << degrees << " degrees");
+            const double a = degrees * M_PI / 180.0;
+            const double t = std::tan(a);
+            CGeometry model;
+            AddHeightField(model, -60, -60, 60, 60, 1, 1, [t](double x, double) { return x * t; });
+            // The enlarged cutter rests on the plane; the path lies the
+            // allowance above its tip.
+            const double R = D / 2 + c.allowance;
+            const double r = (c.type == TOOL_RADIUS ? c.tip : c.tip / 2) + c.allowance;
+            const double H = (R - r) / std::tan(c.angle * M_PI / 180.0);
+            for (int pathType : {PATH_SCAN_X, PATH_SCAN_Y}) {
+                auto cutter = MakeShapedCutter(c.type, D, c.tip, c.angle, c.allowance);
+                tagPATHPARAM p = Param(pathType, PASS_FINISH, Box(-20, -20, -60, 20, 20, 0), 2.0);
+                CGeometry out;
+                ASSERT_EQ(1, p.CreatePath(&model, &out, cutter.get(), nullptr, nullptr));
+                const int alongX = pathType == PATH_SCAN_X;
+                int checked = 0;
+                for (double at : {-10.0, 0.0, 12.0})
+                    for (double u = -15.0; u <= 15.0; u += 1.25) {
+                        const double x = alongX ? u : at;
+                        const double tip =
+                            c.type == TOOL_RADIUS ? CornerOnPlane(R, r, a, x) : ConeOnPlane(R, r, H, a, x);
+                        const double z = PathZ(out, alongX, at, u);
+                        ASSERT_FALSE(std::isnan(z)) << at << " " << u;
+                        EXPECT_NEAR(tip + c.allowance, z, 0.01) << at << " " << u;
+                        ++checked;
+                    }
+                EXPECT_EQ(75, checked);
+            }
+        }
+    }
+}
+
+// Exact tip heights over the sphere of radius S around the origin, at axis
+// distance rho from its centre, from the cutter profiles alone (no floor).
+// A cutter of revolution meets a sphere in the vertical plane through both
+// axes, on the side facing the sphere's centre.
+constexpr double kNoContact = -1e9;
+
+// Ball of radius R: its centre on the sphere of radius S + R.
+double BallOnSphere(double S, double R, double rho) {
+    return rho < S + R ? std::sqrt((S + R) * (S + R) - rho * rho) - R : kNoContact;
+}
+
+// Corner radius: the higher of the flat bottom (radius R - r) and the
+// outer lower quarter of the torus, whose tube centre then lies on the
+// sphere of radius S + r, R - r nearer the sphere's axis than the tool's.
+double CornerOnSphere(double S, double R, double r, double rho) {
+    const double flat = R - r;
+    double best = kNoContact;
+    if (rho <= flat)
+        best = S;
+    else if (rho - flat < S)
+        best = std::sqrt(S * S - (rho - flat) * (rho - flat));
+    // The outer quarter faces the sphere only from outside the flat bottom.
+    const double d = rho - flat;
+    if (d >= 0.0 && d < S + r)
+        best = std::max(best, std::sqrt((S + r) * (S + r) - d * d) - r);
+    return best;
+}
+
+// Truncated cone (tip radius r, rim R at height H): the highest of
+// sphere(rho - u) - profile(u) over the profile's radii u, searched finely;
+// the search's step costs at most about 1e-8 in height.
+double ConeOnSphere(double S, double R, double r, double H, double rho) {
+    double best = kNoContact;
+    const int steps = 20000;
+    for (int k = 0; k <= steps; ++k) {
+        const double u = R * k / steps;
+        const double d = rho - u;
+        if (std::fabs(d) >= S)
+            continue;
+        const double lift = u <= r ? 0.0 : (u - r) * H / (R - r);
+        best = std::max(best, std::sqrt(S * S - d * d) - lift);
+    }
+    return best;
+}
+
+TEST(DropCutterPass, CornerRadiusAndConeOverHemisphereFollowTheExactDrop) {
+    const double S = 5.0;
+    CGeometry model;
+    // Facets 3 degrees apart lie at most about 0.0035 inside the sphere.
+    AddHemisphere(model, 0, 0, S, 3.0);
+    struct Case {
+        const char* name;
+        int type;
+        double tip;
+        double angle;
+        std::function<double(double)> exact;  // tip height at axis distance rho
+    };
+    const double R = 3.0;
+    // Where the torus holds the tool, its tube centre lies on the sphere of
+    // radius S + r: the path is held to that along the normal (NaN where
+    // the flat bottom holds it). The corner solid is tessellated in steps of
+    // about 5.7 degrees, its faces up to about 0.0075 inside the torus, and
+    // on the flanks a height error is that gap divided by the cosine of
+    // the slope.
+    const auto steep = [&](double r, double rho, double z) {
+        const double d = rho - (R - r);
+        const double torus = CornerOnSphere(S, R, r, rho);
+        const double flat = rho <= R - r ? S : std::sqrt(std::max(0.0, S * S - d * d));
+        if (d < 0.0 || d >= S + r || torus < 0.0 || torus <= flat)
+            return std::nan("");
+        return std::hypot(d, z + r) - (S + r);
+    };
+    const auto cone = [&](double r, double angle) {
+        const double H = (R - r) / std::tan(angle * M_PI / 180.0);
+        return [=](double rho) { return ConeOnSphere(S, R, r, H, rho); };
+    };
+    const Case cases[] = {
+        {"corner radius 1", TOOL_RADIUS, 1.0, 0.0,
+         [&](double rho) { return CornerOnSphere(S, R, 1.0, rho); }},
+        {"corner radius 0.5", TOOL_RADIUS, 0.5, 0.0,
+         [&](double rho) { return CornerOnSphere(S, R, 0.5, rho); }},
+        // A corner as large as the radius is a ball.
+        {"corner radius = radius", TOOL_RADIUS, 3.0, 0.0,
+         [&](double rho) { return BallOnSphere(S, R, rho); }},
+        {"cone 24.2 degrees", TOOL_CONICAL, 0.32, 24.2, cone(0.16, 24.2)},
+        {"cone 45 degrees, tip 1", TOOL_CONICAL, 2.0, 45.0, cone(1.0, 45.0)},
+    };
+    for (const Case& c : cases) {
+        for (int pathType : {PATH_SCAN_X, PATH_ONEWAY_Y_UPPER}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", path type " << pathType);
+            auto cutter = MakeShapedCutter(c.type, 2 * R, c.tip, c.angle);
+            tagPATHPARAM p = Param(pathType, PASS_FINISH, Box(-10, -10, 0, 10, 10, 0), 1.0);
+            p.startCorner = pathType == PATH_ONEWAY_Y_UPPER ? CORNER_UPPER_RIGHT : CORNER_LOWER_LEFT;
+            CGeometry out;
+            ASSERT_EQ(1, p.CreatePath(&model, &out, cutter.get(), nullptr, nullptr));
+            const int alongX = pathType == PATH_SCAN_X;
+            // The floor holds the tool where the sphere does not.
+            const auto expected = [&](double rho) { return std::max(c.exact(rho), 0.0); };
+            int checked = 0;
+            int flanks = 0;
+            for (double at : {-10.0, -6.0, -3.0, 0.0, 2.0, 7.0})
+                for (double u = -9.5; u <= 9.5; u += 0.25) {
+                    const double x = alongX ? u : at;
+                    const double y = alongX ? at : u;
+                    const double rho = std::hypot(x, y);
+                    // Away from the kink where the tool leaves the sphere
+                    // for the floor.
+                    if ((c.exact(rho - 0.3) > 0.0) != (c.exact(rho + 0.3) > 0.0))
+                        continue;
+                    const double z = PathZ(out, alongX, at, u);
+                    ASSERT_FALSE(std::isnan(z)) << at << " " << u;
+                    const double off = c.type == TOOL_RADIUS ? steep(c.tip, rho, z) : std::nan("");
+                    if (std::isnan(off)) {
+                        EXPECT_NEAR(expected(rho), z, 0.01) << "at " << at << " u " << u;
+                    } else {
+                        EXPECT_NEAR(0.0, off, 0.01) << "flank at " << at << " u " << u;
+                        ++flanks;
+                    }
+                    ++checked;
+                }
+            EXPECT_GT(checked, 300);
+            if (c.type == TOOL_RADIUS)
+                EXPECT_GT(flanks, 20);
+        }
+    }
+}
+
 // A flat end mill over a block: its tip stands on the top wherever the disc
 // of radius R overlaps it, else on the bottom; the allowance lifts it.
 TEST(DropCutterPass, FlatMillOverBlockStepsOntoTheTop) {
@@ -479,6 +693,10 @@ TEST(DropCutterPass, AcceleratedPassEqualsPlainPassBitForBit) {
         {PATH_ONEWAY_X_RIGHT, CORNER_LOWER_RIGHT, PASS_FINISH, TOOL_SQUARE},
         {PATH_ONEWAY_Y_UPPER, CORNER_UPPER_LEFT, PASS_FINISH, TOOL_BALL},
         {PATH_ONEWAY_Y_UPPER, CORNER_UPPER_LEFT, PASS_ROUGH, TOOL_SQUARE},
+        {PATH_SCAN_XY, CORNER_LOWER_LEFT, PASS_FINISH, TOOL_RADIUS},
+        {PATH_ONEWAY_X_RIGHT, CORNER_LOWER_RIGHT, PASS_ROUGH, TOOL_RADIUS},
+        {PATH_SCAN_XY, CORNER_UPPER_RIGHT, PASS_FINISH, TOOL_CONICAL},
+        {PATH_ONEWAY_Y_UPPER, CORNER_UPPER_LEFT, PASS_ROUGH, TOOL_CONICAL},
     };
     int compared = 0;
     for (const Case& c : cases) {
@@ -492,6 +710,8 @@ TEST(DropCutterPass, AcceleratedPassEqualsPlainPassBitForBit) {
         std::vector<double> reference;
         for (int mode = 0; mode < 3; ++mode) {
             ScopedOptions options(mode == 0 ? 0 : 1, mode == 1 ? 1 : 4);
+            // The corner and cone keep the default tip: corner radius 1,
+            // tip diameter 0.32 at 24.2 degrees.
             auto cutter = MakeCutter(c.toolType, 4.0, 0.3, 0.1, 0.05);
             CGeometry out;
             ASSERT_EQ(1, p.CreatePath(&model, &out, cutter.get(), nullptr, nullptr));
@@ -514,7 +734,7 @@ TEST(DropCutterPass, AcceleratedPassEqualsPlainPassBitForBit) {
             ++compared;
         }
     }
-    EXPECT_EQ(16, compared);
+    EXPECT_EQ(24, compared);
 }
 
 // --- Paths as they stand, bit for bit ---------------------------------------
