@@ -51,8 +51,11 @@ int CConicCutter::Setup() {
     const double theta = coneAngle;
     if (!IsGreaterTol(theta, 0.0) || IsGreaterTol(theta, kRightAngle) || IsEqualTol(theta, kRightAngle))
         return 0;
-    // Kept as two quotients: the heights of every path depend on its bits.
-    centerHeight = R / std::tan(theta) - r / std::tan(theta);
+    // Every height of a path depends on the bits of H. Two quotients
+    // subtracted in double precision round the default tool's height
+    // without allowance to ...122; the one quotient gives ...121 (and
+    // ...122 with allowance 0.2), the heights the tool was set up for.
+    centerHeight = (R - r) / std::tan(theta);
     const double H = centerHeight;
     const double sR = GetArcStep(R);
     const double sr = GetArcStep(r);
