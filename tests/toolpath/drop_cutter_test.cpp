@@ -30,6 +30,7 @@
 #include "toolpath/FailingWorkersPass.h"
 #include "toolpath/DropCutter.h"
 #include "toolpath/PathParam.h"
+#include "toolpath/SphereDrops.h"
 #include "toolpath/path_values.h"
 #include "toolpath/ToolShape.h"
 
@@ -351,51 +352,6 @@ TEST(DropCutterPass, CornerRadiusAndConeOverInclinedPlanesFollowTheExactDrop) {
     }
 }
 
-// Exact tip heights over the sphere of radius S around the origin, at axis
-// distance rho from its centre, from the cutter profiles alone (no floor).
-// A cutter of revolution meets a sphere in the vertical plane through both
-// axes, on the side facing the sphere's centre.
-constexpr double kNoContact = -1e9;
-
-// Ball of radius R: its centre on the sphere of radius S + R.
-double BallOnSphere(double S, double R, double rho) {
-    return rho < S + R ? std::sqrt((S + R) * (S + R) - rho * rho) - R : kNoContact;
-}
-
-// Corner radius: the higher of the flat bottom (radius R - r) and the
-// outer lower quarter of the torus, whose tube centre then lies on the
-// sphere of radius S + r, R - r nearer the sphere's axis than the tool's.
-double CornerOnSphere(double S, double R, double r, double rho) {
-    const double flat = R - r;
-    double best = kNoContact;
-    if (rho <= flat)
-        best = S;
-    else if (rho - flat < S)
-        best = std::sqrt(S * S - (rho - flat) * (rho - flat));
-    // The outer quarter faces the sphere only from outside the flat bottom.
-    const double d = rho - flat;
-    if (d >= 0.0 && d < S + r)
-        best = std::max(best, std::sqrt((S + r) * (S + r) - d * d) - r);
-    return best;
-}
-
-// Truncated cone (tip radius r, rim R at height H): the highest of
-// sphere(rho - u) - profile(u) over the profile's radii u, searched finely;
-// the search's step costs at most about 1e-8 in height.
-double ConeOnSphere(double S, double R, double r, double H, double rho) {
-    double best = kNoContact;
-    const int steps = 20000;
-    for (int k = 0; k <= steps; ++k) {
-        const double u = R * k / steps;
-        const double d = rho - u;
-        if (std::fabs(d) >= S)
-            continue;
-        const double lift = u <= r ? 0.0 : (u - r) * H / (R - r);
-        best = std::max(best, std::sqrt(S * S - d * d) - lift);
-    }
-    return best;
-}
-
 TEST(DropCutterPass, CornerRadiusAndConeOverHemisphereFollowTheExactDrop) {
     const double S = 5.0;
     CGeometry model;
@@ -409,20 +365,11 @@ TEST(DropCutterPass, CornerRadiusAndConeOverHemisphereFollowTheExactDrop) {
         std::function<double(double)> exact;  // tip height at axis distance rho
     };
     const double R = 3.0;
-    // Where the torus holds the tool, its tube centre lies on the sphere of
-    // radius S + r: the path is held to that along the normal (NaN where
-    // the flat bottom holds it). The corner solid is tessellated in steps of
-    // about 5.7 degrees, its faces up to about 0.0075 inside the torus, and
-    // on the flanks a height error is that gap divided by the cosine of
-    // the slope.
-    const auto steep = [&](double r, double rho, double z) {
-        const double d = rho - (R - r);
-        const double torus = CornerOnSphere(S, R, r, rho);
-        const double flat = rho <= R - r ? S : std::sqrt(std::max(0.0, S * S - d * d));
-        if (d < 0.0 || d >= S + r || torus < 0.0 || torus <= flat)
-            return std::nan("");
-        return std::hypot(d, z + r) - (S + r);
-    };
+    // On the flanks a height error is the gap between the tessellated
+    // corner solid and the torus (up to about 0.0075 with its steps of
+    // about 5.7 degrees) divided by the cosine of the slope: where the torus
+    // holds the tool the path is held to it along the normal.
+    const auto steep = [&](double r, double rho, double z) { return CornerTorusOffset(S, R, r, rho, z); };
     const auto cone = [&](double r, double angle) {
         const double H = (R - r) / std::tan(angle * M_PI / 180.0);
         return [=](double rho) { return ConeOnSphere(S, R, r, H, rho); };
