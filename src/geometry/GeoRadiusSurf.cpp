@@ -1,5 +1,6 @@
 #include "geometry/GeoRadiusSurf.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <new>
@@ -167,6 +168,9 @@ int CGeoRadiusSurf::MakeSweepSilhouettes(tagSWEEPSILHOUETTES& out, double step, 
                         break;
                     P = Q;
                 }
+                row.rising = std::is_sorted(row.inclinations.begin(), row.inclinations.end()) &&
+                             std::none_of(row.inclinations.begin(), row.inclinations.end(),
+                                          [](double v) { return std::isnan(v); });
             }
             out.rows.push_back(std::move(row));
         }
@@ -176,6 +180,47 @@ int CGeoRadiusSurf::MakeSweepSilhouettes(tagSWEEPSILHOUETTES& out, double step, 
     }
     return 1;
 }
+
+namespace {
+
+// The point (index into row.points) where the chord from the previous sample
+// leans closest to the viewing inclination beta; the last of equals, the
+// start when no sample compares.
+size_t NearestSample(const tagSWEEPSILHOUETTES::Row& row, double beta) {
+    const std::vector<double>& v = row.inclinations;
+    const size_t n = v.size();
+    auto error = [&](size_t k) { return std::fabs(v[k] - beta); };
+    if (!row.rising) {
+        size_t best = 0;
+        double least = DBL_MAX;
+        for (size_t k = 0; k < n; ++k) {
+            const double e = error(k);
+            if (e <= least) {
+                least = e;
+                best = k + 1;
+            }
+        }
+        return best;
+    }
+    if (n == 0)
+        return 0;
+    // Rising inclinations: the errors fall up to the first one above beta
+    // and rise from there (rounding keeps both orders, with ties), so the
+    // least error lies at that one or the one before, and its last
+    // occurrence is found by walking on through the ties.
+    const size_t above = static_cast<size_t>(std::upper_bound(v.begin(), v.end(), beta) - v.begin());
+    size_t best = above < n ? above : n - 1;
+    double least = error(best);
+    if (above > 0 && above < n && error(above - 1) < least) {
+        best = above - 1;
+        least = error(best);
+    }
+    while (best + 1 < n && error(best + 1) == least)
+        ++best;
+    return best + 1;
+}
+
+}  // namespace
 
 int CGeoRadiusSurf::PickSweepProfile(const tagSWEEPSILHOUETTES& table, CGeoPolyline& out, double slope) {
     out.points.RemoveAll();
@@ -195,23 +240,10 @@ int CGeoRadiusSurf::PickSweepProfile(const tagSWEEPSILHOUETTES& table, CGeoPolyl
                 if (!out.AddPoint(CVector(a + rc * std::cos(beta), 0, rc * std::sin(beta))))
                     return 0;
                 break;
-            case tagSWEEPSILHOUETTES::kSearch: {
-                // The point where the chord from the previous sample leans
-                // closest to the viewing inclination; the last of equals.
-                size_t best = 0;
-                double error = DBL_MAX;
-                const size_t n = row.inclinations.size();
-                for (size_t k = 0; k < n; ++k) {
-                    const double e = std::fabs(row.inclinations[k] - beta);
-                    if (e <= error) {
-                        error = e;
-                        best = k + 1;
-                    }
-                }
-                if (!out.AddPoint(row.points[best]))
+            case tagSWEEPSILHOUETTES::kSearch:
+                if (!out.AddPoint(row.points[NearestSample(row, beta)]))
                     return 0;
                 break;
-            }
             default:
                 break;
         }

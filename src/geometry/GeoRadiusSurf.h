@@ -22,6 +22,10 @@ struct tagSWEEPSILHOUETTES {
         double lateral = 0.0;  // y of the corner position
         std::vector<CVector> points;
         std::vector<double> inclinations;
+        // The inclinations never fall from one sample to the next (as on a
+        // torus cut, whose chords lean ever further): the nearest one to a
+        // viewing inclination is then found by bisection.
+        bool rising = false;
     };
     double radius = 0.0;
     double cornerRadius = 0.0;

@@ -54,11 +54,27 @@ int CSweptEdge::BuildApart(const CGeoPolyline& directrix, const CVector& directi
     if (n < 2)
         return 0;
     SetCorners(directrix, direction);
+    // Equal corners lie within twice the tolerance in x: in x order only
+    // neighbours that close need the full comparison.
     const size_t count = m_corners.size();
-    for (size_t i = 0; i < count; ++i)
-        for (size_t j = i + 1; j < count; ++j)
-            if (m_corners[i].IsEqual(m_corners[j]))
+    m_order.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (!(m_corners[i].x == m_corners[i].x))
+            return 0;  // no order to trust
+        m_order[i] = i;
+    }
+    std::sort(m_order.begin(), m_order.end(),
+              [this](size_t a, size_t b) { return m_corners[a].x < m_corners[b].x; });
+    for (size_t i = 0; i < count; ++i) {
+        const CVector& a = m_corners[m_order[i]];
+        for (size_t j = i + 1; j < count; ++j) {
+            const CVector& b = m_corners[m_order[j]];
+            if (b.x - a.x > kMergeReach)
+                break;
+            if (a.IsEqual(b))
                 return 0;
+        }
+    }
     Activate();
     return 1;
 }

@@ -26,6 +26,9 @@ public:
     // merging of the tessellation leaves them alone: far beyond the
     // tolerance in any axis, and far below any profile step.
     static constexpr double kSafeGap = 1e-3;
+    // Farther apart than this in x, two corners are never merged (equal
+    // within the tolerance means within about 0.00002 in every axis).
+    static constexpr double kMergeReach = 1e-4;
 
     // The smallest distance between any two points of profile (the
     // profile's points in any rigid placement stay that far apart).
@@ -66,6 +69,8 @@ private:
     int m_active = 0;
     // P0, Q0, P1, Q1, ...: the order of the tessellation's vertices.
     std::vector<CVector> m_corners;
+    // Scratch of BuildApart: the corners in x order.
+    std::vector<size_t> m_order;
     // Box of all corners (what the mesh rejects planes with).
     TBox<double> m_cornerBox;
     TBox<double> m_box;
