@@ -4,6 +4,7 @@
 #include <new>
 
 #include "geometry/GeoEntity.h"
+#include "geometry/GeoLine.h"
 #include "geometry/GeoPlane.h"
 #include "geometry/GeoPolyMesh.h"
 #include "geometry/GeoPolySeg.h"
@@ -92,6 +93,7 @@ int CPlacedSolid::Section(const CGeoPlane* plane, CGeoPolySeg* out) {
         axis = 1;
     const double v = plane->GetValue();
     const double shift = axis == 0 ? m_at.x : m_at.y;
+    m_unique.Begin(*out);
     for (const Face& face : m_faces) {
         if (axis >= 0 && face.sized &&
             (face.lo[axis] + shift - v > kClear || v - (face.hi[axis] + shift) > kClear))
@@ -100,7 +102,9 @@ int CPlacedSolid::Section(const CGeoPlane* plane, CGeoPolySeg* out) {
         for (int k = 0; k < face.count; ++k)
             m_facet.vertex[k] = m_points[static_cast<size_t>(face.index[k])] + m_at;
         m_facet.UpdateBox();
-        if (!m_facet.Section(plane, out, 0))
+        // CGeoFacet::Section (mode 0), with the duplicate test kept here.
+        CGeoLine line;
+        if (m_facet.SectionLine(plane, line) && !m_unique.Add(line, out))
             return 0;
     }
     return 1;

@@ -22,6 +22,7 @@
 #include "geometry/Box.h"
 #include "geometry/GeoFacet.h"
 #include "geometry/Vector.h"
+#include "toolpath/UniqueLines.h"
 
 class CGeoEntity;
 class CGeoPlane;
@@ -61,4 +62,5 @@ private:
     CVector m_at;
     TBox<double> m_box;
     CGeoFacet m_facet;
+    CUniqueLines m_unique;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "geometry/GeoLine.h"
 #include "geometry/GeoPlane.h"
 #include "geometry/GeoPolyline.h"
 
@@ -111,6 +112,7 @@ int CSweptEdge::Section(const CGeoPlane* plane, CGeoPolySeg* out) {
     if (plane->MissesBox(m_cornerBox))
         return 1;
     const size_t n = m_corners.size() / 2;
+    m_unique.Begin(*out);
     for (size_t j = 0; j + 1 < n; ++j) {
         // Face j of the tessellation: a_j, a_j+1, b_j+1, b_j.
         m_facet.count = 4;
@@ -119,7 +121,9 @@ int CSweptEdge::Section(const CGeoPlane* plane, CGeoPolySeg* out) {
         m_facet.vertex[2] = m_corners[2 * j + 3];
         m_facet.vertex[3] = m_corners[2 * j + 1];
         m_facet.UpdateBox();
-        if (!m_facet.Section(plane, out, 0))
+        // CGeoFacet::Section (mode 0), with the duplicate test kept here.
+        CGeoLine line;
+        if (m_facet.SectionLine(plane, line) && !m_unique.Add(line, out))
             return 0;
     }
     return 1;

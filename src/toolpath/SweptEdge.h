@@ -15,6 +15,7 @@
 #include "geometry/Box.h"
 #include "geometry/GeoFacet.h"
 #include "geometry/Vector.h"
+#include "toolpath/UniqueLines.h"
 
 class CGeoPlane;
 class CGeoPolySeg;
@@ -75,4 +76,5 @@ private:
     TBox<double> m_cornerBox;
     TBox<double> m_box;
     CGeoFacet m_facet;
+    CUniqueLines m_unique;
 };
