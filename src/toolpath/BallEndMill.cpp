@@ -88,9 +88,7 @@ int CBallEndMill::PrepareEdge(const CGeoLine& edge) {
     // its moved copy.
     if (!sweptEdge.Build(*directrix, D, D, profileGap) && !edgeCylinder.Tessellate(nullptr, 1))
         return 0;
-    const TBox<double>& b = sweptEdge.IsActive() ? sweptEdge.GetBox() : edgeCylinder.box;
-    if (b.valid && !(b.max - b.min).IsZero())
-        primitiveBox = b;
+    TakePrimitiveBox(sweptEdge.IsActive() ? sweptEdge.GetBox() : edgeCylinder.box);
     return 1;
 }
 
@@ -107,11 +105,7 @@ int CBallEndMill::PrepareVertex(const CVector& vertex) {
 }
 
 int CBallEndMill::SectionFacet(const CGeoPlane* plane, CGeoPolySeg* out) {
-    if (plane == nullptr || out == nullptr)
-        return 0;
-    if (plane->MissesBox(primitiveBox))
-        return 1;
-    return facetPrimitive.Section(plane, out, 0) ? 1 : 0;
+    return SectionInBox(facetPrimitive, plane, out);
 }
 
 int CBallEndMill::SectionEdge(const CGeoPlane* plane, CGeoPolySeg* out) {

@@ -158,9 +158,7 @@ int CConicCutter::PrepareEdge(const CGeoLine& edge) {
     strip->direction = D;
     if (!strip->Tessellate(nullptr, 1))
         return 0;
-    const TBox<double>& b = strip->box;
-    if (b.valid && !(b.max - b.min).IsZero())
-        primitiveBox = b;
+    TakePrimitiveBox(strip->box);
     edgeStrip = strip;
     return 1;
 }
@@ -169,26 +167,16 @@ int CConicCutter::PrepareVertex(const CVector& vertex) {
     primitiveBox.MakeEmpty();
     placedCone.Place(vertex);
     cone.base = vertex;
-    const TBox<double>& b = placedCone.GetBox();
-    if (b.valid && !(b.max - b.min).IsZero())
-        primitiveBox = b;
+    TakePrimitiveBox(placedCone.GetBox());
     return 1;
 }
 
 int CConicCutter::SectionFacet(const CGeoPlane* plane, CGeoPolySeg* out) {
-    if (plane == nullptr || out == nullptr)
-        return 0;
-    if (plane->MissesBox(primitiveBox))
-        return 1;
-    return facetPrimitive.Section(plane, out, 0) ? 1 : 0;
+    return SectionInBox(facetPrimitive, plane, out);
 }
 
 int CConicCutter::SectionEdge(const CGeoPlane* plane, CGeoPolySeg* out) {
-    if (plane == nullptr || out == nullptr)
-        return 0;
-    if (plane->MissesBox(primitiveBox))
-        return 1;
-    return edgeStrip->Section(plane, out, 0) ? 1 : 0;
+    return SectionInBox(*edgeStrip, plane, out);
 }
 
 int CConicCutter::SectionVertex(const CGeoPlane* plane, CGeoPolySeg* out) {

@@ -97,9 +97,7 @@ int CRadEndMill::PrepareEdge(const CGeoLine& edge) {
     const int held = sweptEdge.BuildApart(*directrix, D);
     if (!held && !edgeCylinder.Tessellate(nullptr, 1))
         return 0;
-    const TBox<double>& b = held ? sweptEdge.GetBox() : edgeCylinder.box;
-    if (b.valid && !(b.max - b.min).IsZero())
-        primitiveBox = b;
+    TakePrimitiveBox(held ? sweptEdge.GetBox() : edgeCylinder.box);
     return 1;
 }
 
@@ -107,18 +105,12 @@ int CRadEndMill::PrepareVertex(const CVector& vertex) {
     primitiveBox.MakeEmpty();
     placedSolid.Place(vertex);
     solid.centre = vertex;
-    const TBox<double>& b = placedSolid.GetBox();
-    if (b.valid && !(b.max - b.min).IsZero())
-        primitiveBox = b;
+    TakePrimitiveBox(placedSolid.GetBox());
     return 1;
 }
 
 int CRadEndMill::SectionFacet(const CGeoPlane* plane, CGeoPolySeg* out) {
-    if (plane == nullptr || out == nullptr)
-        return 0;
-    if (plane->MissesBox(primitiveBox))
-        return 1;
-    return facetPrimitive.Section(plane, out, 0) ? 1 : 0;
+    return SectionInBox(facetPrimitive, plane, out);
 }
 
 int CRadEndMill::SectionEdge(const CGeoPlane* plane, CGeoPolySeg* out) {

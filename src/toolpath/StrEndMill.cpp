@@ -109,9 +109,7 @@ int CStrEndMill::PrepareEdge(const CGeoLine& edge) {
                            : sweptEdge.Build(*directrix, D, CVector(0.0, 0.0, 1.0), semicircleGap);
     if (!held && !edgeCylinder.Tessellate(nullptr, 1))
         return 0;
-    const TBox<double>& b = held ? sweptEdge.GetBox() : edgeCylinder.box;
-    if (b.valid && !(b.max - b.min).IsZero())
-        primitiveBox = b;
+    TakePrimitiveBox(held ? sweptEdge.GetBox() : edgeCylinder.box);
     return 1;
 }
 
@@ -127,11 +125,7 @@ int CStrEndMill::PrepareVertex(const CVector& vertex) {
 }
 
 int CStrEndMill::SectionFacet(const CGeoPlane* plane, CGeoPolySeg* out) {
-    if (plane == nullptr || out == nullptr)
-        return 0;
-    if (plane->MissesBox(primitiveBox))
-        return 1;
-    return facetPrimitive.Section(plane, out, 0) ? 1 : 0;
+    return SectionInBox(facetPrimitive, plane, out);
 }
 
 int CStrEndMill::SectionEdge(const CGeoPlane* plane, CGeoPolySeg* out) {

@@ -6,6 +6,7 @@
 
 #include "geometry/GeoFacet.h"
 #include "geometry/GeoMemory.h"
+#include "geometry/GeoPlane.h"
 #include "geometry/GeoPolyline.h"
 #include "geometry/Geometry.h"
 #include "geometry/Tolerance.h"
@@ -167,9 +168,20 @@ void CToolShape::MoveFacet(const CGeoFacet& facet, const CVector& offset, CGeoFa
     for (int i = 0; i < GEO_MAX_FACE_VERTICES; ++i)
         primitive.vertex[i] = facet.vertex[i] + offset;
     primitive.UpdateBox();
-    const TBox<double>& b = primitive.box;
-    if (b.valid && !(b.max - b.min).IsZero())
-        primitiveBox = b;
+    TakePrimitiveBox(primitive.box);
+}
+
+void CToolShape::TakePrimitiveBox(const TBox<double>& box) {
+    if (box.valid && !(box.max - box.min).IsZero())
+        primitiveBox = box;
+}
+
+int CToolShape::SectionInBox(CGeoEntity& primitive, const CGeoPlane* plane, CGeoPolySeg* out) const {
+    if (plane == nullptr || out == nullptr)
+        return 0;
+    if (plane->MissesBox(primitiveBox))
+        return 1;
+    return primitive.Section(plane, out, 0) ? 1 : 0;
 }
 
 double CToolShape::DownAngle(const CVector& d) {

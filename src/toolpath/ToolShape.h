@@ -27,6 +27,7 @@
 #include "geometry/Box.h"
 #include "geometry/Vector.h"
 
+class CGeoEntity;
 class CGeoFacet;
 class CGeoLine;
 class CGeoPlane;
@@ -112,6 +113,13 @@ protected:
     // The facet's unit normal, turned up when it points down beyond the
     // tolerance.
     static CVector UpwardNormal(const CGeoFacet& facet);
+    // The primitive box := box when that is valid and not of zero size (it
+    // stays as it is otherwise).
+    void TakePrimitiveBox(const TBox<double>& box);
+    // The section of a primitive that may lie wholly beside the plane: 1
+    // when the plane misses the primitive box, else primitive's own
+    // section (mode 0); 0 when an append fails or an argument is null.
+    int SectionInBox(CGeoEntity& primitive, const CGeoPlane* plane, CGeoPolySeg* out) const;
     // primitive := facet with every vertex moved by offset; the primitive
     // box := its box when that is valid and not of zero size.
     void MoveFacet(const CGeoFacet& facet, const CVector& offset, CGeoFacet& primitive);

@@ -419,8 +419,9 @@ TEST(DropCutterPass, CornerRadiusAndConeOverHemisphereFollowTheExactDrop) {
                     ++checked;
                 }
             EXPECT_GT(checked, 300);
-            if (c.type == TOOL_RADIUS)
+            if (c.type == TOOL_RADIUS) {
                 EXPECT_GT(flanks, 20);
+            }
         }
     }
 }
