@@ -725,7 +725,7 @@ std::string Digest(const CGeoPolyline& line) {
     return text;
 }
 
-// Every point of a few passes with both cutters over a height field, a
+// Every point of a few passes with every drop cutter over a height field, a
 // hemisphere, a block and slivers, as a digest of the bits of the doubles
 // per polyline with its point count and end points: faster ways
 // to the same passes must leave this file as it is. The golden file is
@@ -741,9 +741,18 @@ TEST(DropCutterPass, PathsOverMeshesMatchTheirGoldenFile) {
         double pitch;
     };
     const Case cases[] = {
-        {PATH_SCAN_XY, PASS_FINISH, TOOL_BALL, 0.35},  {PATH_SCAN_XY, PASS_FINISH, TOOL_SQUARE, 0.35},
-        {PATH_SCAN_X, PASS_ROUGH, TOOL_BALL, 0.7},     {PATH_SCAN_Y, PASS_ROUGH, TOOL_SQUARE, 0.7},
-        {PATH_SPIRAL_UP, PASS_FINISH, TOOL_BALL, 0.9}, {PATH_ONEWAY_Y_LOWER, PASS_FINISH, TOOL_SQUARE, 0.45},
+        {PATH_SCAN_XY, PASS_FINISH, TOOL_BALL, 0.35},
+        {PATH_SCAN_XY, PASS_FINISH, TOOL_SQUARE, 0.35},
+        {PATH_SCAN_X, PASS_ROUGH, TOOL_BALL, 0.7},
+        {PATH_SCAN_Y, PASS_ROUGH, TOOL_SQUARE, 0.7},
+        {PATH_SPIRAL_UP, PASS_FINISH, TOOL_BALL, 0.9},
+        {PATH_ONEWAY_Y_LOWER, PASS_FINISH, TOOL_SQUARE, 0.45},
+        // Appended after the first six: the corner radius and the cone with
+        // the default tips.
+        {PATH_SCAN_XY, PASS_FINISH, TOOL_RADIUS, 0.35},
+        {PATH_SCAN_XY, PASS_FINISH, TOOL_CONICAL, 0.35},
+        {PATH_SCAN_X, PASS_ROUGH, TOOL_RADIUS, 0.7},
+        {PATH_SPIRAL_UP, PASS_FINISH, TOOL_CONICAL, 0.9},
     };
     std::ostringstream text;
     for (const Case& c : cases) {
