@@ -130,6 +130,7 @@ protected:
     static double DownAngle(const CVector& d);
 };
 
-// A new cutter for the tool type (1 flat, 2 ball, 4 oval, 31 drill), freshly
-// constructed; null for any other code and when memory fails (reported).
+// A new cutter for the tool type (1 flat, 2 ball, 3 corner radius, 4 oval,
+// 21 conical, 31 drill), freshly constructed; null for any other code and
+// when memory fails (reported).
 std::unique_ptr<CToolShape> CreateToolShape(int toolType);
