@@ -26,16 +26,23 @@ inline tagPATHPARAM ScanXFinish(double side, double pitch, double zMin, double z
 
 // A ball end mill of 6 mm at an angle step of 5 degrees, set up; null when
 // the set-up fails.
+// A cutter of the type, 6 mm across, at an angle step of 5 degrees, set up
+// with the default tip (corner radius 1; tip diameter 0.32 at 24.2
+// degrees); null when the set-up fails.
+inline std::unique_ptr<CToolShape> CutterD6(int type) {
+    std::unique_ptr<CToolShape> cutter = CreateToolShape(type);
+    if (!cutter)
+        return nullptr;
+    cutter->toolBlock.toolType = type;
+    cutter->toolBlock.diameter = 6.0;
+    cutter->angleStep = 5.0;
+    if (!cutter->Setup())
+        return nullptr;
+    return cutter;
+}
+
 inline std::unique_ptr<CToolShape> BallD6() {
-    std::unique_ptr<CToolShape> ball = CreateToolShape(TOOL_BALL);
-    if (!ball)
-        return nullptr;
-    ball->toolBlock.toolType = TOOL_BALL;
-    ball->toolBlock.diameter = 6.0;
-    ball->angleStep = 5.0;
-    if (!ball->Setup())
-        return nullptr;
-    return ball;
+    return CutterD6(TOOL_BALL);
 }
 
 }  // namespace benchpass

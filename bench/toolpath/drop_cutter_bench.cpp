@@ -7,8 +7,12 @@
 // primitive to every envelope on one thread and is measured on the 100k
 // meshes only: at 1M facets and pitch 0.1 it would run for hours.
 //
+// The corner-radius and the conical cutter (6 mm, default tips) run the
+// 100k wavy field at pitch 0.5 beside the ball, each reporting its time
+// as a multiple of the ball's.
+//
 // Run: kv4_toolpath_bench (a Release build; --benchmark_filter=100k for the
-// quick half).
+// quick half, --benchmark_filter=Cutters for the three cutters).
 
 #include <benchmark/benchmark.h>
 
@@ -207,6 +211,55 @@ void Cases(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_BallFinishing)
     ->Apply(Cases)
     ->ArgNames({"mesh", "pitch10", "accelerated"})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+// The 100k wavy field at pitch 0.5, accelerated on all cores, with the
+// ball first and then the corner-radius and the conical cutter.
+void BM_CuttersFinishing(benchmark::State& state) {
+    const int type = static_cast<int>(state.range(0));
+    static double ballSeconds = 0.0;
+    CGeometry& model = Model(kWavy100k);
+    SetDropCutterOptions(tagDROPCUTTEROPTIONS());
+    tagPATHPARAM p = benchpass::ScanXFinish(kSide, 0.5, -1.0, 0.0);
+    int points = 0;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        std::unique_ptr<CToolShape> cutter = benchpass::CutterD6(type);
+        if (!cutter) {
+            state.SkipWithError("cutter set-up failed");
+            return;
+        }
+        CGeometry out;
+        const auto start = std::chrono::steady_clock::now();
+        const int result = p.CreatePath(&model, &out, cutter.get(), nullptr, nullptr);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (result != 1) {
+            state.SkipWithError("the pass failed");
+            return;
+        }
+        points = 0;
+        for (int e = 0; e < out.GetCount(); ++e)
+            points += static_cast<const CGeoPolyline*>(out.GetAt(e))->points.GetSize();
+    }
+    const CGeoPolyMesh* mesh = static_cast<const CGeoPolyMesh*>(model.GetAt(0));
+    state.counters["facets"] = mesh->faces.GetSize();
+    state.counters["points"] = points;
+    state.counters["seconds"] = seconds;
+    if (type == TOOL_BALL)
+        ballSeconds = seconds;
+    else if (ballSeconds > 0.0)
+        state.counters["x_ball"] = seconds / ballSeconds;
+    const char* name = type == TOOL_BALL ? "ball" : (type == TOOL_RADIUS ? "corner radius" : "conical");
+    state.SetLabel(std::string("wavy 100k, pitch 0.5, ") + name);
+}
+
+BENCHMARK(BM_CuttersFinishing)
+    ->Arg(TOOL_BALL)
+    ->Arg(TOOL_RADIUS)
+    ->Arg(TOOL_CONICAL)
+    ->ArgName("tool")
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);

@@ -5,9 +5,33 @@
 // makes it itself (the factory does not), and sweeps its side view along
 // mesh edges with MakeSweepProfile. Nothing of its own is stored.
 
+#include <vector>
+
 #include "geometry/GeoEntity.h"
 
 class CGeoPolyline;
+
+// What MakeSweepProfile searches for a positive slope and does not depend
+// on the slope: per corner position the sampled points of the torus cut and
+// the inclination (radians from the axis) of the chord that reaches each.
+// A cutter sweeping many edges builds it once and picks from it per edge.
+struct tagSWEEPSILHOUETTES {
+    enum RowKind { kRim, kMiddle, kSearch, kNone };
+    struct Row {
+        int kind = kNone;
+        double lateral = 0.0;  // y of the corner position
+        std::vector<CVector> points;
+        std::vector<double> inclinations;
+        // The inclinations never fall from one sample to the next (as on a
+        // torus cut, whose chords lean ever further): the nearest one to a
+        // viewing inclination is then found by bisection.
+        bool rising = false;
+    };
+    double radius = 0.0;
+    double cornerRadius = 0.0;
+    double fineStep = 0.0;
+    std::vector<Row> rows;
+};
 
 class CGeoRadiusSurf : public CGeoEntity {
 public:
@@ -33,6 +57,12 @@ public:
     // that of the point found. 0 when a point cannot be added or a step is
     // not positive.
     int MakeSweepProfile(CGeoPolyline& out, double slope, double step, double fineStep) const;
+    // The slope-independent part of MakeSweepProfile for these steps; 0 when
+    // a step is not positive or memory fails.
+    int MakeSweepSilhouettes(tagSWEEPSILHOUETTES& out, double step, double fineStep) const;
+    // MakeSweepProfile for a positive slope (by the tolerance test) from the
+    // table, point for point the same; 0 when a point cannot be added.
+    static int PickSweepProfile(const tagSWEEPSILHOUETTES& table, CGeoPolyline& out, double slope);
 
     CVector centre;
     double radius = 10.0;

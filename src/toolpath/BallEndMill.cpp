@@ -58,18 +58,7 @@ int CBallEndMill::Setup() {
 int CBallEndMill::PrepareFacet(const CGeoFacet& facet) {
     const double R = effectiveRadius;
     primitiveBox.MakeEmpty();
-    CVector n;
-    facet.GetNormal(n);
-    if (IsGreaterTol(-n.z, 0.0))
-        n = n * -1.0;
-    const CVector offset = n * R;
-    facetPrimitive.count = facet.count;
-    for (int i = 0; i < GEO_MAX_FACE_VERTICES; ++i)
-        facetPrimitive.vertex[i] = facet.vertex[i] + offset;
-    facetPrimitive.UpdateBox();
-    const TBox<double>& b = facetPrimitive.box;
-    if (b.valid && !(b.max - b.min).IsZero())
-        primitiveBox = b;
+    MoveFacet(facet, UpwardNormal(facet) * R, facetPrimitive);
     return 1;
 }
 
@@ -80,19 +69,7 @@ int CBallEndMill::PrepareEdge(const CGeoLine& edge) {
     if (IsGreaterTol(B.z, A.z))
         std::swap(A, B);
     const CVector D = B - A;
-    const double L = D.Length();
-    const double c = IsZeroTol(L) ? 1.0 : -D.z / L;
-    // g: angle in degrees between the edge and straight down, snapped to 0,
-    // 90 and 180 within the tolerance (a vertical edge 0, a level edge 90).
-    double g;
-    if (IsGreaterTol(c, 1.0) || IsEqualTol(c, 1.0))
-        g = 0.0;
-    else if (IsZeroTol(c))
-        g = 90.0;
-    else if (IsLessTol(c, -1.0) || IsEqualTol(c, -1.0))
-        g = 180.0;
-    else
-        g = std::acos(c) * GEO_RAD_TO_DEG;
+    const double g = DownAngle(D);
 
     auto* directrix = dynamic_cast<CGeoPolyline*>(edgeCylinder.curve.get());
     if (directrix == nullptr)
@@ -111,9 +88,7 @@ int CBallEndMill::PrepareEdge(const CGeoLine& edge) {
     // its moved copy.
     if (!sweptEdge.Build(*directrix, D, D, profileGap) && !edgeCylinder.Tessellate(nullptr, 1))
         return 0;
-    const TBox<double>& b = sweptEdge.IsActive() ? sweptEdge.GetBox() : edgeCylinder.box;
-    if (b.valid && !(b.max - b.min).IsZero())
-        primitiveBox = b;
+    TakePrimitiveBox(sweptEdge.IsActive() ? sweptEdge.GetBox() : edgeCylinder.box);
     return 1;
 }
 
@@ -130,11 +105,7 @@ int CBallEndMill::PrepareVertex(const CVector& vertex) {
 }
 
 int CBallEndMill::SectionFacet(const CGeoPlane* plane, CGeoPolySeg* out) {
-    if (plane == nullptr || out == nullptr)
-        return 0;
-    if (plane->MissesBox(primitiveBox))
-        return 1;
-    return facetPrimitive.Section(plane, out, 0) ? 1 : 0;
+    return SectionInBox(facetPrimitive, plane, out);
 }
 
 int CBallEndMill::SectionEdge(const CGeoPlane* plane, CGeoPolySeg* out) {

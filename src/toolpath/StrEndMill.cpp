@@ -66,10 +66,7 @@ int CStrEndMill::Setup() {
 int CStrEndMill::PrepareFacet(const CGeoFacet& facet) {
     const double R = effectiveRadius;
     primitiveBox.MakeEmpty();
-    CVector n;
-    facet.GetNormal(n);
-    if (IsGreaterTol(-n.z, 0.0))
-        n = n * -1.0;
+    const CVector n = UpwardNormal(facet);
     // The horizontal part of the upward normal points downhill; a level
     // facet has none and is only raised.
     double hx = n.x;
@@ -79,15 +76,7 @@ int CStrEndMill::PrepareFacet(const CGeoFacet& facet) {
         hx /= L;
         hy /= L;
     }
-    const CVector offset(R * hx, R * hy, centerHeight);
-
-    facetPrimitive.count = facet.count;
-    for (int i = 0; i < GEO_MAX_FACE_VERTICES; ++i)
-        facetPrimitive.vertex[i] = facet.vertex[i] + offset;
-    facetPrimitive.UpdateBox();
-    const TBox<double>& b = facetPrimitive.box;
-    if (b.valid && !(b.max - b.min).IsZero())
-        primitiveBox = b;
+    MoveFacet(facet, CVector(R * hx, R * hy, centerHeight), facetPrimitive);
     return 1;
 }
 
@@ -120,9 +109,7 @@ int CStrEndMill::PrepareEdge(const CGeoLine& edge) {
                            : sweptEdge.Build(*directrix, D, CVector(0.0, 0.0, 1.0), semicircleGap);
     if (!held && !edgeCylinder.Tessellate(nullptr, 1))
         return 0;
-    const TBox<double>& b = held ? sweptEdge.GetBox() : edgeCylinder.box;
-    if (b.valid && !(b.max - b.min).IsZero())
-        primitiveBox = b;
+    TakePrimitiveBox(held ? sweptEdge.GetBox() : edgeCylinder.box);
     return 1;
 }
 
@@ -138,11 +125,7 @@ int CStrEndMill::PrepareVertex(const CVector& vertex) {
 }
 
 int CStrEndMill::SectionFacet(const CGeoPlane* plane, CGeoPolySeg* out) {
-    if (plane == nullptr || out == nullptr)
-        return 0;
-    if (plane->MissesBox(primitiveBox))
-        return 1;
-    return facetPrimitive.Section(plane, out, 0) ? 1 : 0;
+    return SectionInBox(facetPrimitive, plane, out);
 }
 
 int CStrEndMill::SectionEdge(const CGeoPlane* plane, CGeoPolySeg* out) {

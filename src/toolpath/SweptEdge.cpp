@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "geometry/GeoLine.h"
 #include "geometry/GeoPlane.h"
 #include "geometry/GeoPolyline.h"
 
@@ -26,15 +27,11 @@ int CSweptEdge::Build(const CGeoPolyline& directrix, const CVector& direction, c
         return 0;
     const CVector u = axis * (1.0 / along);
 
-    // The corners in the order the tessellation adds them; the directrix
-    // has no matrix of its own here, but GetPoint is what it would use.
-    m_corners.resize(2 * static_cast<size_t>(n));
+    SetCorners(directrix, direction);
     double pLo = DBL_MAX, pHi = -DBL_MAX, qLo = DBL_MAX, qHi = -DBL_MAX;
     for (int k = 0; k < n; ++k) {
-        const CVector p = directrix.GetPoint(k);
-        const CVector q = p + direction;
-        m_corners[2 * static_cast<size_t>(k)] = p;
-        m_corners[2 * static_cast<size_t>(k) + 1] = q;
+        const CVector& p = m_corners[2 * static_cast<size_t>(k)];
+        const CVector& q = m_corners[2 * static_cast<size_t>(k) + 1];
         const double sp = p.x * u.x + p.y * u.y + p.z * u.z;
         const double sq = q.x * u.x + q.y * u.y + q.z * u.z;
         pLo = std::min(pLo, sp);
@@ -48,7 +45,54 @@ int CSweptEdge::Build(const CGeoPolyline& directrix, const CVector& direction, c
     // (rigid moves keep that up to rounding), leave every corner its own.
     if (!(qLo - pHi > kSafeGap || pLo - qHi > kSafeGap))
         return 0;
+    Activate();
+    return 1;
+}
 
+int CSweptEdge::BuildApart(const CGeoPolyline& directrix, const CVector& direction) {
+    m_active = 0;
+    const int n = directrix.points.GetSize();
+    if (n < 2)
+        return 0;
+    SetCorners(directrix, direction);
+    // Equal corners lie within twice the tolerance in x: in x order only
+    // neighbours that close need the full comparison.
+    const size_t count = m_corners.size();
+    m_order.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (!(m_corners[i].x == m_corners[i].x))
+            return 0;  // no order to trust
+        m_order[i] = i;
+    }
+    std::sort(m_order.begin(), m_order.end(),
+              [this](size_t a, size_t b) { return m_corners[a].x < m_corners[b].x; });
+    for (size_t i = 0; i < count; ++i) {
+        const CVector& a = m_corners[m_order[i]];
+        for (size_t j = i + 1; j < count; ++j) {
+            const CVector& b = m_corners[m_order[j]];
+            if (b.x - a.x > kMergeReach)
+                break;
+            if (a.IsEqual(b))
+                return 0;
+        }
+    }
+    Activate();
+    return 1;
+}
+
+void CSweptEdge::SetCorners(const CGeoPolyline& directrix, const CVector& direction) {
+    // The corners in the order the tessellation adds them; the directrix
+    // has no matrix of its own here, but GetPoint is what it would use.
+    const int n = directrix.points.GetSize();
+    m_corners.resize(2 * static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const CVector p = directrix.GetPoint(k);
+        m_corners[2 * static_cast<size_t>(k)] = p;
+        m_corners[2 * static_cast<size_t>(k) + 1] = p + direction;
+    }
+}
+
+void CSweptEdge::Activate() {
     m_cornerBox.MakeEmpty();
     for (const CVector& c : m_corners)
         m_cornerBox.Extend(c);
@@ -60,7 +104,6 @@ int CSweptEdge::Build(const CGeoPolyline& directrix, const CVector& direction, c
         m_box.Extend(m_cornerBox.max);
     }
     m_active = 1;
-    return 1;
 }
 
 int CSweptEdge::Section(const CGeoPlane* plane, CGeoPolySeg* out) {
@@ -69,6 +112,7 @@ int CSweptEdge::Section(const CGeoPlane* plane, CGeoPolySeg* out) {
     if (plane->MissesBox(m_cornerBox))
         return 1;
     const size_t n = m_corners.size() / 2;
+    m_unique.Begin(*out);
     for (size_t j = 0; j + 1 < n; ++j) {
         // Face j of the tessellation: a_j, a_j+1, b_j+1, b_j.
         m_facet.count = 4;
@@ -77,7 +121,9 @@ int CSweptEdge::Section(const CGeoPlane* plane, CGeoPolySeg* out) {
         m_facet.vertex[2] = m_corners[2 * j + 3];
         m_facet.vertex[3] = m_corners[2 * j + 1];
         m_facet.UpdateBox();
-        if (!m_facet.Section(plane, out, 0))
+        // CGeoFacet::Section (mode 0), with the duplicate test kept here.
+        CGeoLine line;
+        if (m_facet.SectionLine(plane, line) && !m_unique.Add(line, out))
             return 0;
     }
     return 1;

@@ -15,6 +15,7 @@
 #include "geometry/Box.h"
 #include "geometry/GeoFacet.h"
 #include "geometry/Vector.h"
+#include "toolpath/UniqueLines.h"
 
 class CGeoPlane;
 class CGeoPolySeg;
@@ -26,6 +27,9 @@ public:
     // merging of the tessellation leaves them alone: far beyond the
     // tolerance in any axis, and far below any profile step.
     static constexpr double kSafeGap = 1e-3;
+    // Farther apart than this in x, two corners are never merged (equal
+    // within the tolerance means within about 0.00002 in every axis).
+    static constexpr double kMergeReach = 1e-4;
 
     // The smallest distance between any two points of profile (the
     // profile's points in any rigid placement stay that far apart).
@@ -37,6 +41,11 @@ public:
     // (the primitive is then held here); 0 when corners could merge.
     int Build(const CGeoPolyline& directrix, const CVector& direction, const CVector& axis,
               double profileGap);
+    // The same for a profile that no single axis parts from its moved copy
+    // (a silhouette that reaches along a short edge): every pair of corners
+    // is compared as the tessellation's merging would; 1 when no two are
+    // equal within the tolerance (the primitive is then held here).
+    int BuildApart(const CGeoPolyline& directrix, const CVector& direction);
     // Forgets the primitive (Build not vouched, or a new one tessellated).
     void Reset() { m_active = 0; }
     int IsActive() const { return m_active; }
@@ -53,11 +62,19 @@ public:
     void CopyFrom(const CSweptEdge& src);
 
 private:
+    // The corners of the sweep in the tessellation's order.
+    void SetCorners(const CGeoPolyline& directrix, const CVector& direction);
+    // Boxes from the corners; the primitive is held from then on.
+    void Activate();
+
     int m_active = 0;
     // P0, Q0, P1, Q1, ...: the order of the tessellation's vertices.
     std::vector<CVector> m_corners;
+    // Scratch of BuildApart: the corners in x order.
+    std::vector<size_t> m_order;
     // Box of all corners (what the mesh rejects planes with).
     TBox<double> m_cornerBox;
     TBox<double> m_box;
     CGeoFacet m_facet;
+    CUniqueLines m_unique;
 };

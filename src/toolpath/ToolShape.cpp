@@ -4,14 +4,18 @@
 #include <cstring>
 #include <new>
 
+#include "geometry/GeoFacet.h"
 #include "geometry/GeoMemory.h"
+#include "geometry/GeoPlane.h"
 #include "geometry/GeoPolyline.h"
 #include "geometry/Geometry.h"
 #include "geometry/Tolerance.h"
 #include "libraries/ToolLib.h"
 #include "toolpath/BallEndMill.h"
+#include "toolpath/ConicCutter.h"
 #include "toolpath/Drill.h"
 #include "toolpath/OvalEndMill.h"
+#include "toolpath/RadEndMill.h"
 #include "toolpath/StrEndMill.h"
 
 CToolShape::~CToolShape() = default;
@@ -104,8 +108,12 @@ std::unique_ptr<CToolShape> CreateToolShape(int toolType) {
                 return std::make_unique<CStrEndMill>();
             case TOOL_BALL:
                 return std::make_unique<CBallEndMill>();
+            case TOOL_RADIUS:
+                return std::make_unique<CRadEndMill>();
             case TOOL_OVAL:
                 return std::make_unique<COvalEndMill>();
+            case TOOL_CONICAL:
+                return std::make_unique<CConicCutter>();
             case TOOL_DRILL:
                 return std::make_unique<CDrill>();
             default:
@@ -145,4 +153,45 @@ int CToolShape::MakeQuarterOutline(CGeometry* out, double across, double up) {
         ReportMemoryException();
         return 0;
     }
+}
+
+CVector CToolShape::UpwardNormal(const CGeoFacet& facet) {
+    CVector n;
+    facet.GetNormal(n);
+    if (IsGreaterTol(-n.z, 0.0))
+        n = n * -1.0;
+    return n;
+}
+
+void CToolShape::MoveFacet(const CGeoFacet& facet, const CVector& offset, CGeoFacet& primitive) {
+    primitive.count = facet.count;
+    for (int i = 0; i < GEO_MAX_FACE_VERTICES; ++i)
+        primitive.vertex[i] = facet.vertex[i] + offset;
+    primitive.UpdateBox();
+    TakePrimitiveBox(primitive.box);
+}
+
+void CToolShape::TakePrimitiveBox(const TBox<double>& box) {
+    if (box.valid && !(box.max - box.min).IsZero())
+        primitiveBox = box;
+}
+
+int CToolShape::SectionInBox(CGeoEntity& primitive, const CGeoPlane* plane, CGeoPolySeg* out) const {
+    if (plane == nullptr || out == nullptr)
+        return 0;
+    if (plane->MissesBox(primitiveBox))
+        return 1;
+    return primitive.Section(plane, out, 0) ? 1 : 0;
+}
+
+double CToolShape::DownAngle(const CVector& d) {
+    const double L = d.Length();
+    const double c = IsZeroTol(L) ? 1.0 : -d.z / L;
+    if (IsGreaterTol(c, 1.0) || IsEqualTol(c, 1.0))
+        return 0.0;
+    if (IsZeroTol(c))
+        return 90.0;
+    if (IsLessTol(c, -1.0) || IsEqualTol(c, -1.0))
+        return 180.0;
+    return std::acos(c) * GEO_RAD_TO_DEG;
 }

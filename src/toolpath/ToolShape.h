@@ -27,6 +27,7 @@
 #include "geometry/Box.h"
 #include "geometry/Vector.h"
 
+class CGeoEntity;
 class CGeoFacet;
 class CGeoLine;
 class CGeoPlane;
@@ -109,8 +110,27 @@ protected:
     // The outline (across cos b, 0, up (1 + sin b)) for b = -90, -88, ..., 0
     // degrees: a quarter ellipse from the tip to (across, 0, up).
     static int MakeQuarterOutline(CGeometry* out, double across, double up);
+    // The facet's unit normal, turned up when it points down beyond the
+    // tolerance.
+    static CVector UpwardNormal(const CGeoFacet& facet);
+    // The primitive box := box when that is valid and not of zero size (it
+    // stays as it is otherwise).
+    void TakePrimitiveBox(const TBox<double>& box);
+    // The section of a primitive that may lie wholly beside the plane: 1
+    // when the plane misses the primitive box, else primitive's own
+    // section (mode 0); 0 when an append fails or an argument is null.
+    int SectionInBox(CGeoEntity& primitive, const CGeoPlane* plane, CGeoPolySeg* out) const;
+    // primitive := facet with every vertex moved by offset; the primitive
+    // box := its box when that is valid and not of zero size.
+    void MoveFacet(const CGeoFacet& facet, const CVector& offset, CGeoFacet& primitive);
+    // The angle in degrees between the edge vector d (pointing from the
+    // higher end) and straight down: 0 for a vertical edge, 90 for a level
+    // one, snapped to 0, 90 and 180 within the tolerance; 0 for an edge of
+    // length within the tolerance.
+    static double DownAngle(const CVector& d);
 };
 
-// A new cutter for the tool type (1 flat, 2 ball, 4 oval, 31 drill), freshly
-// constructed; null for any other code and when memory fails (reported).
+// A new cutter for the tool type (1 flat, 2 ball, 3 corner radius, 4 oval,
+// 21 conical, 31 drill), freshly constructed; null for any other code and
+// when memory fails (reported).
 std::unique_ptr<CToolShape> CreateToolShape(int toolType);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "geometry/GeoBlockSurf.h"
@@ -344,6 +345,45 @@ TEST(AnalyticSurface, SweepProfile) {
         EXPECT_GT(p.x, 0.0) << i;
     }
     EXPECT_EQ(surf.MakeSweepProfile(side, 0.0, 0.0, 0.01), 0);  // would never finish
+}
+
+// The silhouette search done once and picked from per slope: the bisection
+// over rising inclinations lands on the sample a walk over all of them
+// keeps (the last of equal errors), whatever the slope.
+TEST(AnalyticSurface, SweepSilhouettesPickAsAFullWalk) {
+    for (double corner : {0.3, 1.2, 3.2}) {
+        CGeoRadiusSurf surf;
+        surf.radius = 3.2;
+        surf.cornerRadius = corner;
+        tagSWEEPSILHOUETTES table;
+        ASSERT_EQ(1, surf.MakeSweepSilhouettes(table, 0.08726646259722223, 0.008726646259722222));
+        tagSWEEPSILHOUETTES walked = table;
+        int rising = 0;
+        for (auto& row : walked.rows) {
+            rising += row.rising;
+            row.rising = false;
+        }
+        EXPECT_GT(rising, 30);
+        for (int k = 0; k <= 2000; ++k) {
+            // Slopes from level to vertical, and slopes at the samples' own
+            // inclinations, where the errors tie.
+            double slope = 1.5707963267948966 * k / 2000;
+            if (k % 2 == 1 && !table.rows.empty()) {
+                const auto& row = table.rows[static_cast<size_t>(k) % table.rows.size()];
+                if (!row.inclinations.empty())
+                    slope = GEO_HALF_PI - row.inclinations[static_cast<size_t>(k) % row.inclinations.size()];
+            }
+            if (!IsGreaterTol(slope, 0.0))
+                continue;
+            CGeoPolyline fast, full;
+            ASSERT_EQ(1, CGeoRadiusSurf::PickSweepProfile(table, fast, slope));
+            ASSERT_EQ(1, CGeoRadiusSurf::PickSweepProfile(walked, full, slope));
+            ASSERT_EQ(full.GetCount(), fast.GetCount()) << slope;
+            for (int i = 0; i < full.GetCount(); ++i)
+                ASSERT_EQ(0, std::memcmp(&full.points[i], &fast.points[i], sizeof(CVector)))
+                    << slope << " " << i;
+        }
+    }
 }
 
 TEST(AnalyticSurface, Evaluation) {

@@ -1,12 +1,14 @@
 // Tool-path runs of a part: what a process hands to the generators (the
 // parameter block and the cutter), the progress window that names it, the
 // drilling road, the runs over a side's processes with their failures, and
-// a finishing run over an imported hemisphere checked against the exact
-// height of a ball resting on a sphere.
+// finishing runs over an imported hemisphere checked against the exact
+// height of a ball, a corner-radius and a conical cutter resting on a
+// sphere.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -29,6 +31,7 @@
 #include "project/SurfProc.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
+#include "toolpath/SphereDrops.h"
 #include "toolpath/ToolShape.h"
 
 namespace {
@@ -292,7 +295,9 @@ TEST(PartPaths, CutterComesFromTheToolLibrary) {
         // Surfacing leaves no allowance.
         {"surfacing, four surfaces", PROC_SURFACING, "Square 6", 4, true, 3.0, 0, 0.05, 0},
         {"tool not in the library", PROC_FINISHING, "Gone", 1, false, 0, 0, 0, 0},
-        {"tool type without a cutter", PROC_FINISHING, "Radius 6", 1, false, 0, 0, 0, 0},
+        // The record's corner radius is 0: the allowance alone rounds it.
+        {"corner radius tool, finishing", PROC_FINISHING, "Radius 6", 1, true, 3.0, 0.3, 0, 0},
+        {"corner radius 0 without allowance: refused", PROC_SURFACING, "Radius 6", 1, false, 0, 0, 0, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -599,6 +604,112 @@ TEST_F(HemisphereRun, CancelLeavesTheProcessWithoutAPath) {
     EXPECT_EQ(0, part->CreateToolPath(nullptr));
     EXPECT_EQ(1, finishing->GetToolPath()->IsEmpty());
     EXPECT_EQ("Creating tool path for [Hemisphere fin...]...", backend.text);
+}
+
+// The corner-radius and the conical cutter finish the same hemisphere
+// (sphere radius 10, its centre at (S, S, -S), the floor at -S) from tool
+// records of the library: the tip against the exact drop of each profile.
+// Where the torus holds the corner-radius cutter on the flanks, the path is
+// held to the torus along its normal, as the ball's is to its sphere.
+TEST(HemisphereRuns, CornerRadiusAndConicalFinishingFollowTheExactDrop) {
+    const double S = 10.0;
+    const double R = 3.0;
+    struct Case {
+        const char* name;
+        int type;
+        double tip;    // corner radius or tip diameter
+        double angle;  // cone half angle
+        std::function<double(double)> exact;
+    };
+    const double H = (R - 0.5) / std::tan(30.0 * M_PI / 180.0);
+    const Case cases[] = {
+        {"corner radius 1", TOOL_RADIUS, 1.0, 0.0,
+         [&](double rho) { return CornerOnSphere(S, R, 1.0, rho); }},
+        {"cone 30 degrees, tip 1", TOOL_CONICAL, 1.0, 30.0,
+         [&](double rho) { return ConeOnSphere(S, R, 0.5, H, rho); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PathWorld world;
+        WatchingBackend backend;
+        CToolLib* tool = world.AddTool(41, c.name, c.type, 2 * R);
+        tool->m_cornerRadius = c.type == TOOL_RADIUS ? c.tip : 0.0;
+        tool->m_bladeWidth = c.type == TOOL_CONICAL ? c.tip : 0.0;
+        tool->m_bladeAngle = c.angle;
+        CModel& model = world.Import(HemisphereFacets(S, 2.0));
+        ASSERT_EQ(1, model.GetPartCount());
+        CDivPart* part = model.GetPart(0);
+        for (int side : {MARGIN_FRONT, MARGIN_BACK, MARGIN_LEFT, MARGIN_RIGHT})
+            part->m_margins[side] = 5.0;
+        ASSERT_EQ(1, part->BuildFrames());
+        auto proc = std::make_unique<CFinishProc>("Hemisphere finishing");
+        proc->m_toolName = c.name;
+        proc->SetToolRecord(*tool);
+        proc->m_pathType = PATH_SCAN_X;
+        proc->m_startCorner = CORNER_LOWER_LEFT;
+        proc->m_cutParam.interval = 1.0;
+        proc->m_cutParam.cutIn = 1.0;
+        proc->m_cutParam.margin = 0.0;
+        ASSERT_EQ(1, part->FitProcessArea(proc.get()));
+        CFinishProc* finishing = proc.get();
+        part->GetProcesses()->Add(proc.release());
+
+        ASSERT_EQ(1, part->CreateToolPath(finishing));
+        const CGeometry& path = *finishing->GetToolPath();
+        ASSERT_EQ(1, path.GetCount());
+        int heights = 0, flanks = 0;
+        for (double y = -2.0; y <= 2 * S + 2.0; y += 3.0) {
+            for (double x = -2.0; x <= 2 * S + 2.0; x += 0.5) {
+                const double rho = std::hypot(x - S, y - S);
+                // Away from the kink where the tool leaves the sphere for
+                // the floor.
+                if ((c.exact(rho - 0.5) > 0.0) != (c.exact(rho + 0.5) > 0.0))
+                    continue;
+                const double z = PathHeight(path, y, x);
+                ASSERT_FALSE(std::isnan(z)) << "no path over (" << x << ", " << y << ")";
+                const double off =
+                    c.type == TOOL_RADIUS ? CornerTorusOffset(S, R, c.tip, rho, z + S) : std::nan("");
+                if (std::isnan(off)) {
+                    EXPECT_NEAR(-S + std::max(c.exact(rho), 0.0), z, 0.01) << "at (" << x << ", " << y << ")";
+                    ++heights;
+                } else {
+                    EXPECT_NEAR(0.0, off, 0.01) << "flank at (" << x << ", " << y << ")";
+                    ++flanks;
+                }
+            }
+        }
+        EXPECT_GT(heights, 60);
+        if (c.type == TOOL_RADIUS) {
+            EXPECT_GT(flanks, 20);
+        }
+    }
+}
+
+// Tip values that the cutter's set-up refuses end the run as any run that
+// cannot make its cutter: result 0, and the new process has no path.
+TEST_F(PartRuns, ToolsWhoseTipTheCutterRefusesGiveNoPath) {
+    const struct {
+        const char* name;
+        int type;
+        double cornerRadius, tipDiameter, tipAngle;
+    } rows[] = {
+        {"corner radius above the radius", TOOL_RADIUS, 3.5, 0.0, 0.0},
+        {"corner radius 0", TOOL_RADIUS, 0.0, 0.0, 0.0},
+        {"cone of 0 degrees", TOOL_CONICAL, 0.0, 0.5, 0.0},
+        {"cone of 90 degrees", TOOL_CONICAL, 0.0, 0.5, 90.0},
+        {"cone without a tip", TOOL_CONICAL, 0.0, 0.0, 30.0},
+    };
+    int id = 60;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CToolLib* tool = world.AddTool(id++, row.name, row.type, 6.0);
+        tool->m_cornerRadius = row.cornerRadius;
+        tool->m_bladeWidth = row.tipDiameter;
+        tool->m_bladeAngle = row.tipAngle;
+        CSurfProc* proc = AddSurfacing(row.name, row.name);
+        EXPECT_EQ(0, part->CreateToolPath(proc));
+        EXPECT_EQ(0, proc->GetToolPath()->GetCount());
+    }
 }
 
 }  // namespace

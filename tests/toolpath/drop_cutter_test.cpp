@@ -30,6 +30,7 @@
 #include "toolpath/FailingWorkersPass.h"
 #include "toolpath/DropCutter.h"
 #include "toolpath/PathParam.h"
+#include "toolpath/SphereDrops.h"
 #include "toolpath/path_values.h"
 #include "toolpath/ToolShape.h"
 
@@ -264,6 +265,167 @@ TEST(DropCutterPass, BallOverHemisphereFollowsTheOffsetSphere) {
     }
 }
 
+// A corner-radius (type 3) or conical (type 21) cutter: tip is the corner
+// radius or the tip diameter, angle the cone's half angle in degrees.
+std::unique_ptr<CToolShape> MakeShapedCutter(int type, double diameter, double tip, double angle = 24.2,
+                                             double allowance = 0.0) {
+    std::unique_ptr<CToolShape> t = CreateToolShape(type);
+    EXPECT_TRUE(t != nullptr);
+    if (!t)
+        return t;
+    t->toolBlock.toolType = type;
+    t->toolBlock.diameter = diameter;
+    t->toolBlock.tipRadius = tip;
+    t->toolBlock.tipDiameter = tip;
+    t->toolBlock.tipAngle = angle;
+    t->allowance = allowance;
+    t->angleStep = 5.0;
+    EXPECT_EQ(1, t->Setup());
+    return t;
+}
+
+// The tip height of a cutter resting on the plane z = x tan(a) at plan
+// point x, from the cutter's profile alone:
+// - corner radius R, r: the tube of radius r around the corner's centre
+//   circle touches the plane uphill, R - r from the axis, its centre r
+//   along the normal above the plane: (x + R - r) tan a + r (1 / cos a - 1);
+// - truncated cone (tip radius r, rim R at height H): the cone is convex,
+//   so the plane is highest under one of its two rims: the tip's at x + r
+//   or the rim's at x + R, H above the tip.
+double CornerOnPlane(double R, double r, double a, double x) {
+    return (x + R - r) * std::tan(a) + r * (1.0 / std::cos(a) - 1.0);
+}
+
+double ConeOnPlane(double R, double r, double H, double a, double x) {
+    return std::max((x + r) * std::tan(a), (x + R) * std::tan(a) - H);
+}
+
+TEST(DropCutterPass, CornerRadiusAndConeOverInclinedPlanesFollowTheExactDrop) {
+    struct Case {
+        const char* name;
+        int type;
+        double tip;
+        double angle;  // cone half angle
+        double allowance;
+    };
+    const Case cases[] = {
+        {"corner radius 1", TOOL_RADIUS, 1.0, 0.0, 0.0},
+        {"corner radius 1.5 with allowance 0.2", TOOL_RADIUS, 1.5, 0.0, 0.2},
+        // The tip touches below 65.8 degrees of slope, the rim above.
+        {"cone 24.2 degrees", TOOL_CONICAL, 0.32, 24.2, 0.0},
+        {"cone 40 degrees", TOOL_CONICAL, 1.0, 40.0, 0.0},
+        {"cone 40 degrees with allowance 0.2", TOOL_CONICAL, 1.0, 40.0, 0.2},
+    };
+    const double D = 6.0;
+    for (const Case& c : cases) {
+        for (double degrees : {10.0, 30.0, 45.0, 60.0}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << degrees << " degrees");
+            const double a = degrees * M_PI / 180.0;
+            const double t = std::tan(a);
+            CGeometry model;
+            AddHeightField(model, -60, -60, 60, 60, 1, 1, [t](double x, double) { return x * t; });
+            // The enlarged cutter rests on the plane; the path lies the
+            // allowance above its tip.
+            const double R = D / 2 + c.allowance;
+            const double r = (c.type == TOOL_RADIUS ? c.tip : c.tip / 2) + c.allowance;
+            const double H = (R - r) / std::tan(c.angle * M_PI / 180.0);
+            for (int pathType : {PATH_SCAN_X, PATH_SCAN_Y}) {
+                auto cutter = MakeShapedCutter(c.type, D, c.tip, c.angle, c.allowance);
+                tagPATHPARAM p = Param(pathType, PASS_FINISH, Box(-20, -20, -60, 20, 20, 0), 2.0);
+                CGeometry out;
+                ASSERT_EQ(1, p.CreatePath(&model, &out, cutter.get(), nullptr, nullptr));
+                const int alongX = pathType == PATH_SCAN_X;
+                int checked = 0;
+                for (double at : {-10.0, 0.0, 12.0})
+                    for (double u = -15.0; u <= 15.0; u += 1.25) {
+                        const double x = alongX ? u : at;
+                        const double tip =
+                            c.type == TOOL_RADIUS ? CornerOnPlane(R, r, a, x) : ConeOnPlane(R, r, H, a, x);
+                        const double z = PathZ(out, alongX, at, u);
+                        ASSERT_FALSE(std::isnan(z)) << at << " " << u;
+                        EXPECT_NEAR(tip + c.allowance, z, 0.01) << at << " " << u;
+                        ++checked;
+                    }
+                EXPECT_EQ(75, checked);
+            }
+        }
+    }
+}
+
+TEST(DropCutterPass, CornerRadiusAndConeOverHemisphereFollowTheExactDrop) {
+    const double S = 5.0;
+    CGeometry model;
+    // Facets 3 degrees apart lie at most about 0.0035 inside the sphere.
+    AddHemisphere(model, 0, 0, S, 3.0);
+    struct Case {
+        const char* name;
+        int type;
+        double tip;
+        double angle;
+        std::function<double(double)> exact;  // tip height at axis distance rho
+    };
+    const double R = 3.0;
+    // On the flanks a height error is the gap between the tessellated
+    // corner solid and the torus (up to about 0.0075 with its steps of
+    // about 5.7 degrees) divided by the cosine of the slope: where the torus
+    // holds the tool the path is held to it along the normal.
+    const auto steep = [&](double r, double rho, double z) { return CornerTorusOffset(S, R, r, rho, z); };
+    const auto cone = [&](double r, double angle) {
+        const double H = (R - r) / std::tan(angle * M_PI / 180.0);
+        return [=](double rho) { return ConeOnSphere(S, R, r, H, rho); };
+    };
+    const Case cases[] = {
+        {"corner radius 1", TOOL_RADIUS, 1.0, 0.0,
+         [&](double rho) { return CornerOnSphere(S, R, 1.0, rho); }},
+        {"corner radius 0.5", TOOL_RADIUS, 0.5, 0.0,
+         [&](double rho) { return CornerOnSphere(S, R, 0.5, rho); }},
+        // A corner as large as the radius is a ball.
+        {"corner radius = radius", TOOL_RADIUS, 3.0, 0.0,
+         [&](double rho) { return BallOnSphere(S, R, rho); }},
+        {"cone 24.2 degrees", TOOL_CONICAL, 0.32, 24.2, cone(0.16, 24.2)},
+        {"cone 45 degrees, tip 1", TOOL_CONICAL, 2.0, 45.0, cone(1.0, 45.0)},
+    };
+    for (const Case& c : cases) {
+        for (int pathType : {PATH_SCAN_X, PATH_ONEWAY_Y_UPPER}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", path type " << pathType);
+            auto cutter = MakeShapedCutter(c.type, 2 * R, c.tip, c.angle);
+            tagPATHPARAM p = Param(pathType, PASS_FINISH, Box(-10, -10, 0, 10, 10, 0), 1.0);
+            p.startCorner = pathType == PATH_ONEWAY_Y_UPPER ? CORNER_UPPER_RIGHT : CORNER_LOWER_LEFT;
+            CGeometry out;
+            ASSERT_EQ(1, p.CreatePath(&model, &out, cutter.get(), nullptr, nullptr));
+            const int alongX = pathType == PATH_SCAN_X;
+            // The floor holds the tool where the sphere does not.
+            const auto expected = [&](double rho) { return std::max(c.exact(rho), 0.0); };
+            int checked = 0;
+            int flanks = 0;
+            for (double at : {-10.0, -6.0, -3.0, 0.0, 2.0, 7.0})
+                for (double u = -9.5; u <= 9.5; u += 0.25) {
+                    const double x = alongX ? u : at;
+                    const double y = alongX ? at : u;
+                    const double rho = std::hypot(x, y);
+                    // Away from the kink where the tool leaves the sphere
+                    // for the floor.
+                    if ((c.exact(rho - 0.3) > 0.0) != (c.exact(rho + 0.3) > 0.0))
+                        continue;
+                    const double z = PathZ(out, alongX, at, u);
+                    ASSERT_FALSE(std::isnan(z)) << at << " " << u;
+                    const double off = c.type == TOOL_RADIUS ? steep(c.tip, rho, z) : std::nan("");
+                    if (std::isnan(off)) {
+                        EXPECT_NEAR(expected(rho), z, 0.01) << "at " << at << " u " << u;
+                    } else {
+                        EXPECT_NEAR(0.0, off, 0.01) << "flank at " << at << " u " << u;
+                        ++flanks;
+                    }
+                    ++checked;
+                }
+            EXPECT_GT(checked, 300);
+            if (c.type == TOOL_RADIUS) {
+                EXPECT_GT(flanks, 20);
+            }
+        }
+    }
+}
+
 // A flat end mill over a block: its tip stands on the top wherever the disc
 // of radius R overlaps it, else on the bottom; the allowance lifts it.
 TEST(DropCutterPass, FlatMillOverBlockStepsOntoTheTop) {
@@ -479,6 +641,10 @@ TEST(DropCutterPass, AcceleratedPassEqualsPlainPassBitForBit) {
         {PATH_ONEWAY_X_RIGHT, CORNER_LOWER_RIGHT, PASS_FINISH, TOOL_SQUARE},
         {PATH_ONEWAY_Y_UPPER, CORNER_UPPER_LEFT, PASS_FINISH, TOOL_BALL},
         {PATH_ONEWAY_Y_UPPER, CORNER_UPPER_LEFT, PASS_ROUGH, TOOL_SQUARE},
+        {PATH_SCAN_XY, CORNER_LOWER_LEFT, PASS_FINISH, TOOL_RADIUS},
+        {PATH_ONEWAY_X_RIGHT, CORNER_LOWER_RIGHT, PASS_ROUGH, TOOL_RADIUS},
+        {PATH_SCAN_XY, CORNER_UPPER_RIGHT, PASS_FINISH, TOOL_CONICAL},
+        {PATH_ONEWAY_Y_UPPER, CORNER_UPPER_LEFT, PASS_ROUGH, TOOL_CONICAL},
     };
     int compared = 0;
     for (const Case& c : cases) {
@@ -492,6 +658,8 @@ TEST(DropCutterPass, AcceleratedPassEqualsPlainPassBitForBit) {
         std::vector<double> reference;
         for (int mode = 0; mode < 3; ++mode) {
             ScopedOptions options(mode == 0 ? 0 : 1, mode == 1 ? 1 : 4);
+            // The corner and cone keep the default tip: corner radius 1,
+            // tip diameter 0.32 at 24.2 degrees.
             auto cutter = MakeCutter(c.toolType, 4.0, 0.3, 0.1, 0.05);
             CGeometry out;
             ASSERT_EQ(1, p.CreatePath(&model, &out, cutter.get(), nullptr, nullptr));
@@ -514,7 +682,7 @@ TEST(DropCutterPass, AcceleratedPassEqualsPlainPassBitForBit) {
             ++compared;
         }
     }
-    EXPECT_EQ(16, compared);
+    EXPECT_EQ(24, compared);
 }
 
 // --- Paths as they stand, bit for bit ---------------------------------------
@@ -557,7 +725,7 @@ std::string Digest(const CGeoPolyline& line) {
     return text;
 }
 
-// Every point of a few passes with both cutters over a height field, a
+// Every point of a few passes with every drop cutter over a height field, a
 // hemisphere, a block and slivers, as a digest of the bits of the doubles
 // per polyline with its point count and end points: faster ways
 // to the same passes must leave this file as it is. The golden file is
@@ -573,9 +741,18 @@ TEST(DropCutterPass, PathsOverMeshesMatchTheirGoldenFile) {
         double pitch;
     };
     const Case cases[] = {
-        {PATH_SCAN_XY, PASS_FINISH, TOOL_BALL, 0.35},  {PATH_SCAN_XY, PASS_FINISH, TOOL_SQUARE, 0.35},
-        {PATH_SCAN_X, PASS_ROUGH, TOOL_BALL, 0.7},     {PATH_SCAN_Y, PASS_ROUGH, TOOL_SQUARE, 0.7},
-        {PATH_SPIRAL_UP, PASS_FINISH, TOOL_BALL, 0.9}, {PATH_ONEWAY_Y_LOWER, PASS_FINISH, TOOL_SQUARE, 0.45},
+        {PATH_SCAN_XY, PASS_FINISH, TOOL_BALL, 0.35},
+        {PATH_SCAN_XY, PASS_FINISH, TOOL_SQUARE, 0.35},
+        {PATH_SCAN_X, PASS_ROUGH, TOOL_BALL, 0.7},
+        {PATH_SCAN_Y, PASS_ROUGH, TOOL_SQUARE, 0.7},
+        {PATH_SPIRAL_UP, PASS_FINISH, TOOL_BALL, 0.9},
+        {PATH_ONEWAY_Y_LOWER, PASS_FINISH, TOOL_SQUARE, 0.45},
+        // Appended after the first six: the corner radius and the cone with
+        // the default tips.
+        {PATH_SCAN_XY, PASS_FINISH, TOOL_RADIUS, 0.35},
+        {PATH_SCAN_XY, PASS_FINISH, TOOL_CONICAL, 0.35},
+        {PATH_SCAN_X, PASS_ROUGH, TOOL_RADIUS, 0.7},
+        {PATH_SPIRAL_UP, PASS_FINISH, TOOL_CONICAL, 0.9},
     };
     std::ostringstream text;
     for (const Case& c : cases) {

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 
 #include "geometry/GeoPolyline.h"
 #include "geometry/Geometry.h"
 #include "libraries/ToolLib.h"
 #include "toolpath/BallEndMill.h"
+#include "toolpath/ConicCutter.h"
 #include "toolpath/Drill.h"
 #include "toolpath/OvalEndMill.h"
+#include "toolpath/RadEndMill.h"
 #include "toolpath/StrEndMill.h"
 #include "toolpath/ToolShapeTestUtil.h"
 
@@ -20,6 +23,8 @@ using tooltest::MakeCutter;
 TEST(ToolShape, FactoryMakesTheClassOfTheToolType) {
     EXPECT_NE(nullptr, dynamic_cast<CStrEndMill*>(CreateToolShape(1).get()));
     EXPECT_NE(nullptr, dynamic_cast<CBallEndMill*>(CreateToolShape(2).get()));
+    EXPECT_NE(nullptr, dynamic_cast<CRadEndMill*>(CreateToolShape(3).get()));
+    EXPECT_NE(nullptr, dynamic_cast<CConicCutter*>(CreateToolShape(21).get()));
     EXPECT_NE(nullptr, dynamic_cast<COvalEndMill*>(CreateToolShape(4).get()));
     EXPECT_NE(nullptr, dynamic_cast<CDrill*>(CreateToolShape(31).get()));
     for (int code : {0, 5, 22, 30, -1, 1000})
@@ -168,7 +173,7 @@ TEST(ToolShape, AfterSetupNothingIsInsideUntilAPrimitiveIsPrepared) {
     area.min = CVector(-100, -100, -100);
     area.max = CVector(100, 100, 100);
     area.valid = 1;
-    for (int type : {1, 2}) {
+    for (int type : {1, 2, 3, 21}) {
         auto t = MakeCutter(type, 6.0, 0.0);
         EXPECT_EQ(1, t->IsOutsideBox(area)) << type;
         t->PrepareVertex(CVector(0, 0, 0));
@@ -216,6 +221,10 @@ TEST(ToolShape, OutlinesOfEachCutter) {
         {4, 6.0, 1.0, 0.0, 46, {0, 0, 0}, {3, 0, 1}},
         {4, 6.0, 1.0, 0.2, 46, {0, 0, 0}, {3.2, 0, 1.2}},
         {31, 3.0, 0.0, 0.2, 2, {0, 0, 0}, {1.5, 0, 0}},  // the nominal radius
+        // The corner arc from (R - r, 0, 0) in 5-degree steps after the centre.
+        {3, 6.0, 1.0, 0.0, 20, {0, 0, 0}, {3, 0, 1}},
+        // Tip diameter 0.32 at 24.2 degrees: (0, 0, 0), (r, 0, 0), (R, 0, H).
+        {21, 6.0, 1.0, 0.0, 3, {0, 0, 0}, {3, 0, 2.84 / std::tan(24.2 * GEO_DEG_TO_RAD)}},
     };
     for (const Case& c : cases) {
         auto t = MakeCutter(c.type, c.diameter, c.allowance, 0.0, c.tipRadius);
@@ -264,7 +273,7 @@ TEST(ToolShape, CloneIsIndependentOfTheOriginal) {
     const CGeoLine first(CVector(0, 0, 10), CVector(10, 0, 0));
     const CGeoLine second(CVector(0, 50, 3), CVector(10, 50, 3));
     auto plane = tooltest::Plane(GEO_PLANE_X, 4.0);
-    for (int type : {1, 2}) {
+    for (int type : {1, 2, 3, 21}) {
         auto original = MakeCutter(type, 6.0, 0.2);
         auto reference = MakeCutter(type, 6.0, 0.2);
         original->angleStep = 5.0;

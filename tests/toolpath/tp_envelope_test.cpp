@@ -90,17 +90,27 @@ TEST(TpEnvelope, LinesRaiseTheProfileOrLeaveIt) {
         {"shorter than 0.001 after snapping", {2.0004, 5, 2.0009, 5}, block},
         // Crossing inside the block: the block's own line up to the crossing,
         // the new line after it, the untouched rest of the block.
-        {"crossing", {3, 0.5, 7, 1.5}, {{0, 0, 2, 0}, {2, 1, 5, 1}, {5, 1, 7, 1.5}, {7, 1, 8, 1}, {8, 0, 10, 0}}},
-        {"crossing reversed", {7, 1.5, 3, 0.5}, {{0, 0, 2, 0}, {2, 1, 5, 1}, {5, 1, 7, 1.5}, {7, 1, 8, 1}, {8, 0, 10, 0}}},
-        {"crossing the other way", {3, 1.5, 7, 0.5}, {{0, 0, 2, 0}, {2, 1, 3, 1}, {3, 1.5, 5, 1}, {5, 1, 8, 1}, {8, 0, 10, 0}}},
+        {"crossing",
+         {3, 0.5, 7, 1.5},
+         {{0, 0, 2, 0}, {2, 1, 5, 1}, {5, 1, 7, 1.5}, {7, 1, 8, 1}, {8, 0, 10, 0}}},
+        {"crossing reversed",
+         {7, 1.5, 3, 0.5},
+         {{0, 0, 2, 0}, {2, 1, 5, 1}, {5, 1, 7, 1.5}, {7, 1, 8, 1}, {8, 0, 10, 0}}},
+        {"crossing the other way",
+         {3, 1.5, 7, 0.5},
+         {{0, 0, 2, 0}, {2, 1, 3, 1}, {3, 1.5, 5, 1}, {5, 1, 8, 1}, {8, 0, 10, 0}}},
         // Higher everywhere: the line replaces the part it covers, with
         // vertical steps at both ends.
-        {"above inside", {4, 3, 6, 3}, {{0, 0, 2, 0}, {2, 1, 4, 1}, {4, 3, 6, 3}, {6, 1, 8, 1}, {8, 0, 10, 0}}},
+        {"above inside",
+         {4, 3, 6, 3},
+         {{0, 0, 2, 0}, {2, 1, 4, 1}, {4, 3, 6, 3}, {6, 1, 8, 1}, {8, 0, 10, 0}}},
         // Ends 0.0005 from the block's ends: moved onto them.
         {"snapped onto piece ends", {2.0005, 2, 7.9995, 2}, {{0, 0, 2, 0}, {2, 2, 8, 2}, {8, 0, 10, 0}}},
         // Over the whole segment: one piece again (the join).
         {"covering everything", {-1, 4, 11, 4}, {{0, 4, 10, 4}}},
-        {"crossing two pieces", {1, 0.5, 9, 0.5}, {{0, 0, 1, 0}, {1, 0.5, 2, 0.5}, {2, 1, 8, 1}, {8, 0.5, 9, 0.5}, {9, 0, 10, 0}}},
+        {"crossing two pieces",
+         {1, 0.5, 9, 0.5},
+         {{0, 0, 1, 0}, {1, 0.5, 2, 0.5}, {2, 1, 8, 1}, {8, 0.5, 9, 0.5}, {9, 0, 10, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,8 +229,9 @@ TEST(TpEnvelope, MergedPiecesStayNearEveryPointTheyReplace) {
         SCOPED_TRACE(c.name);
         std::vector<CVector> points;
         for (double u = 0.0; u <= 10.0 + 1e-9; u += c.length) {
-            const double z = c.radius > 0.0 ? std::sqrt(c.radius * c.radius - (u - 5.0) * (u - 5.0)) - c.radius
-                                            : c.slope * u;
+            const double z = c.radius > 0.0
+                                 ? std::sqrt(c.radius * c.radius - (u - 5.0) * (u - 5.0)) - c.radius
+                                 : c.slope * u;
             points.push_back(CVector(u, 0.0, 10.0 + z));
         }
         CTpEnvelope env;
