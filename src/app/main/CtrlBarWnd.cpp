@@ -12,6 +12,7 @@
 #include "app/ui/UiDefs.h"
 #include "app/wx/WxControlHost.h"
 #include "app/wx/WxResources.h"
+#include "platform/StringTable.h"
 
 namespace {
 
@@ -53,6 +54,13 @@ int KeyOf(const wxKeyEvent& event) {
         default:
             return event.GetKeyCode();
     }
+}
+
+// A control's string holds its status prompt and, after a line break, its tip.
+wxString TipOf(int id) {
+    const std::string text = LoadString(static_cast<unsigned>(id));
+    const size_t tip = text.find('\n');
+    return tip == std::string::npos ? wxString() : ToWx(text.substr(tip + 1));
 }
 
 }  // namespace
@@ -196,10 +204,16 @@ int CCtrlBarWnd::Create(wxWindow* parent, std::function<void(int)> postCommand, 
     SetMinClientSize(m_templateSize);
     m_bar.SetNativeHandle(this);
     m_bar.AttachHost(m_host.get());
+    for (const CDialogControl& control : dialogTemplate->controls) {
+        wxWindow* window = control.id > 0 ? m_host->Control(control.id) : nullptr;
+        if (window && !TipOf(control.id).empty())
+            window->SetToolTip(TipOf(control.id));
+    }
 
     auto* tree = new wxTreeCtrl(
         this, IDC_CTRL_TREE, wxDefaultPosition, wxDefaultSize,
         wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxTR_SINGLE | wxBORDER_SUNKEN);
+    tree->SetToolTip(TipOf(IDC_CTRL_TREE));
     tree->AssignImageList(MakeImageList(IDB_CTRL_TREE_IMAGES));
     tree->AssignStateImageList(MakeImageList(IDB_CTRL_TREE_STATES));
     m_tree = std::make_unique<CWxCtrlTree>(tree);

@@ -182,6 +182,9 @@ TEST(CtrlBarFrame, DockedAtTheRightShowingTheFixtureProject) {
     EXPECT_GT(materials->GetCount(), 0u);
     EXPECT_FALSE(materials->IsEnabled());
     EXPECT_FALSE(f.Control(IDC_CTRL_NEW_PROCESS)->IsEnabled());
+    // Tips: the part after the line break of each control's string.
+    EXPECT_EQ("Cut", f.Control(IDC_CTRL_CUT)->GetToolTipText().utf8_string());
+    EXPECT_EQ("Process List", f.Bar().TreeControl()->GetToolTipText().utf8_string());
     ScreenShot(f.frame, "ctrlbar_empty");
 
     f.BuildProject(BuildFourKindsProject);
