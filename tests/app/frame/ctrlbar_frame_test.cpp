@@ -352,6 +352,22 @@ TEST(CtrlBarFrame, StripDragAndSizesSurviveARestart) {
     }
 }
 
+TEST(CtrlBarFrame, StoredSizesWithAZeroAreNotTaken) {
+    REQUIRE_WX();
+    FrameWorld f;
+    f.Close();
+    CAppSettings& settings = f.world.w.context.Settings();
+    settings.CtrlDockWidth = 0;
+    settings.CtrlFloatSizeX = 500;
+    settings.CtrlFloatSizeY = 0;
+    f.Open(false);
+    const CCtrlDlgBar& bar = f.Bar().Bar();
+    const wxSize natural = f.Bar().TemplateSize();
+    EXPECT_EQ(natural.x, bar.m_floatWidth);
+    EXPECT_EQ(natural.y, bar.m_floatHeight);
+    EXPECT_EQ(natural.x, bar.m_dockedWidth);
+}
+
 TEST(CtrlBarFrame, SurfacesPickerDropsUnderTheButtonAndChooses) {
     REQUIRE_WX();
     FrameWorld f;
