@@ -170,7 +170,8 @@ void CKV4App::AcceptDroppedFiles() {
 }
 
 void CKV4App::RefreshControllerMaterials() {
-    // The Controller bar comes with its own window; nothing to refill yet.
+    if (m_frame)
+        m_frame->RefreshControllerMaterials();
 }
 
 int CKV4App::OpenDocumentFile(const std::string& path) {

@@ -8,9 +8,11 @@
 
 #include <wx/utils.h>
 
+#include "app/bar/CtrlBarIds.h"
 #include "app/core/AppContext.h"
 #include "app/core/AppSettings.h"
 #include "app/doc/KV4Doc.h"
+#include "app/main/CtrlBarWnd.h"
 #include "app/res/LanguageBundle.h"
 #include "app/shell/AppShell.h"
 #include "app/wx/WxResources.h"
@@ -70,7 +72,9 @@ bool IsTextField(wxWindow* window) {
 
 CMainFrame::CMainFrame(CAppSettings& settings) : m_settings(settings) {}
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    m_aui.UnInit();
+}
 
 bool CMainFrame::Create(const CWindowRect& workArea) {
     const CWindowRect r =
@@ -85,6 +89,8 @@ bool CMainFrame::Create(const CWindowRect& workArea) {
     if (!BuildToolBar())
         return false;
     BuildStatusBar();
+    if (!CreateControllerBar())
+        return false;
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
@@ -107,7 +113,7 @@ void CMainFrame::BuildMenuBar() {
                 continue;
             }
             wxItemKind kind = wxITEM_NORMAL;
-            if (command == ID_VIEW_TOOLBAR || command == ID_VIEW_STATUS_BAR)
+            if (command == ID_VIEW_TOOLBAR || command == ID_VIEW_STATUS_BAR || command == ID_VIEW_CONTROLLER)
                 kind = wxITEM_CHECK;
             menu->Append(command, MenuLabel(command), wxString(), kind);
         }
@@ -182,6 +188,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     m_settings.Right = m_normalRect.GetLeft() + m_normalRect.GetWidth();
     m_settings.Bottom = m_normalRect.GetTop() + m_normalRect.GetHeight();
     m_settings.Maximize = IsMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    StoreControllerBar();
     if (onCloseQuery && !onCloseQuery() && event.CanVeto()) {
         event.Veto();  // the document kept its changes: the user cancelled
         return;
@@ -216,6 +223,12 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
         Close();
         return;
     }
+    if (command == ID_VIEW_CONTROLLER && m_ctrlBar) {
+        wxAuiPaneInfo& pane = m_aui.GetPane(m_ctrlBar);
+        pane.Show(!pane.IsShown());
+        m_aui.Update();
+        return;
+    }
     if (!(m_router.handle && m_router.handle(command)))
         event.Skip();
 }
@@ -235,6 +248,10 @@ void CMainFrame::OnUpdateUI(wxUpdateUIEvent& event) {
     }
     if (command == ID_VIEW_STATUS_BAR) {
         event.Check(GetStatusBar() && GetStatusBar()->IsShown());
+        return;
+    }
+    if (command == ID_VIEW_CONTROLLER) {
+        event.Check(m_ctrlBar && m_aui.GetPane(m_ctrlBar).IsShown());
         return;
     }
     if (command == ID_APP_EXIT)

@@ -1,10 +1,11 @@
 #pragma once
 // The program's main window: menu 128, tool bar 128, the two-field status
 // bar and the accelerators, its placement kept in the settings. Commands
-// go to the document's command map or the application; the 3-D view and
-// the Controller bar take their places later (the client area stays empty
-// until then).
+// go to the document's command map or the application. The Controller bar
+// is docked at the right through the AUI manager; the 3-D view takes the
+// centre later (an empty window holds its place until then).
 
+#include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 #include <wx/toolbar.h>
 
@@ -14,7 +15,7 @@
 #include "app/shell/FrameLayout.h"
 
 class CAppSettings;
-
+class CCtrlBarWnd;
 class CKV4Doc;
 
 class CMainFrame : public wxFrame, public IDocFrame {
@@ -34,12 +35,11 @@ public:
     bool Create(const CWindowRect& workArea);
     void SetCommandRouter(CommandRouter router) { m_router = std::move(router); }
     // The document whose title and recent files the frame shows.
-    void SetDocument(CKV4Doc* doc) { m_doc = doc; }
+    void SetDocument(CKV4Doc* doc);
 
-    // IDocFrame. The Controller bar and the 3-D view come later: their
-    // refreshes have nothing to do yet.
-    void SetControllerProject(CProject*) override {}
-    void RefreshControllerMaterials() override {}
+    // IDocFrame. The 3-D view comes later: its refreshes have nothing to do yet.
+    void SetControllerProject(CProject* project) override;
+    void RefreshControllerMaterials() override;
     void RefreshView(int) override {}
     void DefaultView() override {}
     void UpdateAllViews(int) override {}
@@ -55,6 +55,14 @@ public:
     // Runs a command as the menu would (unless it is disabled).
     bool RunCommand(int command);
 
+    // The Controller bar, docked at the right as an AUI pane (null before Create).
+    CCtrlBarWnd* ControllerBar() const { return m_ctrlBar; }
+    wxAuiManager& DockManager() { return m_aui; }
+    // The window that fills the rest of the client area (the 3-D view).
+    void SetViewWindow(wxWindow* view);
+    // Docks the bar at this width (the sizing strip's result).
+    void SetControllerDockWidth(int width);
+
     // Asked before the window closes (the document's save prompt); false
     // keeps it open.
     std::function<bool()> onCloseQuery;
@@ -68,6 +76,8 @@ private:
     bool BuildToolBar();
     void BuildStatusBar();
     void TrackNormalRect();
+    bool CreateControllerBar();
+    void StoreControllerBar();
 
     void OnClose(wxCloseEvent& event);
     void OnMenu(wxCommandEvent& event);
@@ -83,4 +93,7 @@ private:
     int m_waitDepth = 0;
     wxRect m_normalRect;
     bool m_idleSeen = false;
+    wxAuiManager m_aui;
+    CCtrlBarWnd* m_ctrlBar = nullptr;
+    wxWindow* m_view = nullptr;
 };

@@ -21,6 +21,7 @@ const std::map<unsigned, std::string>& BuiltInMenuTexts() {
         // View
         {59392, "Tool &Bar"},
         {59393, "&Status Bar"},
+        {103, "&Controller"},
         {32816, "&Wire Frame"},
         {32817, "Hide &Lines"},
         {32818, "&Rendering"},

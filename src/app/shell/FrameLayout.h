@@ -20,6 +20,7 @@ enum : int {
     ID_PREV_PANE = 57681,
     ID_VIEW_TOOLBAR = 59392,
     ID_VIEW_STATUS_BAR = 59393,
+    ID_VIEW_CONTROLLER = 103,  // shows or hides the Controller bar
     ID_INDICATOR_MODEL_SIZE = 59143,
     // The application's own commands.
     ID_HELP_CONTENTS = 32831,

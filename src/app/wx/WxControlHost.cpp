@@ -206,6 +206,13 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
         if (live())
             m_dialog->HandleCommand(id, code);
     };
+    // A capture the logic asked for went elsewhere: the pop-up ends as by Esc.
+    window->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this, live, id](wxMouseCaptureLostEvent&) {
+        if (!live() || GetCapture() != id)
+            return;
+        IControlHost::ReleaseCapture();
+        m_dialog->HandleDialogKey(VK_ESCAPE);
+    });
     // The button-down is seen before the focus moves to the control.
     window->Bind(wxEVT_LEFT_DOWN, [this, live, id, kind](wxMouseEvent& event) {
         if (!live())
@@ -787,6 +794,35 @@ int CWxControlHost::GetPixelsPerInch() const {
 unsigned CWxControlHost::GetControlCursor(int id) const {
     const Entry* entry = Find(id);
     return entry ? entry->cursor : 0;
+}
+
+void CWxControlHost::SetCapture(int id) {
+    IControlHost::SetCapture(id);
+    // A window that is not on the screen yet cannot hold the mouse: the
+    // capture follows once the modal run has shown it.
+    std::shared_ptr<bool> alive = m_alive;
+    auto capture = [this, alive, id] {
+        wxWindow* window = *alive && GetCapture() == id ? Control(id) : nullptr;
+        if (window && !window->HasCapture())
+            window->CaptureMouse();
+    };
+    if (m_container->IsShownOnScreen())
+        capture();
+    else
+        m_container->CallAfter(capture);
+}
+
+void CWxControlHost::ReleaseCapture() {
+    wxWindow* window = Control(GetCapture());
+    IControlHost::ReleaseCapture();
+    if (window && window->HasCapture())
+        window->ReleaseMouse();
+}
+
+void CWxControlHost::MoveWindowTo(int screenX, int screenY) {
+    IControlHost::MoveWindowTo(screenX, screenY);
+    if (m_top && m_top == m_container)
+        m_top->Move(screenX, screenY);
 }
 
 void CWxControlHost::Invalidate(int id) {

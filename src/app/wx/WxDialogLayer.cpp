@@ -27,6 +27,9 @@
 namespace {
 
 long DialogStyle(const CDialogTemplate& dialogTemplate) {
+    // A pop-up without a caption (the icon pickers) is a bare bordered window.
+    if (!(dialogTemplate.style & DS_CAPTION))
+        return wxBORDER_RAISED;
     long style = wxCAPTION;
     if (dialogTemplate.style & DS_SYSMENU)
         style |= wxSYSTEM_MENU | wxCLOSE_BOX;
