@@ -89,14 +89,10 @@ public:
     // Pixels per logical inch of the screen the dialog is on.
     virtual int GetPixelsPerInch() const = 0;
 
-    // Pop-ups that follow the mouse (the icon pickers). The control gets
-    // every mouse event, also outside the window, until the capture is
-    // released; a host that loses the capture otherwise ends the modal run
-    // like Esc. MoveWindowTo places the window's top-left corner in screen
-    // pixels. Hosts without a screen keep the calls as state.
-    virtual void SetCapture(int id) { m_captureId = id; }
-    virtual void ReleaseCapture() { m_captureId = 0; }
-    virtual int GetCapture() const { return m_captureId; }
+    // Pop-ups that follow the mouse (the icon pickers) hold the capture
+    // too; a caption-less pop-up that loses it ends its modal run like Esc.
+    // MoveWindowTo places the window's top-left corner in screen pixels.
+    // Hosts without a screen keep the calls as state.
     virtual void MoveWindowTo(int screenX, int screenY) {
         m_windowX = screenX;
         m_windowY = screenY;
@@ -107,6 +103,5 @@ public:
     }
 
 private:
-    int m_captureId = 0;
     int m_windowX = 0, m_windowY = 0;
 };

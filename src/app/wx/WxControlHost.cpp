@@ -206,12 +206,15 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
         if (live())
             m_dialog->HandleCommand(id, code);
     };
-    // A capture the logic asked for went elsewhere: the pop-up ends as by Esc.
+    // A capture the logic asked for went elsewhere (wx asserts when a
+    // captured window has no handler for that): a caption-less pop-up ends
+    // as by Esc, a drag in a dialog simply stops.
     window->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this, live, id](wxMouseCaptureLostEvent&) {
-        if (!live() || GetCapture() != id)
+        if (!live() || m_capture != id)
             return;
-        IControlHost::ReleaseCapture();
-        m_dialog->HandleDialogKey(VK_ESCAPE);
+        m_capture = 0;
+        if (!(m_template.style & DS_CAPTION))
+            m_dialog->HandleDialogKey(VK_ESCAPE);
     });
     // The button-down is seen before the focus moves to the control.
     window->Bind(wxEVT_LEFT_DOWN, [this, live, id, kind](wxMouseEvent& event) {
@@ -294,11 +297,6 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
             window->Bind(wxEVT_LEFT_DCLICK, mouse(MouseAction::LButtonDblClk));
             window->Bind(wxEVT_MOTION, mouse(MouseAction::MouseMove));
             window->Bind(wxEVT_RIGHT_DOWN, mouse(MouseAction::RButtonDown));
-            // wx asserts when a captured window has no handler for losing it.
-            window->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this, live, id](wxMouseCaptureLostEvent&) {
-                if (live() && m_capture == id)
-                    m_capture = 0;
-            });
             break;
         }
         default:
@@ -690,14 +688,23 @@ void CWxControlHost::PlaceOnPicture(int id, int pictureId, int dx, int dy) {
 }
 
 void CWxControlHost::SetCapture(int id) {
-    wxWindow* window = Control(id);
-    if (!window)
+    if (!Control(id))
         return;
     if (m_capture && m_capture != id)
         ReleaseCapture();
-    if (!window->HasCapture())
-        window->CaptureMouse();
     m_capture = id;
+    // A window that is not on the screen yet cannot hold the mouse: the
+    // capture follows once the modal run has shown it.
+    std::shared_ptr<bool> alive = m_alive;
+    auto capture = [this, alive, id] {
+        wxWindow* window = *alive && m_capture == id ? Control(id) : nullptr;
+        if (window && !window->HasCapture())
+            window->CaptureMouse();
+    };
+    if (m_container->IsShownOnScreen())
+        capture();
+    else
+        m_container->CallAfter(capture);
 }
 
 void CWxControlHost::ReleaseCapture() {
@@ -794,29 +801,6 @@ int CWxControlHost::GetPixelsPerInch() const {
 unsigned CWxControlHost::GetControlCursor(int id) const {
     const Entry* entry = Find(id);
     return entry ? entry->cursor : 0;
-}
-
-void CWxControlHost::SetCapture(int id) {
-    IControlHost::SetCapture(id);
-    // A window that is not on the screen yet cannot hold the mouse: the
-    // capture follows once the modal run has shown it.
-    std::shared_ptr<bool> alive = m_alive;
-    auto capture = [this, alive, id] {
-        wxWindow* window = *alive && GetCapture() == id ? Control(id) : nullptr;
-        if (window && !window->HasCapture())
-            window->CaptureMouse();
-    };
-    if (m_container->IsShownOnScreen())
-        capture();
-    else
-        m_container->CallAfter(capture);
-}
-
-void CWxControlHost::ReleaseCapture() {
-    wxWindow* window = Control(GetCapture());
-    IControlHost::ReleaseCapture();
-    if (window && window->HasCapture())
-        window->ReleaseMouse();
 }
 
 void CWxControlHost::MoveWindowTo(int screenX, int screenY) {

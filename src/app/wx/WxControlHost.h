@@ -89,8 +89,6 @@ public:
     void SetControlCursor(int id, unsigned resourceId) override;
     int GetPixelsPerInch() const override;
     unsigned GetControlCursor(int id) const;  // as last set, 0 for the arrow
-    void SetCapture(int id) override;
-    void ReleaseCapture() override;
     void MoveWindowTo(int screenX, int screenY) override;
 
     // Routes a key pressed in this host's window (pre-translation first);
