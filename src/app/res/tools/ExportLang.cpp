@@ -12,6 +12,7 @@
 #include "app/ui/OutputFileDlg.h"
 #include "app/ui/ReadModelDlg.h"
 #include "app/ui/XVLImpOptDlg.h"
+#include "dialogs/process/NewProcSheet.h"
 #include "dialogs/setup/CutPositionIds.h"
 #include "output/CutProgDlg.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     RegisterApproxSurfTemplate();
     RegisterCutDialogTemplates();
     RegisterCutPositionTemplates();
+    RegisterNewProcTemplates();
     try {
         WriteLanguageBundle(argv[1], BuiltInResourceSet());
     } catch (const CBundleError& e) {

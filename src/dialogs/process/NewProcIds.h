@@ -1,0 +1,89 @@
+#pragma once
+// Control and text numbers of the new-process wizard's pages and of the
+// cutting-surface dialog. The templates, the language bundles and the
+// handlers all use them, so they must not change.
+
+enum : int {
+    // Process type pages.
+    IDC_NEWPROC_SURFACING = 1094,
+    IDC_NEWPROC_ROUGHING = 1095,
+    IDC_NEWPROC_FINISHING = 1096,
+    IDC_NEWPROC_DRILLING = 1097,
+    IDC_NEWPROC_TYPE_PICTURE = 1176,
+    IDC_NEWPROC_TYPE_ICON1 = 1271,
+    IDC_NEWPROC_TYPE_ICON2 = 1272,
+    IDC_NEWPROC_TYPE_ICON3 = 1273,
+    IDC_NEWPROC_TYPE_ICON4 = 1275,
+    IDC_NEWPROC_CYLINDRICAL = 1235,
+    IDC_NEWPROC_INDEXED = 1718,
+    // Cutting side page and dialog: radio 1193 + side, icon 1199 + side.
+    IDC_CUTSIDE_TOP = 1194,
+    IDC_CUTSIDE_BOTTOM = 1195,
+    IDC_CUTSIDE_FRONT = 1196,
+    IDC_CUTSIDE_BACK = 1197,
+    IDC_CUTSIDE_LAST_COMMAND = 1199,  // end of the radios' command range
+    IDC_CUTSIDE_ICON1 = 1200,
+    IDC_CUTSIDE_ICON4 = 1203,
+    IDC_CUTSIDE_COUNT_ICON = 1206,
+    IDC_CUTSIDE_COUNT_TEXT = 1207,
+    IDC_CUTSIDE_PICTURE = 1221,
+    // Name page.
+    IDC_NEWPROC_RIGHT_NOW = 1236,
+    IDC_NEWPROC_LATER = 1237,
+    IDC_NEWPROC_NAME = 1238,
+    // Path type page and dialog.
+    IDC_PATH_SCAN = 1225,
+    IDC_PATH_UNIDIRECTIONAL = 1226,
+    IDC_PATH_CONTOUR = 1227,
+    IDC_PATH_SPIRAL = 1228,
+    IDC_PATH_CONTOUR_SENSE = 1229,
+    IDC_PATH_SPIRAL_SENSE = 1230,
+    IDC_PATH_SCAN_DIR = 1231,
+    IDC_PATH_UNI_DIR = 1232,
+    IDC_PATH_CORNER_ICON = 1233,
+    IDC_PATH_START_CORNER = 1234,
+    IDC_PATH_PICTURE = 1511,
+    IDC_PATH_OPTIMIZED_PITCH = 1665,
+    IDC_PATH_OUTLINE_ONLY = 1666,
+    IDC_PATH_CORNER_GROUP = 1726,
+};
+
+enum : unsigned {
+    IDS_KIND_SURFACING = 134,
+    IDS_KIND_ROUGHING = 135,
+    IDS_KIND_FINISHING = 136,
+    IDS_KIND_DRILLING = 137,
+    IDS_SURFACE_COUNT = 138,  // "Number of cutting surfaces: %1"
+    IDS_KIND_OTHER = 157,     // "New Process"
+    IDS_CORNER_LOWER_LEFT = 140,
+    IDS_CORNER_LOWER_RIGHT = 141,
+    IDS_CORNER_UPPER_LEFT = 142,
+    IDS_CORNER_UPPER_RIGHT = 143,
+    IDS_AXIAL = 190,
+    IDS_CIRCUMFERENTIAL = 191,
+    IDS_NAME_BAD_CHARACTERS = 3010,
+    IDS_NAME_EXISTS = 3024,
+    IDS_NO_HOLE = 3039,
+};
+
+// Pictures of the pages (bitmap resources).
+enum : unsigned {
+    IDB_CUTSIDE_SURFACE_COUNT = 141,  // 23-pixel cells: 4, 5, 6 for one, two, four surfaces
+    IDB_CUTSIDE_SIDES = 213,          // 40-pixel cells: 0-3 enabled sides, 6-9 disabled
+    IDB_CUTSIDE_PICTURE = 227,
+    IDB_NEWPROC_KIND_ICONS = 247,  // 15-pixel cells, one per kind
+    IDB_PATH_CORNERS = 241,        // 62-pixel cells: start corners 1..4
+    IDB_PATH_SCAN = 315,
+    IDB_PATH_CONTOUR = 316,
+    IDB_PATH_SPIRAL = 317,
+    IDB_PATH_UNIDIRECTIONAL = 411,
+    IDB_PATH_CYL_AXIAL = 414,
+    IDB_PATH_CYL_CIRCUMFERENTIAL = 415,
+};
+
+// One cell of an image-list strip as the number a picture control shows: the
+// strip's bitmap with the cell width and index above it (resource numbers
+// stay below 4096).
+constexpr unsigned ImageCell(unsigned bitmap, unsigned width, unsigned index) {
+    return 0x80000000u | (width & 0xFFu) << 20 | (index & 0xFFu) << 12 | (bitmap & 0xFFFu);
+}

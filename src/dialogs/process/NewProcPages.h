@@ -1,0 +1,132 @@
+#pragma once
+// The pages of the new-process wizard that derive from the dialog base: the
+// indexed cutting side, the tool, the seven area pages, the holes, the path
+// type and the cutting parameters. Each holds the values the hand-over and
+// the other pages read; the flow between them is NewProcFlow's.
+
+#include <string>
+
+#include "app/ui/PropertyPageDlg.h"
+#include "dialogs/process/HoleProperty.h"
+#include "dialogs/process/NewProcFlow.h"
+#include "geometry/Vector.h"
+#include "libraries/CutParamLib.h"
+
+class CNewProcSheet;
+
+// What the wizard's dialog-base pages share: the sheet, the flow, the
+// buttons and the cancel flag handed up to the sheet.
+class CNewProcPageDlg : public CPropertyPageDlg {
+public:
+    explicit CNewProcPageDlg(unsigned templateId);
+
+    CNewProcSheet* GetWizard() const;
+
+protected:
+    // An Esc or the Cancel button seen by this page reaches the sheet too.
+    int PreTranslateMessage(const MSG& msg) override;
+    int OnSetActive() override;
+    // The save exchange, then the flow; a failed exchange stays.
+    int OnWizardNext() override;
+    int OnWizardBack() override;
+    // The sheet's cancel flag (the page's own while it runs alone).
+    int IsWizardCancelling() const;
+    int Flow(NewProcMove move) const;
+
+    // Posted on activation; 0 keeps the buttons the page before set.
+    unsigned m_wizardButtons = PSWIZB_BACK | PSWIZB_NEXT;
+    int m_saveOnBack = 0;
+};
+
+class CNewProcCutSideIndexPage : public CNewProcPageDlg {
+public:
+    CNewProcCutSideIndexPage();
+    double m_indexAngle = 0.0;    // degrees
+    double m_toolUpHeight = 1.0;  // mm above the model's largest radius
+};
+
+class CNewProcToolPage : public CNewProcPageDlg {
+public:
+    CNewProcToolPage();
+    std::string m_toolName;  // empty: no tool chosen
+    double m_runout = 0.0;   // mm
+};
+
+// The area of one of the seven area pages: two corners (flat work: lower
+// left with the end height, upper right with the start height; cylindrical
+// work: position along the axis, angle, distance from the axis).
+class CNewProcAreaPage : public CNewProcPageDlg {
+public:
+    using CNewProcPageDlg::CNewProcPageDlg;
+    CVector m_corner1;
+    CVector m_corner2;
+};
+
+class CNewProcSurfacePage : public CNewProcAreaPage {
+public:
+    CNewProcSurfacePage();
+    int m_areaKind = 0;  // 0 inside the modeling form, 1 specified area
+    int m_setZ0 = 1;     // set Z0 after surface levelling
+};
+
+class CNewProcSurfCylPage : public CNewProcAreaPage {
+public:
+    CNewProcSurfCylPage();
+    int m_areaKind = 0;
+};
+
+class CNewProcSurfIndexPage : public CNewProcAreaPage {
+public:
+    CNewProcSurfIndexPage();
+    int m_areaKind = 0;
+};
+
+class CNewProcRoughAreaPage : public CNewProcAreaPage {
+public:
+    CNewProcRoughAreaPage();
+    int m_partial = 0;  // 0 the whole area, 1 partial
+    int m_marginOnly = 0;
+    int m_cutFromTop = 0;  // start at the top of the workpiece
+};
+
+class CNewProcRoughAreaCylPage : public CNewProcAreaPage {
+public:
+    CNewProcRoughAreaCylPage();
+    int m_partial = 0;
+};
+
+class CNewProcFinishAreaPage : public CNewProcAreaPage {
+public:
+    CNewProcFinishAreaPage();
+    int m_partial = 0;
+};
+
+class CNewProcFinishAreaCylPage : public CNewProcAreaPage {
+public:
+    CNewProcFinishAreaCylPage();
+    int m_partial = 0;
+};
+
+class CNewProcDrillPage : public CNewProcPageDlg {
+public:
+    CNewProcDrillPage();
+    CHoleArray m_holes;
+
+protected:
+    int OnWizardNext() override;
+};
+
+class CNewProcPathTypePage : public CNewProcPageDlg {
+public:
+    CNewProcPathTypePage();
+    int m_pathType = 1;
+    int m_startCorner = 1;     // 1 lower left .. 4 upper right
+    int m_outlineOnly = 0;     // contour lines
+    int m_optimizedPitch = 0;  // contour lines
+};
+
+class CNewProcCutParamPage : public CNewProcPageDlg {
+public:
+    CNewProcCutParamPage();
+    tagCUTPARAM m_cutParam{};
+};

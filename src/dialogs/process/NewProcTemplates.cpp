@@ -1,0 +1,128 @@
+// The built-in templates of the new-process wizard's pages and of the
+// cutting-surface dialog. The pages still to be completed carry their
+// prompt only.
+
+#include "app/ui/DialogTemplate.h"
+#include "app/ui/UiDefs.h"
+#include "dialogs/process/NewProcFlow.h"
+#include "dialogs/process/NewProcIds.h"
+#include "dialogs/process/NewProcSheet.h"
+#include "dialogs/process/ProcessDialogIds.h"
+
+namespace {
+
+constexpr int kPageWidth = 280;
+constexpr int kPageHeight = 150;
+
+CDialogTemplate Page(unsigned id, const char* prompt) {
+    CDialogTemplate t;
+    t.id = id;
+    t.style = DS_CHILD;
+    t.cx = kPageWidth;
+    t.cy = kPageHeight;
+    t.controls = {{IDC_STATIC, ControlKind::Static, 0, prompt, 7, 7, 266, 10, 0}};
+    return t;
+}
+
+// The four kinds with their icons; the picture at the right.
+void AddKinds(CDialogTemplate& t, int top) {
+    const int radios[] = {IDC_NEWPROC_SURFACING, IDC_NEWPROC_ROUGHING, IDC_NEWPROC_FINISHING,
+                          IDC_NEWPROC_DRILLING};
+    const int icons[] = {IDC_NEWPROC_TYPE_ICON1, IDC_NEWPROC_TYPE_ICON2, IDC_NEWPROC_TYPE_ICON3,
+                         IDC_NEWPROC_TYPE_ICON4};
+    const char* texts[] = {"&Surfacing", "&Roughing", "&Finishing", "&Drilling"};
+    // The radios one after the other: they make one group.
+    for (int i = 0; i < 4; ++i)
+        t.controls.push_back(
+            {radios[i], ControlKind::Radio, 0, texts[i], 28, top + i * 18, 90, 10, i == 0 ? CS_GROUP : 0u});
+    for (int i = 0; i < 4; ++i)
+        t.controls.push_back({icons[i], ControlKind::Picture, 0, "", 14, top + i * 18, 10, 10, 0});
+    t.controls.push_back({IDC_NEWPROC_TYPE_PICTURE, ControlKind::Picture, 0, "", 130, 24, 140, 110, 0});
+}
+
+// The four sides with their icons, the surface count and the picture.
+void AddSides(CDialogTemplate& t, int top) {
+    const char* texts[] = {"Top [+Z]", "Bottom [-Z]", "Front [-Y]", "Back [+Y]"};
+    for (int i = 0; i < 4; ++i)
+        t.controls.push_back({IDC_CUTSIDE_TOP + i, ControlKind::Radio, 0, texts[i], 46, top + 5 + i * 26, 70,
+                              10, i == 0 ? CS_GROUP : 0u});
+    for (int i = 0; i < 4; ++i)
+        t.controls.push_back(
+            {IDC_CUTSIDE_ICON1 + i, ControlKind::Picture, 0, "", 14, top + i * 26, 27, 20, 0});
+    t.controls.push_back({IDC_CUTSIDE_COUNT_ICON, ControlKind::Picture, 0, "", 130, top, 16, 16, 0});
+    t.controls.push_back({IDC_CUTSIDE_COUNT_TEXT, ControlKind::Static, 0, "", 150, top + 4, 120, 10, 0});
+    t.controls.push_back({IDC_CUTSIDE_PICTURE, ControlKind::Picture, 0, "", 130, top + 22, 140, 80, 0});
+}
+
+}  // namespace
+
+void RegisterNewProcTemplates() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+
+    CDialogTemplate type = Page(IDD_NEWPROC_TYPE, "Choose the type of process.");
+    AddKinds(type, 28);
+    RegisterDialogTemplate(type);
+
+    CDialogTemplate typeCyl = Page(IDD_NEWPROC_TYPE_CYL, "Choose the type of process.");
+    typeCyl.controls.push_back(
+        {IDC_NEWPROC_CYLINDRICAL, ControlKind::Radio, 0, "Cylindrical cutting", 14, 22, 110, 10, CS_GROUP});
+    typeCyl.controls.push_back(
+        {IDC_NEWPROC_INDEXED, ControlKind::Radio, 0, "Indexed cutting", 14, 36, 110, 10, 0});
+    typeCyl.controls.push_back(
+        {IDC_STATIC, ControlKind::Static, 0, "(user-specified angle)", 26, 47, 100, 8, 0});
+    AddKinds(typeCyl, 64);
+    RegisterDialogTemplate(typeCyl);
+
+    CDialogTemplate side = Page(IDD_NEWPROC_CUT_SIDE, "Select the cutting surface.");
+    AddSides(side, 24);
+    RegisterDialogTemplate(side);
+
+    CDialogTemplate sideDlg;
+    sideDlg.id = IDD_SET_CUT_SIDE;
+    sideDlg.caption = "Cutting Surface";
+    sideDlg.cx = kPageWidth;
+    sideDlg.cy = 150;
+    AddSides(sideDlg, 10);
+    sideDlg.controls.push_back({IDOK, ControlKind::DefButton, 0, "OK", 160, 130, 50, 14, 0});
+    sideDlg.controls.push_back({IDCANCEL, ControlKind::Button, 0, "Cancel", 220, 130, 50, 14, 0});
+    RegisterDialogTemplate(sideDlg);
+
+    CDialogTemplate name =
+        Page(IDD_NEWPROC_MAKE_PATH, "Enter the process name and choose when to create the tool path.");
+    name.controls.push_back({IDC_STATIC, ControlKind::Static, 0, "Process &Name:", 14, 26, 60, 8, 0});
+    name.controls.push_back({IDC_NEWPROC_NAME, ControlKind::Edit, 0, "", 78, 24, 150, 12, 0});
+    name.controls.push_back({IDC_STATIC, ControlKind::Static, 0,
+                             "Do you want to create the tool path in addition to the setting?", 14, 50, 260,
+                             8, 0});
+    name.controls.push_back({IDC_STATIC, ControlKind::Static, 0,
+                             "If you don't want to create the tool path now, click [Later].", 14, 62, 260, 8,
+                             0});
+    name.controls.push_back(
+        {IDC_NEWPROC_RIGHT_NOW, ControlKind::Radio, 0, "Right Now", 24, 80, 80, 10, CS_GROUP});
+    name.controls.push_back({IDC_NEWPROC_LATER, ControlKind::Radio, 0, "Later", 24, 94, 80, 10, 0});
+    RegisterDialogTemplate(name);
+
+    // The pages that carry their values only so far.
+    const struct {
+        unsigned id;
+        const char* prompt;
+    } placeholders[] = {
+        {IDD_NEWPROC_CUT_SIDE_INDEX, "Specify the angle of the cutting surface."},
+        {IDD_NEWPROC_TOOL, "Choose the tool(blade) to use for the cutting in this process."},
+        {IDD_NEWPROC_SURFACE, "Set the surface-level area."},
+        {IDD_NEWPROC_SURF_CYL, "Set the surface-level area."},
+        {IDD_NEWPROC_SURF_INDEX, "Set the surface-level area."},
+        {IDD_NEWPROC_ROUGH_AREA, "Set the cutting area."},
+        {IDD_NEWPROC_ROUGH_AREA_CYL, "Set the cutting area."},
+        {IDD_NEWPROC_FINISH_AREA, "Set the cutting area."},
+        {IDD_NEWPROC_FINISH_AREA_CYL, "Set the cutting area."},
+        {IDD_NEWPROC_DRILL, "Set hole location and depth."},
+        {IDD_NEWPROC_PATH_TYPE, "Choose the type of tool path to create."},
+        {IDD_NEWPROC_CUT_PARAM, "Set the cutting parameters."},
+    };
+    for (const auto& p : placeholders)
+        RegisterDialogTemplate(Page(p.id, p.prompt));
+}
