@@ -263,7 +263,7 @@ TEST(ProcEdit, PathTypeChangesEmptyThePath) {
         auto p = MakeProc<CFinishProc>();
         p->m_pathType = 31;
         p->m_cylindrical = 1;
-        QueueOk<CSetPathTypeDlg>([&](CSetPathTypeDlg& d) {
+        QueueEndOk<CSetPathTypeDlg>([&](CSetPathTypeDlg& d) {
             EXPECT_EQ(d.m_kind, 3);
             EXPECT_EQ(d.m_pathType, 31);
             EXPECT_EQ(d.m_cylindrical, 1);
@@ -275,9 +275,9 @@ TEST(ProcEdit, PathTypeChangesEmptyThePath) {
     ProcWorld world;
     // Surfacing takes path type and start corner only.
     auto s = MakeProc<CSurfProc>();
-    QueueOk<CSetPathTypeDlg>([](CSetPathTypeDlg& d) { d.m_outlineOnly = 1; });
+    QueueEndOk<CSetPathTypeDlg>([](CSetPathTypeDlg& d) { d.m_outlineOnly = 1; });
     EXPECT_EQ(s->EditPathType(), 0);
-    QueueOk<CSetPathTypeDlg>([](CSetPathTypeDlg& d) { d.m_pathType = 3; });
+    QueueEndOk<CSetPathTypeDlg>([](CSetPathTypeDlg& d) { d.m_pathType = 3; });
     EXPECT_EQ(s->EditPathType(), 1);
     EXPECT_EQ(s->m_pathType, 3);
     QueueCancel();

@@ -80,10 +80,6 @@ int CNewProcDrillPage::OnWizardNext() {
     return CNewProcPageDlg::OnWizardNext();
 }
 
-CNewProcPathTypePage::CNewProcPathTypePage() : CNewProcPageDlg(IDD_NEWPROC_PATH_TYPE) {
-    m_wizardButtons = 0;
-}
-
 // Back to the holes or the path type only after the values were taken.
 CNewProcCutParamPage::CNewProcCutParamPage() : CNewProcPageDlg(IDD_NEWPROC_CUT_PARAM) {
     m_saveOnBack = 1;

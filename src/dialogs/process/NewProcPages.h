@@ -9,6 +9,7 @@
 #include "app/ui/PropertyPageDlg.h"
 #include "dialogs/process/HoleProperty.h"
 #include "dialogs/process/NewProcFlow.h"
+#include "dialogs/process/PathTypeView.h"
 #include "geometry/Vector.h"
 #include "libraries/CutParamLib.h"
 
@@ -122,7 +123,15 @@ public:
     int m_pathType = 1;
     int m_startCorner = 1;     // 1 lower left .. 4 upper right
     int m_outlineOnly = 0;     // contour lines
-    int m_optimizedPitch = 0;  // contour lines
+    int m_optimizedPitch = 1;  // contour lines; the first display clears it
+
+protected:
+    int OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    int OnSetActive() override;
+
+private:
+    tagPATHTYPEVIEW View() const;
 };
 
 class CNewProcCutParamPage : public CNewProcPageDlg {

@@ -54,6 +54,33 @@ void AddSides(CDialogTemplate& t, int top) {
     t.controls.push_back({IDC_CUTSIDE_PICTURE, ControlKind::Picture, 0, "", 130, top + 22, 140, 80, 0});
 }
 
+// The four path types with their direction or sense, the contour options,
+// the picture and the start corner.
+void AddPathTypes(CDialogTemplate& t, int top) {
+    const struct {
+        int radio;
+        const char* text;
+        int combo;
+    } rows[] = {{IDC_PATH_SCAN, "Scan Lines", IDC_PATH_SCAN_DIR},
+                {IDC_PATH_UNIDIRECTIONAL, "Unidirectional", IDC_PATH_UNI_DIR},
+                {IDC_PATH_CONTOUR, "Contour Lines", IDC_PATH_CONTOUR_SENSE},
+                {IDC_PATH_SPIRAL, "Spiral", IDC_PATH_SPIRAL_SENSE}};
+    for (int i = 0; i < 4; ++i)
+        t.controls.push_back({rows[i].radio, ControlKind::Radio, 0, rows[i].text, 14, top + i * 18, 62, 10,
+                              i == 0 ? CS_GROUP : 0u});
+    for (int i = 0; i < 4; ++i)
+        t.controls.push_back({rows[i].combo, ControlKind::ComboBox, 0, "", 80, top - 1 + i * 18, 70, 60, 0});
+    t.controls.push_back(
+        {IDC_PATH_OUTLINE_ONLY, ControlKind::CheckBox, 0, "&Outline Only", 24, top + 72, 70, 10, 0});
+    t.controls.push_back(
+        {IDC_PATH_OPTIMIZED_PITCH, ControlKind::CheckBox, 0, "Optimized &Pitch", 24, top + 84, 80, 10, 0});
+    t.controls.push_back({IDC_PATH_PICTURE, ControlKind::Picture, 0, "", 160, top, 110, 60, 0});
+    t.controls.push_back({IDC_PATH_CORNER_GROUP, ControlKind::GroupBox, 0, "Cutting Start Position", 156,
+                          top + 64, 118, 40, 0});
+    t.controls.push_back({IDC_PATH_CORNER_ICON, ControlKind::Picture, 0, "", 162, top + 76, 40, 24, 0});
+    t.controls.push_back({IDC_PATH_START_CORNER, ControlKind::ComboBox, 0, "", 206, top + 80, 62, 60, 0});
+}
+
 }  // namespace
 
 void RegisterNewProcTemplates() {
@@ -105,6 +132,20 @@ void RegisterNewProcTemplates() {
     name.controls.push_back({IDC_NEWPROC_LATER, ControlKind::Radio, 0, "Later", 24, 94, 80, 10, 0});
     RegisterDialogTemplate(name);
 
+    CDialogTemplate path = Page(IDD_NEWPROC_PATH_TYPE, "Choose the type of tool path to create.");
+    AddPathTypes(path, 24);
+    RegisterDialogTemplate(path);
+
+    CDialogTemplate pathDlg;
+    pathDlg.id = IDD_SET_PATH_TYPE;
+    pathDlg.caption = "Path Type";
+    pathDlg.cx = kPageWidth;
+    pathDlg.cy = 150;
+    AddPathTypes(pathDlg, 10);
+    pathDlg.controls.push_back({IDOK, ControlKind::DefButton, 0, "OK", 160, 130, 50, 14, 0});
+    pathDlg.controls.push_back({IDCANCEL, ControlKind::Button, 0, "Cancel", 220, 130, 50, 14, 0});
+    RegisterDialogTemplate(pathDlg);
+
     // The pages that carry their values only so far.
     const struct {
         unsigned id;
@@ -120,7 +161,6 @@ void RegisterNewProcTemplates() {
         {IDD_NEWPROC_FINISH_AREA, "Set the cutting area."},
         {IDD_NEWPROC_FINISH_AREA_CYL, "Set the cutting area."},
         {IDD_NEWPROC_DRILL, "Set hole location and depth."},
-        {IDD_NEWPROC_PATH_TYPE, "Choose the type of tool path to create."},
         {IDD_NEWPROC_CUT_PARAM, "Set the cutting parameters."},
     };
     for (const auto& p : placeholders)
