@@ -352,7 +352,7 @@ TEST(ProcEdit, CutParamChangesOfDepthPitchAndMarginEmptyThePath) {
         p->m_cutParam = tagCUTPARAM{20.0, 5.0, 1.0, 2.0, 6000, 0.2, 0.0};
         tagCUTPARAM expected = p->m_cutParam;
         c.edit(expected);
-        QueueOk<CSetCutParamDlg>([&](CSetCutParamDlg& d) {
+        QueueEndOk<CSetCutParamDlg>([&](CSetCutParamDlg& d) {
             EXPECT_EQ(d.m_kind, 2);
             EXPECT_EQ(d.m_materialName, "Wax");
             EXPECT_EQ(d.m_toolName, "6mm Ball");

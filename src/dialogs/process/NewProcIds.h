@@ -46,6 +46,18 @@ enum : int {
     IDC_PATH_OPTIMIZED_PITCH = 1665,
     IDC_PATH_OUTLINE_ONLY = 1666,
     IDC_PATH_CORNER_GROUP = 1726,
+    // Cutting parameter page and dialog.
+    IDC_CUTPARAM_MATERIAL = 1135,
+    IDC_CUTPARAM_TOOL = 1136,
+    IDC_CUTPARAM_INITIALIZE = 1239,
+    IDC_CUTPARAM_XY_SPEED = 1240,
+    IDC_CUTPARAM_Z_SPEED = 1241,
+    IDC_CUTPARAM_SPINDLE = 1242,
+    IDC_CUTPARAM_CUT_IN = 1243,
+    IDC_CUTPARAM_INTERVAL = 1244,
+    IDC_CUTPARAM_MARGIN = 1245,
+    IDC_CUTPARAM_STAY = 1246,
+    IDC_CUTPARAM_PICTURE = 1526,
 };
 
 enum : unsigned {
@@ -59,6 +71,8 @@ enum : unsigned {
     IDS_CORNER_LOWER_RIGHT = 141,
     IDS_CORNER_UPPER_LEFT = 142,
     IDS_CORNER_UPPER_RIGHT = 143,
+    IDS_UNIT_MM = 145,
+    IDS_UNIT_INCH = 146,
     IDS_AXIAL = 190,
     IDS_CIRCUMFERENTIAL = 191,
     IDS_NAME_BAD_CHARACTERS = 3010,
@@ -72,7 +86,9 @@ enum : unsigned {
     IDB_CUTSIDE_SIDES = 213,          // 40-pixel cells: 0-3 enabled sides, 6-9 disabled
     IDB_CUTSIDE_PICTURE = 227,
     IDB_NEWPROC_KIND_ICONS = 247,  // 15-pixel cells, one per kind
-    IDB_PATH_CORNERS = 241,        // 62-pixel cells: start corners 1..4
+    IDB_PATH_CORNERS = 241,
+    IDB_CUTPARAM_ICONS = 244,    // 18-pixel cells, one per row
+    IDB_CUTPARAM_PICTURE = 361,  // 62-pixel cells: start corners 1..4
     IDB_PATH_SCAN = 315,
     IDB_PATH_CONTOUR = 316,
     IDB_PATH_SPIRAL = 317,

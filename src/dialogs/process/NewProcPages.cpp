@@ -79,8 +79,3 @@ int CNewProcDrillPage::OnWizardNext() {
     }
     return CNewProcPageDlg::OnWizardNext();
 }
-
-// Back to the holes or the path type only after the values were taken.
-CNewProcCutParamPage::CNewProcCutParamPage() : CNewProcPageDlg(IDD_NEWPROC_CUT_PARAM) {
-    m_saveOnBack = 1;
-}

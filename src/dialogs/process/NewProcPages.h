@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/ui/PropertyPageDlg.h"
+#include "app/ui/MathEdit.h"
+#include "dialogs/process/CutParamView.h"
 #include "dialogs/process/HoleProperty.h"
 #include "dialogs/process/NewProcFlow.h"
 #include "dialogs/process/PathTypeView.h"
@@ -137,5 +139,23 @@ private:
 class CNewProcCutParamPage : public CNewProcPageDlg {
 public:
     CNewProcCutParamPage();
+    CMathEdit m_edits[7];  // XY speed, Z speed, spindle, cutting-in, interval, margin, stay
+    int m_kind = 1;
+    std::string m_toolName;
+    std::string m_materialName;
+    int m_pathType = 0;
+    tagCUTPARAMLIMITS m_limits;
     tagCUTPARAM m_cutParam{};
+
+    // The library block and the limits for kind, material and tool.
+    void LoadDefaults();
+
+protected:
+    int OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    int OnSetActive() override;
+    int OnWizardBack() override;
+
+private:
+    CCutParamFields Fields();
 };

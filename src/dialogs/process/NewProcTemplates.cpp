@@ -81,6 +81,39 @@ void AddPathTypes(CDialogTemplate& t, int top) {
     t.controls.push_back({IDC_PATH_START_CORNER, ControlKind::ComboBox, 0, "", 206, top + 80, 62, 60, 0});
 }
 
+// The material and tool, the seven rows of the condition, the picture and
+// "Initialize".
+void AddCutParams(CDialogTemplate& t, int top) {
+    t.controls.push_back({IDC_STATIC, ControlKind::Static, 0, "&Material:", 14, top, 40, 8, 0});
+    t.controls.push_back({IDC_CUTPARAM_MATERIAL, ControlKind::Static, 0, "", 56, top, 100, 8, 0});
+    t.controls.push_back({IDC_STATIC, ControlKind::Static, 0, "&Tool:", 14, top + 11, 40, 8, 0});
+    t.controls.push_back({IDC_CUTPARAM_TOOL, ControlKind::Static, 0, "", 56, top + 11, 100, 8, 0});
+    const struct {
+        int icon, label;
+        const char* text;
+        int edit, unit;
+        const char* unitText;
+    } rows[] = {
+        {1247, 1342, "&XY Speed:", IDC_CUTPARAM_XY_SPEED, 1248, "mm/sec"},
+        {1249, 1343, "&Z Speed:", IDC_CUTPARAM_Z_SPEED, 1250, "mm/sec"},
+        {1251, 1344, "&Spindle:", IDC_CUTPARAM_SPINDLE, 1252, "rpm"},
+        {1253, 1345, "&Cutting-in Amount:", IDC_CUTPARAM_CUT_IN, 1254, "mm"},
+        {1255, 1346, "&Path Interval:", IDC_CUTPARAM_INTERVAL, 1256, "mm"},
+        {1257, 1347, "Finish &Margin:", IDC_CUTPARAM_MARGIN, 1258, "mm"},
+        {1259, 1260, "Stay at hole &bottom:", IDC_CUTPARAM_STAY, 1261, "sec"},
+    };
+    for (int i = 0; i < 7; ++i) {
+        const int y = top + 26 + i * 15;
+        t.controls.push_back({rows[i].icon, ControlKind::Picture, 0, "", 14, y, 10, 10, 0});
+        t.controls.push_back({rows[i].label, ControlKind::Static, 0, rows[i].text, 28, y + 2, 72, 8, 0});
+        t.controls.push_back({rows[i].edit, ControlKind::Edit, 0, "", 102, y, 50, 12, 0});
+        t.controls.push_back({rows[i].unit, ControlKind::Static, 0, rows[i].unitText, 156, y + 2, 30, 8, 0});
+    }
+    t.controls.push_back({IDC_CUTPARAM_PICTURE, ControlKind::Picture, 0, "", 192, top, 80, 70, 0});
+    t.controls.push_back(
+        {IDC_CUTPARAM_INITIALIZE, ControlKind::Button, 0, "&Initialize", 202, top + 80, 60, 14, 0});
+}
+
 }  // namespace
 
 void RegisterNewProcTemplates() {
@@ -146,6 +179,20 @@ void RegisterNewProcTemplates() {
     pathDlg.controls.push_back({IDCANCEL, ControlKind::Button, 0, "Cancel", 220, 130, 50, 14, 0});
     RegisterDialogTemplate(pathDlg);
 
+    CDialogTemplate param = Page(IDD_NEWPROC_CUT_PARAM, "Set the cutting parameters.");
+    AddCutParams(param, 20);
+    RegisterDialogTemplate(param);
+
+    CDialogTemplate paramDlg;
+    paramDlg.id = IDD_SET_CUT_PARAM;
+    paramDlg.caption = "Cutting Parameters";
+    paramDlg.cx = kPageWidth;
+    paramDlg.cy = 160;
+    AddCutParams(paramDlg, 7);
+    paramDlg.controls.push_back({IDOK, ControlKind::DefButton, 0, "OK", 160, 140, 50, 14, 0});
+    paramDlg.controls.push_back({IDCANCEL, ControlKind::Button, 0, "Cancel", 220, 140, 50, 14, 0});
+    RegisterDialogTemplate(paramDlg);
+
     // The pages that carry their values only so far.
     const struct {
         unsigned id;
@@ -161,7 +208,6 @@ void RegisterNewProcTemplates() {
         {IDD_NEWPROC_FINISH_AREA, "Set the cutting area."},
         {IDD_NEWPROC_FINISH_AREA_CYL, "Set the cutting area."},
         {IDD_NEWPROC_DRILL, "Set hole location and depth."},
-        {IDD_NEWPROC_CUT_PARAM, "Set the cutting parameters."},
     };
     for (const auto& p : placeholders)
         RegisterDialogTemplate(Page(p.id, p.prompt));
