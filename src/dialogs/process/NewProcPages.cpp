@@ -57,8 +57,6 @@ int CNewProcPageDlg::OnWizardBack() {
 
 CNewProcCutSideIndexPage::CNewProcCutSideIndexPage() : CNewProcPageDlg(IDD_NEWPROC_CUT_SIDE_INDEX) {}
 
-CNewProcToolPage::CNewProcToolPage() : CNewProcPageDlg(IDD_NEWPROC_TOOL) {}
-
 CNewProcSurfacePage::CNewProcSurfacePage() : CNewProcAreaPage(IDD_NEWPROC_SURFACE) {}
 CNewProcSurfCylPage::CNewProcSurfCylPage() : CNewProcAreaPage(IDD_NEWPROC_SURF_CYL) {}
 CNewProcSurfIndexPage::CNewProcSurfIndexPage() : CNewProcAreaPage(IDD_NEWPROC_SURF_INDEX) {}

@@ -12,6 +12,7 @@
 #include "dialogs/process/HoleProperty.h"
 #include "dialogs/process/NewProcFlow.h"
 #include "dialogs/process/PathTypeView.h"
+#include "dialogs/process/ToolView.h"
 #include "geometry/Vector.h"
 #include "libraries/CutParamLib.h"
 
@@ -51,8 +52,29 @@ public:
 class CNewProcToolPage : public CNewProcPageDlg {
 public:
     CNewProcToolPage();
+    CMathEdit m_edits[5];  // diameter, corner radius, blade width, blade angle, runout
+    tagTOOLSPEC m_spec;    // the chosen tool as shown
+    int m_lastKind = 1;    // the kind and side of the last activation
+    int m_lastSide = 1;
     std::string m_toolName;  // empty: no tool chosen
     double m_runout = 0.0;   // mm
+
+    // The diameter of the named tool, 0 without one (the area pages read it).
+    double GetToolDiameter() const;
+
+protected:
+    int OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    int OnSetActive() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override;
+
+private:
+    CToolFields Fields();
+    void FillList(int kind);
+    // Shows or hides the runout; a new kind or side gives its default.
+    void ApplyRunoutRule(int kind, int side, int force);
+    int IsRunoutShown() const;
 };
 
 // The area of one of the seven area pages: two corners (flat work: lower

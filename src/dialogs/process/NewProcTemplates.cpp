@@ -114,6 +114,47 @@ void AddCutParams(CDialogTemplate& t, int top) {
         {IDC_CUTPARAM_INITIALIZE, ControlKind::Button, 0, "&Initialize", 202, top + 80, 60, 14, 0});
 }
 
+// The tool list, its specification, the tool changer and the runout.
+void AddTool(CDialogTemplate& t, int top) {
+    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy,
+                    unsigned style = 0) {
+        t.controls.push_back({id, kind, 0, text, x, y, cx, cy, style});
+    };
+    add(IDC_STATIC, ControlKind::Static, "&Tool:", 14, top + 2, 24, 8);
+    add(IDC_TOOL_LIST, ControlKind::ComboBox, "", 40, top, 110, 80);
+    add(IDC_STATIC, ControlKind::GroupBox, "Tool Specifications", 7, top + 16, 160, 92);
+    add(IDC_STATIC, ControlKind::Static, "Tool Type:", 14, top + 29, 70, 8);
+    add(IDC_TOOL_TYPE, ControlKind::Edit, "", 86, top + 27, 70, 12, CS_READONLY);
+    add(IDC_STATIC, ControlKind::Static, "Tool Material:", 14, top + 43, 70, 8);
+    add(IDC_TOOL_MATERIAL, ControlKind::Edit, "", 86, top + 41, 70, 12, CS_READONLY);
+    const struct {
+        int label;
+        const char* text;
+        int edit, unit;
+        const char* unitText;
+    } rows[] = {
+        {IDC_TOOL_DIAMETER_LABEL, "Flute Diameter [d]:", IDC_TOOL_DIAMETER, IDC_TOOL_DIAMETER_UNIT, "mm"},
+        {IDC_TOOL_CORNER_RADIUS_LABEL, "Corner Radius [r]:", IDC_TOOL_CORNER_RADIUS,
+         IDC_TOOL_CORNER_RADIUS_UNIT, "mm"},
+        {IDC_TOOL_BLADE_WIDTH_LABEL, "Blade Width [w]:", IDC_TOOL_BLADE_WIDTH, IDC_TOOL_BLADE_WIDTH_UNIT,
+         "mm"},
+        {IDC_TOOL_BLADE_ANGLE_LABEL, "Blade Angle [a]:", IDC_TOOL_BLADE_ANGLE, IDC_TOOL_BLADE_ANGLE_UNIT,
+         "deg."}};
+    for (int i = 0; i < 4; ++i) {
+        const int y = top + 57 + i * 12;
+        add(rows[i].label, ControlKind::Static, rows[i].text, 14, y + 2, 70, 8);
+        add(rows[i].edit, ControlKind::Edit, "", 86, y, 50, 11, CS_READONLY);
+        add(rows[i].unit, ControlKind::Static, rows[i].unitText, 140, y + 2, 22, 8);
+    }
+    add(IDC_TOOL_PICTURE, ControlKind::Picture, "", 172, top, 100, 50);
+    add(IDC_TOOL_ATC_GROUP, ControlKind::GroupBox, "ATC (Auto Tool Changer)", 172, top + 52, 100, 56);
+    add(IDC_TOOL_ATC_TEXT, ControlKind::Static, "Not installed", 178, top + 63, 90, 8);
+    add(IDC_TOOL_ATC_LIST, ControlKind::ListBox, "", 178, top + 73, 90, 32);
+    add(IDC_TOOL_RUNOUT_LABEL, ControlKind::Static, "Runout &Offset:", 14, top + 114, 70, 8);
+    add(IDC_TOOL_RUNOUT, ControlKind::Edit, "", 86, top + 112, 50, 12);
+    add(IDC_TOOL_RUNOUT_UNIT, ControlKind::Static, "mm", 140, top + 114, 22, 8);
+}
+
 }  // namespace
 
 void RegisterNewProcTemplates() {
@@ -193,13 +234,27 @@ void RegisterNewProcTemplates() {
     paramDlg.controls.push_back({IDCANCEL, ControlKind::Button, 0, "Cancel", 220, 140, 50, 14, 0});
     RegisterDialogTemplate(paramDlg);
 
+    CDialogTemplate tool =
+        Page(IDD_NEWPROC_TOOL, "Choose the tool(blade) to use for the cutting in this process.");
+    AddTool(tool, 18);
+    RegisterDialogTemplate(tool);
+
+    CDialogTemplate toolDlg;
+    toolDlg.id = IDD_SET_TOOL;
+    toolDlg.caption = "Tool";
+    toolDlg.cx = kPageWidth;
+    toolDlg.cy = 160;
+    AddTool(toolDlg, 7);
+    toolDlg.controls.push_back({IDOK, ControlKind::DefButton, 0, "OK", 160, 140, 50, 14, 0});
+    toolDlg.controls.push_back({IDCANCEL, ControlKind::Button, 0, "Cancel", 220, 140, 50, 14, 0});
+    RegisterDialogTemplate(toolDlg);
+
     // The pages that carry their values only so far.
     const struct {
         unsigned id;
         const char* prompt;
     } placeholders[] = {
         {IDD_NEWPROC_CUT_SIDE_INDEX, "Specify the angle of the cutting surface."},
-        {IDD_NEWPROC_TOOL, "Choose the tool(blade) to use for the cutting in this process."},
         {IDD_NEWPROC_SURFACE, "Set the surface-level area."},
         {IDD_NEWPROC_SURF_CYL, "Set the surface-level area."},
         {IDD_NEWPROC_SURF_INDEX, "Set the surface-level area."},
