@@ -69,7 +69,7 @@ void AddPathTypes(CDialogTemplate& t, int top) {
         t.controls.push_back({rows[i].radio, ControlKind::Radio, 0, rows[i].text, 14, top + i * 18, 62, 10,
                               i == 0 ? CS_GROUP : 0u});
     for (int i = 0; i < 4; ++i)
-        t.controls.push_back({rows[i].combo, ControlKind::ComboBox, 0, "", 80, top - 1 + i * 18, 70, 60, 0});
+        t.controls.push_back({rows[i].combo, ControlKind::ComboBox, 0, "", 80, top - 1 + i * 18, 70, 14, 0});
     t.controls.push_back(
         {IDC_PATH_OUTLINE_ONLY, ControlKind::CheckBox, 0, "&Outline Only", 24, top + 72, 70, 10, 0});
     t.controls.push_back(
@@ -78,7 +78,7 @@ void AddPathTypes(CDialogTemplate& t, int top) {
     t.controls.push_back({IDC_PATH_CORNER_GROUP, ControlKind::GroupBox, 0, "Cutting Start Position", 156,
                           top + 64, 118, 40, 0});
     t.controls.push_back({IDC_PATH_CORNER_ICON, ControlKind::Picture, 0, "", 162, top + 76, 40, 24, 0});
-    t.controls.push_back({IDC_PATH_START_CORNER, ControlKind::ComboBox, 0, "", 206, top + 80, 62, 60, 0});
+    t.controls.push_back({IDC_PATH_START_CORNER, ControlKind::ComboBox, 0, "", 206, top + 80, 62, 14, 0});
 }
 
 // The material and tool, the seven rows of the condition, the picture and
@@ -121,7 +121,7 @@ void AddTool(CDialogTemplate& t, int top) {
         t.controls.push_back({id, kind, 0, text, x, y, cx, cy, style});
     };
     add(IDC_STATIC, ControlKind::Static, "&Tool:", 14, top + 2, 24, 8);
-    add(IDC_TOOL_LIST, ControlKind::ComboBox, "", 40, top, 110, 80);
+    add(IDC_TOOL_LIST, ControlKind::ComboBox, "", 40, top, 110, 14);
     add(IDC_STATIC, ControlKind::GroupBox, "Tool Specifications", 7, top + 16, 160, 92);
     add(IDC_STATIC, ControlKind::Static, "Tool Type:", 14, top + 29, 70, 8);
     add(IDC_TOOL_TYPE, ControlKind::Edit, "", 86, top + 27, 70, 12, CS_READONLY);

@@ -9,16 +9,22 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/ctrlsub.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "../FakeProcessPart.h"
+#include "../LibraryWorld.h"
 #include "app/core/AppContext.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/process/NewProcSheet.h"
+#include "dialogs/process/SetCutParamDlg.h"
 #include "dialogs/process/SetCutSideDlg.h"
+#include "dialogs/process/SetPathTypeDlg.h"
+#include "dialogs/process/SetToolDlg.h"
+#include "libraries/ToolLib.h"
 #include "support/RecordingMessageSink.h"
 #include "support/wx/Screenshot.h"
 #include "support/wx/WxEnvironment.h"
@@ -174,6 +180,88 @@ TEST_F(NewProcWx, CuttingSideDialogAnswersTheClickedSide) {
     });
     EXPECT_EQ(IDOK, dlg.DoModal());
     EXPECT_EQ(4, dlg.m_side);
+}
+
+// The settings dialogs of a process in real windows, on a small library.
+class ProcessDialogsWx : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_WX();
+        for (const char* name : {"A", "B", "C"}) {
+            world.AddTool(next++, name, TOOL_SQUARE, 6.0);
+            world.AddCutParam("Wax", name, tagCUTPARAM{15.0, 5.0, 3.0, 3.0, 6500, 0.2, 0.5});
+        }
+        world.AddTool(next++, "Drill 3", TOOL_DRILL, 3.0);
+        world.AddCutParam("Wax", "Drill 3", tagCUTPARAM{15.0, 5.0, 3.0, 3.0, 6500, 0.2, 0.5});
+    }
+    static void WhenShown(std::function<void()> script) { wxTheApp->CallAfter(std::move(script)); }
+
+    int next = 10;
+    LibraryWorld world;
+    RecordingMessageSink sink;
+};
+
+// One window per test: the virtual screen's grab shows only the first
+// window a test program paints.
+TEST_F(ProcessDialogsWx, ToolDialogListsTheToolsNewestFirst) {
+    CSetToolDlg tool;
+    tool.m_kind = 2;
+    tool.m_materialName = "Wax";
+    tool.m_toolName = "B";
+    WhenShown([&] {
+        auto* window = static_cast<wxDialog*>(tool.GetNativeHandle());
+        Watchdog watchdog(window);
+        auto* list = dynamic_cast<wxItemContainerImmutable*>(Child(tool, IDC_TOOL_LIST));
+        ASSERT_NE(nullptr, list);
+        ASSERT_EQ(3u, list->GetCount());
+        EXPECT_EQ("C", list->GetString(0));
+        EXPECT_EQ("A", list->GetString(2));
+        EXPECT_EQ(1, list->GetSelection());
+        Shot(window, "tool_dialog");
+        ClickButton(Child(tool, IDOK));
+    });
+    EXPECT_EQ(IDOK, tool.DoModal());
+    EXPECT_EQ("B", tool.m_toolName);
+}
+
+TEST_F(ProcessDialogsWx, PathTypeDialogShowsSpiralDownCut) {
+    CSetPathTypeDlg path;
+    path.m_kind = 3;
+    path.m_pathType = 22;
+    WhenShown([&] {
+        auto* window = static_cast<wxDialog*>(path.GetNativeHandle());
+        Watchdog watchdog(window);
+        EXPECT_TRUE(static_cast<wxRadioButton*>(Child(path, IDC_PATH_SPIRAL))->GetValue());
+        auto* sense = dynamic_cast<wxItemContainerImmutable*>(Child(path, IDC_PATH_SPIRAL_SENSE));
+        ASSERT_NE(nullptr, sense);
+        EXPECT_EQ("Down Cut", sense->GetStringSelection());
+        Shot(window, "path_type_dialog");
+        ClickButton(Child(path, IDOK));
+    });
+    EXPECT_EQ(IDOK, path.DoModal());
+    EXPECT_EQ(22, path.m_pathType);
+}
+
+TEST_F(ProcessDialogsWx, CuttingParametersRefuseALongStay) {
+    CSetCutParamDlg param;
+    param.m_kind = 4;
+    param.m_materialName = "Wax";
+    param.m_toolName = "Drill 3";
+    param.m_cutParam = tagCUTPARAM{15.0, 5.0, 3.0, 3.0, 6500, 0.2, 0.5};
+    WhenShown([&] {
+        auto* window = static_cast<wxDialog*>(param.GetNativeHandle());
+        Watchdog watchdog(window);
+        auto* stay = static_cast<wxTextCtrl*>(Child(param, IDC_CUTPARAM_STAY));
+        EXPECT_EQ("0.5", stay->GetValue());
+        EXPECT_FALSE(Child(param, IDC_CUTPARAM_XY_SPEED)->IsEnabled());
+        stay->SetValue("40");
+        Shot(window, "cutting_parameters_dialog");
+        ClickButton(Child(param, IDOK));
+        EXPECT_TRUE(window->IsModal());  // refused: the dialog stays
+        PressKey(stay, WXK_ESCAPE);
+    });
+    EXPECT_EQ(IDCANCEL, param.DoModal());
+    EXPECT_EQ(std::vector<unsigned>{3032}, sink.Ids());
 }
 
 }  // namespace
