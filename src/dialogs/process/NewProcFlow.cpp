@@ -35,7 +35,24 @@ int AreaPage(const tagNEWPROCSTATE& s) {
     }
 }
 
+bool IsAreaPage(unsigned page) {
+    switch (page) {
+        case IDD_NEWPROC_SURFACE:
+        case IDD_NEWPROC_ROUGH_AREA:
+        case IDD_NEWPROC_FINISH_AREA:
+        case IDD_NEWPROC_SURF_CYL:
+        case IDD_NEWPROC_ROUGH_AREA_CYL:
+        case IDD_NEWPROC_FINISH_AREA_CYL:
+        case IDD_NEWPROC_SURF_INDEX:
+            return true;
+        default:
+            return false;
+    }
+}
+
 int Next(unsigned page, const tagNEWPROCSTATE& s) {
+    if (IsAreaPage(page))
+        return IDD_NEWPROC_PATH_TYPE;
     switch (page) {
         case IDD_NEWPROC_TYPE:
             return IDD_NEWPROC_CUT_SIDE;
@@ -48,14 +65,6 @@ int Next(unsigned page, const tagNEWPROCSTATE& s) {
             return NEWPROC_DEFAULT;
         case IDD_NEWPROC_TOOL:
             return s.hasTool ? AreaPage(s) : NEWPROC_STAY;
-        case IDD_NEWPROC_SURFACE:
-        case IDD_NEWPROC_ROUGH_AREA:
-        case IDD_NEWPROC_FINISH_AREA:
-        case IDD_NEWPROC_SURF_CYL:
-        case IDD_NEWPROC_ROUGH_AREA_CYL:
-        case IDD_NEWPROC_FINISH_AREA_CYL:
-        case IDD_NEWPROC_SURF_INDEX:
-            return IDD_NEWPROC_PATH_TYPE;
         case IDD_NEWPROC_DRILL:
             return s.holeCount > 0 ? static_cast<int>(IDD_NEWPROC_CUT_PARAM) : static_cast<int>(NEWPROC_STAY);
         case IDD_NEWPROC_PATH_TYPE:
@@ -67,6 +76,8 @@ int Next(unsigned page, const tagNEWPROCSTATE& s) {
 }
 
 int Back(unsigned page, const tagNEWPROCSTATE& s) {
+    if (IsAreaPage(page))
+        return IDD_NEWPROC_TOOL;
     switch (page) {
         case IDD_NEWPROC_TYPE:
         case IDD_NEWPROC_TYPE_CYL:
@@ -82,13 +93,6 @@ int Back(unsigned page, const tagNEWPROCSTATE& s) {
                 return IDD_NEWPROC_CUT_SIDE;
             return s.cylindrical ? static_cast<int>(IDD_NEWPROC_TYPE_CYL)
                                  : static_cast<int>(IDD_NEWPROC_CUT_SIDE_INDEX);
-        case IDD_NEWPROC_SURFACE:
-        case IDD_NEWPROC_ROUGH_AREA:
-        case IDD_NEWPROC_FINISH_AREA:
-        case IDD_NEWPROC_SURF_CYL:
-        case IDD_NEWPROC_ROUGH_AREA_CYL:
-        case IDD_NEWPROC_FINISH_AREA_CYL:
-        case IDD_NEWPROC_SURF_INDEX:
         case IDD_NEWPROC_DRILL:
             return IDD_NEWPROC_TOOL;
         case IDD_NEWPROC_PATH_TYPE:

@@ -155,6 +155,26 @@ void AddTool(CDialogTemplate& t, int top) {
     add(IDC_TOOL_RUNOUT_UNIT, ControlKind::Static, "mm", 140, top + 114, 22, 8);
 }
 
+// A page and its settings dialog from one layout: the page's controls
+// below its prompt, the dialog's from its top with OK and Cancel under them.
+void RegisterTwins(unsigned pageId, const char* prompt, int pageTop, unsigned dialogId, const char* caption,
+                   int dialogHeight, void (*layout)(CDialogTemplate&, int)) {
+    CDialogTemplate page = Page(pageId, prompt);
+    layout(page, pageTop);
+    RegisterDialogTemplate(page);
+
+    CDialogTemplate dialog;
+    dialog.id = dialogId;
+    dialog.caption = caption;
+    dialog.cx = kPageWidth;
+    dialog.cy = dialogHeight;
+    layout(dialog, 7);
+    const int buttons = dialogHeight - 20;
+    dialog.controls.push_back({IDOK, ControlKind::DefButton, 0, "OK", 160, buttons, 50, 14, 0});
+    dialog.controls.push_back({IDCANCEL, ControlKind::Button, 0, "Cancel", 220, buttons, 50, 14, 0});
+    RegisterDialogTemplate(dialog);
+}
+
 }  // namespace
 
 void RegisterNewProcTemplates() {
@@ -177,19 +197,8 @@ void RegisterNewProcTemplates() {
     AddKinds(typeCyl, 64);
     RegisterDialogTemplate(typeCyl);
 
-    CDialogTemplate side = Page(IDD_NEWPROC_CUT_SIDE, "Select the cutting surface.");
-    AddSides(side, 24);
-    RegisterDialogTemplate(side);
-
-    CDialogTemplate sideDlg;
-    sideDlg.id = IDD_SET_CUT_SIDE;
-    sideDlg.caption = "Cutting Surface";
-    sideDlg.cx = kPageWidth;
-    sideDlg.cy = 150;
-    AddSides(sideDlg, 10);
-    sideDlg.controls.push_back({IDOK, ControlKind::DefButton, 0, "OK", 160, 130, 50, 14, 0});
-    sideDlg.controls.push_back({IDCANCEL, ControlKind::Button, 0, "Cancel", 220, 130, 50, 14, 0});
-    RegisterDialogTemplate(sideDlg);
+    RegisterTwins(IDD_NEWPROC_CUT_SIDE, "Select the cutting surface.", 24, IDD_SET_CUT_SIDE,
+                  "Cutting Surface", 150, AddSides);
 
     CDialogTemplate name =
         Page(IDD_NEWPROC_MAKE_PATH, "Enter the process name and choose when to create the tool path.");
@@ -206,48 +215,14 @@ void RegisterNewProcTemplates() {
     name.controls.push_back({IDC_NEWPROC_LATER, ControlKind::Radio, 0, "Later", 24, 94, 80, 10, 0});
     RegisterDialogTemplate(name);
 
-    CDialogTemplate path = Page(IDD_NEWPROC_PATH_TYPE, "Choose the type of tool path to create.");
-    AddPathTypes(path, 24);
-    RegisterDialogTemplate(path);
+    RegisterTwins(IDD_NEWPROC_PATH_TYPE, "Choose the type of tool path to create.", 24, IDD_SET_PATH_TYPE,
+                  "Path Type", 150, AddPathTypes);
 
-    CDialogTemplate pathDlg;
-    pathDlg.id = IDD_SET_PATH_TYPE;
-    pathDlg.caption = "Path Type";
-    pathDlg.cx = kPageWidth;
-    pathDlg.cy = 150;
-    AddPathTypes(pathDlg, 10);
-    pathDlg.controls.push_back({IDOK, ControlKind::DefButton, 0, "OK", 160, 130, 50, 14, 0});
-    pathDlg.controls.push_back({IDCANCEL, ControlKind::Button, 0, "Cancel", 220, 130, 50, 14, 0});
-    RegisterDialogTemplate(pathDlg);
+    RegisterTwins(IDD_NEWPROC_CUT_PARAM, "Set the cutting parameters.", 20, IDD_SET_CUT_PARAM,
+                  "Cutting Parameters", 160, AddCutParams);
 
-    CDialogTemplate param = Page(IDD_NEWPROC_CUT_PARAM, "Set the cutting parameters.");
-    AddCutParams(param, 20);
-    RegisterDialogTemplate(param);
-
-    CDialogTemplate paramDlg;
-    paramDlg.id = IDD_SET_CUT_PARAM;
-    paramDlg.caption = "Cutting Parameters";
-    paramDlg.cx = kPageWidth;
-    paramDlg.cy = 160;
-    AddCutParams(paramDlg, 7);
-    paramDlg.controls.push_back({IDOK, ControlKind::DefButton, 0, "OK", 160, 140, 50, 14, 0});
-    paramDlg.controls.push_back({IDCANCEL, ControlKind::Button, 0, "Cancel", 220, 140, 50, 14, 0});
-    RegisterDialogTemplate(paramDlg);
-
-    CDialogTemplate tool =
-        Page(IDD_NEWPROC_TOOL, "Choose the tool(blade) to use for the cutting in this process.");
-    AddTool(tool, 18);
-    RegisterDialogTemplate(tool);
-
-    CDialogTemplate toolDlg;
-    toolDlg.id = IDD_SET_TOOL;
-    toolDlg.caption = "Tool";
-    toolDlg.cx = kPageWidth;
-    toolDlg.cy = 160;
-    AddTool(toolDlg, 7);
-    toolDlg.controls.push_back({IDOK, ControlKind::DefButton, 0, "OK", 160, 140, 50, 14, 0});
-    toolDlg.controls.push_back({IDCANCEL, ControlKind::Button, 0, "Cancel", 220, 140, 50, 14, 0});
-    RegisterDialogTemplate(toolDlg);
+    RegisterTwins(IDD_NEWPROC_TOOL, "Choose the tool(blade) to use for the cutting in this process.", 18,
+                  IDD_SET_TOOL, "Tool", 160, AddTool);
 
     // The pages that carry their values only so far.
     const struct {
