@@ -11,6 +11,7 @@
 #include "dialogs/setup/ModelFrameSheet.h"
 #include "geometry/Tolerance.h"
 #include "libraries/MachineInfo.h"
+#include "libraries/MachineInfoIds.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 #include "project/CutProc.h"
@@ -60,41 +61,55 @@ void SheetFrames(CDivPart& part, CModelFrame* frames[4]) {
         frames[surface - 1] = part.GetFrame(surface);
 }
 
-void TakeArea(CCutProc& proc, const tagNEWPROCAREA& area) {
-    proc.m_corner1 = area.corner1;
-    proc.m_corner2 = area.corner2;
+void TakeArea(CCutProc& proc, const CNewProcAreaPage& page) {
+    proc.m_corner1 = page.m_corner1;
+    proc.m_corner2 = page.m_corner2;
     proc.m_areaSet = 1;
 }
 
-// The area and its options as the wizard's page of the kind and mode holds
-// them; the holes for drilling.
-void TakeAreaOrHoles(CCutProc& proc, const CNewProcSheet& sheet, bool rotary) {
-    const bool cylindrical = rotary && proc.m_cylindrical;
+// The area and its options from the wizard's page of the kind and mode; the
+// holes for drilling. Indexed roughing, finishing and drilling use the flat
+// pages.
+void TakeAreaOrHoles(CCutProc& proc, const CNewProcSheet& sheet) {
+    const bool cylindrical = sheet.IsCylindrical() != 0;
     if (auto* surf = dynamic_cast<CSurfProc*>(&proc)) {
-        const tagNEWPROCAREA& area = cylindrical ? sheet.m_surfaceCyl
-                                     : rotary    ? sheet.m_surfaceIndex
-                                                 : sheet.m_surface;
-        TakeArea(proc, area);
-        surf->m_areaKind = area.areaKind;
-        // Levelling on the rotary axis never sets Z0; indexed work keeps the
-        // process's own choice.
-        if (cylindrical)
-            surf->m_setZ0 = 0;
-        else if (!rotary)
-            surf->m_setZ0 = area.setZ0;
+        if (cylindrical) {
+            TakeArea(proc, sheet.m_surfCylPage);
+            surf->m_areaKind = sheet.m_surfCylPage.m_areaKind;
+            surf->m_setZ0 = 0;  // levelling on the rotary axis never sets Z0
+        } else if (sheet.m_rotary) {
+            // Indexed work keeps the process's own set-Z0 choice.
+            TakeArea(proc, sheet.m_surfIndexPage);
+            surf->m_areaKind = sheet.m_surfIndexPage.m_areaKind;
+        } else {
+            TakeArea(proc, sheet.m_surfacePage);
+            surf->m_areaKind = sheet.m_surfacePage.m_areaKind;
+            surf->m_setZ0 = sheet.m_surfacePage.m_setZ0;
+        }
     } else if (auto* rough = dynamic_cast<CRoughProc*>(&proc)) {
-        const tagNEWPROCAREA& area = cylindrical ? sheet.m_roughCyl : sheet.m_rough;
-        TakeArea(proc, area);
-        rough->m_partial = area.partial;
-        rough->m_marginOnly = cylindrical ? 0 : area.marginOnly;
-        rough->m_cutFromTop = cylindrical ? 0 : area.cutFromTop;
+        if (cylindrical) {
+            TakeArea(proc, sheet.m_roughAreaCylPage);
+            rough->m_partial = sheet.m_roughAreaCylPage.m_partial;
+            rough->m_marginOnly = 0;
+            rough->m_cutFromTop = 0;
+        } else {
+            TakeArea(proc, sheet.m_roughAreaPage);
+            rough->m_partial = sheet.m_roughAreaPage.m_partial;
+            rough->m_marginOnly = sheet.m_roughAreaPage.m_marginOnly;
+            rough->m_cutFromTop = sheet.m_roughAreaPage.m_cutFromTop;
+        }
     } else if (auto* finish = dynamic_cast<CFinishProc*>(&proc)) {
-        const tagNEWPROCAREA& area = cylindrical ? sheet.m_finishCyl : sheet.m_finish;
-        TakeArea(proc, area);
-        finish->m_partial = area.partial;
+        if (cylindrical) {
+            TakeArea(proc, sheet.m_finishAreaCylPage);
+            finish->m_partial = sheet.m_finishAreaCylPage.m_partial;
+        } else {
+            TakeArea(proc, sheet.m_finishAreaPage);
+            finish->m_partial = sheet.m_finishAreaPage.m_partial;
+        }
     } else if (auto* drill = dynamic_cast<CDrillProc*>(&proc)) {
-        for (int i = 0; i < sheet.m_holes.GetSize(); ++i)
-            drill->AddHole(sheet.m_holes[i]);
+        const CHoleArray& holes = sheet.m_drillPage.m_holes;
+        for (int i = 0; i < holes.GetSize(); ++i)
+            drill->AddHole(holes[i]);
     }
 }
 
@@ -161,20 +176,22 @@ int CDivPart::NewProcess(const char* material) {
     CNewProcSheet sheet(this);
     sheet.m_materialName = materialName;
     sheet.m_rotary = m_rotaryMode;
-    sheet.m_inputSide = m_currentSide;
+    sheet.m_cutSidePage.m_inputSide = m_currentSide;
     const int result = sheet.DoModal();
     if (result != ID_WIZFINISH && result != IDOK)
         return 0;
 
-    const bool rotary = m_rotaryMode != 0;
-    const int kind = rotary ? sheet.m_rotaryKind : sheet.m_kind;
-    // Both records must exist before anything is built: a process without
-    // them could not be cut.
+    const int kind = sheet.GetCurrentKind();
+    const std::string& toolName = sheet.m_toolPage.m_toolName;
+    // A library edited while the wizard ran may have lost the tool or its
+    // record: nothing is built from a name that no longer leads anywhere.
     CMachineInfo* info = ProcMachineInfo();
-    const CToolLib* tool = info ? info->FindTool(sheet.m_toolName) : nullptr;
-    const CCutParamLib* record = info ? info->FindCutParam(materialName, sheet.m_toolName) : nullptr;
-    if (!tool || !record)
+    const CToolLib* tool = info ? info->FindTool(toolName) : nullptr;
+    const CCutParamLib* record = info ? info->FindCutParam(materialName, toolName) : nullptr;
+    if (!tool || !record) {
+        ShowMessage(IDS_REQUIRED_FILE_MISSING, MB_OK | MB_ICONEXCLAMATION);
         return 0;
+    }
 
     CCutProc* added = nullptr;
     try {
@@ -182,32 +199,34 @@ int CDivPart::NewProcess(const char* material) {
         if (!proc)
             return 0;
         proc->m_kind = kind;
-        if (rotary) {
-            proc->m_cylindrical = sheet.m_cylindrical ? 1 : 0;
+        if (m_rotaryMode) {
+            proc->m_cylindrical = sheet.m_typeCylPage.m_cylindrical ? 1 : 0;
             if (!proc->m_cylindrical) {
-                proc->m_indexAngle = sheet.m_indexAngle;
-                proc->m_toolUpHeight = sheet.m_toolUpHeight;
+                proc->m_indexAngle = sheet.m_cutSideIndexPage.m_indexAngle;
+                proc->m_toolUpHeight = sheet.m_cutSideIndexPage.m_toolUpHeight;
             }
         }
         proc->m_toolId = tool->m_toolId;
         proc->m_toolName = tool->GetName();
-        proc->m_runout = sheet.m_runout;
+        proc->m_runout = sheet.m_toolPage.m_runout;
         proc->SetToolRecord(*tool);
-        proc->m_cutSide = sheet.m_side;
-        TakeAreaOrHoles(*proc, sheet, rotary);
+        // Rotary work never shows the side page: its side stays 1.
+        proc->m_cutSide = sheet.m_cutSidePage.m_side;
+        TakeAreaOrHoles(*proc, sheet);
+        const CNewProcPathTypePage& path = sheet.m_pathTypePage;
         if (kind != PROC_DRILLING) {
-            proc->m_pathType = sheet.m_pathType;
-            proc->m_startCorner = sheet.m_startCorner;
+            proc->m_pathType = path.m_pathType;
+            proc->m_startCorner = path.m_startCorner;
         }
         auto* finish = dynamic_cast<CFinishProc*>(proc.get());
-        if (finish && !proc->m_cylindrical &&
-            (sheet.m_pathType == kContourPath || sheet.m_pathType == kContourPathReversed)) {
-            finish->m_outlineOnly = sheet.m_outlineOnly;
-            finish->m_optimizedPitch = sheet.m_optimizedPitch;
+        if (finish && !sheet.IsCylindrical() && kind == PROC_FINISHING &&
+            (path.m_pathType == kContourPath || path.m_pathType == kContourPathReversed)) {
+            finish->m_outlineOnly = path.m_outlineOnly;
+            finish->m_optimizedPitch = path.m_optimizedPitch;
         }
-        proc->m_cutParam = sheet.m_cutParam;
+        proc->m_cutParam = sheet.m_cutParamPage.m_cutParam;
         proc->SetCutParamRecord(*record);
-        proc->m_name = sheet.m_name;
+        proc->m_name = sheet.m_makePathPage.m_name;
         m_processes->Add(proc.get());
         added = proc.release();
     } catch (const std::exception& e) {
@@ -217,7 +236,7 @@ int CDivPart::NewProcess(const char* material) {
     m_currentProcess = m_processes->GetUpperBound();
     if (!HasRotaryUnit())
         m_currentSide = added->m_cutSide;
-    if (sheet.m_createNow)
+    if (sheet.m_makePathPage.m_createNow)
         CreateToolPath(added);
     return 1;
 }

@@ -59,6 +59,20 @@ void QueueOk(std::function<void(Dlg&)> edit) {
     });
 }
 
+// Queues one run of dialog Dlg that ends with IDOK after edit changed its
+// members, without the dialog's own OK exchange: for the callers' side of
+// dialogs whose OK reads every value back from the controls.
+template <class Dlg>
+void QueueEndOk(std::function<void(Dlg&)> edit) {
+    DefaultHeadlessBackend().QueueDialogScript([edit](CHeadlessHost& host) {
+        auto* dlg = dynamic_cast<Dlg*>(&host.Dialog());
+        ASSERT_NE(dlg, nullptr) << "another dialog than expected was opened";
+        if (edit)
+            edit(*dlg);
+        dlg->EndDialog(IDOK);
+    });
+}
+
 // Queues one run that the user cancels.
 inline void QueueCancel() {
     DefaultHeadlessBackend().QueueDialogScript([](CHeadlessHost& host) { host.Click(IDCANCEL); });

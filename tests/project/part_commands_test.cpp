@@ -264,56 +264,77 @@ TEST_F(PartCommands, ModelingFormOfRotaryWorkShowsTheCylindricalForm) {
 
 // --- New process -----------------------------------------------------------
 
-// Every result of the wizard set to a value of its own, so that each field of
-// the new process shows which result it came from.
+// Every value of the wizard's pages set to one of its own, so that each
+// field of the new process shows which page it came from.
 void FillWizard(CNewProcSheet& sheet, int kind, bool rotary, int cylindrical) {
     // The kind of the other mode's type page is nonsense: it must not count.
-    sheet.m_kind = rotary ? 9 : kind;
-    sheet.m_rotaryKind = rotary ? kind : 9;
-    sheet.m_cylindrical = cylindrical;
-    sheet.m_indexAngle = 30.0;
-    sheet.m_toolUpHeight = 2.5;
-    sheet.m_toolName = kind == PROC_DRILLING ? "Drill 3" : kind == PROC_FINISHING ? "Ball 3" : "Square 6";
-    sheet.m_runout = 0.25;
+    sheet.m_typePage.m_kind = rotary ? 9 : kind;
+    sheet.m_typeCylPage.m_kind = rotary ? kind : 9;
+    sheet.m_typeCylPage.m_cylindrical = cylindrical;
+    sheet.m_cutSideIndexPage.m_indexAngle = 30.0;
+    sheet.m_cutSideIndexPage.m_toolUpHeight = 2.5;
+    sheet.m_toolPage.m_toolName = kind == PROC_DRILLING    ? "Drill 3"
+                                  : kind == PROC_FINISHING ? "Ball 3"
+                                                           : "Square 6";
+    sheet.m_toolPage.m_runout = 0.25;
     if (!rotary)
-        sheet.m_side = 3;  // the side page is shown on flat work only
-    tagNEWPROCAREA* areas[] = {&sheet.m_surface,  &sheet.m_surfaceCyl, &sheet.m_surfaceIndex, &sheet.m_rough,
-                               &sheet.m_roughCyl, &sheet.m_finish,     &sheet.m_finishCyl};
+        sheet.m_cutSidePage.m_side = 3;  // the side page is shown on flat work only
+    CNewProcAreaPage* areas[] = {
+        &sheet.m_surfacePage,      &sheet.m_surfCylPage,    &sheet.m_surfIndexPage,    &sheet.m_roughAreaPage,
+        &sheet.m_roughAreaCylPage, &sheet.m_finishAreaPage, &sheet.m_finishAreaCylPage};
     for (int i = 0; i < 7; ++i) {
-        areas[i]->corner1 = CVector(i + 1, i + 2, -(i + 3));
-        areas[i]->corner2 = CVector(i + 20, i + 21, i + 22);
-        areas[i]->areaKind = 1;
-        areas[i]->setZ0 = 0;
-        areas[i]->partial = 1;
-        areas[i]->marginOnly = 1;
-        areas[i]->cutFromTop = 1;
+        areas[i]->m_corner1 = CVector(i + 1, i + 2, -(i + 3));
+        areas[i]->m_corner2 = CVector(i + 20, i + 21, i + 22);
     }
-    sheet.m_surfaceCyl.setZ0 = 1;  // never taken
-    sheet.m_holes.Add(tagHOLEPROPERTY{CVector(5, 6, 0), 4.0});
-    sheet.m_holes.Add(tagHOLEPROPERTY{CVector(15, 6, 0), 2.5});
-    sheet.m_pathType = 31;
-    sheet.m_startCorner = 3;
-    sheet.m_outlineOnly = 1;
-    sheet.m_optimizedPitch = 1;
-    sheet.m_cutParam.xySpeed = 12.5;
-    sheet.m_cutParam.cutIn = 0.75;
-    sheet.m_cutParam.spindle = 7500;
-    sheet.m_name = "New one";
+    sheet.m_surfacePage.m_areaKind = 1;
+    sheet.m_surfacePage.m_setZ0 = 0;
+    sheet.m_surfCylPage.m_areaKind = 1;
+    sheet.m_surfIndexPage.m_areaKind = 1;
+    sheet.m_roughAreaPage.m_partial = 1;
+    sheet.m_roughAreaPage.m_marginOnly = 1;
+    sheet.m_roughAreaPage.m_cutFromTop = 1;
+    sheet.m_roughAreaCylPage.m_partial = 1;
+    sheet.m_finishAreaPage.m_partial = 1;
+    sheet.m_finishAreaCylPage.m_partial = 1;
+    sheet.m_drillPage.m_holes.Add(tagHOLEPROPERTY{CVector(5, 6, 0), 4.0});
+    sheet.m_drillPage.m_holes.Add(tagHOLEPROPERTY{CVector(15, 6, 0), 2.5});
+    sheet.m_pathTypePage.m_pathType = 31;
+    sheet.m_pathTypePage.m_startCorner = 3;
+    sheet.m_pathTypePage.m_outlineOnly = 1;
+    sheet.m_pathTypePage.m_optimizedPitch = 1;
+    sheet.m_cutParamPage.m_cutParam.xySpeed = 12.5;
+    sheet.m_cutParamPage.m_cutParam.cutIn = 0.75;
+    sheet.m_cutParamPage.m_cutParam.spindle = 7500;
+    sheet.m_makePathPage.m_name = "New one";
+    sheet.m_makePathPage.m_createNow = 0;
 }
 
 // A roughing of the whole top with values the machine can cut.
 void FillCuttableRoughing(CNewProcSheet& sheet) {
     FillWizard(sheet, PROC_ROUGHING, false, 0);
-    sheet.m_side = 1;
-    sheet.m_pathType = 1;
-    sheet.m_rough.corner1 = CVector(-5, -5, -10);
-    sheet.m_rough.corner2 = CVector(45, 35, 10);
-    sheet.m_rough.partial = 0;
-    sheet.m_cutParam = tagCUTPARAM{20.0, 5.0, 5.0, 4.0, 8000, 0.5, 0.0};
+    sheet.m_cutSidePage.m_side = 1;
+    sheet.m_pathTypePage.m_pathType = 1;
+    sheet.m_roughAreaPage.m_corner1 = CVector(-5, -5, -10);
+    sheet.m_roughAreaPage.m_corner2 = CVector(45, 35, 10);
+    sheet.m_roughAreaPage.m_partial = 0;
+    sheet.m_cutParamPage.m_cutParam = tagCUTPARAM{20.0, 5.0, 5.0, 4.0, 8000, 0.5, 0.0};
 }
 
 TEST(PartCommandsNewProcess, TakesTheWizardsResultsByKindAndMode) {
-    using Area = tagNEWPROCAREA CNewProcSheet::*;
+    using Area = const CNewProcAreaPage& (*)(const CNewProcSheet&);
+    const Area surface = [](const CNewProcSheet& s) -> const CNewProcAreaPage& { return s.m_surfacePage; };
+    const Area surfIndex = [](const CNewProcSheet& s) -> const CNewProcAreaPage& {
+        return s.m_surfIndexPage;
+    };
+    const Area surfCyl = [](const CNewProcSheet& s) -> const CNewProcAreaPage& { return s.m_surfCylPage; };
+    const Area rough = [](const CNewProcSheet& s) -> const CNewProcAreaPage& { return s.m_roughAreaPage; };
+    const Area roughCyl = [](const CNewProcSheet& s) -> const CNewProcAreaPage& {
+        return s.m_roughAreaCylPage;
+    };
+    const Area finish = [](const CNewProcSheet& s) -> const CNewProcAreaPage& { return s.m_finishAreaPage; };
+    const Area finishCyl = [](const CNewProcSheet& s) -> const CNewProcAreaPage& {
+        return s.m_finishAreaCylPage;
+    };
     struct Case {
         const char* what;
         bool rotary;
@@ -322,17 +343,17 @@ TEST(PartCommandsNewProcess, TakesTheWizardsResultsByKindAndMode) {
         Area area;  // the page the area comes from; null for the holes
         int setZ0;  // surfacing afterwards
     } cases[] = {
-        {"flat surfacing", false, PROC_SURFACING, 0, &CNewProcSheet::m_surface, 0},
-        {"flat roughing", false, PROC_ROUGHING, 0, &CNewProcSheet::m_rough, 0},
-        {"flat finishing", false, PROC_FINISHING, 0, &CNewProcSheet::m_finish, 0},
+        {"flat surfacing", false, PROC_SURFACING, 0, surface, 0},
+        {"flat roughing", false, PROC_ROUGHING, 0, rough, 0},
+        {"flat finishing", false, PROC_FINISHING, 0, finish, 0},
         {"flat drilling", false, PROC_DRILLING, 0, nullptr, 0},
-        {"indexed surfacing", true, PROC_SURFACING, 0, &CNewProcSheet::m_surfaceIndex, 1},
-        {"indexed roughing", true, PROC_ROUGHING, 0, &CNewProcSheet::m_rough, 0},
-        {"indexed finishing", true, PROC_FINISHING, 0, &CNewProcSheet::m_finish, 0},
+        {"indexed surfacing", true, PROC_SURFACING, 0, surfIndex, 1},
+        {"indexed roughing", true, PROC_ROUGHING, 0, rough, 0},
+        {"indexed finishing", true, PROC_FINISHING, 0, finish, 0},
         {"indexed drilling", true, PROC_DRILLING, 0, nullptr, 0},
-        {"cylindrical surfacing", true, PROC_SURFACING, 1, &CNewProcSheet::m_surfaceCyl, 0},
-        {"cylindrical roughing", true, PROC_ROUGHING, 1, &CNewProcSheet::m_roughCyl, 0},
-        {"cylindrical finishing", true, PROC_FINISHING, 1, &CNewProcSheet::m_finishCyl, 0},
+        {"cylindrical surfacing", true, PROC_SURFACING, 1, surfCyl, 0},
+        {"cylindrical roughing", true, PROC_ROUGHING, 1, roughCyl, 0},
+        {"cylindrical finishing", true, PROC_FINISHING, 1, finishCyl, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -353,7 +374,7 @@ TEST(PartCommandsNewProcess, TakesTheWizardsResultsByKindAndMode) {
             EXPECT_EQ(&part, sheet.m_part);
             EXPECT_EQ("Chemical wood", sheet.m_materialName);
             EXPECT_EQ(c.rotary ? 1 : 0, sheet.m_rotary);
-            EXPECT_EQ(sideBefore, sheet.m_inputSide);
+            EXPECT_EQ(sideBefore, sheet.m_cutSidePage.m_inputSide);
             FillWizard(sheet, c.kind, c.rotary, c.cylindrical);
             return ID_WIZFINISH;
         });
@@ -369,17 +390,18 @@ TEST(PartCommandsNewProcess, TakesTheWizardsResultsByKindAndMode) {
         const bool indexed = c.rotary && !c.cylindrical;
         EXPECT_EQ(indexed ? 30.0 : 0.0, proc.m_indexAngle);
         EXPECT_EQ(indexed ? 2.5 : 1.0, proc.m_toolUpHeight);
-        EXPECT_EQ(expected.m_toolName, proc.m_toolName);
-        EXPECT_EQ(w.world.info.FindTool(expected.m_toolName)->m_toolId, proc.m_toolId);
-        EXPECT_EQ(expected.m_toolName, proc.m_toolRecord->GetName());
+        const std::string& toolName = expected.m_toolPage.m_toolName;
+        EXPECT_EQ(toolName, proc.m_toolName);
+        EXPECT_EQ(w.world.info.FindTool(toolName)->m_toolId, proc.m_toolId);
+        EXPECT_EQ(toolName, proc.m_toolRecord->GetName());
         EXPECT_EQ(0.25, proc.m_runout);
         EXPECT_EQ(c.rotary ? 1 : 3, proc.m_cutSide);
         EXPECT_EQ(c.rotary ? 7 : 3, part.m_currentSide);  // a rotary unit shows every side
         if (c.area) {
-            const tagNEWPROCAREA& area = expected.*c.area;
-            EXPECT_EQ(area.corner1.x, proc.m_corner1.x);
-            EXPECT_EQ(area.corner1.z, proc.m_corner1.z);
-            EXPECT_EQ(area.corner2.y, proc.m_corner2.y);
+            const CNewProcAreaPage& area = c.area(expected);
+            EXPECT_EQ(area.m_corner1.x, proc.m_corner1.x);
+            EXPECT_EQ(area.m_corner1.z, proc.m_corner1.z);
+            EXPECT_EQ(area.m_corner2.y, proc.m_corner2.y);
             EXPECT_EQ(1, proc.m_areaSet);
         }
         if (auto* surf = dynamic_cast<CSurfProc*>(&proc)) {
@@ -388,9 +410,10 @@ TEST(PartCommandsNewProcess, TakesTheWizardsResultsByKindAndMode) {
         }
         if (auto* finish = dynamic_cast<CFinishProc*>(&proc)) {
             EXPECT_EQ(1, finish->m_partial);
-            // Contour options belong to flat and indexed work.
-            EXPECT_EQ(c.cylindrical ? 0 : 1, finish->m_outlineOnly);
-            EXPECT_EQ(c.cylindrical ? 0 : 1, finish->m_optimizedPitch);
+            // Contour options belong to finishing on flat and indexed work.
+            const int contour = c.kind == PROC_FINISHING && !c.cylindrical ? 1 : 0;
+            EXPECT_EQ(contour, finish->m_outlineOnly);
+            EXPECT_EQ(contour, finish->m_optimizedPitch);
         }
         if (auto* rough = dynamic_cast<CRoughProc*>(&proc)) {
             EXPECT_EQ(c.cylindrical ? 0 : 1, rough->m_marginOnly);
@@ -409,7 +432,7 @@ TEST(PartCommandsNewProcess, TakesTheWizardsResultsByKindAndMode) {
         EXPECT_EQ(12.5, proc.m_cutParam.xySpeed);
         EXPECT_EQ(0.75, proc.m_cutParam.cutIn);
         EXPECT_EQ(7500, proc.m_cutParam.spindle);
-        EXPECT_EQ(expected.m_toolName, proc.m_cutParamRecord->m_toolName);
+        EXPECT_EQ(toolName, proc.m_cutParamRecord->m_toolName);
         EXPECT_EQ("Chemical wood", proc.m_cutParamRecord->m_materialName);
         EXPECT_EQ("New one", proc.m_name);
         EXPECT_TRUE(proc.GetToolPath()->IsEmpty());  // "Later"
@@ -432,20 +455,24 @@ TEST_F(PartCommands, NewProcessRightNowMakesThePathAndRefusalsChangeNothing) {
     RecordingMessageSink sink;
     for (const Case& c : refusals) {
         SCOPED_TRACE(c.what);
+        sink.Clear();
         sheets.Queue<CNewProcSheet>([&c](CNewProcSheet& sheet) {
             FillWizard(sheet, PROC_ROUGHING, false, 0);
-            sheet.m_side = 1;
-            sheet.m_toolName = c.tool;
+            sheet.m_cutSidePage.m_side = 1;
+            sheet.m_toolPage.m_toolName = c.tool;
             return c.result;
         });
         EXPECT_EQ(0, part.NewProcess("Chemical wood"));
+        // A tool or record the library lost while the wizard ran is said.
+        EXPECT_EQ(c.result == IDCANCEL ? std::vector<unsigned>{} : std::vector<unsigned>{3001}, sink.Ids());
         EXPECT_EQ(1, part.GetProcesses()->GetSize());
         EXPECT_EQ(0, part.m_currentProcess);
     }
 
+    sink.Clear();
     sheets.Queue<CNewProcSheet>([](CNewProcSheet& sheet) {
         FillCuttableRoughing(sheet);
-        sheet.m_createNow = 1;
+        sheet.m_makePathPage.m_createNow = 1;
         return ID_WIZFINISH;
     });
     EXPECT_EQ(1, part.NewProcess("Chemical wood"));
@@ -606,7 +633,7 @@ TEST_F(PartCommands, NewDuplicateMoveDeleteAndCutThroughTheProject) {
 
     sheets.Queue<CNewProcSheet>([](CNewProcSheet& sheet) {
         FillCuttableRoughing(sheet);
-        sheet.m_name = "Rough";
+        sheet.m_makePathPage.m_name = "Rough";
         return ID_WIZFINISH;
     });
     ASSERT_EQ(1, world.project.NewProcess());

@@ -263,7 +263,7 @@ TEST(ProcEdit, PathTypeChangesEmptyThePath) {
         auto p = MakeProc<CFinishProc>();
         p->m_pathType = 31;
         p->m_cylindrical = 1;
-        QueueOk<CSetPathTypeDlg>([&](CSetPathTypeDlg& d) {
+        QueueEndOk<CSetPathTypeDlg>([&](CSetPathTypeDlg& d) {
             EXPECT_EQ(d.m_kind, 3);
             EXPECT_EQ(d.m_pathType, 31);
             EXPECT_EQ(d.m_cylindrical, 1);
@@ -275,9 +275,9 @@ TEST(ProcEdit, PathTypeChangesEmptyThePath) {
     ProcWorld world;
     // Surfacing takes path type and start corner only.
     auto s = MakeProc<CSurfProc>();
-    QueueOk<CSetPathTypeDlg>([](CSetPathTypeDlg& d) { d.m_outlineOnly = 1; });
+    QueueEndOk<CSetPathTypeDlg>([](CSetPathTypeDlg& d) { d.m_outlineOnly = 1; });
     EXPECT_EQ(s->EditPathType(), 0);
-    QueueOk<CSetPathTypeDlg>([](CSetPathTypeDlg& d) { d.m_pathType = 3; });
+    QueueEndOk<CSetPathTypeDlg>([](CSetPathTypeDlg& d) { d.m_pathType = 3; });
     EXPECT_EQ(s->EditPathType(), 1);
     EXPECT_EQ(s->m_pathType, 3);
     QueueCancel();
@@ -352,7 +352,7 @@ TEST(ProcEdit, CutParamChangesOfDepthPitchAndMarginEmptyThePath) {
         p->m_cutParam = tagCUTPARAM{20.0, 5.0, 1.0, 2.0, 6000, 0.2, 0.0};
         tagCUTPARAM expected = p->m_cutParam;
         c.edit(expected);
-        QueueOk<CSetCutParamDlg>([&](CSetCutParamDlg& d) {
+        QueueEndOk<CSetCutParamDlg>([&](CSetCutParamDlg& d) {
             EXPECT_EQ(d.m_kind, 2);
             EXPECT_EQ(d.m_materialName, "Wax");
             EXPECT_EQ(d.m_toolName, "6mm Ball");
@@ -397,7 +397,7 @@ TEST_F(EditToolTest, ANewToolBringsItsRecordConditionAndDepth) {
     // The form's bottom at 4 less the new 6 mm tool gives -2, above the end
     // height -3: the end height is lifted to it.
     auto frameGeometry = BoxGeometry(CVector(0, 0, 4.0), CVector(10, 10, 20));
-    QueueOk<CSetToolDlg>([](CSetToolDlg& d) {
+    QueueEndOk<CSetToolDlg>([](CSetToolDlg& d) {
         EXPECT_EQ(d.m_kind, 2);
         EXPECT_EQ(d.m_materialName, "Wax");
         EXPECT_EQ(d.m_toolName, "3mm Square");
@@ -415,7 +415,7 @@ TEST_F(EditToolTest, ANewToolBringsItsRecordConditionAndDepth) {
 }
 
 TEST_F(EditToolTest, RunoutAloneAndNoChange) {
-    QueueOk<CSetToolDlg>([](CSetToolDlg& d) {
+    QueueEndOk<CSetToolDlg>([](CSetToolDlg& d) {
         EXPECT_EQ(d.m_runoutEnable, 0);  // two surfaces
         d.m_runoutOffset = 0.02;
     });
@@ -425,7 +425,7 @@ TEST_F(EditToolTest, RunoutAloneAndNoChange) {
     EXPECT_TRUE(proc->GetToolPath()->IsEmpty());
 
     GiveToolPath(*proc->m_toolPath);
-    QueueOk<CSetToolDlg>([](CSetToolDlg& d) { d.m_runoutOffset += 0.00001; });
+    QueueEndOk<CSetToolDlg>([](CSetToolDlg& d) { d.m_runoutOffset += 0.00001; });
     EXPECT_EQ(proc->EditTool("Wax", 2, nullptr), 0);
     QueueCancel();
     EXPECT_EQ(proc->EditTool("Wax", 2, nullptr), 0);
@@ -436,7 +436,7 @@ TEST_F(EditToolTest, AToolMissingFromTheLibraryOrWithoutParametersCancelsTheEdit
     for (const char* name : {"Vanished", "10mm Ball"}) {
         SCOPED_TRACE(name);
         RecordingMessageSink sink;
-        QueueOk<CSetToolDlg>([name](CSetToolDlg& d) {
+        QueueEndOk<CSetToolDlg>([name](CSetToolDlg& d) {
             d.m_toolName = name;
             d.m_runoutOffset = 0.5;
         });

@@ -1,12 +1,14 @@
 #pragma once
 // "Cutting Parameters": the caller gives the kind, the material and tool
 // names, the process's cutting condition and its path type, and reads the
-// condition after IDOK.
+// condition after IDOK. The values are held within the machine's, the
+// spindle's and the tool's limits; "Initialize" restores the library's.
 
 #include <string>
 
 #include "app/ui/MathEdit.h"
 #include "app/ui/PropertyPageDlg.h"
+#include "dialogs/process/CutParamView.h"
 #include "libraries/CutParamLib.h"
 
 class CMachineInfo;
@@ -23,24 +25,21 @@ public:
     CMathEdit m_marginEdit;
     CMathEdit m_stayEdit;
     CMachineInfo* m_machineInfo;
-    // Limits, maximum before minimum of each value.
-    double m_maxXYSpeed = 1.0;
-    double m_minXYSpeed = 1.0;
-    double m_maxZSpeed = 1.0;
-    double m_minZSpeed = 1.0;
-    int m_maxSpindle = 1;
-    int m_minSpindle = 0;
-    double m_maxCutIn = 1.0;
-    double m_minCutIn = 0.0;
-    double m_maxInterval = 1.0;
-    double m_minInterval = 0.0;
-    double m_maxMargin = 1.0;
-    double m_minMargin = 0.0;
-    double m_maxStay = 1.0;
-    double m_minStay = 0.0;
+    tagCUTPARAMLIMITS m_limits;  // set when the window is made
     int m_kind = 1;
     std::string m_materialName;
     std::string m_toolName;
     tagCUTPARAM m_cutParam{};
     int m_pathType = 0;
+
+    // The library block for kind, material and tool; unchanged without a record.
+    void LoadBlock();
+
+protected:
+    int OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
+
+private:
+    CCutParamFields Fields();
 };

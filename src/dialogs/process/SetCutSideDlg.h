@@ -1,6 +1,8 @@
 #pragma once
 // "Cutting Surface" of a flat process: the caller gives the part's number of
 // cutting surfaces and the process's side, and reads the side after IDOK.
+// Only the sides the surface count allows can be chosen; a side beyond them
+// shows checked but disabled.
 
 #include "app/ui/Dialog.h"
 
@@ -10,4 +12,10 @@ public:
 
     int m_surfaceCount = 1;  // 1, 2 or 4
     int m_side = 1;          // 1..4
+
+    void EnableSide(int side, int enable);
+
+protected:
+    int OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
 };

@@ -1,12 +1,14 @@
 #pragma once
 // "Tool" of an existing process: the caller gives the kind, the material and
 // tool names, the runout-enable flag and the runout offset, and reads the
-// chosen tool's name and the runout offset after IDOK.
+// chosen tool's name and the runout offset after IDOK. The dialog closes as
+// cancelled at once when the process's tool is not among those listed.
 
 #include <string>
 
 #include "app/ui/MathEdit.h"
 #include "app/ui/PropertyPageDlg.h"
+#include "dialogs/process/ToolView.h"
 
 class CMachineInfo;
 
@@ -25,13 +27,16 @@ public:
     CMathEdit m_bladeAngleEdit;
     CMathEdit m_runoutEdit;
     CMachineInfo* m_machineInfo;
-    // Pictures of the tool types square, ball, radius, conical and drill
-    // (resource numbers; loaded when the window is made).
-    unsigned m_toolPictures[5] = {320, 321, 322, 323, 324};
-    std::string m_toolTypeText;
-    std::string m_toolMaterialText;
-    double m_diameter = 0.0;
-    double m_cornerRadius = 0.0;
-    double m_bladeWidth = 0.0;
-    double m_bladeAngle = 0.0;  // degrees
+    tagTOOLSPEC m_spec;  // the chosen tool as shown
+
+    void FillSpec();
+    void ReformatEdits();
+
+protected:
+    int OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
+
+private:
+    CToolFields Fields();
 };

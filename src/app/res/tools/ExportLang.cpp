@@ -12,6 +12,7 @@
 #include "app/ui/OutputFileDlg.h"
 #include "app/ui/ReadModelDlg.h"
 #include "app/ui/XVLImpOptDlg.h"
+#include "dialogs/process/NewProcSheet.h"
 #include "dialogs/setup/CutPositionIds.h"
 #include "dialogs/setup/SetupDialogIds.h"
 #include "output/CutProgDlg.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     RegisterCutDialogTemplates();
     RegisterCutPositionTemplates();
     RegisterModelDialogTemplates();
+    RegisterNewProcTemplates();
     try {
         WriteLanguageBundle(argv[1], BuiltInResourceSet());
     } catch (const CBundleError& e) {

@@ -1,0 +1,183 @@
+#pragma once
+// The pages of the new-process wizard that derive from the dialog base: the
+// indexed cutting side, the tool, the seven area pages, the holes, the path
+// type and the cutting parameters. Each holds the values the hand-over and
+// the other pages read; the flow between them is NewProcFlow's.
+
+#include <string>
+
+#include "app/ui/PropertyPageDlg.h"
+#include "app/ui/MathEdit.h"
+#include "dialogs/process/CutParamView.h"
+#include "dialogs/process/HoleProperty.h"
+#include "dialogs/process/NewProcFlow.h"
+#include "dialogs/process/PathTypeView.h"
+#include "dialogs/process/ToolView.h"
+#include "geometry/Vector.h"
+#include "libraries/CutParamLib.h"
+
+class CNewProcSheet;
+
+// What the wizard's dialog-base pages share: the sheet, the flow, the
+// buttons and the cancel flag handed up to the sheet.
+class CNewProcPageDlg : public CPropertyPageDlg {
+public:
+    explicit CNewProcPageDlg(unsigned templateId);
+
+    CNewProcSheet* GetWizard() const;
+
+protected:
+    // An Esc or the Cancel button seen by this page reaches the sheet too.
+    int PreTranslateMessage(const MSG& msg) override;
+    int OnSetActive() override;
+    // The save exchange, then the flow; a failed exchange stays.
+    int OnWizardNext() override;
+    int OnWizardBack() override;
+    // The sheet's cancel flag (the page's own while it runs alone).
+    int IsWizardCancelling() const;
+    int Flow(NewProcMove move) const;
+
+    // Posted on activation; 0 keeps the buttons the page before set.
+    unsigned m_wizardButtons = PSWIZB_BACK | PSWIZB_NEXT;
+    int m_saveOnBack = 0;
+};
+
+class CNewProcCutSideIndexPage : public CNewProcPageDlg {
+public:
+    CNewProcCutSideIndexPage();
+    double m_indexAngle = 0.0;    // degrees
+    double m_toolUpHeight = 1.0;  // mm above the model's largest radius
+};
+
+class CNewProcToolPage : public CNewProcPageDlg {
+public:
+    CNewProcToolPage();
+    CMathEdit m_edits[5];  // diameter, corner radius, blade width, blade angle, runout
+    tagTOOLSPEC m_spec;    // the chosen tool as shown
+    int m_lastKind = 1;    // the kind and side of the last activation
+    int m_lastSide = 1;
+    std::string m_toolName;  // empty: no tool chosen
+    double m_runout = 0.0;   // mm
+
+    // The diameter of the named tool, 0 without one (the area pages read it).
+    double GetToolDiameter() const;
+
+protected:
+    int OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    int OnSetActive() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override;
+
+private:
+    CToolFields Fields();
+    void FillList(int kind);
+    // Shows or hides the runout; a new kind or side gives its default.
+    void ApplyRunoutRule(int kind, int side, int force);
+    int IsRunoutShown() const;
+};
+
+// The area of one of the seven area pages: two corners (flat work: lower
+// left with the end height, upper right with the start height; cylindrical
+// work: position along the axis, angle, distance from the axis).
+class CNewProcAreaPage : public CNewProcPageDlg {
+public:
+    using CNewProcPageDlg::CNewProcPageDlg;
+    CVector m_corner1;
+    CVector m_corner2;
+};
+
+class CNewProcSurfacePage : public CNewProcAreaPage {
+public:
+    CNewProcSurfacePage();
+    int m_areaKind = 0;  // 0 inside the modeling form, 1 specified area
+    int m_setZ0 = 1;     // set Z0 after surface levelling
+};
+
+class CNewProcSurfCylPage : public CNewProcAreaPage {
+public:
+    CNewProcSurfCylPage();
+    int m_areaKind = 0;
+};
+
+class CNewProcSurfIndexPage : public CNewProcAreaPage {
+public:
+    CNewProcSurfIndexPage();
+    int m_areaKind = 0;
+};
+
+class CNewProcRoughAreaPage : public CNewProcAreaPage {
+public:
+    CNewProcRoughAreaPage();
+    int m_partial = 0;  // 0 the whole area, 1 partial
+    int m_marginOnly = 0;
+    int m_cutFromTop = 0;  // start at the top of the workpiece
+};
+
+class CNewProcRoughAreaCylPage : public CNewProcAreaPage {
+public:
+    CNewProcRoughAreaCylPage();
+    int m_partial = 0;
+};
+
+class CNewProcFinishAreaPage : public CNewProcAreaPage {
+public:
+    CNewProcFinishAreaPage();
+    int m_partial = 0;
+};
+
+class CNewProcFinishAreaCylPage : public CNewProcAreaPage {
+public:
+    CNewProcFinishAreaCylPage();
+    int m_partial = 0;
+};
+
+class CNewProcDrillPage : public CNewProcPageDlg {
+public:
+    CNewProcDrillPage();
+    CHoleArray m_holes;
+
+protected:
+    int OnWizardNext() override;
+};
+
+class CNewProcPathTypePage : public CNewProcPageDlg {
+public:
+    CNewProcPathTypePage();
+    int m_pathType = 1;
+    int m_startCorner = 1;     // 1 lower left .. 4 upper right
+    int m_outlineOnly = 0;     // contour lines
+    int m_optimizedPitch = 1;  // contour lines; the first display clears it
+
+protected:
+    int OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    int OnSetActive() override;
+
+private:
+    tagPATHTYPEVIEW View() const;
+};
+
+class CNewProcCutParamPage : public CNewProcPageDlg {
+public:
+    CNewProcCutParamPage();
+    CMathEdit m_edits[7];  // XY speed, Z speed, spindle, cutting-in, interval, margin, stay
+    int m_kind = 1;
+    std::string m_toolName;
+    std::string m_materialName;
+    int m_pathType = 0;
+    tagCUTPARAMLIMITS m_limits;
+    tagCUTPARAM m_cutParam{};
+
+    // The library block and the limits for kind, material and tool.
+    void LoadDefaults();
+
+protected:
+    int OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    int OnSetActive() override;
+    int OnWizardBack() override;
+
+private:
+    CCutParamFields Fields();
+};

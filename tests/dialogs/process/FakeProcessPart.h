@@ -1,0 +1,28 @@
+#pragma once
+// A part as the process pages see it: a surface count, a rotary flag and a
+// list of process names and kinds; no geometry and no forms.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialogs/process/ProcessPart.h"
+
+class FakeProcessPart : public IProcessPart {
+public:
+    int surfaces = 1;
+    int rotary = 0;
+    std::vector<std::pair<std::string, int>> processes;  // name, kind
+
+    int GetSurfaceCount() const override { return surfaces; }
+    int GetRotaryMode() const override { return rotary; }
+    int GetSideGeometry(int, CGeometry&) override { return 0; }
+    CGeometry* GetPartGeometry() const override { return nullptr; }
+    int GetFormRect(int, tagRECT2D&) const override { return 0; }
+    int GetFormSlopeRect(int, tagRECT2D&) const override { return 0; }
+    int GetFormRectAt(int, double, tagRECT2D&) const override { return 0; }
+    const CGeometry* GetFormGeometry(int) const override { return nullptr; }
+    int GetProcessCount() const override { return static_cast<int>(processes.size()); }
+    std::string GetProcessName(int i) const override { return processes[static_cast<size_t>(i)].first; }
+    int GetProcessKind(int i) const override { return processes[static_cast<size_t>(i)].second; }
+};

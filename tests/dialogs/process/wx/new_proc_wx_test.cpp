@@ -1,0 +1,267 @@
+// The new-process wizard and the cutting-surface dialog in real wx windows:
+// the page flow through the sheet's buttons, Esc, the name check and a
+// side chosen with the mouse. Screenshots go to build/screenshots.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/ctrlsub.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include "../FakeProcessPart.h"
+#include "../LibraryWorld.h"
+#include "app/core/AppContext.h"
+#include "dialogs/process/NewProcIds.h"
+#include "dialogs/process/NewProcSheet.h"
+#include "dialogs/process/SetCutParamDlg.h"
+#include "dialogs/process/SetCutSideDlg.h"
+#include "dialogs/process/SetPathTypeDlg.h"
+#include "dialogs/process/SetToolDlg.h"
+#include "libraries/ToolLib.h"
+#include "support/RecordingMessageSink.h"
+#include "support/wx/Screenshot.h"
+#include "support/wx/WxEnvironment.h"
+
+namespace {
+
+// Ends a modal loop that a broken test would leave running.
+class Watchdog {
+public:
+    explicit Watchdog(wxDialog* window) {
+        if (!window)
+            return;
+        m_timer.Bind(wxEVT_TIMER, [window](wxTimerEvent&) {
+            ADD_FAILURE() << "the dialog did not end";
+            if (window->IsModal())
+                window->EndModal(-99);
+        });
+        m_timer.StartOnce(5000);
+    }
+
+private:
+    wxTimer m_timer;
+};
+
+wxWindow* Window(CWnd& wnd) {
+    return static_cast<wxWindow*>(wnd.GetNativeHandle());
+}
+
+wxWindow* Child(CWnd& dialog, int id) {
+    return Window(dialog)->FindWindow(id);
+}
+
+void Send(wxWindow* window, wxEvent& event) {
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+void ClickButton(wxWindow* button) {
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    Send(button, down);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    Send(button, click);
+}
+
+void ClickRadio(wxWindow* window) {
+    auto* radio = static_cast<wxRadioButton*>(window);
+    radio->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, radio->GetId());
+    click.SetInt(1);
+    Send(radio, click);
+}
+
+std::string Shot(wxWindow* window, const std::string& name) {
+    window->Layout();
+    window->Refresh();
+    for (int i = 0; i < 10; ++i) {
+        wxTheApp->Yield(false);
+        wxMilliSleep(30);
+    }
+    return SaveScreenshot(window, name);
+}
+
+void PressKey(wxWindow* window, int key) {
+    wxKeyEvent hook(wxEVT_CHAR_HOOK);
+    hook.m_keyCode = key;
+    Send(wxGetTopLevelParent(window), hook);
+}
+
+class NewProcWx : public ::testing::Test {
+protected:
+    void SetUp() override { REQUIRE_WX(); }
+    // Runs script inside the next modal loop.
+    static void WhenShown(std::function<void()> script) { wxTheApp->CallAfter(std::move(script)); }
+
+    CAppContext m_context;
+    CAppContextScope m_scope{m_context};
+    RecordingMessageSink sink;
+    FakeProcessPart part;
+};
+
+TEST_F(NewProcWx, WizardGoesToTheSidePageAndBackAndEscCreatesNothing) {
+    part.surfaces = 2;
+    CNewProcSheet sheet(&part);
+    sheet.m_cutSidePage.m_inputSide = 2;
+    std::string typeShot;
+    WhenShown([&] {
+        auto* window = static_cast<wxDialog*>(sheet.GetNativeHandle());
+        Watchdog watchdog(window);
+        EXPECT_EQ("New Process Creation", window->GetTitle());
+        EXPECT_FALSE(window->FindWindow(ID_WIZBACK)->IsEnabled());
+        ClickRadio(Child(sheet.m_typePage, IDC_NEWPROC_ROUGHING));
+        typeShot = Shot(window, "new_process_type_page");
+        ClickButton(window->FindWindow(ID_WIZNEXT));
+        EXPECT_EQ(IDD_NEWPROC_CUT_SIDE, sheet.GetActivePage()->GetDialogTemplateId());
+        EXPECT_TRUE(window->FindWindow(ID_WIZBACK)->IsEnabled());
+        EXPECT_TRUE(static_cast<wxRadioButton*>(Child(sheet.m_cutSidePage, IDC_CUTSIDE_BOTTOM))->GetValue());
+        EXPECT_FALSE(Child(sheet.m_cutSidePage, IDC_CUTSIDE_FRONT)->IsEnabled());
+        EXPECT_EQ("Number of cutting surfaces: 2",
+                  Child(sheet.m_cutSidePage, IDC_CUTSIDE_COUNT_TEXT)->GetLabel());
+        ClickButton(window->FindWindow(ID_WIZBACK));
+        EXPECT_EQ(IDD_NEWPROC_TYPE, sheet.GetActivePage()->GetDialogTemplateId());
+        PressKey(Child(sheet.m_typePage, IDC_NEWPROC_ROUGHING), WXK_ESCAPE);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+    EXPECT_EQ(1, sheet.m_cancel);
+    EXPECT_EQ(2, sheet.m_typePage.m_kind);
+    EXPECT_FALSE(typeShot.empty());
+    EXPECT_EQ(0u, sink.Count());
+}
+
+TEST_F(NewProcWx, SidePagePicture) {
+    part.surfaces = 2;
+    CNewProcSheet sheet(&part);
+    WhenShown([&] {
+        auto* window = static_cast<wxDialog*>(sheet.GetNativeHandle());
+        Watchdog watchdog(window);
+        ASSERT_EQ(1, sheet.SetActivePage(1));
+        EXPECT_FALSE(Shot(window, "new_process_side_page").empty());
+        PressKey(Child(sheet.m_cutSidePage, IDC_CUTSIDE_TOP), WXK_ESCAPE);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+}
+
+TEST_F(NewProcWx, NamePageRefusesAForbiddenCharacter) {
+    CNewProcSheet sheet(&part);
+    WhenShown([&] {
+        auto* window = static_cast<wxDialog*>(sheet.GetNativeHandle());
+        Watchdog watchdog(window);
+        ASSERT_EQ(1, sheet.SetActivePage(sheet.GetPageCount() - 1));
+        auto* name = static_cast<wxTextCtrl*>(Child(sheet.m_makePathPage, IDC_NEWPROC_NAME));
+        EXPECT_EQ("Surfacing1", name->GetValue());
+        name->SetValue("a/b");
+        Shot(window, "new_process_name_page");
+        ClickButton(window->FindWindow(ID_WIZFINISH));
+        EXPECT_EQ(IDD_NEWPROC_MAKE_PATH, sheet.GetActivePage()->GetDialogTemplateId());
+        PressKey(name, WXK_ESCAPE);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+    EXPECT_EQ(std::vector<unsigned>{3010}, sink.Ids());
+}
+
+TEST_F(NewProcWx, CuttingSideDialogAnswersTheClickedSide) {
+    CSetCutSideDlg dlg;
+    dlg.m_surfaceCount = 4;
+    dlg.m_side = 1;
+    WhenShown([&] {
+        auto* window = static_cast<wxDialog*>(dlg.GetNativeHandle());
+        Watchdog watchdog(window);
+        EXPECT_EQ("Cutting Surface", window->GetTitle());
+        ClickRadio(Child(dlg, IDC_CUTSIDE_BACK));
+        Shot(window, "cutting_side_dialog");
+        ClickButton(Child(dlg, IDOK));
+    });
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(4, dlg.m_side);
+}
+
+// The settings dialogs of a process in real windows, on a small library.
+class ProcessDialogsWx : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_WX();
+        for (const char* name : {"A", "B", "C"}) {
+            world.AddTool(next++, name, TOOL_SQUARE, 6.0);
+            world.AddCutParam("Wax", name, tagCUTPARAM{15.0, 5.0, 3.0, 3.0, 6500, 0.2, 0.5});
+        }
+        world.AddTool(next++, "Drill 3", TOOL_DRILL, 3.0);
+        world.AddCutParam("Wax", "Drill 3", tagCUTPARAM{15.0, 5.0, 3.0, 3.0, 6500, 0.2, 0.5});
+    }
+    static void WhenShown(std::function<void()> script) { wxTheApp->CallAfter(std::move(script)); }
+
+    int next = 10;
+    LibraryWorld world;
+    RecordingMessageSink sink;
+};
+
+// One window per test: the virtual screen's grab shows only the first
+// window a test program paints.
+TEST_F(ProcessDialogsWx, ToolDialogListsTheToolsNewestFirst) {
+    CSetToolDlg tool;
+    tool.m_kind = 2;
+    tool.m_materialName = "Wax";
+    tool.m_toolName = "B";
+    WhenShown([&] {
+        auto* window = static_cast<wxDialog*>(tool.GetNativeHandle());
+        Watchdog watchdog(window);
+        auto* list = dynamic_cast<wxItemContainerImmutable*>(Child(tool, IDC_TOOL_LIST));
+        ASSERT_NE(nullptr, list);
+        ASSERT_EQ(3u, list->GetCount());
+        EXPECT_EQ("C", list->GetString(0));
+        EXPECT_EQ("A", list->GetString(2));
+        EXPECT_EQ(1, list->GetSelection());
+        Shot(window, "tool_dialog");
+        ClickButton(Child(tool, IDOK));
+    });
+    EXPECT_EQ(IDOK, tool.DoModal());
+    EXPECT_EQ("B", tool.m_toolName);
+}
+
+TEST_F(ProcessDialogsWx, PathTypeDialogShowsSpiralDownCut) {
+    CSetPathTypeDlg path;
+    path.m_kind = 3;
+    path.m_pathType = 22;
+    WhenShown([&] {
+        auto* window = static_cast<wxDialog*>(path.GetNativeHandle());
+        Watchdog watchdog(window);
+        EXPECT_TRUE(static_cast<wxRadioButton*>(Child(path, IDC_PATH_SPIRAL))->GetValue());
+        auto* sense = dynamic_cast<wxItemContainerImmutable*>(Child(path, IDC_PATH_SPIRAL_SENSE));
+        ASSERT_NE(nullptr, sense);
+        EXPECT_EQ("Down Cut", sense->GetStringSelection());
+        Shot(window, "path_type_dialog");
+        ClickButton(Child(path, IDOK));
+    });
+    EXPECT_EQ(IDOK, path.DoModal());
+    EXPECT_EQ(22, path.m_pathType);
+}
+
+TEST_F(ProcessDialogsWx, CuttingParametersRefuseALongStay) {
+    CSetCutParamDlg param;
+    param.m_kind = 4;
+    param.m_materialName = "Wax";
+    param.m_toolName = "Drill 3";
+    param.m_cutParam = tagCUTPARAM{15.0, 5.0, 3.0, 3.0, 6500, 0.2, 0.5};
+    WhenShown([&] {
+        auto* window = static_cast<wxDialog*>(param.GetNativeHandle());
+        Watchdog watchdog(window);
+        auto* stay = static_cast<wxTextCtrl*>(Child(param, IDC_CUTPARAM_STAY));
+        EXPECT_EQ("0.5", stay->GetValue());
+        EXPECT_FALSE(Child(param, IDC_CUTPARAM_XY_SPEED)->IsEnabled());
+        stay->SetValue("40");
+        Shot(window, "cutting_parameters_dialog");
+        ClickButton(Child(param, IDOK));
+        EXPECT_TRUE(window->IsModal());  // refused: the dialog stays
+        PressKey(stay, WXK_ESCAPE);
+    });
+    EXPECT_EQ(IDCANCEL, param.DoModal());
+    EXPECT_EQ(std::vector<unsigned>{3032}, sink.Ids());
+}
+
+}  // namespace
