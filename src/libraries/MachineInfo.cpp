@@ -9,6 +9,7 @@
 #include "app/core/AppContext.h"
 #include "geometry/GeoMemory.h"
 #include "geometry/Tolerance.h"
+#include "libraries/LibraryDialogs.h"
 #include "libraries/LibraryFile.h"
 #include "libraries/LibraryPath.h"
 #include "libraries/MachineInfoIds.h"
@@ -739,7 +740,58 @@ CToolLib* CMachineInfo::FindToolByOldId(int oldToolId) const {
 }
 
 int CMachineInfo::SelectMachine() {
-    return 0;
+    const SelectMachineRunner& runner = GetSelectMachineRunner();
+    if (!runner || !m_options)
+        return 0;
+    tagSELECTMACHINE select;
+    select.machineId = m_machineId;
+    select.driverName = m_driverName;
+    select.processesExist = m_processesExist;
+    try {
+        for (int i = 0; i < m_options->GetSize(); ++i) {
+            const CMachineOption* option = m_options->GetAt(i);
+            if (!option)
+                continue;
+            auto copy = std::make_unique<CMachineOption>(option->GetMachine());
+            copy->CopyFrom(*option);
+            select.options.Add(copy.release());
+        }
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+        return 0;
+    }
+    if (runner(select) != IDOK)
+        return 0;
+
+    // Only a loaded machine may become current: the lookups rely on it.
+    if (m_machines.FindById(select.machineId))
+        m_machineId = select.machineId;
+    m_driverName = select.driverName;
+    if (CAppContext* context = GetAppContext()) {
+        context->Settings().MachineType = m_machineId;
+        context->Settings().Driver = m_driverName;
+    }
+    DeleteAllLibs(*m_options);
+    try {
+        for (int i = 0; i < select.options.GetSize(); ++i) {
+            const CMachineOption* option = select.options.GetAt(i);
+            if (!option)
+                continue;
+            auto copy = std::make_unique<CMachineOption>(option->GetMachine());
+            copy->CopyFrom(*option);
+            m_options->Add(copy.release());
+        }
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+        return 0;
+    }
+    const CMachineOption* option = GetCurrentOption();
+    if (option && option->m_hasAtc == 1 && m_magazine) {
+        m_magazine->Resize(option->m_stockCount);
+        if (const tagATCSPEC* atc = GetCurrentAtc())
+            m_magazine->m_lenOffsetCount = atc->lenOffsetCount;
+    }
+    return SaveAndReload();
 }
 
 int CMachineInfo::AddRemoveMaterial() {
@@ -751,11 +803,28 @@ int CMachineInfo::AddRemoveTool() {
 }
 
 int CMachineInfo::RegisterCutParams() {
-    return 0;
+    const RegCutParamsRunner& runner = GetRegCutParamsRunner();
+    if (!runner || !m_cutParams)
+        return 0;
+    tagREGCUTPARAMS request;
+    request.machine = GetCurrentMachine();
+    const CMachineOption* option = GetCurrentOption();
+    request.spindleId = option ? option->m_spindleId : 1;
+    request.materials = &m_materials;
+    request.tools = &m_tools;
+    request.cutParams = m_cutParams.get();
+    // The dialog edits the list in place: saved whatever it answered.
+    runner(request);
+    SaveCutParams();
+    return 1;
 }
 
 int CMachineInfo::SetupMagazine() {
-    return 0;
+    if (!m_magazine)
+        return 0;
+    const CMachineOption* option = GetCurrentOption();
+    m_magazine->m_ncMode = option && option->m_commandMode == CMDMODE_NC ? 1 : 0;
+    return m_magazine->Setup(&m_tools);
 }
 
 int CMachineInfo::ImportLibraryCsv(const std::string&) {

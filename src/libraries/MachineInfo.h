@@ -92,9 +92,11 @@ public:
     // Only ids of loaded machines: the lookups rely on it.
     void SetCurrentMachineId(int id) { m_machineId = id; }
     void SetDriverName(const std::string& name) { m_driverName = name; }
-    // The library commands and the CSV import; each runs its dialog and
-    // gives 1 when the libraries changed, 0 when cancelled. The dialogs are
-    // not in this build yet: each gives 0 (the CSV import after 61728).
+    // The library commands and the CSV import; each runs its dialog (the
+    // runner installed in LibraryDialogs.h or Magazine.h) and gives 1 when
+    // the libraries changed, 0 when cancelled or without a dialog. Those
+    // whose dialogs are not in this build yet give 0 (the CSV import after
+    // 61728).
     virtual int SelectMachine();
     virtual int AddRemoveMaterial();
     virtual int AddRemoveTool();

@@ -1,0 +1,37 @@
+#include "libraries/LibraryDialogs.h"
+
+#include <utility>
+
+namespace {
+
+SelectMachineRunner& SelectRunner() {
+    static SelectMachineRunner runner;
+    return runner;
+}
+
+RegCutParamsRunner& CutParamsRunner() {
+    static RegCutParamsRunner runner;
+    return runner;
+}
+
+}  // namespace
+
+SelectMachineRunner SetSelectMachineRunner(SelectMachineRunner runner) {
+    SelectMachineRunner previous = std::move(SelectRunner());
+    SelectRunner() = std::move(runner);
+    return previous;
+}
+
+const SelectMachineRunner& GetSelectMachineRunner() {
+    return SelectRunner();
+}
+
+RegCutParamsRunner SetRegCutParamsRunner(RegCutParamsRunner runner) {
+    RegCutParamsRunner previous = std::move(CutParamsRunner());
+    CutParamsRunner() = std::move(runner);
+    return previous;
+}
+
+const RegCutParamsRunner& GetRegCutParamsRunner() {
+    return CutParamsRunner();
+}
