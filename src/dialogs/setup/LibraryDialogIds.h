@@ -8,6 +8,8 @@ enum : unsigned {
     IDD_SET_MAGAZINE = 301,
     IDD_REG_CUTPARAM = 288,
     IDD_LOAD_CUTPARAM = 335,
+    IDD_REG_TOOL = 284,
+    IDD_REG_MATERIAL = 286,
 };
 
 // Messages.
@@ -23,6 +25,19 @@ enum : unsigned {
     IDS_SPEC_FLUTE_DIAMETER = 311,   // "Flute Diameter"
     IDS_SPEC_TOOL_DIAMETER = 313,    // "Tool Diameter" (conical tools)
     IDS_UNREGISTERED_PARAMS = 3036,  // "Unregistered cutting parameters in settings.\nOK?"
+    IDS_COPY_OF = 174,               // "Copy of "
+    IDS_NEW_TOOL = 175,              // "New tool"
+    IDS_NEW_MATERIAL = 176,          // "New material"
+    IDS_FLUTE_DIAMETER_LABEL = 312,  // "Flute Diameter [d]:"
+    IDS_TOOL_DIAMETER_LABEL = 314,   // "Tool Diameter [d]:"
+    IDS_BAD_NAME_CHARS = 3010,
+    IDS_MATERIAL_NAME_TAKEN = 3041,
+    IDS_TOOL_NAME_TAKEN = 3042,
+    IDS_INTERVAL_CHANGED = 3043,
+    IDS_DRILL_TYPE_CHANGE = 3044,
+    IDS_NAME_TOO_LONG = 22200,
+    IDS_MATERIAL_COPY_REFUSED = 22201,
+    IDS_NO_SPINDLE_UNIT = 22202,
 };
 
 // "Machine Selection".
@@ -98,4 +113,44 @@ enum : int {
     IDC_LOAD_STATE2 = 1544,
     IDC_LOAD_SPEC1 = 1663,
     IDC_LOAD_SPEC2 = 1664,
+};
+
+// "Add/Remove Material".
+enum : int {
+    IDC_MAT_TOOLS = 1401,
+    IDC_MAT_NAME = 1402,
+    IDC_MAT_NEW = 1397,
+    IDC_MAT_COPY = 1398,
+    IDC_MAT_DELETE = 1399,
+    IDC_LIB_CUTPARAMS = 1400,  // "Cutting Parameters..." of both registration dialogs
+    IDC_MAT_LIST = 1517,
+};
+
+// "Add/Remove Tool".
+enum : int {
+    IDC_TOOL_LIST = 1372,
+    IDC_TOOL_NAME = 1373,
+    IDC_TOOL_TYPE = 1379,
+    IDC_TOOL_MATERIAL = 1380,
+    IDC_TOOL_TYPE_TEXT = 1374,      // shown in place of the type list for built-in tools
+    IDC_TOOL_MATERIAL_TEXT = 1378,  // the same for the tool material
+    IDC_TOOL_DIAMETER_LABEL = 1377,
+    IDC_TOOL_DIAMETER = 1381,
+    IDC_TOOL_RADIUS_LABEL = 1339,
+    IDC_TOOL_RADIUS = 1383,
+    IDC_TOOL_RADIUS_UNIT = 1388,
+    IDC_TOOL_WIDTH_LABEL = 1340,
+    IDC_TOOL_WIDTH = 1384,
+    IDC_TOOL_WIDTH_UNIT = 1389,
+    IDC_TOOL_ANGLE_LABEL = 1341,
+    IDC_TOOL_ANGLE = 1385,
+    IDC_TOOL_ANGLE_UNIT = 1390,
+    IDC_TOOL_DIAMETER_UNIT = 1386,
+    IDC_TOOL_MATERIALS = 1391,
+    IDC_TOOL_NEW = 1392,
+    IDC_TOOL_COPY = 1393,
+    IDC_TOOL_DELETE = 1394,
+    IDC_TOOL_PICTURE = 1510,
+    IDC_TOOL_OFFSET = 1643,
+    IDC_TOOL_OFFSET_LABEL = 1644,
 };
