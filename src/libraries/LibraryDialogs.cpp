@@ -14,6 +14,16 @@ RegCutParamsRunner& CutParamsRunner() {
     return runner;
 }
 
+RegLibraryRunner& MaterialRunner() {
+    static RegLibraryRunner runner;
+    return runner;
+}
+
+RegLibraryRunner& ToolRunner() {
+    static RegLibraryRunner runner;
+    return runner;
+}
+
 }  // namespace
 
 SelectMachineRunner SetSelectMachineRunner(SelectMachineRunner runner) {
@@ -34,4 +44,24 @@ RegCutParamsRunner SetRegCutParamsRunner(RegCutParamsRunner runner) {
 
 const RegCutParamsRunner& GetRegCutParamsRunner() {
     return CutParamsRunner();
+}
+
+RegLibraryRunner SetRegMaterialRunner(RegLibraryRunner runner) {
+    RegLibraryRunner previous = std::move(MaterialRunner());
+    MaterialRunner() = std::move(runner);
+    return previous;
+}
+
+const RegLibraryRunner& GetRegMaterialRunner() {
+    return MaterialRunner();
+}
+
+RegLibraryRunner SetRegToolRunner(RegLibraryRunner runner) {
+    RegLibraryRunner previous = std::move(ToolRunner());
+    ToolRunner() = std::move(runner);
+    return previous;
+}
+
+const RegLibraryRunner& GetRegToolRunner() {
+    return ToolRunner();
 }

@@ -6,11 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "libraries/CutParamLib.h"
 #include "libraries/MachineOption.h"
-
-class CCutParamLibArray;
-class CMaterialLibArray;
-class CToolLibArray;
+#include "libraries/MaterialLib.h"
+#include "libraries/ToolLib.h"
 
 // What the Machine Selection dialog is given and gives back.
 struct tagSELECTMACHINE {
@@ -46,3 +45,34 @@ struct tagREGCUTPARAMS {
 using RegCutParamsRunner = std::function<int(tagREGCUTPARAMS&)>;
 RegCutParamsRunner SetRegCutParamsRunner(RegCutParamsRunner runner);
 const RegCutParamsRunner& GetRegCutParamsRunner();
+
+// What Add/Remove Material and Add/Remove Tool are given (borrowed lists the
+// dialogs copy) and give back on IDOK: their working lists, owned here.
+struct tagREGLIBRARY {
+    tagREGLIBRARY() = default;
+    ~tagREGLIBRARY() {
+        DeleteAllLibs(resultMaterials);
+        DeleteAllLibs(resultTools);
+        DeleteAllLibs(resultCutParams);
+    }
+    tagREGLIBRARY(const tagREGLIBRARY&) = delete;
+    tagREGLIBRARY& operator=(const tagREGLIBRARY&) = delete;
+
+    CMachineLib* machine = nullptr;
+    CMachineOption* option = nullptr;
+    int spindleId = 1;
+    int lenOffsetCount = 100;
+    CMaterialLibArray* materials = nullptr;
+    CToolLibArray* tools = nullptr;
+    CCutParamLibArray* cutParams = nullptr;
+
+    CMaterialLibArray resultMaterials;  // Add/Remove Material only
+    CToolLibArray resultTools;          // Add/Remove Tool only
+    CCutParamLibArray resultCutParams;
+};
+
+using RegLibraryRunner = std::function<int(tagREGLIBRARY&)>;
+RegLibraryRunner SetRegMaterialRunner(RegLibraryRunner runner);
+const RegLibraryRunner& GetRegMaterialRunner();
+RegLibraryRunner SetRegToolRunner(RegLibraryRunner runner);
+const RegLibraryRunner& GetRegToolRunner();

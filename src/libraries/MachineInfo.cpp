@@ -794,12 +794,107 @@ int CMachineInfo::SelectMachine() {
     return SaveAndReload();
 }
 
+namespace {
+
+// Deletes a library file of a record that left its list; a file that is
+// already gone or cannot be removed is left as it is.
+void RemoveRecordFile(const std::string& path) {
+    if (path.empty())
+        return;
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+template <class Array>
+void ClearChanged(Array& list) {
+    for (int i = 0; i < list.GetSize(); ++i)
+        if (list.GetAt(i))
+            list.GetAt(i)->m_changed = 0;
+}
+
+// The records of from move to to (emptied first, its records deleted).
+template <class Array>
+void TakeRecords(Array& to, Array& from) {
+    DeleteAllLibs(to);
+    for (int i = 0; i < from.GetSize(); ++i)
+        to.Add(from.GetAt(i));
+    from.RemoveAll();
+}
+
+}  // namespace
+
 int CMachineInfo::AddRemoveMaterial() {
-    return 0;
+    const RegLibraryRunner& runner = GetRegMaterialRunner();
+    if (!runner || !m_cutParams)
+        return 0;
+    ClearChanged(m_materials);
+    tagREGLIBRARY request;
+    request.machine = GetCurrentMachine();
+    const CMachineOption* option = GetCurrentOption();
+    request.spindleId = option ? option->m_spindleId : 1;
+    request.materials = &m_materials;
+    request.tools = &m_tools;
+    request.cutParams = m_cutParams.get();
+    if (runner(request) != IDOK) {
+        ClearChanged(m_materials);
+        return 0;
+    }
+    // A material whose name is gone (also one renamed) loses its file;
+    // SaveMaterials writes the new names.
+    for (int i = 0; i < m_materials.GetSize(); ++i)
+        if (const CMaterialLib* old = m_materials.GetAt(i);
+            old && !request.resultMaterials.FindByName(old->GetName()))
+            RemoveRecordFile(old->GetFilePath());
+    TakeRecords(m_materials, request.resultMaterials);
+    SaveMaterials();
+    TakeRecords(*m_cutParams, request.resultCutParams);
+    SaveCutParams();
+    return 1;
 }
 
 int CMachineInfo::AddRemoveTool() {
-    return 0;
+    const RegLibraryRunner& runner = GetRegToolRunner();
+    if (!runner || !m_cutParams)
+        return 0;
+    ClearChanged(m_tools);
+    tagREGLIBRARY request;
+    request.machine = GetCurrentMachine();
+    request.option = GetCurrentOption();
+    request.spindleId = request.option ? request.option->m_spindleId : 1;
+    if (request.option && request.option->m_hasAtc == 1 && request.option->m_commandMode == CMDMODE_NC)
+        if (const tagATCSPEC* atc = GetCurrentAtc())
+            request.lenOffsetCount = atc->lenOffsetCount;
+    request.materials = &m_materials;
+    request.tools = &m_tools;
+    request.cutParams = m_cutParams.get();
+    if (runner(request) != IDOK) {
+        ClearChanged(m_tools);
+        return 0;
+    }
+    for (int i = 0; i < m_tools.GetSize(); ++i) {
+        const CToolLib* old = m_tools.GetAt(i);
+        if (!old)
+            continue;
+        CToolLib* now = request.resultTools.FindByName(old->GetName());
+        if (!now) {
+            RemoveRecordFile(old->GetFilePath());
+            continue;
+        }
+        // The project looks at these flags to bring its processes up to date.
+        now->m_changed = now->m_type != old->m_type || now->m_material != old->m_material ||
+                                 now->m_lenOffsetNumber != old->m_lenOffsetNumber ||
+                                 !IsEqualTol(now->m_diameter, old->m_diameter) ||
+                                 !IsEqualTol(now->m_cornerRadius, old->m_cornerRadius) ||
+                                 !IsEqualTol(now->m_bladeWidth, old->m_bladeWidth) ||
+                                 !IsEqualTol(now->m_bladeAngle, old->m_bladeAngle)
+                             ? 1
+                             : 0;
+    }
+    TakeRecords(m_tools, request.resultTools);
+    SaveTools();
+    TakeRecords(*m_cutParams, request.resultCutParams);
+    SaveCutParams();
+    return 1;
 }
 
 int CMachineInfo::RegisterCutParams() {

@@ -1,7 +1,12 @@
 #include "dialogs/setup/LibraryCommandDialogs.h"
 
+#include <new>
+
 #include "app/ui/Wnd.h"
+#include "geometry/GeoMemory.h"
 #include "dialogs/setup/RegCutParamDlg.h"
+#include "dialogs/setup/RegMaterialDlg.h"
+#include "dialogs/setup/RegToolDlg.h"
 #include "dialogs/setup/SelMachineDlg.h"
 #include "dialogs/setup/SetMagazineDlg.h"
 #include "libraries/LibraryDialogs.h"
@@ -53,10 +58,67 @@ int RunRegCutParams(tagREGCUTPARAMS& request) {
     return dlg.DoModal();
 }
 
+// The records of from move to to.
+template <class Array>
+void MoveRecords(Array& to, Array& from) {
+    for (int i = 0; i < from.GetSize(); ++i)
+        to.Add(from.GetAt(i));
+    from.RemoveAll();
+}
+
+int RunRegMaterial(tagREGLIBRARY& request) {
+    if (!request.materials || !request.cutParams)
+        return IDCANCEL;
+    CRegMaterialDlg dlg;
+    try {
+        dlg.SetMaterials(*request.materials);
+        dlg.SetCutParams(*request.cutParams);
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+        return IDCANCEL;
+    }
+    dlg.m_machine = request.machine;
+    dlg.m_spindleId = request.spindleId;
+    dlg.m_tools = request.tools;
+    const int result = dlg.DoModal();
+    if (result == IDOK) {
+        MoveRecords(request.resultMaterials, dlg.GetMaterials());
+        request.resultCutParams.m_machineId = dlg.GetCutParams().m_machineId;
+        MoveRecords(request.resultCutParams, dlg.GetCutParams());
+    }
+    return result;
+}
+
+int RunRegTool(tagREGLIBRARY& request) {
+    if (!request.tools || !request.cutParams)
+        return IDCANCEL;
+    CRegToolDlg dlg;
+    try {
+        dlg.SetTools(*request.tools);
+        dlg.SetCutParams(*request.cutParams);
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+        return IDCANCEL;
+    }
+    dlg.m_machine = request.machine;
+    dlg.m_option = request.option;
+    dlg.m_materials = request.materials;
+    dlg.m_lenOffsetCount = request.lenOffsetCount;
+    const int result = dlg.DoModal();
+    if (result == IDOK) {
+        MoveRecords(request.resultTools, dlg.GetTools());
+        request.resultCutParams.m_machineId = dlg.GetCutParams().m_machineId;
+        MoveRecords(request.resultCutParams, dlg.GetCutParams());
+    }
+    return result;
+}
+
 }  // namespace
 
 void InstallLibraryDialogs() {
     SetSelectMachineRunner(RunSelectMachine);
     SetMagazineSetupRunner(RunSetMagazine);
     SetRegCutParamsRunner(RunRegCutParams);
+    SetRegMaterialRunner(RunRegMaterial);
+    SetRegToolRunner(RunRegTool);
 }
