@@ -92,11 +92,10 @@ public:
     // Only ids of loaded machines: the lookups rely on it.
     void SetCurrentMachineId(int id) { m_machineId = id; }
     void SetDriverName(const std::string& name) { m_driverName = name; }
-    // The library commands and the CSV import; each runs its dialog (the
-    // runner installed in LibraryDialogs.h or Magazine.h) and gives 1 when
-    // the libraries changed, 0 when cancelled or without a dialog. Those
-    // whose dialogs are not in this build yet give 0 (the CSV import after
-    // 61728).
+    // The library commands; each runs its dialog (the runner installed in
+    // LibraryDialogs.h or Magazine.h) and gives 1 when the libraries
+    // changed, 0 when cancelled or without a dialog. The CSV import has no
+    // dialog in this build yet: 0 after 61728.
     virtual int SelectMachine();
     virtual int AddRemoveMaterial();
     virtual int AddRemoveTool();

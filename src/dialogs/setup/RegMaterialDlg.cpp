@@ -39,7 +39,7 @@ void RegisterRegMaterialTemplate() {
         {IDC_STATIC, ControlKind::GroupBox, 0, "Material &Name", 144, 7, 149, 32, 0},
         {IDC_MAT_NAME, ControlKind::Edit, 0, "", 151, 19, 135, 13, 0},
         {IDC_STATIC, ControlKind::Static, 0, "Tools with set cutting parameters", 144, 45, 149, 8, 0},
-        {IDC_MAT_TOOLS, ControlKind::Edit, 0, "", 144, 56, 149, 70, CS_READONLY},
+        {IDC_MAT_TOOLS, ControlKind::Static, 0, "", 148, 58, 141, 66, 0},
         {IDC_MAT_NEW, ControlKind::Button, 0, "New", 144, 132, 45, 14, CS_GROUP},
         {IDC_MAT_COPY, ControlKind::Button, 0, "Copy", 196, 132, 45, 14, 0},
         {IDC_MAT_DELETE, ControlKind::Button, 0, "Delete", 248, 132, 45, 14, 0},
@@ -103,7 +103,11 @@ void CRegMaterialDlg::FillMaterialList() {
         if (m_current && material->GetName() == m_current->GetName() && index >= 0 && selected == 0)
             selected = index;
     }
+    // The name field may still show the name of the entry that was current
+    // before: losing the focus now is no rename.
+    m_refilling = 1;
     GotoDlgCtrl(IDC_MAT_LIST);
+    m_refilling = 0;
     m_list.SetCurSel(selected);
 }
 
@@ -113,7 +117,7 @@ void CRegMaterialDlg::ShowMaterialInfo() {
     for (int i = 0; m_current && m_tools && i < m_tools->GetSize(); ++i)
         if (const CToolLib* tool = m_tools->GetAt(i);
             tool && m_cutParams.Find(m_spindleId, m_name, tool->GetName()))
-            tools += tool->GetName() + "\r\n";
+            tools += tool->GetName() + "\n";
     SetDlgItemText(IDC_MAT_TOOLS, tools);
 }
 
@@ -144,6 +148,8 @@ void CRegMaterialDlg::OnSelectMaterial() {
 }
 
 void CRegMaterialDlg::OnRename() {
+    if (m_refilling)
+        return;
     if (!m_current || !m_current->IsUserDefined())
         return;
     UpdateData(1);

@@ -58,4 +58,5 @@ private:
     CCutParamLibArray m_cutParams;
     CBmpListCtrl m_list;
     CMaterialLib* m_current = nullptr;
+    int m_refilling = 0;
 };

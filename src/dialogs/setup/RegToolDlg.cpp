@@ -80,7 +80,7 @@ void RegisterRegToolTemplate() {
          CS_HIDDEN | CS_DISABLED},
         {IDC_TOOL_OFFSET, ControlKind::ComboBox, 0, "", 218, 154, 60, 14, CS_GROUP | CS_HIDDEN | CS_DISABLED},
         {IDC_STATIC, ControlKind::Static, 0, "Materials with set cutting parameters:", 134, 172, 199, 8, 0},
-        {IDC_TOOL_MATERIALS, ControlKind::Edit, 0, "", 134, 182, 199, 28, CS_READONLY},
+        {IDC_TOOL_MATERIALS, ControlKind::Static, 0, "", 138, 184, 191, 26, 0},
         {IDC_TOOL_NEW, ControlKind::Button, 0, "New", 7, 215, 38, 14, CS_GROUP},
         {IDC_TOOL_COPY, ControlKind::Button, 0, "Copy", 48, 215, 38, 14, 0},
         {IDC_TOOL_DELETE, ControlKind::Button, 0, "Delete", 89, 215, 38, 14, 0},
@@ -201,7 +201,11 @@ void CRegToolDlg::FillToolList() {
         if (m_current && tool == m_current && index >= 0)
             selected = index;
     }
+    // The name field may still show the name of the entry that was current
+    // before: losing the focus now is no rename.
+    m_refilling = 1;
     GotoDlgCtrl(IDC_TOOL_LIST);
+    m_refilling = 0;
     m_list.SetCurSel(selected);
 }
 
@@ -216,7 +220,7 @@ void CRegToolDlg::ShowToolInfo() {
     for (int i = 0; m_materials && i < m_materials->GetSize(); ++i) {
         const CMaterialLib* material = m_materials->GetAt(i);
         if (material && m_cutParams.Find(SpindleId(), material->GetName(), m_current->GetName()))
-            materials += material->GetName() + "\r\n";
+            materials += material->GetName() + "\n";
     }
     SetDlgItemText(IDC_TOOL_MATERIALS, materials);
     IControlHost* host = GetHost();
@@ -349,6 +353,8 @@ void CRegToolDlg::OnSelectTool() {
 }
 
 void CRegToolDlg::OnRename() {
+    if (m_refilling)
+        return;
     if (m_cancel || !m_current || !m_current->IsUserDefined())
         return;
     UpdateData(1);

@@ -78,4 +78,5 @@ private:
     CBmpListCtrl m_list;
     CToolLib* m_current = nullptr;
     CMathEdit m_edits[4];
+    int m_refilling = 0;
 };

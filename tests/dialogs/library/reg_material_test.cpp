@@ -85,7 +85,7 @@ TEST_F(RegMaterialTest, NewNumbersItsNameAndGetsTheDefaultToolRecords) {
         EXPECT_EQ("My Foam", host.GetText(IDC_MAT_NAME));  // the last material is current
         host.Click(IDC_MAT_NEW);
         EXPECT_EQ("New material -1", host.GetText(IDC_MAT_NAME));
-        EXPECT_EQ("3mm Square\r\n2mm Drill\r\n", host.GetText(IDC_MAT_TOOLS));
+        EXPECT_EQ("3mm Square\n2mm Drill\n", host.GetText(IDC_MAT_TOOLS));
         EXPECT_EQ(Index(host, "New material -1"), host.GetCurSel(IDC_MAT_LIST));
         host.Click(IDC_MAT_NEW);
         EXPECT_EQ("New material -2", host.GetText(IDC_MAT_NAME));

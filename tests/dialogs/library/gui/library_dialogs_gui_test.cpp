@@ -11,6 +11,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/listbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -19,6 +20,8 @@
 #include "../LibraryFixture.h"
 #include "app/core/AppContext.h"
 #include "dialogs/setup/RegCutParamDlg.h"
+#include "dialogs/setup/RegMaterialDlg.h"
+#include "dialogs/setup/RegToolDlg.h"
 #include "dialogs/setup/SelMachineDlg.h"
 #include "dialogs/setup/SetMagazineDlg.h"
 #include "support/FakePrinterSystem.h"
@@ -237,6 +240,109 @@ TEST_F(LibraryDialogsGuiTest, CuttingParametersSetImportAndRegisterThroughTheBut
     DeleteAllLibs(materials);
     DeleteAllLibs(tools);
     DeleteAllLibs(cutParams);
+}
+
+// Types text into a field and moves the focus away, as the user does.
+void TypeAndLeave(wxTextCtrl* field, const wxString& text) {
+    field->SetValue(text);
+    wxFocusEvent kill(wxEVT_KILL_FOCUS, field->GetId());
+    Send(field, kill);
+}
+
+TEST_F(LibraryDialogsGuiTest, MaterialNewRenameAndItsCuttingParameters) {
+    auto mill = libfix::MakeMill1();
+    CMaterialLibArray materials;
+    materials.Add(libfix::MakeMaterial(1, "Wax").release());
+    CToolLibArray tools;
+    tools.Add(libfix::MakeTool(3503, "3mm Square", TOOL_SQUARE, 3.0).release());
+    tools.Add(libfix::MakeTool(2503, "2mm Drill", TOOL_DRILL, 2.0).release());
+    CCutParamLibArray cutParams;
+    cutParams.m_machineId = 121;
+
+    CRegMaterialDlg dlg;
+    dlg.SetMaterials(materials);
+    dlg.SetCutParams(cutParams);
+    dlg.m_machine = mill.get();
+    dlg.m_tools = &tools;
+    const int result = RunShown(dlg, [&] {
+        auto* list = Control<wxListBox>(dlg, IDC_MAT_LIST);
+        auto* name = Control<wxTextCtrl>(dlg, IDC_MAT_NAME);
+        ASSERT_TRUE(list && name);
+        ClickButton(Child(dlg, IDC_MAT_NEW));
+        EXPECT_EQ("New material -1", name->GetValue());
+        TypeAndLeave(name, "Resin");
+        EXPECT_EQ("Resin", list->GetString(1));
+        EXPECT_EQ(1, list->GetSelection());
+        Screenshot(dlg, "add_remove_material");
+
+        // The cutting-parameter dialog opens on the working copies, with the
+        // material fixed.
+        bool opened = false;
+        wxTheApp->CallAfter([&] {
+            wxWindow* reg = ShownWindow("Register Cutting Parameters");
+            ASSERT_NE(nullptr, reg);
+            auto* material = dynamic_cast<wxChoice*>(reg->FindWindow(IDC_REG_MATERIAL));
+            ASSERT_NE(nullptr, material);
+            EXPECT_EQ(1u, material->GetCount());
+            EXPECT_EQ("Resin", material->GetString(0));
+            opened = true;
+            ClickButton(reg->FindWindow(IDOK));
+        });
+        ClickButton(Child(dlg, IDC_LIB_CUTPARAMS));
+        EXPECT_TRUE(opened);
+        ClickButton(Child(dlg, IDOK));
+    });
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ(2, dlg.GetMaterials().GetSize());
+    EXPECT_EQ(2, dlg.GetCutParams().GetSize());
+    EXPECT_NE(nullptr, dlg.GetCutParams().Find(1, "Resin", "2mm Drill"));
+    EXPECT_EQ(0, cutParams.GetSize());  // the caller's lists are untouched
+    EXPECT_EQ(0u, sink.Count());
+    DeleteAllLibs(materials);
+    DeleteAllLibs(tools);
+}
+
+TEST_F(LibraryDialogsGuiTest, ToolNewAndRenameThroughTheControls) {
+    auto mill = libfix::MakeMill1();
+    CMachineOption option(mill.get());
+    option.m_spindleId = 2;
+    CMaterialLibArray materials;
+    materials.Add(libfix::MakeMaterial(1, "Wax").release());
+    CToolLibArray tools;
+    tools.Add(libfix::MakeTool(3503, "3mm Square", TOOL_SQUARE, 3.0).release());
+    CCutParamLibArray cutParams;
+
+    CRegToolDlg dlg;
+    dlg.SetTools(tools);
+    dlg.SetCutParams(cutParams);
+    dlg.m_machine = mill.get();
+    dlg.m_option = &option;
+    dlg.m_materials = &materials;
+    const int result = RunShown(dlg, [&] {
+        auto* list = Control<wxListBox>(dlg, IDC_TOOL_LIST);
+        auto* name = Control<wxTextCtrl>(dlg, IDC_TOOL_NAME);
+        ASSERT_TRUE(list && name);
+        // A built-in tool: its type as text where the list would be.
+        EXPECT_FALSE(Child(dlg, IDC_TOOL_TYPE)->IsShown());
+        EXPECT_TRUE(Child(dlg, IDC_TOOL_TYPE_TEXT)->IsShown());
+        ClickButton(Child(dlg, IDC_TOOL_NEW));
+        EXPECT_EQ("New tool -1", name->GetValue());
+        EXPECT_TRUE(Child(dlg, IDC_TOOL_TYPE)->IsShown());
+        TypeAndLeave(name, "Fine Mill");
+        EXPECT_EQ("Fine Mill", list->GetString(1));
+        Choose(Control<wxChoice>(dlg, IDC_TOOL_TYPE), 3);  // conical
+        EXPECT_TRUE(Child(dlg, IDC_TOOL_WIDTH)->IsEnabled());
+        EXPECT_EQ("0.2", Control<wxTextCtrl>(dlg, IDC_TOOL_WIDTH)->GetValue());
+        Screenshot(dlg, "add_remove_tool");
+        ClickButton(Child(dlg, IDOK));
+    });
+    EXPECT_EQ(IDOK, result);
+    ASSERT_EQ(2, dlg.GetTools().GetSize());
+    EXPECT_EQ("Fine Mill", dlg.GetTools()[1]->GetName());
+    EXPECT_EQ(TOOL_CONICAL, dlg.GetTools()[1]->m_type);
+    EXPECT_EQ(0u, sink.Count());
+    DeleteAllLibs(materials);
+    DeleteAllLibs(tools);
 }
 
 }  // namespace
