@@ -4,64 +4,52 @@
 
 namespace {
 
-SelectMachineRunner& SelectRunner() {
-    static SelectMachineRunner runner;
+enum RunnerKind { kSelectMachine, kRegCutParams, kRegMaterial, kRegTool };
+
+// One installed runner per command.
+template <RunnerKind Kind, class Runner>
+Runner& Slot() {
+    static Runner runner;
     return runner;
 }
 
-RegCutParamsRunner& CutParamsRunner() {
-    static RegCutParamsRunner runner;
-    return runner;
-}
-
-RegLibraryRunner& MaterialRunner() {
-    static RegLibraryRunner runner;
-    return runner;
-}
-
-RegLibraryRunner& ToolRunner() {
-    static RegLibraryRunner runner;
-    return runner;
+template <RunnerKind Kind, class Runner>
+Runner Install(Runner runner) {
+    Runner previous = std::move(Slot<Kind, Runner>());
+    Slot<Kind, Runner>() = std::move(runner);
+    return previous;
 }
 
 }  // namespace
 
 SelectMachineRunner SetSelectMachineRunner(SelectMachineRunner runner) {
-    SelectMachineRunner previous = std::move(SelectRunner());
-    SelectRunner() = std::move(runner);
-    return previous;
+    return Install<kSelectMachine>(std::move(runner));
 }
 
 const SelectMachineRunner& GetSelectMachineRunner() {
-    return SelectRunner();
+    return Slot<kSelectMachine, SelectMachineRunner>();
 }
 
 RegCutParamsRunner SetRegCutParamsRunner(RegCutParamsRunner runner) {
-    RegCutParamsRunner previous = std::move(CutParamsRunner());
-    CutParamsRunner() = std::move(runner);
-    return previous;
+    return Install<kRegCutParams>(std::move(runner));
 }
 
 const RegCutParamsRunner& GetRegCutParamsRunner() {
-    return CutParamsRunner();
+    return Slot<kRegCutParams, RegCutParamsRunner>();
 }
 
 RegLibraryRunner SetRegMaterialRunner(RegLibraryRunner runner) {
-    RegLibraryRunner previous = std::move(MaterialRunner());
-    MaterialRunner() = std::move(runner);
-    return previous;
+    return Install<kRegMaterial>(std::move(runner));
 }
 
 const RegLibraryRunner& GetRegMaterialRunner() {
-    return MaterialRunner();
+    return Slot<kRegMaterial, RegLibraryRunner>();
 }
 
 RegLibraryRunner SetRegToolRunner(RegLibraryRunner runner) {
-    RegLibraryRunner previous = std::move(ToolRunner());
-    ToolRunner() = std::move(runner);
-    return previous;
+    return Install<kRegTool>(std::move(runner));
 }
 
 const RegLibraryRunner& GetRegToolRunner() {
-    return ToolRunner();
+    return Slot<kRegTool, RegLibraryRunner>();
 }

@@ -32,9 +32,9 @@ using SelectMachineRunner = std::function<int(tagSELECTMACHINE&)>;
 SelectMachineRunner SetSelectMachineRunner(SelectMachineRunner runner);
 const SelectMachineRunner& GetSelectMachineRunner();
 
-// What the Register Cutting Parameters dialog is given; it edits the
-// cutting parameters in place. Everything borrowed.
-struct tagREGCUTPARAMS {
+// The manager's machine, spindle and lists, as every library dialog gets
+// them. Everything borrowed.
+struct tagLIBRARYLISTS {
     CMachineLib* machine = nullptr;
     int spindleId = 1;
     CMaterialLibArray* materials = nullptr;
@@ -42,13 +42,17 @@ struct tagREGCUTPARAMS {
     CCutParamLibArray* cutParams = nullptr;
 };
 
+// What the Register Cutting Parameters dialog is given; it edits the
+// cutting parameters in place.
+struct tagREGCUTPARAMS : tagLIBRARYLISTS {};
+
 using RegCutParamsRunner = std::function<int(tagREGCUTPARAMS&)>;
 RegCutParamsRunner SetRegCutParamsRunner(RegCutParamsRunner runner);
 const RegCutParamsRunner& GetRegCutParamsRunner();
 
 // What Add/Remove Material and Add/Remove Tool are given (borrowed lists the
 // dialogs copy) and give back on IDOK: their working lists, owned here.
-struct tagREGLIBRARY {
+struct tagREGLIBRARY : tagLIBRARYLISTS {
     tagREGLIBRARY() = default;
     ~tagREGLIBRARY() {
         DeleteAllLibs(resultMaterials);
@@ -58,13 +62,8 @@ struct tagREGLIBRARY {
     tagREGLIBRARY(const tagREGLIBRARY&) = delete;
     tagREGLIBRARY& operator=(const tagREGLIBRARY&) = delete;
 
-    CMachineLib* machine = nullptr;
     CMachineOption* option = nullptr;
-    int spindleId = 1;
     int lenOffsetCount = 100;
-    CMaterialLibArray* materials = nullptr;
-    CToolLibArray* tools = nullptr;
-    CCutParamLibArray* cutParams = nullptr;
 
     CMaterialLibArray resultMaterials;  // Add/Remove Material only
     CToolLibArray resultTools;          // Add/Remove Tool only

@@ -829,12 +829,7 @@ int CMachineInfo::AddRemoveMaterial() {
         return 0;
     ClearChanged(m_materials);
     tagREGLIBRARY request;
-    request.machine = GetCurrentMachine();
-    const CMachineOption* option = GetCurrentOption();
-    request.spindleId = option ? option->m_spindleId : 1;
-    request.materials = &m_materials;
-    request.tools = &m_tools;
-    request.cutParams = m_cutParams.get();
+    FillLibraryLists(request);
     if (runner(request) != IDOK) {
         ClearChanged(m_materials);
         return 0;
@@ -858,15 +853,11 @@ int CMachineInfo::AddRemoveTool() {
         return 0;
     ClearChanged(m_tools);
     tagREGLIBRARY request;
-    request.machine = GetCurrentMachine();
+    FillLibraryLists(request);
     request.option = GetCurrentOption();
-    request.spindleId = request.option ? request.option->m_spindleId : 1;
     if (request.option && request.option->m_hasAtc == 1 && request.option->m_commandMode == CMDMODE_NC)
         if (const tagATCSPEC* atc = GetCurrentAtc())
             request.lenOffsetCount = atc->lenOffsetCount;
-    request.materials = &m_materials;
-    request.tools = &m_tools;
-    request.cutParams = m_cutParams.get();
     if (runner(request) != IDOK) {
         ClearChanged(m_tools);
         return 0;
@@ -897,17 +888,21 @@ int CMachineInfo::AddRemoveTool() {
     return 1;
 }
 
+void CMachineInfo::FillLibraryLists(tagLIBRARYLISTS& lists) {
+    lists.machine = GetCurrentMachine();
+    const CMachineOption* option = GetCurrentOption();
+    lists.spindleId = option ? option->m_spindleId : 1;
+    lists.materials = &m_materials;
+    lists.tools = &m_tools;
+    lists.cutParams = m_cutParams.get();
+}
+
 int CMachineInfo::RegisterCutParams() {
     const RegCutParamsRunner& runner = GetRegCutParamsRunner();
     if (!runner || !m_cutParams)
         return 0;
     tagREGCUTPARAMS request;
-    request.machine = GetCurrentMachine();
-    const CMachineOption* option = GetCurrentOption();
-    request.spindleId = option ? option->m_spindleId : 1;
-    request.materials = &m_materials;
-    request.tools = &m_tools;
-    request.cutParams = m_cutParams.get();
+    FillLibraryLists(request);
     // The dialog edits the list in place: saved whatever it answered.
     runner(request);
     SaveCutParams();

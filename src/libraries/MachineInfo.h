@@ -20,6 +20,8 @@
 #include "libraries/MaterialLib.h"
 #include "libraries/ToolLib.h"
 
+struct tagLIBRARYLISTS;
+
 class CMachineInfo {
 public:
     // Ids of the tools every machine needs for generated records.
@@ -122,6 +124,8 @@ public:
     static std::string LegacyFileName(const std::string& cutParamFile);
 
 private:
+    // The current machine, spindle and the lists, for a library dialog.
+    void FillLibraryLists(tagLIBRARYLISTS& lists);
     void SaveOptions(std::vector<std::string>& failed);
     void SaveMaterials(std::vector<std::string>& failed);
     void SaveTools(std::vector<std::string>& failed);

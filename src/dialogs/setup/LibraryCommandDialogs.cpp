@@ -66,51 +66,46 @@ void MoveRecords(Array& to, Array& from) {
     from.RemoveAll();
 }
 
-int RunRegMaterial(tagREGLIBRARY& request) {
-    if (!request.materials || !request.cutParams)
+// Runs a registration dialog on copies of its list (source) and of the
+// cutting parameters; on OK its working lists move into the request.
+template <class Dlg, class Array>
+int RunRegistration(tagREGLIBRARY& request, Dlg& dlg, const Array* source, void (Dlg::*set)(const Array&),
+                    Array& (Dlg::*working)(), Array& result) {
+    if (!source || !request.cutParams)
         return IDCANCEL;
-    CRegMaterialDlg dlg;
     try {
-        dlg.SetMaterials(*request.materials);
+        (dlg.*set)(*source);
         dlg.SetCutParams(*request.cutParams);
     } catch (const std::bad_alloc&) {
         ReportMemoryException();
         return IDCANCEL;
     }
-    dlg.m_machine = request.machine;
-    dlg.m_spindleId = request.spindleId;
-    dlg.m_tools = request.tools;
-    const int result = dlg.DoModal();
-    if (result == IDOK) {
-        MoveRecords(request.resultMaterials, dlg.GetMaterials());
+    const int answer = dlg.DoModal();
+    if (answer == IDOK) {
+        MoveRecords(result, (dlg.*working)());
         request.resultCutParams.m_machineId = dlg.GetCutParams().m_machineId;
         MoveRecords(request.resultCutParams, dlg.GetCutParams());
     }
-    return result;
+    return answer;
+}
+
+int RunRegMaterial(tagREGLIBRARY& request) {
+    CRegMaterialDlg dlg;
+    dlg.m_machine = request.machine;
+    dlg.m_spindleId = request.spindleId;
+    dlg.m_tools = request.tools;
+    return RunRegistration(request, dlg, request.materials, &CRegMaterialDlg::SetMaterials,
+                           &CRegMaterialDlg::GetMaterials, request.resultMaterials);
 }
 
 int RunRegTool(tagREGLIBRARY& request) {
-    if (!request.tools || !request.cutParams)
-        return IDCANCEL;
     CRegToolDlg dlg;
-    try {
-        dlg.SetTools(*request.tools);
-        dlg.SetCutParams(*request.cutParams);
-    } catch (const std::bad_alloc&) {
-        ReportMemoryException();
-        return IDCANCEL;
-    }
     dlg.m_machine = request.machine;
     dlg.m_option = request.option;
     dlg.m_materials = request.materials;
     dlg.m_lenOffsetCount = request.lenOffsetCount;
-    const int result = dlg.DoModal();
-    if (result == IDOK) {
-        MoveRecords(request.resultTools, dlg.GetTools());
-        request.resultCutParams.m_machineId = dlg.GetCutParams().m_machineId;
-        MoveRecords(request.resultCutParams, dlg.GetCutParams());
-    }
-    return result;
+    return RunRegistration(request, dlg, request.tools, &CRegToolDlg::SetTools, &CRegToolDlg::GetTools,
+                           request.resultTools);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/ui/DialogTemplate.h"
 #include "app/ui/IControlHost.h"
 #include "dialogs/setup/LibraryDialogIds.h"
+#include "dialogs/setup/LibraryEdit.h"
 #include "dialogs/setup/LibraryNames.h"
 #include "dialogs/setup/RegCutParamDlg.h"
 #include "geometry/GeoMemory.h"
@@ -163,9 +164,7 @@ void CRegMaterialDlg::OnRename() {
         UpdateData(0);
         return;
     }
-    for (int i = 0; i < m_cutParams.GetSize(); ++i)
-        if (CCutParamLib* record = m_cutParams[i]; record && record->m_materialName == old)
-            record->m_materialName = m_name;
+    RenameInCutParams(m_cutParams, &CCutParamLib::m_materialName, old, m_name);
     SetTextField(m_current->m_userName, sizeof m_current->m_userName, m_name);
     // The manager tells the project which materials changed.
     m_current->m_changed = 1;
@@ -275,22 +274,8 @@ void CRegMaterialDlg::OnDelete() {
     if (!m_current || !m_current->IsUserDefined())
         return;
     const std::string name = m_current->GetName();
-    for (int i = m_cutParams.GetUpperBound(); i >= 0; --i)
-        if (m_cutParams[i] && m_cutParams[i]->m_materialName == name) {
-            delete m_cutParams[i];
-            m_cutParams.RemoveAt(i);
-        }
-    int index = 0;
-    while (index < m_materials.GetSize() && m_materials[index] != m_current)
-        ++index;
-    if (index >= m_materials.GetSize())
-        return;
-    delete m_materials[index];
-    m_materials.RemoveAt(index);
-    // The one now at the same place, or the new last one.
-    if (index >= m_materials.GetSize())
-        index = m_materials.GetUpperBound();
-    m_current = index >= 0 ? m_materials[index] : nullptr;
+    RemoveCutParams(m_cutParams, &CCutParamLib::m_materialName, name);
+    m_current = DeleteFromList(m_materials, m_current);
     Refresh();
 }
 

@@ -8,6 +8,7 @@
 #include "app/ui/DialogTemplate.h"
 #include "app/ui/IControlHost.h"
 #include "dialogs/setup/LibraryDialogIds.h"
+#include "dialogs/setup/LibraryEdit.h"
 #include "dialogs/setup/LibraryNames.h"
 #include "dialogs/setup/RegCutParamDlg.h"
 #include "geometry/GeoMemory.h"
@@ -369,9 +370,7 @@ void CRegToolDlg::OnRename() {
         Refresh();
         return;
     }
-    for (int i = 0; i < m_cutParams.GetSize(); ++i)
-        if (CCutParamLib* record = m_cutParams[i]; record && record->m_toolName == old)
-            record->m_toolName = name;
+    RenameInCutParams(m_cutParams, &CCutParamLib::m_toolName, old, name);
     SetTextField(m_current->m_name, sizeof m_current->m_name, name);
     FillToolList();
     Refresh();
@@ -489,22 +488,8 @@ void CRegToolDlg::OnDelete() {
     if (!m_current || !m_current->IsUserDefined())
         return;
     const std::string name = m_current->GetName();
-    for (int i = m_cutParams.GetUpperBound(); i >= 0; --i)
-        if (m_cutParams[i] && m_cutParams[i]->m_toolName == name) {
-            delete m_cutParams[i];
-            m_cutParams.RemoveAt(i);
-        }
-    int index = 0;
-    while (index < m_tools.GetSize() && m_tools[index] != m_current)
-        ++index;
-    if (index >= m_tools.GetSize())
-        return;
-    delete m_tools[index];
-    m_tools.RemoveAt(index);
-    // The one now at the same place, or the new last one.
-    if (index >= m_tools.GetSize())
-        index = m_tools.GetUpperBound();
-    m_current = index >= 0 ? m_tools[index] : nullptr;
+    RemoveCutParams(m_cutParams, &CCutParamLib::m_toolName, name);
+    m_current = DeleteFromList(m_tools, m_current);
     RefreshList();
 }
 
