@@ -9,12 +9,12 @@
 #include <vector>
 
 struct PrinterInfo {
-    std::string name;     // queue name
-    std::string driver;   // make and model
-    std::string port;     // device URI
-    std::string comment;  // the queue's description
-    int state = 0;        // 0 idle/ready, 1 processing, 2 stopped
+    std::string name;    // queue name
+    std::string driver;  // make and model
+    std::string port;    // device URI
+    int state = 0;       // 0 idle/ready, 1 processing, 2 stopped
     int isDefault = 0;
+    std::string comment;  // the queue's description
 };
 
 class IRawPrintJob {
