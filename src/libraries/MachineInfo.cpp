@@ -9,6 +9,7 @@
 #include "app/core/AppContext.h"
 #include "geometry/GeoMemory.h"
 #include "geometry/Tolerance.h"
+#include "libraries/LibraryDialogs.h"
 #include "libraries/LibraryFile.h"
 #include "libraries/LibraryPath.h"
 #include "libraries/MachineInfoIds.h"
@@ -739,23 +740,181 @@ CToolLib* CMachineInfo::FindToolByOldId(int oldToolId) const {
 }
 
 int CMachineInfo::SelectMachine() {
-    return 0;
+    const SelectMachineRunner& runner = GetSelectMachineRunner();
+    if (!runner || !m_options)
+        return 0;
+    tagSELECTMACHINE select;
+    select.machineId = m_machineId;
+    select.driverName = m_driverName;
+    select.processesExist = m_processesExist;
+    try {
+        for (int i = 0; i < m_options->GetSize(); ++i) {
+            const CMachineOption* option = m_options->GetAt(i);
+            if (!option)
+                continue;
+            auto copy = std::make_unique<CMachineOption>(option->GetMachine());
+            copy->CopyFrom(*option);
+            select.options.Add(copy.release());
+        }
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+        return 0;
+    }
+    if (runner(select) != IDOK)
+        return 0;
+
+    // Only a loaded machine may become current: the lookups rely on it.
+    if (m_machines.FindById(select.machineId))
+        m_machineId = select.machineId;
+    m_driverName = select.driverName;
+    if (CAppContext* context = GetAppContext()) {
+        context->Settings().MachineType = m_machineId;
+        context->Settings().Driver = m_driverName;
+    }
+    DeleteAllLibs(*m_options);
+    try {
+        for (int i = 0; i < select.options.GetSize(); ++i) {
+            const CMachineOption* option = select.options.GetAt(i);
+            if (!option)
+                continue;
+            auto copy = std::make_unique<CMachineOption>(option->GetMachine());
+            copy->CopyFrom(*option);
+            m_options->Add(copy.release());
+        }
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+        return 0;
+    }
+    const CMachineOption* option = GetCurrentOption();
+    if (option && option->m_hasAtc == 1 && m_magazine) {
+        m_magazine->Resize(option->m_stockCount);
+        if (const tagATCSPEC* atc = GetCurrentAtc())
+            m_magazine->m_lenOffsetCount = atc->lenOffsetCount;
+    }
+    return SaveAndReload();
 }
 
+namespace {
+
+// Deletes a library file of a record that left its list; a file that is
+// already gone or cannot be removed is left as it is.
+void RemoveRecordFile(const std::string& path) {
+    if (path.empty())
+        return;
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+template <class Array>
+void ClearChanged(Array& list) {
+    for (int i = 0; i < list.GetSize(); ++i)
+        if (list.GetAt(i))
+            list.GetAt(i)->m_changed = 0;
+}
+
+// The records of from move to to (emptied first, its records deleted).
+template <class Array>
+void TakeRecords(Array& to, Array& from) {
+    DeleteAllLibs(to);
+    for (int i = 0; i < from.GetSize(); ++i)
+        to.Add(from.GetAt(i));
+    from.RemoveAll();
+}
+
+}  // namespace
+
 int CMachineInfo::AddRemoveMaterial() {
-    return 0;
+    const RegLibraryRunner& runner = GetRegMaterialRunner();
+    if (!runner || !m_cutParams)
+        return 0;
+    ClearChanged(m_materials);
+    tagREGLIBRARY request;
+    FillLibraryLists(request);
+    if (runner(request) != IDOK) {
+        ClearChanged(m_materials);
+        return 0;
+    }
+    // A material whose name is gone (also one renamed) loses its file;
+    // SaveMaterials writes the new names.
+    for (int i = 0; i < m_materials.GetSize(); ++i)
+        if (const CMaterialLib* old = m_materials.GetAt(i);
+            old && !request.resultMaterials.FindByName(old->GetName()))
+            RemoveRecordFile(old->GetFilePath());
+    TakeRecords(m_materials, request.resultMaterials);
+    SaveMaterials();
+    TakeRecords(*m_cutParams, request.resultCutParams);
+    SaveCutParams();
+    return 1;
 }
 
 int CMachineInfo::AddRemoveTool() {
-    return 0;
+    const RegLibraryRunner& runner = GetRegToolRunner();
+    if (!runner || !m_cutParams)
+        return 0;
+    ClearChanged(m_tools);
+    tagREGLIBRARY request;
+    FillLibraryLists(request);
+    request.option = GetCurrentOption();
+    if (request.option && request.option->m_hasAtc == 1 && request.option->m_commandMode == CMDMODE_NC)
+        if (const tagATCSPEC* atc = GetCurrentAtc())
+            request.lenOffsetCount = atc->lenOffsetCount;
+    if (runner(request) != IDOK) {
+        ClearChanged(m_tools);
+        return 0;
+    }
+    for (int i = 0; i < m_tools.GetSize(); ++i) {
+        const CToolLib* old = m_tools.GetAt(i);
+        if (!old)
+            continue;
+        CToolLib* now = request.resultTools.FindByName(old->GetName());
+        if (!now) {
+            RemoveRecordFile(old->GetFilePath());
+            continue;
+        }
+        // The project looks at these flags to bring its processes up to date.
+        now->m_changed = now->m_type != old->m_type || now->m_material != old->m_material ||
+                                 now->m_lenOffsetNumber != old->m_lenOffsetNumber ||
+                                 !IsEqualTol(now->m_diameter, old->m_diameter) ||
+                                 !IsEqualTol(now->m_cornerRadius, old->m_cornerRadius) ||
+                                 !IsEqualTol(now->m_bladeWidth, old->m_bladeWidth) ||
+                                 !IsEqualTol(now->m_bladeAngle, old->m_bladeAngle)
+                             ? 1
+                             : 0;
+    }
+    TakeRecords(m_tools, request.resultTools);
+    SaveTools();
+    TakeRecords(*m_cutParams, request.resultCutParams);
+    SaveCutParams();
+    return 1;
+}
+
+void CMachineInfo::FillLibraryLists(tagLIBRARYLISTS& lists) {
+    lists.machine = GetCurrentMachine();
+    const CMachineOption* option = GetCurrentOption();
+    lists.spindleId = option ? option->m_spindleId : 1;
+    lists.materials = &m_materials;
+    lists.tools = &m_tools;
+    lists.cutParams = m_cutParams.get();
 }
 
 int CMachineInfo::RegisterCutParams() {
-    return 0;
+    const RegCutParamsRunner& runner = GetRegCutParamsRunner();
+    if (!runner || !m_cutParams)
+        return 0;
+    tagREGCUTPARAMS request;
+    FillLibraryLists(request);
+    // The dialog edits the list in place: saved whatever it answered.
+    runner(request);
+    SaveCutParams();
+    return 1;
 }
 
 int CMachineInfo::SetupMagazine() {
-    return 0;
+    if (!m_magazine)
+        return 0;
+    const CMachineOption* option = GetCurrentOption();
+    m_magazine->m_ncMode = option && option->m_commandMode == CMDMODE_NC ? 1 : 0;
+    return m_magazine->Setup(&m_tools);
 }
 
 int CMachineInfo::ImportLibraryCsv(const std::string&) {

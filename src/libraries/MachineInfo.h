@@ -20,6 +20,8 @@
 #include "libraries/MaterialLib.h"
 #include "libraries/ToolLib.h"
 
+struct tagLIBRARYLISTS;
+
 class CMachineInfo {
 public:
     // Ids of the tools every machine needs for generated records.
@@ -92,9 +94,10 @@ public:
     // Only ids of loaded machines: the lookups rely on it.
     void SetCurrentMachineId(int id) { m_machineId = id; }
     void SetDriverName(const std::string& name) { m_driverName = name; }
-    // The library commands and the CSV import; each runs its dialog and
-    // gives 1 when the libraries changed, 0 when cancelled. The dialogs are
-    // not in this build yet: each gives 0 (the CSV import after 61728).
+    // The library commands; each runs its dialog (the runner installed in
+    // LibraryDialogs.h or Magazine.h) and gives 1 when the libraries
+    // changed, 0 when cancelled or without a dialog. The CSV import has no
+    // dialog in this build yet: 0 after 61728.
     virtual int SelectMachine();
     virtual int AddRemoveMaterial();
     virtual int AddRemoveTool();
@@ -121,6 +124,8 @@ public:
     static std::string LegacyFileName(const std::string& cutParamFile);
 
 private:
+    // The current machine, spindle and the lists, for a library dialog.
+    void FillLibraryLists(tagLIBRARYLISTS& lists);
     void SaveOptions(std::vector<std::string>& failed);
     void SaveMaterials(std::vector<std::string>& failed);
     void SaveTools(std::vector<std::string>& failed);

@@ -14,6 +14,7 @@ struct PrinterInfo {
     std::string port;    // device URI
     int state = 0;       // 0 idle/ready, 1 processing, 2 stopped
     int isDefault = 0;
+    std::string comment;  // the queue's description
 };
 
 class IRawPrintJob {

@@ -129,7 +129,7 @@ public:
 
         ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
         static const char* const requested[] = {"printer-name", "printer-make-and-model", "device-uri",
-                                                "printer-state"};
+                                                "printer-state", "printer-info"};
         ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                       static_cast<int>(sizeof requested / sizeof requested[0]), nullptr, requested);
         IppPtr response(cupsDoRequest(http.get(), request, "/"));  // frees request
@@ -154,6 +154,8 @@ public:
                     info.driver = AttrText(attr);
                 else if (key == "device-uri")
                     info.port = AttrText(attr);
+                else if (key == "printer-info")
+                    info.comment = AttrText(attr);
                 else if (key == "printer-state")
                     info.state = StateCode(ippGetInteger(attr, 0));
             }

@@ -11,6 +11,7 @@
 #include "app/wx/WxDialogLayer.h"
 #include "app/wx/WxResources.h"
 #include "app/wx/WxWnd.h"
+#include "dialogs/setup/LibraryCommandDialogs.h"
 #include "output/CutProgDlg.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -48,6 +49,7 @@ bool CKV4App::OnInit() {
     SetAppName(Utf8(m_context.GetAppTitle()));
     wxInitAllImageHandlers();
     InstallWxDialogLayer();
+    InstallLibraryDialogs();
     InstallWxResourcePictures();
     m_splashFilter = std::make_unique<CSplashEventFilter>();
     wxEvtHandler::AddFilter(m_splashFilter.get());

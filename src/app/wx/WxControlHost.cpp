@@ -22,6 +22,16 @@
 
 namespace {
 
+// Marks a change of a list made by the program for its duration.
+struct ListUpdate {
+    explicit ListUpdate(int& flag) : m_flag(flag), m_previous(flag) { flag = 1; }
+    ~ListUpdate() { m_flag = m_previous; }
+    ListUpdate(const ListUpdate&) = delete;
+    ListUpdate& operator=(const ListUpdate&) = delete;
+    int& m_flag;
+    int m_previous;
+};
+
 // The gauge shows any int range on a fixed scale; the logic keeps the real one.
 constexpr int kGaugeScale = 1000;
 
@@ -246,10 +256,16 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
             window->Bind(wxEVT_RADIOBUTTON, [command](wxCommandEvent&) { command(BN_CLICKED); });
             break;
         case ControlKind::ComboBox:
-            window->Bind(wxEVT_CHOICE, [command](wxCommandEvent&) { command(CBN_SELCHANGE); });
+            window->Bind(wxEVT_CHOICE, [this, command](wxCommandEvent&) {
+                if (!m_listUpdate)
+                    command(CBN_SELCHANGE);
+            });
             break;
         case ControlKind::ListBox:
-            window->Bind(wxEVT_LISTBOX, [command](wxCommandEvent&) { command(LBN_SELCHANGE); });
+            window->Bind(wxEVT_LISTBOX, [this, command](wxCommandEvent&) {
+                if (!m_listUpdate)
+                    command(LBN_SELCHANGE);
+            });
             window->Bind(wxEVT_LISTBOX_DCLICK, [command](wxCommandEvent&) { command(LBN_DBLCLK); });
             break;
         case ControlKind::Edit:
@@ -447,8 +463,17 @@ int CWxControlHost::IsControlVisible(int id) const {
 
 void CWxControlHost::SetFocus(int id) {
     Later([this, id] {
-        if (wxWindow* window = Control(id))
-            window->SetFocus();
+        wxWindow* window = Control(id);
+        if (!window)
+            return;
+        // GTK selects the first row of a list that gets the focus before it
+        // had a cursor: the program's selection is put back, unreported.
+        ListUpdate update(m_listUpdate);
+        auto* list = dynamic_cast<wxListBox*>(window);
+        const int selected = list ? list->GetSelection() : wxNOT_FOUND;
+        window->SetFocus();
+        if (list && selected != wxNOT_FOUND && list->GetSelection() != selected)
+            list->SetSelection(selected);
     });
 }
 
@@ -518,6 +543,7 @@ int CWxControlHost::GetCheck(int id) const {
 }
 
 void CWxControlHost::ResetContent(int id) {
+    ListUpdate update(m_listUpdate);
     auto* control = Find(id);
     if (!control)
         return;
@@ -527,6 +553,7 @@ void CWxControlHost::ResetContent(int id) {
 }
 
 int CWxControlHost::AddString(int id, const std::string& text) {
+    ListUpdate update(m_listUpdate);
     auto* control = Find(id);
     auto* items = control ? Items(control->window) : nullptr;
     if (!items)
@@ -537,6 +564,7 @@ int CWxControlHost::AddString(int id, const std::string& text) {
 }
 
 int CWxControlHost::InsertString(int id, int index, const std::string& text) {
+    ListUpdate update(m_listUpdate);
     auto* control = Find(id);
     auto* items = control ? Items(control->window) : nullptr;
     if (!items)
@@ -550,6 +578,7 @@ int CWxControlHost::InsertString(int id, int index, const std::string& text) {
 }
 
 int CWxControlHost::DeleteString(int id, int index) {
+    ListUpdate update(m_listUpdate);
     auto* control = Find(id);
     auto* items = control ? Items(control->window) : nullptr;
     if (!items || index < 0 || index >= static_cast<int>(items->GetCount()))
@@ -588,6 +617,7 @@ std::intptr_t CWxControlHost::GetItemData(int id, int index) const {
 }
 
 void CWxControlHost::SetCurSel(int id, int index) {
+    ListUpdate update(m_listUpdate);
     const auto* control = Find(id);
     auto* items = control ? Items(control->window) : nullptr;
     if (!items)

@@ -125,6 +125,9 @@ private:
     std::map<int, Entry> m_controls;
     std::shared_ptr<bool> m_alive;
     int m_inFocusEvent = 0;
+    // Set while the program itself changes a list: GTK reports some of
+    // those changes as the user's selection, which a dialog must not see.
+    int m_listUpdate = 0;
     int m_sysMenu = 1;
     int m_capture = 0;
 };
