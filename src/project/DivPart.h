@@ -18,6 +18,7 @@
 #include "geometry/GeoEntity.h"
 #include "geometry/Geometry.h"
 #include "geometry/Vector.h"
+#include "dialogs/process/ProcessPart.h"
 #include "project/CutProcArray.h"
 #include "project/ModelFrameArray.h"
 #include "project/PartModel.h"
@@ -77,7 +78,7 @@ void RememberMargins(const double margins[MARGIN_COUNT], int autoMargin, int per
 // Forgets the remembered values; the next part reads the settings again.
 void ResetRememberedMargins();
 
-class CDivPart {
+class CDivPart : public IProcessPart {
 public:
     static constexpr int32_t kVersion = 210;
     static constexpr COLORREF kDefaultModelColor1 = 0x000000;
@@ -113,7 +114,7 @@ public:
     // out := the part model turned so that the surface faces +Z and moved so
     // that the origin point is at zero. 0 when the copy fails: out is then
     // not to be used.
-    int GetSideGeometry(int surface, CGeometry& out);
+    int GetSideGeometry(int surface, CGeometry& out) override;
     CModelFrame* GetFrame(int surface) const;
     CModelFrame* GetCylFrame() const;
     CCutProc* GetCurrentProcess() const;
@@ -222,6 +223,19 @@ public:
     int EditManualCutPosition();
 
     CGeometry* GetPartModelGeometry() const { return m_partModel ? m_partModel->GetGeometry() : nullptr; }
+
+    // What the process pages and dialogs read of the part
+    // (DivPartProcessView.cpp).
+    int GetSurfaceCount() const override { return m_surfaceCount; }
+    int GetRotaryMode() const override { return m_rotaryMode; }
+    CGeometry* GetPartGeometry() const override { return GetPartModelGeometry(); }
+    int GetFormRect(int form, tagRECT2D& out) const override;
+    int GetFormSlopeRect(int form, tagRECT2D& out) const override;
+    int GetFormRectAt(int form, double z, tagRECT2D& out) const override;
+    const CGeometry* GetFormGeometry(int form) const override;
+    int GetProcessCount() const override;
+    std::string GetProcessName(int index) const override;
+    int GetProcessKind(int index) const override;
     CCutProcArray* GetProcesses() const { return m_processes.get(); }
     CModelFrameArray* GetFrames() const { return m_frames.get(); }
 

@@ -13,6 +13,7 @@
 #include "app/ui/ReadModelDlg.h"
 #include "app/ui/XVLImpOptDlg.h"
 #include "dialogs/setup/CutPositionIds.h"
+#include "dialogs/setup/ModelFrameIds.h"
 #include "dialogs/setup/SetupDialogIds.h"
 #include "output/CutProgDlg.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     RegisterCutDialogTemplates();
     RegisterCutPositionTemplates();
     RegisterModelDialogTemplates();
+    RegisterModelFrameTemplates();
     try {
         WriteLanguageBundle(argv[1], BuiltInResourceSet());
     } catch (const CBundleError& e) {
