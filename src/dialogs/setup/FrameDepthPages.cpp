@@ -210,10 +210,7 @@ void CFrameDepthPage::UpdateRanges() {
 }
 
 void CFrameDepthPage::ReformatEdits() {
-    for (CMathEdit& edit : m_edits) {
-        if (edit.GetDlgCtrlID())
-            edit.ReformatNumber();
-    }
+    ReformatFields(m_edits, 2);
 }
 
 void CFrameDepthPage::FillGeometry() {
@@ -435,8 +432,7 @@ void CFrameDepthCylPage::UpdateRanges() {
 }
 
 void CFrameDepthCylPage::ReformatEdits() {
-    if (m_edit.GetDlgCtrlID())
-        m_edit.ReformatNumber();
+    ReformatFields(&m_edit, 1);
 }
 
 int CFrameDepthCylPage::OnInitDialog() {

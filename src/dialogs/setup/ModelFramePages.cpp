@@ -32,6 +32,13 @@ const struct {
 
 // --- shared by the pages ----------------------------------------------------
 
+void ReformatFields(CMathEdit* edits, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (edits[i].GetDlgCtrlID())
+            edits[i].ReformatNumber();
+    }
+}
+
 CModelFrameSheet* CFrameSheetPage::Sheet() const {
     return dynamic_cast<CModelFrameSheet*>(GetSheet());
 }
@@ -139,10 +146,7 @@ void CFrameMarginPage::ResetSlopes() {
 }
 
 void CFrameMarginPage::ReformatEdits() {
-    for (CMathEdit& edit : m_edits) {
-        if (edit.GetDlgCtrlID())
-            edit.ReformatNumber();
-    }
+    ReformatFields(m_edits, FRAME_MARGIN_COUNT);
 }
 
 int CFrameMarginPage::OnSetActive() {
@@ -258,10 +262,7 @@ void CFrameSlopePage::UpdateEnabling() {
 }
 
 void CFrameSlopePage::ReformatEdits() {
-    for (CMathEdit& edit : m_edits) {
-        if (edit.GetDlgCtrlID())
-            edit.ReformatNumber();
-    }
+    ReformatFields(m_edits, FRAME_SURFACES);
 }
 
 int CFrameSlopePage::OnSetActive() {

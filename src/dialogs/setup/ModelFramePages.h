@@ -9,6 +9,10 @@
 
 class CModelFrameSheet;
 
+// Reformats the attached fields among edits[0..count) (an expression typed
+// is shown as its number).
+void ReformatFields(CMathEdit* edits, int count);
+
 // What every page of the sheet shares: the sheet, the rules it reads, and
 // the cancel flag handed to the sheet so that no kill-focus check of any
 // page runs while the user leaves.

@@ -1,14 +1,12 @@
 #include "dialogs/setup/ModelFrameSheet.h"
 
-#include <cstdint>
-
 #include "app/core/AppContext.h"
 #include "dialogs/process/ProcessPart.h"
 #include "dialogs/setup/SetupDialogIds.h"
 #include "libraries/MachineInfo.h"
 
 CModelFrameSheet::CModelFrameSheet(IProcessPart* part, CWnd* parent)
-    : CPropertySheet(IDS_MODEL_FRAME_SHEET, parent, 0), m_part(part) {
+    : CLeavingSheet(IDS_MODEL_FRAME_SHEET, parent, 0), m_part(part) {
     SetFlags(GetFlags() | PSH_NOAPPLYNOW);
     AddPage(&m_marginPage);
     const CAppContext* context = GetAppContext();
@@ -51,22 +49,4 @@ tagFRAMERULES CModelFrameSheet::GetRules() const {
     rules.mandrel = rotary ? rotary->mandrelDiameter : 0.0;
     rules.maxTool = info->GetMaxToolDiameter();
     return rules;
-}
-
-int CModelFrameSheet::PreTranslateMessage(const MSG& msg) {
-    if ((msg.message == WM_KEYDOWN && msg.key == VK_ESCAPE) ||
-        (msg.message == WM_LBUTTONDOWN && msg.controlId == IDCANCEL))
-        m_cancel = 1;
-    return CPropertySheet::PreTranslateMessage(msg);
-}
-
-void CModelFrameSheet::OnSysCommand(unsigned id) {
-    if (static_cast<uint16_t>(id + 4000u) < 16u)
-        m_cancel = 1;
-    if (id == SC_CLOSE)
-        CPropertySheet::OnClose();
-}
-
-void CModelFrameSheet::OnClose() {
-    OnSysCommand(SC_CLOSE);
 }

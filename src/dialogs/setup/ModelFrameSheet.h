@@ -5,8 +5,8 @@
 // size they give. The part fills the sheet's io members, runs the sheet and
 // compares and copies back after IDOK; IDCANCEL leaves everything as it was.
 
-#include "app/ui/PropertySheet.h"
 #include "dialogs/setup/FrameDepthPages.h"
+#include "dialogs/setup/LeavingSheet.h"
 #include "dialogs/setup/ModelFramePages.h"
 
 class CGeometry;
@@ -22,14 +22,10 @@ struct CModelFrameSheetPages {
     CFrameInfoPage m_infoPage;
 };
 
-class CModelFrameSheet : public CModelFrameSheetPages, public CPropertySheet {
+class CModelFrameSheet : public CModelFrameSheetPages, public CLeavingSheet {
 public:
     explicit CModelFrameSheet(IProcessPart* part, CWnd* parent = nullptr);
     ~CModelFrameSheet() override;
-
-    // A system command of the window menu: the Close command and its
-    // variants (0xF060..0xF06F) count as leaving.
-    void OnSysCommand(unsigned id);
 
     // What the pages read of the part.
     int GetSurfaceCount() const;
@@ -41,7 +37,6 @@ public:
     tagFRAMERULES GetRules() const;
 
     IProcessPart* m_part;  // the part being edited; not owned
-    int m_cancel = 0;      // 1 once the user leaves with Esc, Cancel or Close
     int m_rotary = 0;      // io (in): the part's rotary mode: one cylindrical form
     // io: upper, lower, front, rear, left, right (mm).
     double m_margins[FRAME_MARGIN_COUNT] = {10.5, 10.5, 10.5, 10.5, 10.5, 10.5};
@@ -53,8 +48,4 @@ public:
     // rotary mode the first slot is the cylindrical form's.
     double m_depths[FRAME_SURFACES] = {0.0, 0.0, 0.0, 0.0};
     int m_slopes[FRAME_SURFACES] = {0, 0, 0, 0};
-
-protected:
-    int PreTranslateMessage(const MSG& msg) override;
-    void OnClose() override;
 };
