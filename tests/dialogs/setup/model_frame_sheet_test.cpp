@@ -119,6 +119,25 @@ TEST(ModelFrameSheet, MarginEditsCopyFrontToRearAndClearSlopesTheyNoLongerCarry)
     EXPECT_EQ(3.0, sheet.m_margins[FRAME_MARGIN_LEFT]);
 }
 
+TEST(ModelFrameSheet, EscWithABadMarginLeavesWithoutAMessage) {
+    FrameWorld world;
+    RecordingMessageSink sink;
+    FakeFramePart part(CVector(0, 0, 0), CVector(100, 60, 30));
+    CModelFrameSheet sheet(&part);
+    sheet.m_autoMargin = 0;
+    EXPECT_EQ(IDCANCEL, RunSheet(
+                            sheet,
+                            [&](CModelFrameSheet& s) {
+                                CHeadlessHost& h = *HeadlessHostOf(s.m_marginPage);
+                                h.Focus(IDC_FRAME_MARGIN_LEFT);
+                                h.Type(IDC_FRAME_MARGIN_LEFT, "-1");
+                                h.PressKey(VK_ESCAPE);
+                            },
+                            0));
+    EXPECT_EQ(1, sheet.m_cancel);
+    EXPECT_EQ(0u, sink.Count());
+}
+
 TEST(ModelFrameSheet, SlopePageDefaultsRangeAndTheMarginsItStandsOn) {
     FrameWorld world;
     FakeFramePart part(CVector(0, 0, 0), CVector(100, 60, 30), 2);
