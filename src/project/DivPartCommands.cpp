@@ -137,7 +137,10 @@ int CDivPart::EditModelingForm() {
     if (sheet.DoModal() != IDOK)
         return 0;
 
-    // The flags alone change no form.
+    // The flags alone change no form, but they are the part's data: the
+    // document must count them as modified or closing would lose them.
+    const int flagsChanged = m_autoMargin != sheet.m_autoMargin || m_leaveCorner != sheet.m_leaveCorner ||
+                             m_makeSloped != sheet.m_makeSloped;
     m_autoMargin = sheet.m_autoMargin;
     m_leaveCorner = sheet.m_leaveCorner;
     m_makeSloped = sheet.m_makeSloped;
@@ -163,7 +166,7 @@ int CDivPart::EditModelingForm() {
         }
     }
     if (!changed)
-        return 0;
+        return flagsChanged;
     BuildFrames();
     if (FitProcessAreas())
         ShowMessage(IDS_PART_PROCESSES_CHANGED, MB_OK | MB_ICONINFORMATION);

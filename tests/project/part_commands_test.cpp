@@ -199,7 +199,9 @@ TEST_F(PartCommands, ModelingFormTakesBackWhatChanged) {
     EXPECT_EQ(12.7, top->m_slope);
     EXPECT_EQ(margins[MARGIN_LEFT], part.m_margins[MARGIN_LEFT]);
 
-    // Flags alone are no change.
+    // Flags alone rebuild nothing, but count as a change of the document
+    // (1): otherwise closing without saving would lose them.
+    const CModelFrame* frameBefore = part.GetFrame(1);
     sheets.Queue<CModelFrameSheet>([](CModelFrameSheet& sheet) {
         sheet.m_autoMargin = 0;
         sheet.m_leaveCorner = 1;
@@ -208,7 +210,9 @@ TEST_F(PartCommands, ModelingFormTakesBackWhatChanged) {
         return IDOK;
     });
     part.GetFrame(1)->m_slope = 12.0;
-    EXPECT_EQ(0, world.project.EditModelingForm());
+    EXPECT_EQ(1, world.project.EditModelingForm());
+    EXPECT_EQ(frameBefore, part.GetFrame(1));
+    EXPECT_EQ(std::vector<unsigned>{}, sink.Ids());
     EXPECT_EQ(0, part.m_autoMargin);
     EXPECT_EQ(1, part.m_leaveCorner);
     EXPECT_EQ(1, part.m_makeSloped);

@@ -346,6 +346,11 @@ void ModelSheetPictures(Add& bitmap) {
         c.Ellipse(x + 4, 4, 10, 10, kGreen, kBlack);
         cross(c, x + 9, 9, kWhite);
     };
+    tools[1] = [](CPictureCanvas& c, int x) {  // rotate: a curved arrow about the model
+        c.Ellipse(x + 2, 4, 14, 10, CPictureCanvas::kNone, kBlack);
+        Block(c, x + 6, 6, 6, 6, kModel);
+        Arrow(c, x + 12, 13, x + 15, 10, kBlack);
+    };
     tools[2] = [](CPictureCanvas& c, int x) {  // pan
         Arrow(c, x + 9, 9, x + 9, 2, kBlack);
         Arrow(c, x + 9, 9, x + 9, 16, kBlack);
@@ -393,6 +398,83 @@ void ModelSheetPictures(Add& bitmap) {
         Arrow(c, 30, 10, 30, 17, kBlack);
     }
     bitmap(465, xOrigin);
+}
+
+// A picture of w x h on the light ground, drawn by draw.
+CResourcePicture Figure(int w, int h, const std::function<void(CPictureCanvas&)>& draw) {
+    CResourcePicture picture;
+    picture.image = CResourceImage(w, h, kLight);
+    CPictureCanvas c(picture.image);
+    draw(c);
+    return picture;
+}
+
+// The pictures of the modeling-form sheet: the part in its stock with the
+// margins, the two depths and their overlap, a sloped wall, the resulting
+// stock from above and from the side, the legend and the line marks.
+template <class Add>
+void FrameSheetPictures(Add& bitmap) {
+    // The part from above inside its margins; with four surfaces a side
+    // view below adds the upper and lower margins.
+    const auto plan = [](CPictureCanvas& c, int y0) {
+        c.FillRect(15, y0 + 15, 130, 70, kStock);
+        c.Rect(15, y0 + 15, 130, 70, kDark);
+        Block(c, 40, y0 + 35, 80, 30, kModel);
+        Arrow(c, 28, y0 + 8, 15, y0 + 8, kRed);  // left
+        Arrow(c, 28, y0 + 8, 40, y0 + 8, kRed);
+        Arrow(c, 132, y0 + 8, 120, y0 + 8, kRed);  // right
+        Arrow(c, 132, y0 + 8, 145, y0 + 8, kRed);
+        Arrow(c, 152, y0 + 25, 152, y0 + 15, kBlue);  // rear
+        Arrow(c, 152, y0 + 25, 152, y0 + 35, kBlue);
+        Arrow(c, 152, y0 + 75, 152, y0 + 65, kBlue);  // front
+        Arrow(c, 152, y0 + 75, 152, y0 + 85, kBlue);
+    };
+    bitmap(344, Figure(165, 95, [&](CPictureCanvas& c) { plan(c, 0); }));
+    bitmap(362, Figure(165, 160, [&](CPictureCanvas& c) {
+               plan(c, 0);
+               c.FillRect(15, 100, 130, 50, kStock);
+               c.Rect(15, 100, 130, 50, kDark);
+               Block(c, 40, 112, 80, 26, kModel);
+               Arrow(c, 152, 106, 152, 100, kGreen);  // upper
+               Arrow(c, 152, 106, 152, 112, kGreen);
+               Arrow(c, 152, 144, 152, 138, kGreen);  // lower
+               Arrow(c, 152, 144, 152, 150, kGreen);
+           }));
+    // D1 cut down from the top, D2 up from the bottom, O where they meet.
+    bitmap(346, Figure(160, 75, [](CPictureCanvas& c) {
+               Block(c, 30, 10, 90, 55, kModel);
+               c.FillRect(25, 38, 100, 2, kRed);
+               c.FillRect(25, 30, 100, 2, kBlue);
+               Arrow(c, 135, 10, 135, 38, kRed);  // D1
+               Arrow(c, 145, 65, 145, 30, kBlue);  // D2
+               Arrow(c, 12, 30, 12, 38, kBlack);   // O
+           }));
+    // A wall leaning out from the top edge of the part, with its angle.
+    bitmap(347, Figure(165, 150, [](CPictureCanvas& c) {
+               c.Polygon({{40, 30}, {125, 30}, {145, 130}, {20, 130}}, kStock, kDark);
+               Block(c, 55, 40, 55, 90, kModel);
+               c.Line(125, 30, 125, 130, kBlack);
+               Arrow(c, 125, 110, 140, 110, kRed);
+               c.Ellipse(115, 20, 20, 20, CPictureCanvas::kNone, kRed);
+           }));
+    // The stock from above (width below, depth beside) and from the side.
+    bitmap(348, Figure(150, 120, [](CPictureCanvas& c) {
+               c.Polygon({{10, 10}, {140, 10}, {140, 110}, {10, 110}}, kYellow, kDark);
+               c.FillRect(22, 22, 106, 76, kStock);
+               Block(c, 40, 35, 70, 50, kModel);
+           }));
+    bitmap(349, Figure(150, 75, [](CPictureCanvas& c) {
+               c.Polygon({{20, 10}, {130, 10}, {140, 65}, {10, 65}}, kYellow, kDark);
+               c.FillRect(30, 20, 90, 40, kStock);
+               Block(c, 45, 28, 60, 24, kModel);
+           }));
+    bitmap(350, Strip(26, 21, kMaskMagenta,
+                      {[](CPictureCanvas& c, int x) { Block(c, x + 3, 3, 20, 15, kModel); },
+                       [](CPictureCanvas& c, int x) { Block(c, x + 3, 3, 20, 15, kStock); },
+                       [](CPictureCanvas& c, int x) { Block(c, x + 3, 3, 20, 15, kYellow); }}));
+    bitmap(352, Strip(9, 9, kGrey,
+                      {[](CPictureCanvas& c, int x) { c.FillRect(x, 3, 9, 3, kBlue); },
+                       [](CPictureCanvas& c, int x) { c.FillRect(x, 3, 9, 3, kRed); }}));
 }
 
 CResourcePicture Splash() {
@@ -587,6 +669,7 @@ CResourceSet DrawAll() {
     bitmap(404, ToleranceFigure(false));
     bitmap(405, ToleranceFigure(true));
     ModelSheetPictures(bitmap);
+    FrameSheetPictures(bitmap);
 
     // The program icon.
     CResourcePicture icon;

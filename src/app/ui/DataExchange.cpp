@@ -87,3 +87,29 @@ void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minimum, double m
                 {FormatC("%.*g", kDigits, minimum), FormatC("%.*g", kDigits, maximum)});
     pDX->Fail();
 }
+
+void DDX_Text(CDataExchange* pDX, int id, int& value) {
+    pDX->PrepareEditCtrl(id);
+    if (!pDX->m_bSaveAndValidate) {
+        pDX->m_pDlgWnd->SetDlgItemText(id, FormatC("%d", value));
+        return;
+    }
+    const std::string text = pDX->m_pDlgWnd->GetDlgItemText(id);
+    size_t start = text.find_first_not_of(" \t");
+    size_t used = 0;
+    const int number = start == std::string::npos ? 0 : StrToIntC(text.c_str() + start, &used);
+    const size_t rest = start == std::string::npos ? std::string::npos : start + used;
+    if (used == 0 || text.find_first_not_of(" \t", rest) != std::string::npos) {
+        ShowMessage(IDS_PARSE_INT, MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+    value = number;
+}
+
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum) {
+    if (!pDX->m_bSaveAndValidate || (value >= minimum && value <= maximum))
+        return;
+    ShowMessage(IDS_FRAMEWORK_RANGE_INT, MB_OK | MB_ICONEXCLAMATION,
+                {FormatC("%d", minimum), FormatC("%d", maximum)});
+    pDX->Fail();
+}

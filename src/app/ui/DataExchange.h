@@ -41,3 +41,8 @@ void DDX_CBIndex(CDataExchange* pDX, int id, int& index);
 // fails the exchange.
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minimum, double maximum);
 void DDX_LBIndex(CDataExchange* pDX, int id, int& index);
+// The framework's own integer exchange: in the save direction text that is
+// not a whole number (blanks around it allowed) shows 61712 and fails.
+void DDX_Text(CDataExchange* pDX, int id, int& value);
+// Its range check: outside minimum..maximum shows 61714 with both bounds.
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum);

@@ -4,7 +4,9 @@
 enum : unsigned {
     IDS_PROCESSING = 107,              // "Processing" (caption of the progress windows)
     IDS_ENTER_NUMBER_BETWEEN = 3032,   // "Please enter a number between %1 and %2."
+    IDS_PARSE_INT = 61712,             // "Please enter an integer."
     IDS_PARSE_REAL = 61713,            // "Please enter a number."
+    IDS_FRAMEWORK_RANGE_INT = 61714,   // "Please enter an integer between %1 and %2."
     IDS_FRAMEWORK_RANGE_REAL = 61715,  // the same text as 3032, for the framework's own check
     // Unit labels beside numeric fields.
     IDS_UNIT_MM = 145,       // "mm"

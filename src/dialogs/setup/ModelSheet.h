@@ -4,7 +4,7 @@
 // system. The model fills the pages' members, runs the sheet and compares
 // and copies back after IDOK.
 
-#include "app/ui/PropertySheet.h"
+#include "dialogs/setup/LeavingSheet.h"
 #include "dialogs/setup/ModelOrgCylPage.h"
 #include "dialogs/setup/ModelOriginPage.h"
 #include "dialogs/setup/ModelSizePage.h"
@@ -22,7 +22,7 @@ struct CModelSheetPages {
     CModelOrgCylPage m_orgCylPage;
 };
 
-class CModelSheet : public CModelSheetPages, public CPropertySheet {
+class CModelSheet : public CModelSheetPages, public CLeavingSheet {
 public:
     explicit CModelSheet(CWnd* parent = nullptr);
     ~CModelSheet() override;
@@ -30,15 +30,6 @@ public:
     // Without the Apply button; IDOK or IDCANCEL.
     int DoModal() override;
 
-    // A system command of the window menu: the Close command and its
-    // variants (0xF060..0xF06F) count as leaving.
-    void OnSysCommand(unsigned id);
-
-    int m_cancel = 0;                      // 1 once the user leaves with Esc, Cancel or Close
     int m_workCentering = 0;               // the rotary unit's work centering; 1 shows the rotary origin
     CGeometry* m_modelGeometry = nullptr;  // the model's; not owned
-
-protected:
-    int PreTranslateMessage(const MSG& msg) override;
-    void OnClose() override;
 };

@@ -14,6 +14,7 @@
 #include "app/ui/XVLImpOptDlg.h"
 #include "dialogs/process/NewProcSheet.h"
 #include "dialogs/setup/CutPositionIds.h"
+#include "dialogs/setup/ModelFrameIds.h"
 #include "dialogs/setup/SetupDialogIds.h"
 #include "output/CutProgDlg.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     RegisterCutPositionTemplates();
     RegisterModelDialogTemplates();
     RegisterNewProcTemplates();
+    RegisterModelFrameTemplates();
     try {
         WriteLanguageBundle(argv[1], BuiltInResourceSet());
     } catch (const CBundleError& e) {

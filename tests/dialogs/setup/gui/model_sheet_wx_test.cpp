@@ -21,6 +21,7 @@
 #include "app/wx/WxResources.h"
 #include "dialogs/setup/ModelSheetFixture.h"
 #include "dialogs/setup/SetupDialogIds.h"
+#include "dialogs/setup/gui/SheetWxDriver.h"
 #include "project/DivPart.h"
 #include "project/Model.h"
 #include "project/ModelTestSupport.h"
@@ -30,93 +31,14 @@
 
 namespace {
 
-// Ends a modal loop that a broken test would leave running.
-class Watchdog {
-public:
-    explicit Watchdog(wxDialog* window) {
-        m_timer.Bind(wxEVT_TIMER, [window](wxTimerEvent&) {
-            ADD_FAILURE() << "the sheet did not end";
-            if (window->IsModal())
-                window->EndModal(-99);
-        });
-        m_timer.StartOnce(10000);
-    }
-
-private:
-    wxTimer m_timer;
-};
-
-wxWindow* Child(CWnd& page, int id) {
-    return static_cast<wxWindow*>(page.GetNativeHandle())->FindWindow(id);
-}
-
-std::string Text(CWnd& page, int id) {
-    auto* field = dynamic_cast<wxTextCtrl*>(Child(page, id));
-    return field ? field->GetValue().ToStdString() : std::string("<none>");
-}
-
-void Send(wxWindow* window, wxEvent& event) {
-    event.SetEventObject(window);
-    window->GetEventHandler()->ProcessEvent(event);
-}
-
-void LeaveField(wxWindow* field, wxWindow* next) {
-    wxFocusEvent kill(wxEVT_KILL_FOCUS, field->GetId());
-    kill.SetWindow(next);
-    Send(field, kill);
-}
-
-void PressKey(wxWindow* window, int key) {
-    wxKeyEvent hook(wxEVT_CHAR_HOOK);
-    hook.m_keyCode = key;
-    Send(window, hook);
-}
-
-void ClickButton(wxWindow* button) {
-    wxMouseEvent down(wxEVT_LEFT_DOWN);
-    Send(button, down);
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    Send(button, click);
-}
-
-void ClickRadio(wxWindow* radio) {
-    static_cast<wxRadioButton*>(radio)->SetValue(true);
-    wxCommandEvent click(wxEVT_RADIOBUTTON, radio->GetId());
-    Send(radio, click);
-}
-
-void Mouse(wxWindow* window, wxEventType type, int x, int y, bool leftDown) {
-    wxMouseEvent event(type);
-    event.m_x = x;
-    event.m_y = y;
-    event.m_leftDown = leftDown;
-    Send(window, event);
-}
-
 class ModelSheetWxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_WX();
         InstallWxResourcePictures();
     }
-    // Runs the script inside the sheet's modal loop.
     static int Run(CModelSheet& sheet, std::function<void(wxDialog*)> script) {
-        bool ran = false;
-        wxTheApp->CallAfter([&] {
-            auto* window = static_cast<wxDialog*>(sheet.GetNativeHandle());
-            ASSERT_NE(nullptr, window);
-            Watchdog watchdog(window);
-            // Screenshots need the window on the screen.
-            for (int i = 0; i < 100 && !window->IsShownOnScreen(); ++i) {
-                wxTheApp->Yield(true);
-                wxMilliSleep(10);
-            }
-            script(window);
-            ran = true;
-        });
-        const int result = sheet.DoModal();
-        EXPECT_TRUE(ran);
-        return result;
+        return RunSheetInWx(sheet, std::move(script));
     }
 
     RecordingMessageSink sink;
