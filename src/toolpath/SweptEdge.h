@@ -56,6 +56,8 @@ private:
     int m_active = 0;
     // P0, Q0, P1, Q1, ...: the order of the tessellation's vertices.
     std::vector<CVector> m_corners;
+    // Box of face j: a_j, a_j+1, b_j+1, b_j.
+    std::vector<TBox<double>> m_quadBoxes;
     // Box of all corners (what the mesh rejects planes with).
     TBox<double> m_cornerBox;
     TBox<double> m_box;

@@ -33,6 +33,21 @@ constexpr double kFeatureDepth = 2.0;
 constexpr double kCollinearDegrees = 1.0;
 constexpr double kCollinearDistance = 0.0025;
 
+// CGeoLine(s, e).DistanceToPoint(p, 0), without making the line.
+double SegmentDistance(const CVector& s, const CVector& e, const CVector& p) {
+    if (s.IsEqual(e))
+        return (p - s).Length();
+    if (p.IsEqual(s) || p.IsEqual(e))
+        return 0.0;
+    const CVector d = e - s;
+    const double t = (p - s).Dot(d) / d.Dot(d);
+    if (t <= 0.0)
+        return (p - s).Length();
+    if (t >= 1.0)
+        return (p - e).Length();
+    return (s + d * t - p).Length();
+}
+
 bool AtLeast(double a, double b) {
     return IsGreaterTol(a, b) || IsEqualTol(a, b);
 }
@@ -99,11 +114,9 @@ int CTpEnvelope::AddSection(int (CToolShape::*section)(const CGeoPlane*, CGeoPol
     m_lines.RecycleLines();
     int result = (tool->*section)(&plane, &m_lines);
     // Lines in the order the cutter made them: the profile depends on it.
-    for (int i = 0; result && i < m_lines.GetCount(); ++i) {
-        CGeoLine* line = m_lines.GetLine(i);
-        line->UpdateBox();
-        result = AddLine(*line);
-    }
+    // AddLine reads only the ends, so the lines' boxes are left as made.
+    for (int i = 0; result && i < m_lines.GetCount(); ++i)
+        result = AddLine(*m_lines.GetLine(i));
     m_lines.RecycleLines();
     return result ? 1 : 0;
 }
@@ -228,7 +241,11 @@ int CTpEnvelope::AddLine(const CGeoLine& line) {
     if (std::fabs(m - g) < kSnap)
         return 1;
 
-    const CGeoLine trimmed(a, e);
+    // One line object for the pass: an entity costs a construction and a
+    // destruction, and this runs for every section line.
+    CGeoLine& trimmed = m_trimmed;
+    trimmed.start = a;
+    trimmed.end = e;
     // Pieces made by a merge are not visited again: the walk goes on at the
     // old piece's successor.
     for (int i = p;;) {
@@ -251,9 +268,8 @@ int CTpEnvelope::AddLine(const CGeoLine& line) {
         if (AtLeast(GetU(piece->end), m))
             break;
         const CGeoLine* next = profile.GetLine(j + 1);
-        const CGeoLine joined(piece->start, next->end);
-        if (joined.DistanceToPoint(piece->end, 0) < GEO_TOLERANCE &&
-            joined.DistanceToPoint(next->start, 0) < GEO_TOLERANCE) {
+        if (SegmentDistance(piece->start, next->end, piece->end) < GEO_TOLERANCE &&
+            SegmentDistance(piece->start, next->end, next->start) < GEO_TOLERANCE) {
             piece->end = next->end;
             profile.RemoveLine(j + 1);
         } else {
@@ -369,8 +385,8 @@ int CTpEnvelope::MergeAt(int index, const CGeoLine& line, int& inserted) {
     if (hasTail)
         parts[count++] = tail;
 
+    CGeoLine& made = m_made;
     for (int k = 0; k < count; ++k) {
-        CGeoLine made;
         plane.FromPlane(made.start, CVector(parts[k].u0, parts[k].z0, 0.0));
         plane.FromPlane(made.end, CVector(parts[k].u1, parts[k].z1, 0.0));
         if (k == 0) {

@@ -91,4 +91,8 @@ private:
     CGeoPolySeg m_lines;
     // The first piece the last line reached: where the next search starts.
     int m_lastPiece = 0;
+    // Working lines of AddLine and MergeAt, kept so that no entity is made
+    // per section line; only their ends change (the rest stays as made).
+    CGeoLine m_trimmed;
+    CGeoLine m_made;
 };
