@@ -103,10 +103,6 @@ void CGeoLine::Dump(int indent) const {
                 end.y, end.z);
 }
 
-int CGeoLine::IsEqual(const CGeoLine& other) const {
-    return start.IsEqual(other.start) && end.IsEqual(other.end) ? 1 : 0;
-}
-
 int CGeoLine::IsVertical() const {
     return IsEqualTol(start.x, end.x) && IsEqualTol(start.y, end.y) ? 1 : 0;
 }

@@ -262,21 +262,48 @@ int CTpEnvelope::AddLine(const CGeoLine& line) {
             break;
     }
 
-    // Neighbours that now lie on one line become one piece.
+    // Neighbours that now lie on one line become one piece. A pair found
+    // apart before and unchanged since is apart still.
+    const bool memo = MemoReady();
     for (int j = p; j + 1 < profile.GetCount();) {
         CGeoLine* piece = profile.GetLine(j);
         if (AtLeast(GetU(piece->end), m))
             break;
+        if (memo && m_apart[static_cast<size_t>(j)]) {
+            ++j;
+            continue;
+        }
         const CGeoLine* next = profile.GetLine(j + 1);
         if (SegmentDistance(piece->start, next->end, piece->end) < GEO_TOLERANCE &&
             SegmentDistance(piece->start, next->end, next->start) < GEO_TOLERANCE) {
             piece->end = next->end;
             profile.RemoveLine(j + 1);
+            if (memo) {
+                m_apart.erase(m_apart.begin() + (j + 1));
+                Touched(j);
+            }
         } else {
+            if (memo)
+                m_apart[static_cast<size_t>(j)] = 1;
             ++j;
         }
     }
     return 1;
+}
+
+bool CTpEnvelope::MemoReady() {
+    if (!fastSearch)
+        return false;
+    const size_t n = static_cast<size_t>(profile.GetCount());
+    if (m_apart.size() != n)
+        m_apart.assign(n, 0);
+    return true;
+}
+
+void CTpEnvelope::Touched(int index) {
+    m_apart[static_cast<size_t>(index)] = 0;
+    if (index > 0)
+        m_apart[static_cast<size_t>(index - 1)] = 0;
 }
 
 int CTpEnvelope::MergePiece(CGeoLine* piece, const CGeoLine& line) {
@@ -385,6 +412,9 @@ int CTpEnvelope::MergeAt(int index, const CGeoLine& line, int& inserted) {
     if (hasTail)
         parts[count++] = tail;
 
+    const bool memo = MemoReady();
+    if (memo)
+        Touched(index);
     CGeoLine& made = m_made;
     for (int k = 0; k < count; ++k) {
         plane.FromPlane(made.start, CVector(parts[k].u0, parts[k].z0, 0.0));
@@ -395,6 +425,8 @@ int CTpEnvelope::MergeAt(int index, const CGeoLine& line, int& inserted) {
         } else {
             if (!profile.InsertLineAt(&made, index + k))
                 return 0;
+            if (memo)
+                m_apart.insert(m_apart.begin() + (index + k), 0);
             ++inserted;
         }
     }
