@@ -115,6 +115,10 @@ int CGeoLine::SideOfPoint(const CVector& p) const {
 }
 
 double CGeoLine::DistanceToPoint(const CVector& p, int mode) const {
+    return PointToSegmentDistance(start, end, p, mode);
+}
+
+double PointToSegmentDistance(const CVector& start, const CVector& end, const CVector& p, int mode) {
     if (start.IsEqual(end))
         return (p - start).Length();
     if (p.IsEqual(start) || p.IsEqual(end))

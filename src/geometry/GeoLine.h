@@ -61,3 +61,7 @@ public:
     CVector start;
     CVector end;
 };
+
+// CGeoLine(start, end).DistanceToPoint(p, mode) without making the line
+// (the tool-path envelope measures this for every pair of pieces it joins).
+double PointToSegmentDistance(const CVector& start, const CVector& end, const CVector& p, int mode);

@@ -33,21 +33,6 @@ constexpr double kFeatureDepth = 2.0;
 constexpr double kCollinearDegrees = 1.0;
 constexpr double kCollinearDistance = 0.0025;
 
-// CGeoLine(s, e).DistanceToPoint(p, 0), without making the line.
-double SegmentDistance(const CVector& s, const CVector& e, const CVector& p) {
-    if (s.IsEqual(e))
-        return (p - s).Length();
-    if (p.IsEqual(s) || p.IsEqual(e))
-        return 0.0;
-    const CVector d = e - s;
-    const double t = (p - s).Dot(d) / d.Dot(d);
-    if (t <= 0.0)
-        return (p - s).Length();
-    if (t >= 1.0)
-        return (p - e).Length();
-    return (s + d * t - p).Length();
-}
-
 bool AtLeast(double a, double b) {
     return IsGreaterTol(a, b) || IsEqualTol(a, b);
 }
@@ -274,8 +259,8 @@ int CTpEnvelope::AddLine(const CGeoLine& line) {
             continue;
         }
         const CGeoLine* next = profile.GetLine(j + 1);
-        if (SegmentDistance(piece->start, next->end, piece->end) < GEO_TOLERANCE &&
-            SegmentDistance(piece->start, next->end, next->start) < GEO_TOLERANCE) {
+        if (PointToSegmentDistance(piece->start, next->end, piece->end, 0) < GEO_TOLERANCE &&
+            PointToSegmentDistance(piece->start, next->end, next->start, 0) < GEO_TOLERANCE) {
             piece->end = next->end;
             profile.RemoveLine(j + 1);
             if (memo) {
