@@ -44,10 +44,11 @@ private:
     CAppContextScope m_scope;
 };
 
-// A window for each page of the Model sheet (OK and Cancel only).
+// The windows of the Model sheet's pages.
 void RegisterModelSheetTemplates();
-// Queues one run of the Model sheet: edit changes the pages' members, then
-// the given button is clicked.
+// Queues one run of the Model sheet: edit acts on the pages (through their
+// controls, or on the members of pages never shown), then the given button
+// is clicked.
 void QueueModelSheet(std::function<void(CModelSheet&)> edit, int button);
 
 // The box as measured from the corners (valid).

@@ -89,17 +89,7 @@ CModel& ModelWorld::ImportBox(const CVector& lo, const CVector& hi) {
 }
 
 void RegisterModelSheetTemplates() {
-    const unsigned ids[] = {IDD_MODEL_SIZE, IDD_MODEL_ORIGIN, IDD_MODEL_WORKCOORD, IDD_MODEL_ORG_CYL};
-    for (unsigned id : ids) {
-        CDialogTemplate t;
-        t.id = id;
-        t.caption = "Model page";
-        t.cx = 120;
-        t.cy = 40;
-        t.style = DS_CHILD;
-        t.controls = {{IDC_STATIC, ControlKind::Static, 0, "Page", 5, 5, 50, 10, 0}};
-        RegisterDialogTemplate(t);
-    }
+    RegisterModelDialogTemplates();
 }
 
 void QueueModelSheet(std::function<void(CModelSheet&)> edit, int button) {

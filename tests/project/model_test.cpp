@@ -8,7 +8,10 @@
 
 #include <cmath>
 
+#include "app/ui/HeadlessBackend.h"
+#include "app/ui/HeadlessHost.h"
 #include "dialogs/setup/ModelSheet.h"
+#include "dialogs/setup/SetupDialogIds.h"
 #include "geometry/Geometry.h"
 #include "platform/Messages.h"
 #include "project/DivPart.h"
@@ -211,7 +214,7 @@ TEST(ModelEdit, KeepRatioAloneChangesWithoutReshaping) {
         EXPECT_EQ(100.0, sheet.m_sizePage.m_scale.x);
         EXPECT_EQ(1, sheet.m_sizePage.m_keepRatio);
         EXPECT_EQ(2, sheet.GetPageCount());
-        sheet.m_sizePage.m_keepRatio = 0;
+        HeadlessHostOf(sheet.m_sizePage)->Click(IDC_MODEL_KEEP_RATIO);
     }, IDOK);
     EXPECT_EQ(1, model.EditModel());
     EXPECT_EQ(0, model.m_keepRatio);
@@ -221,7 +224,8 @@ TEST(ModelEdit, KeepRatioAloneChangesWithoutReshaping) {
     // Nothing changed, and Cancel: both 0.
     QueueModelSheet(nullptr, IDOK);
     EXPECT_EQ(0, model.EditModel());
-    QueueModelSheet([](CModelSheet& sheet) { sheet.m_sizePage.m_keepRatio = 1; }, IDCANCEL);
+    QueueModelSheet([](CModelSheet& sheet) { HeadlessHostOf(sheet.m_sizePage)->Click(IDC_MODEL_KEEP_RATIO); },
+                    IDCANCEL);
     EXPECT_EQ(0, model.EditModel());
     EXPECT_EQ(0, model.m_keepRatio);
 }
@@ -232,21 +236,23 @@ TEST(ModelEdit, ChangedPlacementReorientsAndRedivides) {
     CModel& model = world.ImportBox(kLo, kHi);
     QueueModelSheet([](CModelSheet& sheet) {
         EXPECT_EQ(3, sheet.GetPageCount());
-        sheet.m_sizePage.m_size = CVector(200, 100, 40);
-        sheet.m_sizePage.m_scale = CVector(200, 200, 200);
-        sheet.m_sizePage.m_rotationZ = 90.0;
-        sheet.m_workCoordPage.m_workCoordinate = 3;
+        CHeadlessHost& size = *HeadlessHostOf(sheet.m_sizePage);
+        size.Type(IDC_MODEL_SIZE_X, "200");  // the ratio is kept: 200 x 100 x 40
+        size.Select(IDC_MODEL_ROTATE_Z, 1);  // 90 degrees: 100 x 200 x 40
+        ASSERT_EQ(1, sheet.SetActivePage(2));
+        HeadlessHostOf(sheet.m_workCoordPage)->Select(IDC_MODEL_WORKCOORD, 2);  // G56
         // Not in rotary mode: the rotary origin page's values are not read.
         sheet.m_orgCylPage.m_offsets = CVector(0, 5, 5);
     }, IDOK);
     EXPECT_EQ(1, model.EditModel());
-    EXPECT_EQ(2.0, model.m_scale.x);
+    EXPECT_NEAR(2.0, model.m_scale.x, 1e-9);
     EXPECT_EQ(90.0, model.m_rotationZ);
     EXPECT_TRUE(model.m_rotaryOffsets.IsZero());
     EXPECT_TRUE(BoxNear(model.GetGeometry()->displayBox, MakeBox(CVector(-100, 0, 0), CVector(0, 200, 40))));
     ASSERT_EQ(1, model.GetPartCount());
     EXPECT_EQ(3, model.GetCurrentPart()->m_workCoordinate);
-    EXPECT_EQ(200.0, model.m_partSize.x);
+    EXPECT_EQ(100.0, model.m_partSize.x);
+    EXPECT_EQ(200.0, model.m_partSize.y);
     EXPECT_TRUE(BoxNear(model.GetCurrentPart()->GetPartModelGeometry()->displayBox,
                         MakeBox(CVector(-100, 0, 0), CVector(0, 200, 40))));
 }
@@ -256,12 +262,15 @@ TEST(ModelEdit, FailedOrientRestoresTheValuesAndOrientsAgain) {
     CModel& model = world.ImportBox(kLo, kHi);
     model.GetCurrentPart()->m_workCoordinate = 2;
     ScopedProgressWindowFactory windows(1);  // every tessellation is cancelled
-    QueueModelSheet([](CModelSheet& sheet) {
-        sheet.m_sizePage.m_topSurface = 3;
-        sheet.m_sizePage.m_angleTolerance = 10.0;
-        sheet.m_sizePage.m_keepRatio = 0;
-        sheet.m_workCoordPage.m_workCoordinate = 5;
-    }, IDOK);
+    QueueModelSheet(
+        [](CModelSheet& sheet) {
+            CHeadlessHost& size = *HeadlessHostOf(sheet.m_sizePage);
+            size.Click(IDC_MODEL_TOP_1 + 2);  // the front face up
+            size.Click(IDC_MODEL_KEEP_RATIO);
+            sheet.m_sizePage.m_angleTolerance = 10.0;
+            sheet.m_workCoordPage.m_workCoordinate = 5;
+        },
+        IDOK);
     EXPECT_EQ(0, model.EditModel());
     EXPECT_EQ(1, model.m_topSurface);
     EXPECT_EQ(5.0, model.m_angleTolerance);

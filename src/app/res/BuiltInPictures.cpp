@@ -291,6 +291,110 @@ CResourcePicture Cursor(int hotX, int hotY, const std::function<void(CPictureCan
     return cursor;
 }
 
+// A chain link: a rounded ring of w x h at (x, y).
+void Link(CPictureCanvas& c, int x, int y, int w, int h) {
+    c.Ellipse(x, y, w, h, CPictureCanvas::kNone, kDark);
+    c.Ellipse(x + 1, y + 1, w - 2, h - 2, CPictureCanvas::kNone, kDark);
+}
+
+// The pictures of the model sheet: the ratio chain, the six faces of the
+// orientation, the origin corners of the model box, the rotary origin's
+// tool icons and legends.
+template <class Add>
+void ModelSheetPictures(Add& bitmap) {
+    bitmap(248, Strip(22, 22, kMaskMagenta,
+                      {[](CPictureCanvas& c, int x) {  // ratio free: the chain open
+                           Link(c, x + 2, 2, 8, 12);
+                           Link(c, x + 12, 8, 8, 12);
+                       },
+                       [](CPictureCanvas& c, int x) {  // ratio kept: the links joined
+                           Link(c, x + 5, 2, 8, 12);
+                           Link(c, x + 9, 8, 8, 12);
+                       }}));
+    CResourcePicture faces;
+    faces.image = CResourceImage(75, 65, kLight);
+    {
+        CPictureCanvas c(faces.image);
+        Cube(c, 14, 9, 46, 1);
+        Arrow(c, 6, 58, 20, 58, kRed);    // X
+        Arrow(c, 6, 58, 12, 50, kGreen);  // Y
+        Arrow(c, 6, 58, 6, 44, kBlue);    // Z
+    }
+    bitmap(249, faces);
+
+    CResourcePicture box;
+    box.image = CResourceImage(170, 90, kLight);
+    {
+        CPictureCanvas c(box.image);
+        // The top face through the five origin points the radios stand on.
+        const Points top{{13, 20}, {97, 2}, {146, 47}, {60, 68}};
+        c.Polygon({{13, 20}, {60, 68}, {60, 88}, {13, 40}}, kGrey, kBlack);
+        c.Polygon({{60, 68}, {146, 47}, {146, 67}, {60, 88}}, kSteel, kBlack);
+        c.Polygon(top, kModel, kBlack);
+        Arrow(c, 152, 82, 166, 78, kRed);    // X
+        Arrow(c, 152, 82, 160, 74, kGreen);  // Y
+        Arrow(c, 152, 82, 152, 68, kBlue);   // Z
+    }
+    bitmap(357, box);
+
+    const auto cross = [](CPictureCanvas& c, int x, int y, std::uint32_t colour) {
+        c.Line(x - 4, y, x + 4, y, colour);
+        c.Line(x, y - 4, x, y + 4, colour);
+    };
+    std::vector<Cell> tools(11);
+    tools[0] = [cross](CPictureCanvas& c, int x) {  // move the axis marker
+        c.Ellipse(x + 4, 4, 10, 10, kGreen, kBlack);
+        cross(c, x + 9, 9, kWhite);
+    };
+    tools[2] = [](CPictureCanvas& c, int x) {  // pan
+        Arrow(c, x + 9, 9, x + 9, 2, kBlack);
+        Arrow(c, x + 9, 9, x + 9, 16, kBlack);
+        Arrow(c, x + 9, 9, x + 2, 9, kBlack);
+        Arrow(c, x + 9, 9, x + 16, 9, kBlack);
+    };
+    tools[3] = [](CPictureCanvas& c, int x) {  // zoom window
+        c.Rect(x + 1, 1, 10, 8, kBlack);
+        Magnifier(c, x + 5, 5, 11);
+    };
+    tools[4] = [](CPictureCanvas& c, int x) {  // fit
+        c.Rect(x + 2, 2, 14, 14, kBlack);
+        Block(c, x + 5, 6, 8, 6, kModel);
+    };
+    tools[9] = [](CPictureCanvas& c, int x) {  // front view
+        Block(c, x + 2, 6, 14, 8, kModel);
+        Arrow(c, x + 9, 17, x + 9, 14, kRed);
+    };
+    tools[10] = [](CPictureCanvas& c, int x) {  // side view: along the rotary axis
+        c.Ellipse(x + 2, 2, 14, 14, kModel, kBlack);
+        c.Ellipse(x + 7, 7, 4, 4, kRed);
+    };
+    bitmap(331, Strip(18, 18, kMaskMagenta, tools));
+
+    CResourcePicture centre;
+    centre.image = CResourceImage(60, 48, kLight);
+    {
+        CPictureCanvas c(centre.image);
+        c.Ellipse(6, 4, 40, 40, kModel, kBlack);
+        cross(c, 26, 24, kBlack);                 // the model centre
+        c.Ellipse(32, 12, 9, 9, kGreen, kBlack);  // the rotary axis
+        Arrow(c, 26, 24, 36, 24, kRed);           // Y offset
+        Arrow(c, 36, 24, 36, 16, kBlue);          // Z offset
+    }
+    bitmap(434, centre);
+
+    CResourcePicture xOrigin;
+    xOrigin.image = CResourceImage(60, 48, kLight);
+    {
+        CPictureCanvas c(xOrigin.image);
+        c.Line(2, 30, 58, 30, kDark);  // the rotary axis
+        Block(c, 10, 18, 40, 24, kModel);
+        for (int x : {10, 30, 49})
+            cross(c, x, 30, kRed);
+        Arrow(c, 30, 10, 30, 17, kBlack);
+    }
+    bitmap(465, xOrigin);
+}
+
 CResourcePicture Splash() {
     CResourcePicture splash;
     splash.image = CResourceImage(400, 260, kWhite);
@@ -482,6 +586,7 @@ CResourceSet DrawAll() {
     bitmap(398, Strip(23, 23, kMaskMagenta, corners));
     bitmap(404, ToleranceFigure(false));
     bitmap(405, ToleranceFigure(true));
+    ModelSheetPictures(bitmap);
 
     // The program icon.
     CResourcePicture icon;
@@ -514,6 +619,18 @@ CResourceSet DrawAll() {
                c.Line(1, 1, 9, 1, kBlack);
                c.Rect(6, 6, 20, 16, kBlack);
                Magnifier(c, 14, 12, 9);
+           }));
+    cursor(332, Cursor(15, 15, [](CPictureCanvas& c) {  // move a level or an edge
+               Arrow(c, 15, 15, 15, 3, kBlack);
+               Arrow(c, 15, 15, 15, 27, kBlack);
+               c.Line(8, 15, 22, 15, kBlack);
+           }));
+    cursor(389, Cursor(15, 15, [](CPictureCanvas& c) {  // drag the rotary axis marker
+               c.Ellipse(10, 10, 11, 11, kGreen, kBlack);
+               Arrow(c, 15, 15, 15, 2, kBlack);
+               Arrow(c, 15, 15, 15, 28, kBlack);
+               Arrow(c, 15, 15, 2, 15, kBlack);
+               Arrow(c, 15, 15, 28, 15, kBlack);
            }));
     cursor(206, Cursor(11, 11, [](CPictureCanvas& c) {  // zoom
                Magnifier(c, 4, 4, 15);

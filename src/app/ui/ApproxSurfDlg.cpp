@@ -3,10 +3,10 @@
 #include "app/ui/DataExchange.h"
 #include "app/ui/DialogTemplate.h"
 #include "app/ui/IControlHost.h"
+#include "app/ui/UiStrings.h"
 #include "platform/StringTable.h"
 
 namespace {
-enum : unsigned { IDS_UNIT_MM = 145, IDS_UNIT_INCH = 146 };
 constexpr int kAngleDecimals = 2;
 }  // namespace
 

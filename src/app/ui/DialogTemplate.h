@@ -29,9 +29,10 @@ enum : unsigned {
     CS_READONLY = 0x0001,  // edit: read-only
     CS_DISABLED = 0x0002,
     CS_HIDDEN = 0x0004,
-    CS_CENTER = 0x0008,  // static text centred
-    CS_RIGHT = 0x0010,   // static text right-aligned
-    CS_GROUP = 0x0020,   // first radio button of a group
+    CS_CENTER = 0x0008,    // static text centred
+    CS_RIGHT = 0x0010,     // static text right-aligned
+    CS_GROUP = 0x0020,     // first radio button of a group
+    CS_PUSHLIKE = 0x0040,  // check box drawn as a button that stays pressed
 };
 
 // Dialog styles.

@@ -385,8 +385,63 @@ int CHeadlessHost::GetCurSel(int id) const {
 }
 
 void CHeadlessHost::SetPicture(int id, unsigned resourceId) {
-    if (State* state = Find(id))
+    if (State* state = Find(id)) {
         state->picture = resourceId;
+        state->pictureCell = -1;
+    }
+}
+
+void CHeadlessHost::SetPictureCell(int id, unsigned stripId, int cell, int, uint32_t) {
+    if (State* state = Find(id)) {
+        state->picture = stripId;
+        state->pictureCell = cell;
+    }
+}
+
+int CHeadlessHost::GetPictureCell(int id) const {
+    const State* state = Find(id);
+    return state ? state->pictureCell : -1;
+}
+
+void CHeadlessHost::PlaceOnPicture(int id, int pictureId, int dx, int dy) {
+    int l = 0, t = 0, r = 0, b = 0, pl = 0, pt = 0, pr = 0, pb = 0;
+    State* state = Find(id);
+    if (!state || !GetControlRect(id, &l, &t, &r, &b) || !GetControlRect(pictureId, &pl, &pt, &pr, &pb))
+        return;
+    CDialogControl placed;
+    placed.x = pl + dx;
+    placed.y = pt + dy - (b - t) / 2;
+    placed.cx = r - l;
+    placed.cy = b - t;
+    m_placed[id] = placed;
+    state->visible = 1;
+}
+
+void CHeadlessHost::SetCapture(int id) {
+    if (Find(id))
+        m_capture = id;
+}
+
+int CHeadlessHost::Mouse(MouseAction action, int id, int x, int y, unsigned flags) {
+    if (m_ended || m_destroyed)
+        return 0;
+    int l = 0, t = 0, r = 0, b = 0;
+    if (!GetControlRect(id, &l, &t, &r, &b))
+        return 0;
+    const int target = m_capture ? m_capture : id;
+    if (!m_capture && !CanAct(id))
+        return 0;
+    if (action == MouseAction::LButtonDown) {
+        MSG msg;
+        msg.message = WM_LBUTTONDOWN;
+        msg.controlId = target;
+        msg.x = x;
+        msg.y = y;
+        if (m_dialog->HandlePreTranslate(msg))
+            return 1;
+    }
+    m_dialog->HandleMouse(action, target, l + x, t + y, flags);
+    return 1;
 }
 
 unsigned CHeadlessHost::GetPicture(int id) const {
@@ -422,6 +477,14 @@ void CHeadlessHost::Invalidate(int id) {
 }
 
 int CHeadlessHost::GetControlRect(int id, int* left, int* top, int* right, int* bottom) const {
+    auto placed = m_placed.find(id);
+    if (placed != m_placed.end()) {
+        *left = placed->second.x;
+        *top = placed->second.y;
+        *right = placed->second.x + placed->second.cx;
+        *bottom = placed->second.y + placed->second.cy;
+        return 1;
+    }
     const CDialogControl* c = m_template.FindControl(id);
     if (!c)
         return 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/Dialog.h"
 #include "app/ui/DialogTemplate.h"
 #include "app/ui/IControlHost.h"
 
@@ -33,6 +34,13 @@ public:
     int Select(int id, int index);
     // The window goes: the focused control loses the focus, OnDestroy runs.
     void Destroy();
+    // A mouse action at (x, y) of a control's own pixels (a left button
+    // down is pre-translated first, as in a window). While a control holds
+    // the capture every action goes to it, its point still measured from
+    // the control named. 0 when the control cannot take it.
+    int Mouse(MouseAction action, int id, int x, int y, unsigned flags = 0);
+    // The system takes the capture away (another window grabbed the mouse).
+    void LoseCapture() { m_capture = 0; }
 
     CDialog& Dialog() const { return *m_dialog; }
     int IsEnded() const { return m_ended; }
@@ -75,6 +83,11 @@ public:
     int GetCurSel(int id) const override;
     void SetPicture(int id, unsigned resourceId) override;
     unsigned GetPicture(int id) const override;
+    void SetPictureCell(int id, unsigned stripId, int cell, int cellWidth, uint32_t maskRgb) override;
+    void PlaceOnPicture(int id, int pictureId, int dx, int dy) override;
+    void SetCapture(int id) override;
+    void ReleaseCapture() override { m_capture = 0; }
+    int GetCapture() const override { return m_capture; }
     void SetBar(int id, int lower, int upper, int position) override;
     void Invalidate(int id) override;
     // Dialog units become pixels as with the standard dialog font at 96
@@ -87,6 +100,8 @@ public:
     // The image last handed for a control (empty when none) and its size.
     const std::vector<uint32_t>& GetControlImage(int id, int* width, int* height) const;
     unsigned GetControlCursor(int id) const;
+    // The cell shown by SetPictureCell, -1 when the control shows a whole picture.
+    int GetPictureCell(int id) const;
 
     // Progress bar as last set (lower, upper, position); 0 without a bar.
     int GetBar(int id, int* lower, int* upper, int* position) const;
@@ -109,6 +124,7 @@ private:
         std::vector<Item> items;
         int curSel = -1;
         unsigned picture = 0;
+        int pictureCell = -1;
         int barLower = 0, barUpper = 100, barPos = 0;
         int invalidated = 0;
         int group = 0;  // radio group number
@@ -133,4 +149,6 @@ private:
     int m_focus = 0;
     int m_focusAnnounced = 0;  // the focused control has had its set-focus event
     int m_destroyed = 0;
+    int m_capture = 0;
+    std::map<int, CDialogControl> m_placed;  // controls moved in pixels (x, y, cx, cy)
 };

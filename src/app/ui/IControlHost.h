@@ -60,6 +60,13 @@ public:
     // Pictures by resource number; progress bars by range and position.
     virtual void SetPicture(int id, unsigned resourceId) = 0;
     virtual unsigned GetPicture(int id) const = 0;
+    // One cell of a strip picture (the icons of an image list): cells are
+    // cellWidth pixels wide and maskRgb (0xRRGGBB) is see-through.
+    virtual void SetPictureCell(int id, unsigned stripId, int cell, int cellWidth, uint32_t maskRgb) = 0;
+    // Places a control over a picture control: its left edge at dx and its
+    // vertical centre at dy from the picture's top-left corner, shown and
+    // in front of the picture; it keeps its size.
+    virtual void PlaceOnPicture(int id, int pictureId, int dx, int dy) = 0;
     virtual void SetBar(int id, int lower, int upper, int position) = 0;
 
     // Repaint a control (previews) or the whole window (id 0).
@@ -73,6 +80,12 @@ public:
     virtual void SetControlImage(int id, int width, int height, const uint32_t* pixels) = 0;
     // The cursor over a control by resource number (0: the standard arrow).
     virtual void SetControlCursor(int id, unsigned resourceId) = 0;
+    // Mouse capture: the control receives every mouse event until it is
+    // released or the system takes the capture away. GetCapture answers
+    // the control holding it, 0 when none.
+    virtual void SetCapture(int id) = 0;
+    virtual void ReleaseCapture() = 0;
+    virtual int GetCapture() const = 0;
     // Pixels per logical inch of the screen the dialog is on.
     virtual int GetPixelsPerInch() const = 0;
 };

@@ -58,3 +58,22 @@ enum : int {
 enum : int {
     IDC_STATIC = -1,
 };
+
+// The system's own cursors, by the numbers dialogs ask for them with.
+enum : unsigned {
+    IDC_ARROW = 32512,
+    IDC_IBEAM = 32513,
+    IDC_WAIT = 32514,
+    IDC_CROSS = 32515,
+    IDC_SIZENWSE = 32642,
+    IDC_SIZENESW = 32643,
+    IDC_SIZEWE = 32644,
+    IDC_SIZENS = 32645,
+    IDC_SIZEALL = 32646,
+};
+
+// System commands of the window menu; the Close command's variants take
+// the numbers up to 0xF06F.
+enum : unsigned {
+    SC_CLOSE = 0xF060,
+};

@@ -6,6 +6,10 @@ enum : unsigned {
     IDS_ENTER_NUMBER_BETWEEN = 3032,   // "Please enter a number between %1 and %2."
     IDS_PARSE_REAL = 61713,            // "Please enter a number."
     IDS_FRAMEWORK_RANGE_REAL = 61715,  // the same text as 3032, for the framework's own check
+    // Unit labels beside numeric fields.
+    IDS_UNIT_MM = 145,       // "mm"
+    IDS_UNIT_INCH = 146,     // "inch"
+    IDS_UNIT_PERCENT = 147,  // "%"
     // Texts of the layer's own dialog templates and of the sheet buttons.
     IDS_UI_CANCEL = 40001,
     IDS_UI_PERCENT_ZERO = 40002,         // "0 %"

@@ -15,6 +15,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/tglbtn.h>
 
 #include "app/ui/Dialog.h"
 #include "app/ui/UiDefs.h"
@@ -177,6 +178,8 @@ wxWindow* CWxControlHost::MakeControl(const CDialogControl& control, bool groupS
             return button;
         }
         case ControlKind::CheckBox:
+            if (control.style & CS_PUSHLIKE)
+                return new wxToggleButton(m_container, id, text, pos, size);
             return new wxCheckBox(m_container, id, text, pos, size);
         case ControlKind::Radio:
             return new wxRadioButton(m_container, id, text, pos, size, groupStart ? wxRB_GROUP : 0);
@@ -227,6 +230,7 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
             break;
         case ControlKind::CheckBox:
             window->Bind(wxEVT_CHECKBOX, [command](wxCommandEvent&) { command(BN_CLICKED); });
+            window->Bind(wxEVT_TOGGLEBUTTON, [command](wxCommandEvent&) { command(BN_CLICKED); });
             break;
         case ControlKind::Radio:
             window->Bind(wxEVT_RADIOBUTTON, [command](wxCommandEvent&) { command(BN_CLICKED); });
@@ -283,6 +287,11 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
             window->Bind(wxEVT_LEFT_DCLICK, mouse(MouseAction::LButtonDblClk));
             window->Bind(wxEVT_MOTION, mouse(MouseAction::MouseMove));
             window->Bind(wxEVT_RIGHT_DOWN, mouse(MouseAction::RButtonDown));
+            // wx asserts when a captured window has no handler for losing it.
+            window->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this, live, id](wxMouseCaptureLostEvent&) {
+                if (live() && m_capture == id)
+                    m_capture = 0;
+            });
             break;
         }
         default:
@@ -483,6 +492,8 @@ void CWxControlHost::SetCheck(int id, int check) {
     wxWindow* window = Control(id);
     if (auto* box = dynamic_cast<wxCheckBox*>(window))
         box->SetValue(check != 0);
+    if (auto* toggle = dynamic_cast<wxToggleButton*>(window))
+        toggle->SetValue(check != 0);
     // A radio button is unchecked by checking another of its group.
     if (auto* radio = dynamic_cast<wxRadioButton*>(window)) {
         if (check)
@@ -494,6 +505,8 @@ int CWxControlHost::GetCheck(int id) const {
     wxWindow* window = Control(id);
     if (auto* box = dynamic_cast<wxCheckBox*>(window))
         return box->GetValue() ? 1 : 0;
+    if (auto* toggle = dynamic_cast<wxToggleButton*>(window))
+        return toggle->GetValue() ? 1 : 0;
     if (auto* radio = dynamic_cast<wxRadioButton*>(window))
         return radio->GetValue() ? 1 : 0;
     return 0;
@@ -595,6 +608,98 @@ void CWxControlHost::SetPicture(int id, unsigned resourceId) {
         picture->SetBitmap(PictureLoader()(resourceId));
 }
 
+void CWxControlHost::SetPictureCell(int id, unsigned stripId, int cell, int cellWidth, uint32_t maskRgb) {
+    auto* control = Find(id);
+    if (!control)
+        return;
+    control->picture = stripId;
+    auto* picture = dynamic_cast<wxStaticBitmap*>(control->window);
+    auto* button = dynamic_cast<wxAnyButton*>(control->window);
+    if ((!picture && !button) || !PictureLoader())
+        return;
+    const wxBitmap strip = PictureLoader()(stripId);
+    const wxRect rect(cell * cellWidth, 0, cellWidth, strip.IsOk() ? strip.GetHeight() : 0);
+    wxBitmap icon;
+    if (strip.IsOk() && cell >= 0 && rect.GetRight() < strip.GetWidth()) {
+        icon = strip.GetSubBitmap(rect);
+        icon.SetMask(
+            new wxMask(icon, wxColour((maskRgb >> 16) & 0xFF, (maskRgb >> 8) & 0xFF, maskRgb & 0xFF)));
+    }
+    if (picture)
+        picture->SetBitmap(icon.IsOk() ? icon : wxNullBitmap);
+    else if (icon.IsOk())
+        button->SetBitmap(icon);
+}
+
+namespace {
+// A picture drawn by a panel, so that controls can stand on it as children.
+// It reaches kMargin pixels beyond the picture on every side, so that
+// controls standing on the picture's edge are not cut off.
+class CPictureHolder : public wxPanel {
+public:
+    static constexpr int kMargin = 10;
+    CPictureHolder(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, const wxBitmap& bitmap)
+        : wxPanel(parent, id, pos - wxPoint(kMargin, kMargin), size + wxSize(2 * kMargin, 2 * kMargin),
+                  wxTAB_TRAVERSAL),
+          m_bitmap(bitmap) {
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(this);
+            if (m_bitmap.IsOk())
+                dc.DrawBitmap(m_bitmap, kMargin, kMargin, true);
+        });
+    }
+
+private:
+    wxBitmap m_bitmap;
+};
+}  // namespace
+
+wxWindow* CWxControlHost::PictureHolder(int pictureId) {
+    Entry* entry = Find(pictureId);
+    if (!entry)
+        return nullptr;
+    if (dynamic_cast<CPictureHolder*>(entry->window))
+        return entry->window;
+    auto* picture = dynamic_cast<wxStaticBitmap*>(entry->window);
+    if (!picture)
+        return nullptr;
+    auto* holder = new CPictureHolder(m_container, pictureId, picture->GetPosition(), picture->GetSize(),
+                                      picture->GetBitmap());
+    picture->Destroy();
+    entry->window = holder;
+    return holder;
+}
+
+void CWxControlHost::PlaceOnPicture(int id, int pictureId, int dx, int dy) {
+    wxWindow* window = Control(id);
+    wxWindow* holder = window ? PictureHolder(pictureId) : nullptr;
+    if (!holder)
+        return;
+    if (window->GetParent() != holder)
+        window->Reparent(holder);
+    window->Move(CPictureHolder::kMargin + dx, CPictureHolder::kMargin + dy - window->GetSize().y / 2);
+    window->Show();
+    window->Raise();
+}
+
+void CWxControlHost::SetCapture(int id) {
+    wxWindow* window = Control(id);
+    if (!window)
+        return;
+    if (m_capture && m_capture != id)
+        ReleaseCapture();
+    if (!window->HasCapture())
+        window->CaptureMouse();
+    m_capture = id;
+}
+
+void CWxControlHost::ReleaseCapture() {
+    wxWindow* window = Control(m_capture);
+    m_capture = 0;
+    if (window && window->HasCapture())
+        window->ReleaseMouse();
+}
+
 unsigned CWxControlHost::GetPicture(int id) const {
     const auto* control = Find(id);
     return control ? control->picture : 0;
@@ -619,15 +724,26 @@ void CWxControlHost::SetBar(int id, int lower, int upper, int position) {
 
 wxPoint CWxControlHost::ToClient(int id, const wxPoint& p) const {
     const wxWindow* window = Control(id);
-    return window ? p + window->GetPosition() : p;
+    if (!window)
+        return p;
+    wxPoint at = p + window->GetPosition();
+    // A control standing on a picture is placed in the picture's pixels.
+    if (window->GetParent() && window->GetParent() != m_container)
+        at += window->GetParent()->GetPosition();
+    return at;
 }
 
 int CWxControlHost::GetControlRect(int id, int* left, int* top, int* right, int* bottom) const {
     const wxWindow* window = Control(id);
     if (!window)
         return 0;
-    const wxPoint pos = window->GetPosition();
-    const wxSize size = window->GetSize();
+    wxPoint pos = ToClient(id, wxPoint(0, 0));
+    wxSize size = window->GetSize();
+    if (dynamic_cast<const CPictureHolder*>(window)) {
+        // The picture, not the margin its panel keeps around it.
+        pos += wxPoint(CPictureHolder::kMargin, CPictureHolder::kMargin);
+        size -= wxSize(2 * CPictureHolder::kMargin, 2 * CPictureHolder::kMargin);
+    }
     *left = pos.x;
     *top = pos.y;
     *right = pos.x + size.x;

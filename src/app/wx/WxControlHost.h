@@ -77,6 +77,11 @@ public:
     int GetCurSel(int id) const override;
     void SetPicture(int id, unsigned resourceId) override;
     unsigned GetPicture(int id) const override;
+    void SetPictureCell(int id, unsigned stripId, int cell, int cellWidth, uint32_t maskRgb) override;
+    void PlaceOnPicture(int id, int pictureId, int dx, int dy) override;
+    void SetCapture(int id) override;
+    void ReleaseCapture() override;
+    int GetCapture() const override { return m_capture; }
     void SetBar(int id, int lower, int upper, int position) override;
     void Invalidate(int id) override;
     int GetControlRect(int id, int* left, int* top, int* right, int* bottom) const override;
@@ -108,6 +113,9 @@ private:
     void Later(std::function<void()> action);
     // A point in a control's pixels in the dialog's client pixels.
     wxPoint ToClient(int id, const wxPoint& p) const;
+    // The picture control as a panel that can hold other controls over
+    // its picture (GTK cannot overlap sibling controls); null for no picture.
+    wxWindow* PictureHolder(int pictureId);
 
     CDialogTemplate m_template;
     CDialog* m_dialog;
@@ -117,6 +125,7 @@ private:
     std::shared_ptr<bool> m_alive;
     int m_inFocusEvent = 0;
     int m_sysMenu = 1;
+    int m_capture = 0;
 };
 
 // Turns a resource number into a picture; the program installs one.

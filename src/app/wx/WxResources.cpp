@@ -1,6 +1,7 @@
 #include "app/wx/WxResources.h"
 
 #include "app/res/LanguageBundle.h"
+#include "app/ui/UiDefs.h"
 #include "app/wx/WxControlHost.h"
 
 wxImage ToWxImage(const CResourceImage& source) {
@@ -28,6 +29,32 @@ wxImage ToWxImage(const CResourceImage& source) {
 }
 
 namespace {
+// The system's own cursors (the sizing arrows and the like) by number.
+wxStockCursor StockCursorOf(unsigned id) {
+    switch (id) {
+        case IDC_ARROW:
+            return wxCURSOR_ARROW;
+        case IDC_IBEAM:
+            return wxCURSOR_IBEAM;
+        case IDC_WAIT:
+            return wxCURSOR_WAIT;
+        case IDC_CROSS:
+            return wxCURSOR_CROSS;
+        case IDC_SIZENWSE:
+            return wxCURSOR_SIZENWSE;
+        case IDC_SIZENESW:
+            return wxCURSOR_SIZENESW;
+        case IDC_SIZEWE:
+            return wxCURSOR_SIZEWE;
+        case IDC_SIZENS:
+            return wxCURSOR_SIZENS;
+        case IDC_SIZEALL:
+            return wxCURSOR_SIZING;
+        default:
+            return wxCURSOR_NONE;
+    }
+}
+
 wxImage Picture(PictureKind kind, unsigned id) {
     const CResourcePicture* picture = FindResourcePicture(kind, id);
     return picture ? ToWxImage(picture->image) : wxImage();
@@ -48,6 +75,9 @@ wxIcon LoadResourceIcon(unsigned id) {
 }
 
 wxCursor LoadResourceCursor(unsigned id) {
+    const wxStockCursor stock = StockCursorOf(id);
+    if (stock != wxCURSOR_NONE)
+        return wxCursor(stock);
     const CResourcePicture* picture = FindResourcePicture(PictureKind::Cursor, id);
     if (!picture)
         return wxNullCursor;

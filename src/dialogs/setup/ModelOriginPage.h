@@ -9,4 +9,11 @@ public:
     CModelOriginPage();
 
     int m_originCode = 0;  // io
+
+protected:
+    int OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void OnOriginRadio(int id);
 };

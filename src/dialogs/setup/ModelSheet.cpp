@@ -1,5 +1,7 @@
 #include "dialogs/setup/ModelSheet.h"
 
+#include <cstdint>
+
 #include "app/core/AppContext.h"
 #include "dialogs/setup/SetupDialogIds.h"
 #include "libraries/MachineInfo.h"
@@ -23,7 +25,14 @@ CModelSheet::~CModelSheet() = default;
 
 int CModelSheet::DoModal() {
     SetFlags(GetFlags() | PSH_NOAPPLYNOW);
-    return CPropertySheet::DoModal();
+    const int result = CPropertySheet::DoModal();
+    // A stored number outside 1..6 was shown as G54, and G54 is what OK
+    // confirms: handing the number back would make the output address the
+    // machine's own coordinates.
+    int& number = m_workCoordPage.m_workCoordinate;
+    if (result == IDOK && GetPageIndex(&m_workCoordPage) >= 0 && (number < 1 || number > 6))
+        number = 1;
+    return result;
 }
 
 int CModelSheet::PreTranslateMessage(const MSG& msg) {
@@ -33,7 +42,13 @@ int CModelSheet::PreTranslateMessage(const MSG& msg) {
     return CPropertySheet::PreTranslateMessage(msg);
 }
 
+void CModelSheet::OnSysCommand(unsigned id) {
+    if (static_cast<uint16_t>(id + 4000u) < 16u)
+        m_cancel = 1;
+    if (id == SC_CLOSE)
+        CPropertySheet::OnClose();
+}
+
 void CModelSheet::OnClose() {
-    m_cancel = 1;
-    CPropertySheet::OnClose();
+    OnSysCommand(SC_CLOSE);
 }

@@ -30,8 +30,12 @@ public:
     // Without the Apply button; IDOK or IDCANCEL.
     int DoModal() override;
 
-    int m_cancel = 0;        // 1 once the user leaves with Esc, Cancel or Close
-    int m_workCentering = 0;  // the rotary unit's work centering; 1 shows the rotary origin
+    // A system command of the window menu: the Close command and its
+    // variants (0xF060..0xF06F) count as leaving.
+    void OnSysCommand(unsigned id);
+
+    int m_cancel = 0;                      // 1 once the user leaves with Esc, Cancel or Close
+    int m_workCentering = 0;               // the rotary unit's work centering; 1 shows the rotary origin
     CGeometry* m_modelGeometry = nullptr;  // the model's; not owned
 
 protected:

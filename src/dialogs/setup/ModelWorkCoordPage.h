@@ -8,5 +8,13 @@ class CModelWorkCoordPage : public CPropertyPage {
 public:
     CModelWorkCoordPage();
 
-    int m_workCoordinate = 1;  // io
+    // io. A number outside 1..6 shows G54 and stays as it is unless the
+    // user picks an item.
+    int m_workCoordinate = 1;
+
+protected:
+    int OnInitDialog() override;
+
+private:
+    void OnWorkCoordSelect();
 };

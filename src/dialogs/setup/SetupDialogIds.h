@@ -29,4 +29,37 @@ enum : int {
     IDC_MODEL_X_LEFT = 1738,
     IDC_MODEL_X_CENTER = 1739,
     IDC_MODEL_X_RIGHT = 1740,
+    IDC_MODEL_UNIT_X = 1063,  // unit labels 1063..1065
+    IDC_MODEL_RATIO_ICON = 1280,
+    IDC_MODEL_ORIENT_PICTURE = 1281,
+    IDC_MODEL_CURVE_GROUP = 1698,
+    IDC_MODEL_PREVIEW = 1208,
+    IDC_MODEL_ORIGIN_PICTURE = 1602,
+    IDC_MODEL_TOOL_MOVE = 1495,
+    IDC_MODEL_TOOL_PAN = 1497,
+    IDC_MODEL_TOOL_ZOOM = 1498,
+    IDC_MODEL_FIT = 1499,
+    IDC_MODEL_CENTER_PICTURE = 1711,
+    IDC_MODEL_XORIGIN_PICTURE = 1712,
+    IDC_MODEL_OFFSET_Y_UNIT = 1715,
+    IDC_MODEL_OFFSET_Z_UNIT = 1716,
+    IDC_MODEL_CENTER_LABEL = 1728,
+    IDC_MODEL_OFFSET_Y_LABEL = 1729,
+    IDC_MODEL_OFFSET_Z_LABEL = 1730,
+    IDC_MODEL_VIEW_FRONT = 1736,
+    IDC_MODEL_VIEW_SIDE = 1737,
 };
+
+// Pictures and cursors of the model sheet's pages.
+enum : unsigned {
+    IDB_MODEL_RATIO = 248,  // strip of 22-pixel icons: 0 ratio free, 1 ratio kept
+    IDB_MODEL_ORIENTATION = 249,
+    IDB_MODEL_MOUSE_TOOLS = 331,  // strip of 18-pixel icons
+    IDB_MODEL_ORIGIN_BOX = 357,
+    IDB_MODEL_CENTER_LEGEND = 434,
+    IDB_MODEL_XORIGIN_LEGEND = 465,
+    IDC_MODEL_MARKER_CURSOR = 389,
+};
+
+// The templates of the model sheet's pages (registered once; the sheet does).
+void RegisterModelDialogTemplates();

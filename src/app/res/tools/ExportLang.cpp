@@ -13,6 +13,7 @@
 #include "app/ui/ReadModelDlg.h"
 #include "app/ui/XVLImpOptDlg.h"
 #include "dialogs/setup/CutPositionIds.h"
+#include "dialogs/setup/SetupDialogIds.h"
 #include "output/CutProgDlg.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     RegisterApproxSurfTemplate();
     RegisterCutDialogTemplates();
     RegisterCutPositionTemplates();
+    RegisterModelDialogTemplates();
     try {
         WriteLanguageBundle(argv[1], BuiltInResourceSet());
     } catch (const CBundleError& e) {
