@@ -71,13 +71,7 @@ int CBallEndMill::PrepareFacet(const CGeoFacet& facet) {
     if (IsGreaterTol(-n.z, 0.0))
         n = n * -1.0;
     const CVector offset = n * R;
-    facetPrimitive.count = facet.count;
-    for (int i = 0; i < GEO_MAX_FACE_VERTICES; ++i)
-        facetPrimitive.vertex[i] = facet.vertex[i] + offset;
-    facetPrimitive.UpdateBox();
-    const TBox<double>& b = facetPrimitive.box;
-    if (b.valid && !(b.max - b.min).IsZero())
-        primitiveBox = b;
+    PlaceFacetPrimitive(facetPrimitive, facet, offset);
     return 1;
 }
 

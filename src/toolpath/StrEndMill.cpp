@@ -81,13 +81,7 @@ int CStrEndMill::PrepareFacet(const CGeoFacet& facet) {
     }
     const CVector offset(R * hx, R * hy, centerHeight);
 
-    facetPrimitive.count = facet.count;
-    for (int i = 0; i < GEO_MAX_FACE_VERTICES; ++i)
-        facetPrimitive.vertex[i] = facet.vertex[i] + offset;
-    facetPrimitive.UpdateBox();
-    const TBox<double>& b = facetPrimitive.box;
-    if (b.valid && !(b.max - b.min).IsZero())
-        primitiveBox = b;
+    PlaceFacetPrimitive(facetPrimitive, facet, offset);
     return 1;
 }
 

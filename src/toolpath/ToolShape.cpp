@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "geometry/GeoFacet.h"
 #include "geometry/GeoMemory.h"
 #include "geometry/GeoPolyline.h"
 #include "geometry/Geometry.h"
@@ -86,6 +87,16 @@ double CToolShape::GetArcStep(double radius) const {
     if (!(n >= 1.0) || !std::isfinite(n))
         return 0.0;
     return 90.0 / n;
+}
+
+void CToolShape::PlaceFacetPrimitive(CGeoFacet& primitive, const CGeoFacet& facet, const CVector& offset) {
+    primitive.count = facet.count;
+    for (int i = 0; i < GEO_MAX_FACE_VERTICES; ++i)
+        primitive.vertex[i] = facet.vertex[i] + offset;
+    primitive.UpdateBox();
+    const TBox<double>& b = primitive.box;
+    if (b.valid && !(b.max - b.min).IsZero())
+        primitiveBox = b;
 }
 
 void CToolShape::CopyBaseState(const CToolShape& src) {

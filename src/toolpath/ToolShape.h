@@ -100,6 +100,9 @@ public:
     TBox<double> primitiveBox;
 
 protected:
+    // primitive becomes facet moved by offset; its box becomes the primitive
+    // box unless it has no size.
+    void PlaceFacetPrimitive(CGeoFacet& primitive, const CGeoFacet& facet, const CVector& offset);
     // The base state of src (tool block, allowance, offsets, angle step,
     // primitive box).
     void CopyBaseState(const CToolShape& src);
