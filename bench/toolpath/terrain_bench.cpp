@@ -8,6 +8,12 @@
 //   pitch 0.5) and the 1M terrain (6 scan lines 20 mm apart) with 1 and 8
 //   workers; the 8-worker case reports its speed-up over the 1-worker one
 //   and the CPU time of all its threads over that of the single worker.
+//   Both passes also report the critical CPU time: that of the calling
+//   thread (the serial parts) plus that of the busiest worker (sampled from
+//   /proc); the 8-worker case reports the 1-worker critical time over its
+//   own, the speed-up an otherwise idle machine would give less the waits
+//   no CPU clock sees, and one that other loads skew far less than the wall
+//   clock.
 //
 // The terrains come from bench/make_terrains.py; the folder is
 // $KV4_BENCH_DATA or /tmp/kv4-bench.
@@ -21,14 +27,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include <dirent.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -230,12 +241,84 @@ double ProcessCpuSeconds() {
            1e-6 * (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
+// CPU seconds of the calling thread so far.
+double ThreadCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Samples the CPU time of every thread of this process but the calling one
+// and its own, so that the busiest worker of a pass is known after the
+// workers are gone.
+class ThreadCpuSampler {
+public:
+    ThreadCpuSampler() : m_caller(static_cast<long>(::syscall(SYS_gettid))) {
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~ThreadCpuSampler() { Stop(); }
+
+    // The sampler's own CPU seconds, once stopped (the process's CPU time
+    // less these is that of the pass).
+    double OwnSeconds() const { return m_ownSeconds; }
+
+    // Stops sampling; the busiest thread's CPU seconds.
+    double Stop() {
+        if (m_thread.joinable()) {
+            m_stop = true;
+            m_thread.join();
+        }
+        long long most = 0;
+        for (const auto& entry : m_nanoseconds)
+            most = std::max(most, entry.second);
+        return most * 1e-9;
+    }
+
+private:
+    void Run() {
+        const long self = static_cast<long>(::syscall(SYS_gettid));
+        while (!m_stop) {
+            Sample(self);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        Sample(self);
+        m_ownSeconds = ThreadCpuSeconds();
+    }
+
+    void Sample(long self) {
+        DIR* dir = ::opendir("/proc/self/task");
+        if (dir == nullptr)
+            return;
+        while (const dirent* entry = ::readdir(dir)) {
+            const long tid = std::strtol(entry->d_name, nullptr, 10);
+            if (tid <= 0 || tid == self || tid == m_caller)
+                continue;
+            const std::string path = "/proc/self/task/" + std::string(entry->d_name) + "/schedstat";
+            std::FILE* f = std::fopen(path.c_str(), "r");
+            if (f == nullptr)
+                continue;
+            long long ns = 0;
+            if (std::fscanf(f, "%lld", &ns) == 1)
+                m_nanoseconds[tid] = std::max(m_nanoseconds[tid], ns);
+            std::fclose(f);
+        }
+        ::closedir(dir);
+    }
+
+    const long m_caller;
+    std::atomic<bool> m_stop{false};
+    double m_ownSeconds = 0.0;
+    std::map<long, long long> m_nanoseconds;
+    std::thread m_thread;
+};
+
 // Wall and CPU seconds of the 1-worker pass by terrain. On a shared machine
 // the wall ratio only says what the other loads left; the CPU ratio says
 // how much extra work the workers do between them.
 struct OneWorker {
     double seconds = 0.0;
     double cpu = 0.0;
+    double critical = 0.0;
 };
 
 std::map<std::string, OneWorker>& OneWorkerRuns() {
@@ -261,6 +344,8 @@ void BM_TerrainPass(benchmark::State& state) {
 
     double seconds = 0.0;
     double cpu = 0.0;
+    double busiest = 0.0;
+    double critical = 0.0;
     int points = 0;
     for (auto _ : state) {
         std::unique_ptr<CToolShape> ball = benchpass::BallD6();
@@ -269,6 +354,8 @@ void BM_TerrainPass(benchmark::State& state) {
             return;
         }
         CGeometry out;
+        ThreadCpuSampler sampler;
+        const double callerStart = ThreadCpuSeconds();
         const auto start = Clock::now();
         const double cpuStart = ProcessCpuSeconds();
         if (p.CreatePath(model, &out, ball.get(), nullptr, nullptr) != 1) {
@@ -276,7 +363,9 @@ void BM_TerrainPass(benchmark::State& state) {
             return;
         }
         seconds = Seconds(start);
-        cpu = ProcessCpuSeconds() - cpuStart;
+        busiest = sampler.Stop();
+        cpu = ProcessCpuSeconds() - cpuStart - sampler.OwnSeconds();
+        critical = ThreadCpuSeconds() - callerStart + busiest;
         points = 0;
         for (int e = 0; e < out.GetCount(); ++e)
             points += static_cast<const CGeoPolyline*>(out.GetAt(e))->points.GetSize();
@@ -284,14 +373,18 @@ void BM_TerrainPass(benchmark::State& state) {
     state.counters["seconds"] = seconds;
     state.counters["cpu_s"] = cpu;
     state.counters["points"] = points;
+    state.counters["busiest_worker_cpu_s"] = busiest;
+    state.counters["critical_cpu_s"] = critical;
     state.counters["lines"] = large ? 6 : 201;
     if (workers == 1) {
-        OneWorkerRuns()[name] = {seconds, cpu};
+        OneWorkerRuns()[name] = {seconds, cpu, critical};
     } else {
         const auto it = OneWorkerRuns().find(name);
         if (it != OneWorkerRuns().end() && seconds > 0.0 && it->second.cpu > 0.0) {
             state.counters["speedup"] = it->second.seconds / seconds;
             state.counters["cpu_to_1_worker"] = cpu / it->second.cpu;
+            if (critical > 0.0)
+                state.counters["critical_speedup"] = it->second.critical / critical;
         }
     }
     state.SetLabel(name + (workers == 1 ? " 1 worker" : " " + std::to_string(workers) + " workers"));

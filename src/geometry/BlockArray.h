@@ -3,8 +3,9 @@
 // of a mesh) kept by value in a few blocks instead of one heap object each.
 // Seen from outside it works like the owning pointer array it replaces:
 // GetAt gives a pointer to the element, which stays valid until the list is
-// emptied (blocks never move: block k holds 2^k elements, so a list of
-// one element costs one small block, as the one heap object did), appends
+// emptied (blocks never move: block k holds 2^k elements; block 0, the one
+// element of most lists a facet makes, lies in the list itself, so such a
+// list allocates nothing), appends
 // report a failed allocation through the message sink and return 0 or null
 // with the list unchanged, and RemoveAll frees everything.
 
@@ -32,7 +33,7 @@ public:
         size_t block;
         size_t offset;
         Locate(static_cast<size_t>(i), block, offset);
-        return &m_blocks[block][offset];
+        return block == 0 ? &m_first : &m_blocks[block - 1][offset];
     }
     T* operator[](int i) const { return GetAt(i); }
 
@@ -41,16 +42,16 @@ public:
         size_t block;
         size_t offset;
         Locate(static_cast<size_t>(m_size), block, offset);
-        if (block == m_blocks.size()) {
+        if (block > 0 && block - 1 == m_blocks.size()) {
             try {
-                m_blocks.reserve(block + 1);
+                m_blocks.reserve(block);
                 m_blocks.emplace_back(new T[kFirstBlock << block]);
             } catch (const std::bad_alloc&) {
                 ReportMemoryException();
                 return nullptr;
             }
         }
-        T* slot = &m_blocks[block][offset];
+        T* slot = block == 0 ? &m_first : &m_blocks[block - 1][offset];
         *slot = value;
         ++m_size;
         return slot;
@@ -62,6 +63,7 @@ public:
     void RemoveAll() {
         m_blocks.clear();
         m_blocks.shrink_to_fit();
+        m_first = T();
         m_size = 0;
     }
 
@@ -76,6 +78,8 @@ private:
         offset = i - kFirstBlock * ((size_t(1) << k) - 1);
     }
 
+    // Block 0 (one element); m_blocks[k - 1] is block k.
+    mutable T m_first{};
     std::vector<std::unique_ptr<T[]>> m_blocks;
     int m_size = 0;
 };

@@ -103,10 +103,6 @@ void CGeoLine::Dump(int indent) const {
                 end.y, end.z);
 }
 
-int CGeoLine::IsEqual(const CGeoLine& other) const {
-    return start.IsEqual(other.start) && end.IsEqual(other.end) ? 1 : 0;
-}
-
 int CGeoLine::IsVertical() const {
     return IsEqualTol(start.x, end.x) && IsEqualTol(start.y, end.y) ? 1 : 0;
 }
@@ -119,6 +115,10 @@ int CGeoLine::SideOfPoint(const CVector& p) const {
 }
 
 double CGeoLine::DistanceToPoint(const CVector& p, int mode) const {
+    return PointToSegmentDistance(start, end, p, mode);
+}
+
+double PointToSegmentDistance(const CVector& start, const CVector& end, const CVector& p, int mode) {
     if (start.IsEqual(end))
         return (p - start).Length();
     if (p.IsEqual(start) || p.IsEqual(end))

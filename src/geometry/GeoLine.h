@@ -32,7 +32,9 @@ public:
     void Dump(int indent) const override;
 
     // Same start and same end within the tolerance (a reversed segment is not equal).
-    int IsEqual(const CGeoLine& other) const;
+    int IsEqual(const CGeoLine& other) const {
+        return start.IsEqual(other.start) && end.IsEqual(other.end) ? 1 : 0;
+    }
     // Equal x and y at both ends (parallel to Z, or a point).
     int IsVertical() const;
     // 1 left of the direction start -> end, -1 right, 0 on the line (within the tolerance).
@@ -59,3 +61,7 @@ public:
     CVector start;
     CVector end;
 };
+
+// CGeoLine(start, end).DistanceToPoint(p, mode) without making the line
+// (the tool-path envelope measures this for every pair of pieces it joins).
+double PointToSegmentDistance(const CVector& start, const CVector& end, const CVector& p, int mode);

@@ -306,9 +306,14 @@ int CGeoPolyMesh::Append(const CGeoPolyMesh& src, CPointIndex& index) {
     // what it appends.
     const int nv = src.vertices.GetSize();
     const int nf = src.faces.GetSize();
-    TArray<int, int> map;
-    if (!map.SetSize(nv))
+    // The one-face meshes of facets, appended a million times over by a
+    // large import, map their corners without an allocation.
+    constexpr int kSmallMap = 8;
+    int smallMap[kSmallMap];
+    TArray<int, int> largeMap;
+    if (nv > kSmallMap && !largeMap.SetSize(nv))
         return 0;
+    int* map = nv > kSmallMap ? &largeMap[0] : smallMap;
     for (int i = 0; i < nv; ++i) {
         const int k = index.AddPoint(src.vertices[i]);
         if (k < 0)

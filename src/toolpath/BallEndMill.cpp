@@ -10,6 +10,14 @@
 #include "geometry/GeoPolySeg.h"
 #include "geometry/Tolerance.h"
 
+namespace {
+
+// Ends equal within the tolerance lie at most twice the tolerance apart in
+// each coordinate; the rest covers rounding of the clipped pieces' ends.
+constexpr double kOrderedReach = 2.0 * GEO_TOLERANCE + 1e-9;
+
+}  // namespace
+
 CBallEndMill::CBallEndMill() = default;
 
 CBallEndMill::~CBallEndMill() = default;
@@ -145,6 +153,13 @@ int CBallEndMill::SectionVertex(const CGeoPlane* plane, CGeoPolySeg* out) {
     if (!(step > 0.0))
         return 0;
 
+    // The pieces go left to right: their start coordinates along the plane
+    // never fall (clipping keeps each within its chord, up to rounding). So
+    // the search for an equal piece among those this call added stops at
+    // the first one that starts further back than an equal one can.
+    const int before = out->GetCount();
+    const auto along = [yPlane](const CVector& q) { return yPlane ? q.x : q.y; };
+    CGeoLine& piece = m_piece;
     CVector prev;
     for (int i = 0;; ++i) {
         double a = GEO_PI - i * step;
@@ -154,9 +169,21 @@ int CBallEndMill::SectionVertex(const CGeoPlane* plane, CGeoPolySeg* out) {
         const CVector p = yPlane ? CVector(V.x + r * std::cos(a), v, V.z + r * std::sin(a))
                                  : CVector(v, V.y + r * std::cos(a), V.z + r * std::sin(a));
         if (i > 0) {
-            CGeoLine piece(prev, p);
-            if (piece.ClipToPlaneLimits(*plane) && !out->AddLine(&piece, 1))
-                return 0;
+            piece.start = prev;
+            piece.end = p;
+            if (piece.ClipToPlaneLimits(*plane)) {
+                bool held = false;
+                for (int k = out->GetCount() - 1; k >= before && !held; --k) {
+                    const CGeoLine* line = out->GetLine(k);
+                    if (along(piece.start) - along(line->start) > kOrderedReach)
+                        break;
+                    held = line->IsEqual(piece) != 0;
+                }
+                for (int k = 0; k < before && !held; ++k)
+                    held = out->GetLine(k)->IsEqual(piece) != 0;
+                if (!held && !out->AddLine(&piece, 0))
+                    return 0;
+            }
         }
         if (last)
             break;

@@ -9,6 +9,7 @@
 
 #include "geometry/GeoCylSurf.h"
 #include "geometry/GeoFacet.h"
+#include "geometry/GeoLine.h"
 #include "geometry/GeoPolyline.h"
 #include "geometry/GeoSphereSurf.h"
 #include "toolpath/SweptEdge.h"
@@ -59,4 +60,8 @@ public:
     CSweptEdge sweptEdge;
     // Smallest distance between two points of the half circle.
     double profileGap = 0.0;
+
+private:
+    // The working piece of SectionVertex (an entity made once, not per piece).
+    CGeoLine m_piece;
 };

@@ -129,20 +129,53 @@ int WalkPrimitives(const CToolPath& gen, Visitor& visitor) {
 // length of the pass, made as the mesh's own BuildRidges would make them;
 // the caller's meshes stay as they are, and meshes with ridges are walked
 // unchanged.
-int MakeMissingRidges(const CToolPath& gen, std::vector<std::unique_ptr<CGeoIndexRidgeArray>>& made) {
+//
+// The meshes are independent, so up to workers threads (the calling one
+// among them) share them out: a large import comes in thousands of facet
+// groups, and made one after another their ridges would hold up the pass.
+int MakeMissingRidges(const CToolPath& gen, std::vector<std::unique_ptr<CGeoIndexRidgeArray>>& made,
+                      int workers) {
     made.clear();
     const int meshes = gen.GetMeshCount();
     made.resize(static_cast<size_t>(std::max(0, meshes)));
-    for (int i = 0; i < meshes; ++i) {
-        const CGeoPolyMesh* mesh = gen.GetMesh(i);
-        if (mesh == nullptr || mesh->ridges.GetSize() > 0 || mesh->faces.GetSize() == 0)
-            continue;
-        std::unique_ptr<CGeoIndexRidgeArray> ridges = std::make_unique<CGeoIndexRidgeArray>();
-        if (!mesh->MakeRidges(*ridges))
-            return 0;
-        made[static_cast<size_t>(i)] = std::move(ridges);
-    }
-    return 1;
+    std::atomic<int> next{0};
+    std::atomic<int> failed{0};
+    auto work = [&] {
+        try {
+            for (;;) {
+                const int i = next.fetch_add(1);
+                if (i >= meshes || failed.load())
+                    break;
+                const CGeoPolyMesh* mesh = gen.GetMesh(i);
+                if (mesh == nullptr || mesh->ridges.GetSize() > 0 || mesh->faces.GetSize() == 0)
+                    continue;
+                std::unique_ptr<CGeoIndexRidgeArray> ridges = std::make_unique<CGeoIndexRidgeArray>();
+                if (!mesh->MakeRidges(*ridges)) {
+                    failed = 1;
+                    break;
+                }
+                made[static_cast<size_t>(i)] = std::move(ridges);
+            }
+        } catch (const std::bad_alloc&) {
+            ReportMemoryException();
+            failed = 1;
+        }
+    };
+    CWorkerThreads pool;
+    for (int w = 1; w < workers && w < meshes; ++w)
+        if (!pool.Start(work))
+            break;  // the threads running and this one do the rest
+    work();
+    pool.Join();
+    return failed.load() ? 0 : 1;
+}
+
+int PassWorkers(const tagDROPCUTTEROPTIONS& options) {
+    if (!options.accelerated)
+        return 1;
+    if (options.threads > 0)
+        return options.threads;
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 // What every way of feeding the envelopes shares.
@@ -454,9 +487,9 @@ int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, in
     // How far an offset primitive can reach beyond its mesh element.
     const double reach = std::fabs(tool->GetRadius()) + std::fabs(tool->allowance) +
                          std::fabs(tool->runoutOffset) + kReachMargin;
-    int workers = threads;
-    if (workers <= 0)
-        workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    tagDROPCUTTEROPTIONS options;
+    options.threads = threads;
+    int workers = PassWorkers(options);
     const std::vector<Band> bands = MakeBands(*setup.envelopes, reach, workers);
     workers = std::min<int>(workers, static_cast<int>(bands.size()));
 
@@ -665,12 +698,12 @@ int CToolPath::MakeDropCutterPath(int rough) {
         return 1;
     setup.envelopes = &list;
 
+    const tagDROPCUTTEROPTIONS options = GetDropCutterOptions();
     std::vector<std::unique_ptr<CGeoIndexRidgeArray>> ridges;
     FieldScope<std::vector<std::unique_ptr<CGeoIndexRidgeArray>>> ridgeScope(madeRidges, &ridges);
-    if (!MakeMissingRidges(*this, ridges))
+    if (!MakeMissingRidges(*this, ridges, PassWorkers(options)))
         return 0;
 
-    const tagDROPCUTTEROPTIONS options = GetDropCutterOptions();
     const int fed = options.accelerated ? FeedAccelerated(*this, setup, tool, options.threads, progress)
                                         : FeedPlain(*this, setup, tool);
     if (!fed)

@@ -96,6 +96,18 @@ void CSweptEdge::Activate() {
     m_cornerBox.MakeEmpty();
     for (const CVector& c : m_corners)
         m_cornerBox.Extend(c);
+    // The quadrilaterals' boxes once per edge, not once per plane: each is
+    // what the facet's own UpdateBox gives for the same corners.
+    const size_t n = m_corners.size() / 2;
+    m_quadBoxes.resize(n > 0 ? n - 1 : 0);
+    for (size_t j = 0; j + 1 < n; ++j) {
+        TBox<double>& b = m_quadBoxes[j];
+        b.MakeEmpty();
+        b.Extend(m_corners[2 * j]);
+        b.Extend(m_corners[2 * j + 2]);
+        b.Extend(m_corners[2 * j + 3]);
+        b.Extend(m_corners[2 * j + 1]);
+    }
     m_box.MakeEmpty();
     CVector size;
     if (m_cornerBox.valid && !m_cornerBox.GetSize(size).IsZero()) {
@@ -114,13 +126,17 @@ int CSweptEdge::Section(const CGeoPlane* plane, CGeoPolySeg* out) {
     const size_t n = m_corners.size() / 2;
     m_unique.Begin(*out);
     for (size_t j = 0; j + 1 < n; ++j) {
+        // A face whose box the plane misses gives nothing (the facet's
+        // section starts with the same test).
+        if (plane->MissesBox(m_quadBoxes[j]))
+            continue;
         // Face j of the tessellation: a_j, a_j+1, b_j+1, b_j.
         m_facet.count = 4;
         m_facet.vertex[0] = m_corners[2 * j];
         m_facet.vertex[1] = m_corners[2 * j + 2];
         m_facet.vertex[2] = m_corners[2 * j + 3];
         m_facet.vertex[3] = m_corners[2 * j + 1];
-        m_facet.UpdateBox();
+        m_facet.box = m_quadBoxes[j];
         // CGeoFacet::Section (mode 0), with the duplicate test kept here.
         CGeoLine line;
         if (m_facet.SectionLine(plane, line) && !m_unique.Add(line, out))
@@ -132,6 +148,7 @@ int CSweptEdge::Section(const CGeoPlane* plane, CGeoPolySeg* out) {
 void CSweptEdge::CopyFrom(const CSweptEdge& src) {
     m_active = src.m_active;
     m_corners = src.m_corners;
+    m_quadBoxes = src.m_quadBoxes;
     m_cornerBox = src.m_cornerBox;
     m_box = src.m_box;
 }

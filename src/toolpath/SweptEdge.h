@@ -72,6 +72,8 @@ private:
     std::vector<CVector> m_corners;
     // Scratch of BuildApart: the corners in x order.
     std::vector<size_t> m_order;
+    // Box of face j: a_j, a_j+1, b_j+1, b_j.
+    std::vector<TBox<double>> m_quadBoxes;
     // Box of all corners (what the mesh rejects planes with).
     TBox<double> m_cornerBox;
     TBox<double> m_box;

@@ -99,11 +99,9 @@ int CTpEnvelope::AddSection(int (CToolShape::*section)(const CGeoPlane*, CGeoPol
     m_lines.RecycleLines();
     int result = (tool->*section)(&plane, &m_lines);
     // Lines in the order the cutter made them: the profile depends on it.
-    for (int i = 0; result && i < m_lines.GetCount(); ++i) {
-        CGeoLine* line = m_lines.GetLine(i);
-        line->UpdateBox();
-        result = AddLine(*line);
-    }
+    // AddLine reads only the ends, so the lines' boxes are left as made.
+    for (int i = 0; result && i < m_lines.GetCount(); ++i)
+        result = AddLine(*m_lines.GetLine(i));
     m_lines.RecycleLines();
     return result ? 1 : 0;
 }
@@ -228,7 +226,11 @@ int CTpEnvelope::AddLine(const CGeoLine& line) {
     if (std::fabs(m - g) < kSnap)
         return 1;
 
-    const CGeoLine trimmed(a, e);
+    // One line object for the pass: an entity costs a construction and a
+    // destruction, and this runs for every section line.
+    CGeoLine& trimmed = m_trimmed;
+    trimmed.start = a;
+    trimmed.end = e;
     // Pieces made by a merge are not visited again: the walk goes on at the
     // old piece's successor.
     for (int i = p;;) {
@@ -245,22 +247,48 @@ int CTpEnvelope::AddLine(const CGeoLine& line) {
             break;
     }
 
-    // Neighbours that now lie on one line become one piece.
+    // Neighbours that now lie on one line become one piece. A pair found
+    // apart before and unchanged since is apart still.
+    const bool memo = MemoReady();
     for (int j = p; j + 1 < profile.GetCount();) {
         CGeoLine* piece = profile.GetLine(j);
         if (AtLeast(GetU(piece->end), m))
             break;
+        if (memo && m_apart[static_cast<size_t>(j)]) {
+            ++j;
+            continue;
+        }
         const CGeoLine* next = profile.GetLine(j + 1);
-        const CGeoLine joined(piece->start, next->end);
-        if (joined.DistanceToPoint(piece->end, 0) < GEO_TOLERANCE &&
-            joined.DistanceToPoint(next->start, 0) < GEO_TOLERANCE) {
+        if (PointToSegmentDistance(piece->start, next->end, piece->end, 0) < GEO_TOLERANCE &&
+            PointToSegmentDistance(piece->start, next->end, next->start, 0) < GEO_TOLERANCE) {
             piece->end = next->end;
             profile.RemoveLine(j + 1);
+            if (memo) {
+                m_apart.erase(m_apart.begin() + (j + 1));
+                Touched(j);
+            }
         } else {
+            if (memo)
+                m_apart[static_cast<size_t>(j)] = 1;
             ++j;
         }
     }
     return 1;
+}
+
+bool CTpEnvelope::MemoReady() {
+    if (!fastSearch)
+        return false;
+    const size_t n = static_cast<size_t>(profile.GetCount());
+    if (m_apart.size() != n)
+        m_apart.assign(n, 0);
+    return true;
+}
+
+void CTpEnvelope::Touched(int index) {
+    m_apart[static_cast<size_t>(index)] = 0;
+    if (index > 0)
+        m_apart[static_cast<size_t>(index - 1)] = 0;
 }
 
 int CTpEnvelope::MergePiece(CGeoLine* piece, const CGeoLine& line) {
@@ -369,8 +397,11 @@ int CTpEnvelope::MergeAt(int index, const CGeoLine& line, int& inserted) {
     if (hasTail)
         parts[count++] = tail;
 
+    const bool memo = MemoReady();
+    if (memo)
+        Touched(index);
+    CGeoLine& made = m_made;
     for (int k = 0; k < count; ++k) {
-        CGeoLine made;
         plane.FromPlane(made.start, CVector(parts[k].u0, parts[k].z0, 0.0));
         plane.FromPlane(made.end, CVector(parts[k].u1, parts[k].z1, 0.0));
         if (k == 0) {
@@ -379,6 +410,8 @@ int CTpEnvelope::MergeAt(int index, const CGeoLine& line, int& inserted) {
         } else {
             if (!profile.InsertLineAt(&made, index + k))
                 return 0;
+            if (memo)
+                m_apart.insert(m_apart.begin() + (index + k), 0);
             ++inserted;
         }
     }

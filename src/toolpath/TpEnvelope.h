@@ -14,6 +14,8 @@
 // The result depends on the order in which section lines arrive and on every
 // snapping distance below: callers keep the primitive order of the pass.
 
+#include <vector>
+
 #include "geometry/GeoLine.h"
 #include "geometry/GeoPlane.h"
 #include "geometry/GeoPolySeg.h"
@@ -59,7 +61,11 @@ public:
     // Pieces covered by a new line found by a search over the piece ends
     // (doubling steps from the pieces the line before reached, then
     // bisection) instead of a walk from the first piece. Both give the same
-    // pieces: the ends rise monotonically until the clean-ups.
+    // pieces: the ends rise monotonically until the clean-ups. The fast
+    // form also remembers which neighbouring pieces it found not to lie on
+    // one line, so that lines that change nothing skip them; the profile
+    // must then change only through this envelope (a change of its piece
+    // count makes it forget).
     int fastSearch = 0;
 
     CGeoPolySeg profile;
@@ -91,4 +97,14 @@ private:
     CGeoPolySeg m_lines;
     // The first piece the last line reached: where the next search starts.
     int m_lastPiece = 0;
+    // The fast form's memory: m_apart[j] is 1 while pieces j and j + 1 are
+    // known not to join (valid while it has one entry per piece).
+    bool MemoReady();
+    // Piece index changed: its pairs with both neighbours are unknown again.
+    void Touched(int index);
+    std::vector<unsigned char> m_apart;
+    // Working lines of AddLine and MergeAt, kept so that no entity is made
+    // per section line; only their ends change (the rest stays as made).
+    CGeoLine m_trimmed;
+    CGeoLine m_made;
 };
