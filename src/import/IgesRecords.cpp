@@ -643,8 +643,8 @@ int CIgesPSplineSurf::ReadParams(CIges& reader) {
         return 0;
     int ctype = 3;
     int m = 0, n = 0;
-    if (!reader.ParamIntKeep(deNumber, ctype) || !reader.ParamSkip(deNumber) || !reader.ParamIntKeep(deNumber, m) ||
-        !reader.ParamIntKeep(deNumber, n))
+    if (!reader.ParamIntKeep(deNumber, ctype) || !reader.ParamSkip(deNumber) ||
+        !reader.ParamIntKeep(deNumber, m) || !reader.ParamIntKeep(deNumber, n))
         return 0;
     const int degree = ctype >= 3 ? 3 : ctype;
     m = std::max(m, 0);
@@ -859,9 +859,9 @@ int CIgesNurbsSurf::ReadParams(CIges& reader) {
 
 std::unique_ptr<CGeoEntity> CIgesNurbsSurf::ToGeo(CIges& /*reader*/) {
     const int rowsU = controlPoints.rows, colsV = controlPoints.cols;
-    if (degreeU < 1 || degreeV < 1 || rowsU < 1 || colsV < 1 || weights.rows != rowsU || weights.cols != colsV ||
-        knotsU.GetSize() != rowsU + degreeU + 1 || knotsV.GetSize() != colsV + degreeV + 1 ||
-        !IsGreaterTol(u1 - u0, 0.0) || !IsGreaterTol(v1 - v0, 0.0))
+    if (degreeU < 1 || degreeV < 1 || rowsU < 1 || colsV < 1 || weights.rows != rowsU ||
+        weights.cols != colsV || knotsU.GetSize() != rowsU + degreeU + 1 ||
+        knotsV.GetSize() != colsV + degreeV + 1 || !IsGreaterTol(u1 - u0, 0.0) || !IsGreaterTol(v1 - v0, 0.0))
         return nullptr;
     auto surf = NewGeo<CGeoNurbsSurf>();
     if (!surf || !surf->controlPoints.Copy(controlPoints) || !surf->weights.Copy(weights) ||
@@ -904,7 +904,8 @@ int CIgesBoundSurf::ReadParams(CIges& reader) {
     if (!CIgesEntity::ReadParams(reader))
         return 0;
     int n = 0;
-    if (!reader.ParamSkip(deNumber) || !reader.ParamIntKeep(deNumber, surfaceDE) || !reader.ParamIntKeep(deNumber, n))
+    if (!reader.ParamSkip(deNumber) || !reader.ParamIntKeep(deNumber, surfaceDE) ||
+        !reader.ParamIntKeep(deNumber, n))
         return 0;
     return n >= 1 && ReadDEList(reader, deNumber, n, boundaryDEs) ? 1 : 0;
 }
@@ -980,8 +981,8 @@ int CIgesSubFigIns::ReadParams(CIges& reader) {
     if (!CIgesEntity::ReadParams(reader))
         return 0;
     return reader.ParamIntKeep(deNumber, definitionDE) && reader.ParamDoubleKeep(deNumber, translation.x) &&
-           reader.ParamDoubleKeep(deNumber, translation.y) && reader.ParamDoubleKeep(deNumber, translation.z) &&
-           reader.ParamDoubleKeep(deNumber, scale);
+           reader.ParamDoubleKeep(deNumber, translation.y) &&
+           reader.ParamDoubleKeep(deNumber, translation.z) && reader.ParamDoubleKeep(deNumber, scale);
 }
 
 std::unique_ptr<CGeoEntity> CIgesSubFigIns::ToGeo(CIges& reader) {
@@ -1006,10 +1007,9 @@ std::unique_ptr<TMatrix<double>> CIgesSubFigIns::MakeMatrix(CIges& reader) {
         // Row r of own x (T x S): the scale multiplies the rotation part,
         // the translation is mapped by it and added to own's.
         for (int r = 0; r < 4; ++r) {
-            const double m[4] = {own ? own->GetAt(r, 0) : (r == 0 ? 1.0 : 0.0),
-                                 own ? own->GetAt(r, 1) : (r == 1 ? 1.0 : 0.0),
-                                 own ? own->GetAt(r, 2) : (r == 2 ? 1.0 : 0.0),
-                                 own ? own->GetAt(r, 3) : (r == 3 ? 1.0 : 0.0)};
+            const double m[4] = {
+                own ? own->GetAt(r, 0) : (r == 0 ? 1.0 : 0.0), own ? own->GetAt(r, 1) : (r == 1 ? 1.0 : 0.0),
+                own ? own->GetAt(r, 2) : (r == 2 ? 1.0 : 0.0), own ? own->GetAt(r, 3) : (r == 3 ? 1.0 : 0.0)};
             for (int c = 0; c < 3; ++c)
                 placed->SetAt(r, c, m[c] * scale);
             placed->SetAt(r, 3, m[0] * translation.x + m[1] * translation.y + m[2] * translation.z + m[3]);

@@ -8,7 +8,12 @@
 #include <memory>
 
 #include "geometry/GeoCircle.h"
+#include "geometry/GeoBoundSurf.h"
 #include "geometry/GeoCompSurf.h"
+#include "geometry/GeoEntArray.h"
+#include "geometry/GeoFactory.h"
+#include "geometry/GeoOfsSurf.h"
+#include "geometry/GeoPlane.h"
 #include "geometry/GeoNurbsSurf.h"
 #include "geometry/GeoPSplineSurf.h"
 #include "geometry/GeoPolyMesh.h"
@@ -16,6 +21,8 @@
 #include "geometry/GeoPolyline.h"
 #include "geometry/GeoTrimSurf.h"
 #include "geometry/Tolerance.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -338,4 +345,49 @@ TEST(GeoCompSurf, EvaluatesThroughLeadingSplinePatchesOnly) {
     EXPECT_EQ(z.x, 0.0);
     EXPECT_EQ(z.y, 0.0);
     EXPECT_EQ(z.z, 0.0);
+}
+
+TEST(GeoTrimSurf, StoredListsReloadTrimmedCompositeAndImportOnlyClasses) {
+    CGeoEntArray list;
+    auto trim = std::make_unique<CGeoTrimSurf>();
+    trim->base = QuarterCylinder();
+    trim->inner.Add(ParamRect(0.25, 0.3, 0.75, 0.7));
+    trim->resolution = 5.0;
+    ASSERT_EQ(trim->Tessellate(nullptr, 1), 1);
+    const double trimArea = MeshArea(*Mesh(*trim));
+    ASSERT_TRUE(list.Add(std::move(trim)));
+    auto comp = std::make_unique<CGeoCompSurf>();
+    comp->members.Add(Plate(10, 10));
+    comp->members.Add(std::make_unique<CGeoBoundSurf>());  // stored inside the member list
+    ASSERT_TRUE(list.Add(std::move(comp)));
+    // Classes that imports make and the factory does not.
+    ASSERT_TRUE(list.Add(std::make_unique<CGeoPlane>()));
+    ASSERT_TRUE(list.Add(std::make_unique<CGeoOfsSurf>()));
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        list.Serialize(ar);
+        ar.Close();
+    }
+    CGeoEntArray loaded;
+    CMemFile in(file.Data());
+    CArchive ar(&in, CArchive::load);
+    ASSERT_NO_THROW(loaded.Serialize(ar));
+    ASSERT_EQ(loaded.GetSize(), 4);
+    const int types[] = {GEO_TYPE_TRIMSURF, GEO_TYPE_COMPSURF, GEO_TYPE_PLANE, GEO_TYPE_OFSSURF};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(loaded[i]->GetType(), types[i]);
+    const auto* t = dynamic_cast<const CGeoTrimSurf*>(loaded[0]);
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->base, nullptr);
+    EXPECT_EQ(t->base->GetType(), GEO_TYPE_NURBSSURF);
+    EXPECT_EQ(t->outer, nullptr);
+    EXPECT_EQ(t->inner.GetSize(), 1);
+    ASSERT_NE(Mesh(*t), nullptr);
+    EXPECT_NEAR(MeshArea(*Mesh(*t)), trimArea, 1e-9);
+    EXPECT_EQ(dynamic_cast<const CGeoCompSurf*>(loaded[1])->members.GetSize(), 2);
+    // The factory itself still makes only its own classes.
+    std::unique_ptr<CGeoEntity> none(CreateGeoEntity(GEO_TYPE_PLANE));
+    EXPECT_EQ(none, nullptr);
 }
