@@ -285,3 +285,21 @@ TEST(IgesSurfaces, SurfacesWithoutMeshAreCountedInOneMessage) {
     EXPECT_NE(sink.Messages()[0].request.text.find("2 surfaces"), std::string::npos)
         << sink.Messages()[0].request.text;
 }
+
+TEST(IgesSurfaces, TruncatedAndCyclicFilesGiveNothing) {
+    TempDir dir;
+    const std::string whole = TrimmedPlatesFile(1);
+    const std::string truncated = dir.Write("cut.igs", whole.substr(0, whole.size() * 2 / 3));
+    // A trimmed surface on itself; a definition holding an instance of itself.
+    IgesTestFile f;
+    f.entities = {
+        {144, "144,1,0,0,0;"}, {308, "308,0,4HLOOP,1,5;"}, {408, "408,3,0.,0.,0.,1.;", 0, 0, "00010000"}};
+    const std::string cyclic = dir.Write("cyclic.igs", f.Text());
+    for (const std::string& path : {truncated, cyclic}) {
+        RecordingMessageSink sink;
+        CGeometry g;
+        EXPECT_EQ(ImportModelFile(path, g, tagIMPORTOPTIONS(), nullptr), 0) << path;
+        EXPECT_EQ(g.GetCount(), 0) << path;
+        EXPECT_EQ(sink.Count(), 1u) << path;
+    }
+}
