@@ -1,6 +1,7 @@
 #include "geometry/GeoCompSurf.h"
 
 #include "geometry/GeoFactory.h"
+#include "geometry/GeoMembers.h"
 #include "geometry/GeoPSplineSurf.h"
 #include "geometry/GeoPolyMesh.h"
 #include "geometry/Tolerance.h"
@@ -9,10 +10,7 @@
 CGeoCompSurf::~CGeoCompSurf() = default;
 
 int CGeoCompSurf::IsFreeForm() const {
-    for (int i = 0; i < members.GetSize(); ++i)
-        if (members.GetAt(i)->IsFreeForm() == 1)
-            return 1;
-    return 0;
+    return AnyMemberFreeForm(members);
 }
 
 void CGeoCompSurf::Init() {
@@ -22,12 +20,7 @@ void CGeoCompSurf::Init() {
 }
 
 int CGeoCompSurf::Serialize(CArchive& ar) {
-    if (!CGeoEntity::Serialize(ar))
-        return 0;
-    if (ar.IsLoading())
-        members.RemoveAll();
-    members.Serialize(ar, nullptr);
-    return 1;
+    return SerializeWithMembers(*this, ar, members);
 }
 
 void CGeoCompSurf::Clear() {

@@ -119,3 +119,19 @@ int SerializeMember(CArchive& ar, std::unique_ptr<CGeoEntity>& member) {
     member = std::move(loaded);
     return 1;
 }
+
+int AnyMemberFreeForm(const CGeoEntArray& members) {
+    for (int i = 0; i < members.GetSize(); ++i)
+        if (members.GetAt(i)->IsFreeForm() == 1)
+            return 1;
+    return 0;
+}
+
+int SerializeWithMembers(CGeoEntity& owner, CArchive& ar, CGeoEntArray& members) {
+    if (!owner.CGeoEntity::Serialize(ar))
+        return 0;
+    if (ar.IsLoading())
+        members.RemoveAll();
+    members.Serialize(ar, nullptr);
+    return 1;
+}

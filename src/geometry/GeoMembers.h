@@ -42,3 +42,10 @@ int CopyMemberList(CGeoEntArray& dst, const CGeoEntArray& src);
 // gives 0. A presence flag other than 0 or 1 is a bad format: no stored file
 // holds one.
 int SerializeMember(CArchive& ar, std::unique_ptr<CGeoEntity>& member);
+
+// 1 when any entity of the list answers IsFreeForm with 1 (the composites).
+int AnyMemberFreeForm(const CGeoEntArray& members);
+
+// The composites' stored block: the entity base block, then the member list
+// (emptied first when loading). 0 when the base block fails.
+int SerializeWithMembers(CGeoEntity& owner, CArchive& ar, CGeoEntArray& members);

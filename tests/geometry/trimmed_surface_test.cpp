@@ -20,6 +20,7 @@
 #include "geometry/GeoPolyPolyline.h"
 #include "geometry/GeoPolyline.h"
 #include "geometry/GeoTrimSurf.h"
+#include "MeshOracle.h"
 #include "geometry/Tolerance.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -28,23 +29,6 @@ namespace {
 
 const CGeoPolyMesh* Mesh(const CGeoEntity& e) {
     return dynamic_cast<const CGeoPolyMesh*>(e.GetApproximation());
-}
-
-double TriangleArea(const CVector& a, const CVector& b, const CVector& c) {
-    const CVector p = b - a, q = c - a;
-    const double x = p.y * q.z - p.z * q.y, y = p.z * q.x - p.x * q.z, z = p.x * q.y - p.y * q.x;
-    return 0.5 * std::sqrt(x * x + y * y + z * z);
-}
-
-double MeshArea(const CGeoPolyMesh& m) {
-    double area = 0.0;
-    for (int f = 0; f < m.faces.GetSize(); ++f) {
-        const CGeoIndexFace* face = m.faces.GetAt(f);
-        for (int k = 1; k + 1 < face->count; ++k)
-            area += TriangleArea(m.vertices[face->index[0]], m.vertices[face->index[k]],
-                                 m.vertices[face->index[k + 1]]);
-    }
-    return area;
 }
 
 bool HasVertex(const CGeoPolyMesh& m, const CVector& p) {

@@ -10,6 +10,7 @@
 
 #include "IgesFiles.h"
 #include "IgesSurfaceFiles.h"
+#include "../geometry/MeshOracle.h"
 #include "geometry/GeoCompSurf.h"
 #include "geometry/GeoCylSurf.h"
 #include "geometry/GeoNurbsSurf.h"
@@ -51,24 +52,11 @@ const T* As(const std::unique_ptr<CGeoEntity>& e) {
     return dynamic_cast<const T*>(e.get());
 }
 
-double TriangleArea(const CVector& a, const CVector& b, const CVector& c) {
-    const CVector p = b - a, q = c - a;
-    const double x = p.y * q.z - p.z * q.y, y = p.z * q.x - p.x * q.z, z = p.x * q.y - p.y * q.x;
-    return 0.5 * std::sqrt(x * x + y * y + z * z);
-}
-
 double ModelArea(const CGeometry& g) {
     double area = 0.0;
     for (int i = 0; i < g.GetCount(); ++i) {
-        const auto* m = dynamic_cast<const CGeoPolyMesh*>(g.GetAt(i)->GetApproximation());
-        if (m == nullptr)
-            continue;
-        for (int f = 0; f < m->faces.GetSize(); ++f) {
-            const CGeoIndexFace* face = m->faces.GetAt(f);
-            for (int k = 1; k + 1 < face->count; ++k)
-                area += TriangleArea(m->vertices[face->index[0]], m->vertices[face->index[k]],
-                                     m->vertices[face->index[k + 1]]);
-        }
+        if (const auto* m = dynamic_cast<const CGeoPolyMesh*>(g.GetAt(i)->GetApproximation()))
+            area += MeshArea(*m);
     }
     return area;
 }
