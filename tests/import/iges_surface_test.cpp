@@ -291,3 +291,39 @@ TEST(IgesSurfaces, TruncatedAndCyclicFilesGiveNothing) {
         EXPECT_EQ(sink.Count(), 1u) << path;
     }
 }
+
+// References made by an independent reader (values and command in the .txt
+// beside each file): our mesh area within 1 % and the box within 0.5 % of
+// its diagonal.
+TEST(IgesSurfaces, FilesAgreeWithTheirIndependentReferences) {
+    struct Case {
+        const char* file;
+        double area;
+        CVector min, max;
+    } cases[] = {{"trimmed_plates.igs", 10586.3, CVector(0, 0, 0), CVector(220, 60, 25)}};
+    for (const Case& c : cases) {
+        RecordingMessageSink sink;
+        CGeometry g;
+        const std::string path = std::string(KV4_TEST_DATA_DIR) + "/import/" + c.file;
+        ASSERT_EQ(ImportModelFile(path, g, tagIMPORTOPTIONS(), nullptr), 1) << c.file;
+        EXPECT_EQ(sink.Count(), 0u) << c.file;
+        EXPECT_NEAR(ModelArea(g), c.area, 0.01 * c.area) << c.file;
+        const double diagonal = (c.max - c.min).Length();
+        for (int axis = 0; axis < 3; ++axis) {
+            const double got[2] = {axis == 0   ? g.displayBox.min.x
+                                   : axis == 1 ? g.displayBox.min.y
+                                               : g.displayBox.min.z,
+                                   axis == 0   ? g.displayBox.max.x
+                                   : axis == 1 ? g.displayBox.max.y
+                                               : g.displayBox.max.z};
+            const double want[2] = {axis == 0   ? c.min.x
+                                    : axis == 1 ? c.min.y
+                                                : c.min.z,
+                                    axis == 0   ? c.max.x
+                                    : axis == 1 ? c.max.y
+                                                : c.max.z};
+            EXPECT_NEAR(got[0], want[0], 0.005 * diagonal) << c.file << " axis " << axis;
+            EXPECT_NEAR(got[1], want[1], 0.005 * diagonal) << c.file << " axis " << axis;
+        }
+    }
+}
