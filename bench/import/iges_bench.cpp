@@ -2,6 +2,10 @@
 // by DE number for every parameter group and every matrix reference, so the
 // time must grow with the file, not with its square. Run at 10,000 and
 // 20,000 records; "records_per_s" should stay about the same.
+//
+// Trimmed surfaces: 1,000 and 2,000 B-spline plates, each with a hole, read,
+// converted and tessellated; the larger file should take about twice as
+// long (at most 2.2 times), the smaller well under 10 s.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +15,7 @@
 #include <unistd.h>
 
 #include "../../tests/import/IgesFiles.h"
+#include "../../tests/import/IgesSurfaceFiles.h"
 #include "geometry/Geometry.h"
 #include "import/Iges.h"
 #include "platform/File.h"
@@ -38,17 +43,20 @@ std::string MakeFile(int records) {
 
 class Files {
 public:
-    static const std::string& Path(int records) {
+    // Curve records, or with surfaces set that many trimmed plates.
+    static const std::string& Path(int records, bool surfaces = false) {
         static Files files;
-        auto it = files.m_paths.find(records);
+        const int key = surfaces ? -records : records;
+        auto it = files.m_paths.find(key);
         if (it != files.m_paths.end())
             return it->second;
-        const std::string path = files.m_dir + "/curves" + std::to_string(records) + ".igs";
-        const std::string text = MakeFile(records);
+        const std::string path =
+            files.m_dir + (surfaces ? "/plates" : "/curves") + std::to_string(records) + ".igs";
+        const std::string text = surfaces ? TrimmedPlatesFile(records) : MakeFile(records);
         CFile file(path, CFile::modeCreate | CFile::modeWrite);
         file.Write(text.data(), text.size());
         file.Close();
-        return files.m_paths[records] = path;
+        return files.m_paths[key] = path;
     }
 
 private:
@@ -78,4 +86,20 @@ void BM_ReadAndConvertIges(benchmark::State& state) {
 
 }  // namespace
 
+void BM_ReadConvertTessellateTrimmed(benchmark::State& state) {
+    const int plates = static_cast<int>(state.range(0));
+    const std::string& path = Files::Path(plates, true);
+    for (auto _ : state) {
+        CIges reader;
+        CGeometry geometry;
+        if (reader.LoadAndConvert(path, &geometry, nullptr) != 1 || geometry.GetCount() != plates ||
+            geometry.Tessellate(0) != 1 || geometry.GetCount() != plates)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(geometry.GetCount());
+    }
+    state.counters["surfaces_per_s"] =
+        benchmark::Counter(static_cast<double>(plates) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_ReadConvertTessellateTrimmed)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndConvertIges)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);

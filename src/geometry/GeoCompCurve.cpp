@@ -17,10 +17,7 @@ constexpr double kJointDistance = 1e-8;
 CGeoCompCurve::~CGeoCompCurve() = default;
 
 int CGeoCompCurve::IsFreeForm() const {
-    for (int i = 0; i < members.GetSize(); ++i)
-        if (members.GetAt(i)->IsFreeForm() == 1)
-            return 1;
-    return 0;
+    return AnyMemberFreeForm(members);
 }
 
 void CGeoCompCurve::Init() {
@@ -30,12 +27,7 @@ void CGeoCompCurve::Init() {
 }
 
 int CGeoCompCurve::Serialize(CArchive& ar) {
-    if (!CGeoEntity::Serialize(ar))
-        return 0;
-    if (ar.IsLoading())
-        members.RemoveAll();
-    members.Serialize(ar, nullptr);
-    return 1;
+    return SerializeWithMembers(*this, ar, members);
 }
 
 int CGeoCompCurve::CopyFrom(const CGeoEntity* src) {

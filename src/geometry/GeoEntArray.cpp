@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "geometry/GeoFactory.h"
+#include "geometry/GeoMembers.h"
 #include "platform/Archive.h"
 #include "platform/IProgress.h"
 
@@ -34,7 +35,7 @@ void CGeoEntArray::Serialize(CArchive& ar, IProgress* progress) {
     for (int32_t i = 0; i < count; ++i) {
         int32_t type = 0;
         ar >> type;
-        std::unique_ptr<CGeoEntity> e(CreateGeoEntity(type));
+        std::unique_ptr<CGeoEntity> e(CreateStoredEntity(type));
         if (!e || !e->Serialize(ar))
             ar.ThrowBadFormat();
         if (!Add(std::move(e)))

@@ -15,9 +15,9 @@ class CGeoEntArray : public TPArray<CGeoEntity> {
 public:
     // Storing writes every entity (stopping early when progress answers a
     // cancel). Loading appends the stored entities; it stops after an entity
-    // when progress answers a cancel. A block that cannot be read back
-    // (a type the factory does not make, a failed entity load or append)
-    // raises CArchiveException(badFormat): the stored blocks carry no
+    // when progress answers a cancel. A block that cannot be read back (a
+    // type that CreateStoredEntity does not make, a failed entity load or
+    // append) raises CArchiveException(badFormat): the stored blocks carry no
     // length, so nothing after it could be read. The entities added before
     // stay in the list.
     virtual void Serialize(CArchive& ar, IProgress* progress = nullptr);

@@ -14,7 +14,9 @@
 #include "geometry/GeoBezierCurve.h"
 #include "geometry/GeoCircle.h"
 #include "geometry/GeoCompCurve.h"
+#include "geometry/GeoCompSurf.h"
 #include "geometry/GeoCylSurf.h"
+#include "geometry/GeoTrimSurf.h"
 #include "geometry/GeoEllipse.h"
 #include "geometry/GeoEntity.h"
 #include "geometry/GeoNurbsCurve.h"
@@ -76,6 +78,8 @@ std::unique_ptr<CGeoEntity> Make(int type) {
         case GEO_TYPE_CIRCCYLSURF: return std::make_unique<CGeoCircCylSurf>();
         case GEO_TYPE_CONICSURF: return std::make_unique<CGeoConicSurf>();
         case GEO_TYPE_SPHERESURF: return std::make_unique<CGeoSphereSurf>();
+        case GEO_TYPE_TRIMSURF: return std::make_unique<CGeoTrimSurf>();
+        case GEO_TYPE_COMPSURF: return std::make_unique<CGeoCompSurf>();
         case GEO_TYPE_BAR: return std::make_unique<CGeoBar>();
         case GEO_TYPE_FRAME: return std::make_unique<CGeoFrame>();
         case GEO_TYPE_CYLFRAME: return std::make_unique<CGeoCylFrame>();

@@ -17,12 +17,16 @@
 
 namespace {
 
-// The classes that exist in memory (imports, tool shapes) but that the
-// factory does not make from a stored file.
 std::unique_ptr<CGeoEntity> MakeUnstored(const CGeoEntity* src) {
     if (dynamic_cast<const CGeoRidgeSurf*>(src))
         return std::make_unique<CGeoRidgeSurf>();
-    switch (src->GetType()) {
+    return NewUnfactoriedEntity(src->GetType());
+}
+
+}  // namespace
+
+std::unique_ptr<CGeoEntity> NewUnfactoriedEntity(int type) {
+    switch (type) {
         case GEO_TYPE_BOUNDCURVE:
             return std::make_unique<CGeoBoundCurve>();
         case GEO_TYPE_OFSCURVE:
@@ -38,7 +42,16 @@ std::unique_ptr<CGeoEntity> MakeUnstored(const CGeoEntity* src) {
     }
 }
 
-}  // namespace
+CGeoEntity* CreateStoredEntity(int type) {
+    if (CGeoEntity* e = CreateGeoEntity(type))
+        return e;
+    try {
+        return NewUnfactoriedEntity(type).release();
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+        return nullptr;
+    }
+}
 
 std::unique_ptr<CGeoEntity> CloneGeoEntity(const CGeoEntity* src) {
     if (src == nullptr)
@@ -100,9 +113,25 @@ int SerializeMember(CArchive& ar, std::unique_ptr<CGeoEntity>& member) {
         return 1;
     int32_t type = 0;
     ar >> type;
-    std::unique_ptr<CGeoEntity> loaded(CreateGeoEntity(type));
+    std::unique_ptr<CGeoEntity> loaded(CreateStoredEntity(type));
     if (!loaded || !loaded->Serialize(ar))
         return 0;
     member = std::move(loaded);
+    return 1;
+}
+
+int AnyMemberFreeForm(const CGeoEntArray& members) {
+    for (int i = 0; i < members.GetSize(); ++i)
+        if (members.GetAt(i)->IsFreeForm() == 1)
+            return 1;
+    return 0;
+}
+
+int SerializeWithMembers(CGeoEntity& owner, CArchive& ar, CGeoEntArray& members) {
+    if (!owner.CGeoEntity::Serialize(ar))
+        return 0;
+    if (ar.IsLoading())
+        members.RemoveAll();
+    members.Serialize(ar, nullptr);
     return 1;
 }

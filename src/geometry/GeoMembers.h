@@ -12,6 +12,17 @@ class CArchive;
 class CGeoEntArray;
 class CGeoEntity;
 
+// A new entity of one of the classes that imports make but the factory does
+// not (boundary and offset curves, bounded and offset surfaces, planes); null
+// for any other type. Throws std::bad_alloc.
+std::unique_ptr<CGeoEntity> NewUnfactoriedEntity(int type);
+
+// What loading a stored entity makes from its type code: the factory's
+// class, else one of the classes above, so that a model imported with them
+// reloads from what each stored (their base block and approximation). Null
+// (a memory failure reported) when neither makes the type.
+CGeoEntity* CreateStoredEntity(int type);
+
 // A new deep copy of src (null for null). The classes the factory does not
 // make for stored files (boundary and offset curves, bounded and offset
 // surfaces, planes) are copied too, so that copying a composite keeps every
@@ -31,3 +42,10 @@ int CopyMemberList(CGeoEntArray& dst, const CGeoEntArray& src);
 // gives 0. A presence flag other than 0 or 1 is a bad format: no stored file
 // holds one.
 int SerializeMember(CArchive& ar, std::unique_ptr<CGeoEntity>& member);
+
+// 1 when any entity of the list answers IsFreeForm with 1 (the composites).
+int AnyMemberFreeForm(const CGeoEntArray& members);
+
+// The composites' stored block: the entity base block, then the member list
+// (emptied first when loading). 0 when the base block fails.
+int SerializeWithMembers(CGeoEntity& owner, CArchive& ar, CGeoEntArray& members);

@@ -6,6 +6,7 @@
 #include "geometry/Geometry.h"
 #include "import/Bin3D.h"
 #include "import/Dxf.h"
+#include "import/Iges.h"
 #include "import/ImportReport.h"
 #include "import/Stl.h"
 #include "import/Xvl.h"
@@ -36,13 +37,14 @@ int C3DDataMgr::LoadModelFile(const std::string& path, CGeometry* geometry, IPro
             reader = std::make_unique<CBin3D>();
         } else if (ext == "dxf") {
             reader = std::make_unique<CDxf>();
+        } else if (ext == "igs") {
+            reader = std::make_unique<CIges>();
         } else if (ext == "xv3" && xvlConverter) {
             auto made = std::make_unique<CXvl>(xvlConverter);
             xvl = made.get();
             reader = std::move(made);
         } else {
-            // "igs" has no reader in this build yet; like any other
-            // extension it is refused without a message.
+            // Any other extension is refused without a message.
             return 0;
         }
     } catch (const std::bad_alloc& e) {

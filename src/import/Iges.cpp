@@ -117,8 +117,12 @@ std::unique_ptr<CGeoEntity> CIgesEntity::MakeGeo(CIges& reader) {
     }
     m_busy = 0;
     if (geo)
-        geo->SetMatrix(CopyMatrixOf(reader, matrixDE));
+        geo->SetMatrix(MakeMatrix(reader));
     return geo;
+}
+
+std::unique_ptr<TMatrix<double>> CIgesEntity::MakeMatrix(CIges& reader) {
+    return CopyMatrixOf(reader, matrixDE);
 }
 
 std::unique_ptr<CGeoEntity> CIgesEntity::ConvertReferenced(CIges& reader, int de) {

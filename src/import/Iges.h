@@ -43,6 +43,9 @@ public:
     virtual int ReadParams(CIges& reader);
     // Debug lines to the trace sink, indented by level.
     virtual void Dump(CIges& reader, int level);
+    // The matrix attached to the record's kernel entity: a copy of the
+    // record's transformation matrix, or null.
+    virtual std::unique_ptr<TMatrix<double>> MakeMatrix(CIges& reader);
 
     // ToGeo with the record's matrix attached, guarded against reference
     // cycles: a record met again while it is being converted gives null.

@@ -4,6 +4,17 @@
 #include <new>
 
 #include "geometry/GeoBoundCurve.h"
+#include "geometry/GeoBoundSurf.h"
+#include "geometry/GeoCompSurf.h"
+#include "geometry/GeoCylSurf.h"
+#include "geometry/GeoNurbsSurf.h"
+#include "geometry/GeoOfsSurf.h"
+#include "geometry/GeoPSplineSurf.h"
+#include "geometry/GeoPlane.h"
+#include "geometry/GeoPolyline.h"
+#include "geometry/GeoRevSurf.h"
+#include "geometry/GeoRuledSurf.h"
+#include "geometry/GeoTrimSurf.h"
 #include "geometry/GeoCircle.h"
 #include "geometry/GeoCompCurve.h"
 #include "geometry/GeoEllipse.h"
@@ -41,11 +52,12 @@ int ConvertAll(CIges& reader, const TArray<int, int>& des, CGeoEntArray& list) {
     return 1;
 }
 
-// A composite curve of the conversions of a record's own parts (segments,
-// members), in order; null when any part converts to nothing.
-template <class T>
-std::unique_ptr<CGeoCompCurve> ComposeParts(CIges& reader, const TPArray<T>& parts) {
-    auto comp = NewGeo<CGeoCompCurve>();
+// A composite (curve or surface) of the conversions of a record's own parts
+// (segments, members, patches), in order; null when any part converts to
+// nothing.
+template <class Composite = CGeoCompCurve, class T>
+std::unique_ptr<Composite> ComposeParts(CIges& reader, const TPArray<T>& parts) {
+    auto comp = NewGeo<Composite>();
     if (!comp)
         return nullptr;
     for (int i = 0; i < parts.GetSize(); ++i) {
@@ -122,10 +134,30 @@ std::unique_ptr<CIgesEntity> NewIgesRecord(int type) {
             return std::make_unique<CIgesBoundCurve>();
         case 142:
             return std::make_unique<CIgesCurveOnPSurf>();
+        case 108:
+            return std::make_unique<CIgesPlane>();
+        case 114:
+            return std::make_unique<CIgesPSplineSurf>();
+        case 118:
+            return std::make_unique<CIgesRuledSurf>();
+        case 120:
+            return std::make_unique<CIgesRevSurf>();
+        case 122:
+            return std::make_unique<CIgesCylSurf>();
+        case 128:
+            return std::make_unique<CIgesNurbsSurf>();
+        case 140:
+            return std::make_unique<CIgesOfsSurf>();
+        case 143:
+            return std::make_unique<CIgesBoundSurf>();
+        case 144:
+            return std::make_unique<CIgesTrimSurf>();
+        case 308:
+            return std::make_unique<CIgesSubFigDef>();
+        case 408:
+            return std::make_unique<CIgesSubFigIns>();
         default:
-            // Surface records are read as plain records until their
-            // conversion is built.
-            return IsIgesSurfaceType(type) ? std::make_unique<CIgesEntity>(type) : nullptr;
+            return nullptr;
     }
 }
 
@@ -563,4 +595,428 @@ void CIgesCurveOnPSurf::Dump(CIges& reader, int level) {
     CIgesEntity::Dump(reader, level);
     DumpReferenced(reader, surfaceDE, level + 1);
     DumpReferenced(reader, curveDE, level + 1);
+}
+
+// ---------------------------------------------------------------- 108
+
+int CIgesPlane::ReadParams(CIges& reader) {
+    if (!CIgesEntity::ReadParams(reader))
+        return 0;
+    for (double* v : {&a, &b, &c, &d})
+        if (!reader.ParamDoubleKeep(deNumber, *v))
+            return 0;
+    return reader.ParamIntKeep(deNumber, boundaryDE) && reader.ParamSkip(deNumber, 4);
+}
+
+std::unique_ptr<CGeoEntity> CIgesPlane::ToGeo(CIges& reader) {
+    auto plane = NewGeo<CGeoPlane>();
+    if (!plane)
+        return nullptr;
+    // A x + B y + C z = D. A normal along an axis gives the axis plane of
+    // that coordinate (value D / C); any other stays general: normal (A, B,
+    // C) and offset -D, so that normal . p + offset = 0.
+    const bool zeroA = IsZeroTol(a), zeroB = IsZeroTol(b), zeroC = IsZeroTol(c);
+    plane->kind = GEO_PLANE_GENERAL;
+    plane->normal = CVector(a, b, c);
+    plane->offset = -d;
+    if (!zeroA && zeroB && zeroC) {
+        plane->kind = GEO_PLANE_X;
+        plane->normal = CVector(1, 0, 0);
+        plane->offset = -d / a;
+    } else if (zeroA && !zeroB && zeroC) {
+        plane->kind = GEO_PLANE_Y;
+        plane->normal = CVector(0, 1, 0);
+        plane->offset = -d / b;
+    } else if (zeroA && zeroB && !zeroC) {
+        plane->kind = GEO_PLANE_Z;
+        plane->normal = CVector(0, 0, 1);
+        plane->offset = -d / c;
+    }
+    plane->boundary = ConvertReferenced(reader, boundaryDE);
+    return plane;
+}
+
+// ---------------------------------------------------------------- 114
+
+int CIgesPSplineSurf::ReadParams(CIges& reader) {
+    if (!CIgesEntity::ReadParams(reader))
+        return 0;
+    int ctype = 3;
+    int m = 0, n = 0;
+    if (!reader.ParamIntKeep(deNumber, ctype) || !reader.ParamSkip(deNumber) ||
+        !reader.ParamIntKeep(deNumber, m) || !reader.ParamIntKeep(deNumber, n))
+        return 0;
+    const int degree = ctype >= 3 ? 3 : ctype;
+    m = std::max(m, 0);
+    n = std::max(n, 0);
+    if (!reader.MayHoldParameters(static_cast<long long>(m) + n + 2 + 48LL * m * (n + 1)))
+        return 0;
+    TArray<double, double> tu, tv;
+    if (!tu.SetSize(m + 1) || !tv.SetSize(n + 1))
+        return 0;
+    for (int i = 0; i <= m; ++i)
+        if (!reader.ParamDoubleOr0(deNumber, tu[i]))
+            return 0;
+    for (int j = 0; j <= n; ++j)
+        if (!reader.ParamDoubleOr0(deNumber, tv[j]))
+            return 0;
+    patches.RemoveAll();
+    for (int k = 0; k < m * n; ++k)
+        if (!patches.AddNew())
+            return 0;
+    rows = m;
+    columns = n;
+    for (int i = 0; i < m; ++i) {
+        for (int j = 0; j <= n; ++j) {
+            // The block after the last v segment is read and dropped.
+            CIgesAPSplineSurf dropped;
+            CIgesAPSplineSurf* patch = j < n ? patches[i * n + j] : &dropped;
+            for (int axis = 0; axis < 3; ++axis) {
+                for (CVector& coef : patch->coef) {
+                    double& v = axis == 0 ? coef.x : axis == 1 ? coef.y : coef.z;
+                    if (!reader.ParamDoubleOr0(deNumber, v))
+                        return 0;
+                }
+            }
+            if (j < n) {
+                patch->degree = degree;
+                patch->u0 = tu[i];
+                patch->u1 = tu[i + 1];
+                patch->v0 = tv[j];
+                patch->v1 = tv[j + 1];
+                patch->matrixDE = matrixDE;
+            }
+        }
+    }
+    return 1;
+}
+
+std::unique_ptr<CGeoEntity> CIgesPSplineSurf::ToGeo(CIges& reader) {
+    auto comp = ComposeParts<CGeoCompSurf>(reader, patches);
+    if (!comp)
+        return nullptr;
+    comp->flags |= GEO_FLAG_PARAMETRIC;
+    return comp;
+}
+
+std::unique_ptr<CGeoEntity> CIgesAPSplineSurf::ToGeo(CIges& /*reader*/) {
+    if (degree < 1 || degree > 3)
+        return nullptr;
+    auto patch = NewGeo<CGeoPSplineSurf>();
+    if (!patch || !patch->coefficients.SetDimension(degree + 1, degree + 1))
+        return nullptr;
+    patch->degreeU = patch->degreeV = degree;
+    for (int r = 0; r <= degree; ++r)
+        for (int c = 0; c <= degree; ++c)
+            patch->coefficients.SetAt(r, c, coef[4 * c + r]);
+    patch->uMin = 0.0;
+    patch->uMax = u1 - u0;
+    patch->vMin = 0.0;
+    patch->vMax = v1 - v0;
+    patch->uOffset = u0;
+    patch->vOffset = v0;
+    return patch;
+}
+
+// ---------------------------------------------------------------- 118
+
+int CIgesRuledSurf::ReadParams(CIges& reader) {
+    if (!CIgesEntity::ReadParams(reader))
+        return 0;
+    int dirflg = 0;
+    if (!reader.ParamIntKeep(deNumber, curve1DE) || !reader.ParamIntKeep(deNumber, curve2DE) ||
+        !reader.ParamIntKeep(deNumber, dirflg) || !reader.ParamSkip(deNumber))
+        return 0;
+    reversed = dirflg != 0 ? 1 : 0;
+    equalArcLength = form == 0 ? 1 : 0;
+    return 1;
+}
+
+std::unique_ptr<CGeoEntity> CIgesRuledSurf::ToGeo(CIges& reader) {
+    std::unique_ptr<CGeoEntity> first = ConvertReferenced(reader, curve1DE);
+    if (!first)
+        return nullptr;
+    std::unique_ptr<CGeoEntity> second = ConvertReferenced(reader, curve2DE);
+    if (!second)
+        return nullptr;
+    auto ruled = NewGeo<CGeoRuledSurf>();
+    if (!ruled)
+        return nullptr;
+    ruled->curve1 = std::move(first);
+    ruled->curve2 = std::move(second);
+    ruled->reversed = reversed;
+    ruled->equalArcLength = equalArcLength;
+    return ruled;
+}
+
+// ---------------------------------------------------------------- 120
+
+int CIgesRevSurf::ReadParams(CIges& reader) {
+    if (!CIgesEntity::ReadParams(reader))
+        return 0;
+    return reader.ParamIntKeep(deNumber, axisDE) && reader.ParamIntKeep(deNumber, generatrixDE) &&
+           reader.ParamDoubleKeep(deNumber, startAngle) && reader.ParamDoubleKeep(deNumber, endAngle);
+}
+
+std::unique_ptr<CGeoEntity> CIgesRevSurf::ToGeo(CIges& reader) {
+    std::unique_ptr<CGeoEntity> axis = ConvertReferenced(reader, axisDE);
+    if (!axis)
+        return nullptr;
+    std::unique_ptr<CGeoEntity> profile = ConvertReferenced(reader, generatrixDE);
+    if (!profile)
+        return nullptr;
+    auto rev = NewGeo<CGeoRevSurf>();
+    if (!rev)
+        return nullptr;
+    rev->axis = std::move(axis);
+    rev->profile = std::move(profile);
+    rev->startAngle = startAngle;
+    rev->endAngle = endAngle;
+    return rev;
+}
+
+// ---------------------------------------------------------------- 122
+
+int CIgesCylSurf::ReadParams(CIges& reader) {
+    if (!CIgesEntity::ReadParams(reader))
+        return 0;
+    return reader.ParamIntKeep(deNumber, directrixDE) && reader.ParamDoubleKeep(deNumber, lineEnd.x) &&
+           reader.ParamDoubleKeep(deNumber, lineEnd.y) && reader.ParamDoubleKeep(deNumber, lineEnd.z);
+}
+
+std::unique_ptr<CGeoEntity> CIgesCylSurf::ToGeo(CIges& reader) {
+    std::unique_ptr<CGeoEntity> directrix = ConvertReferenced(reader, directrixDE);
+    if (!directrix)
+        return nullptr;
+    // The file gives the end of the generatrix line that starts at the
+    // directrix's start point; the kernel adds a direction to every point.
+    CVector start;
+    directrix->resolution = GEO_DEFAULT_RESOLUTION;
+    if (directrix->Tessellate(nullptr, 1)) {
+        const auto* poly = dynamic_cast<const CGeoPolyline*>(directrix->GetApproximation());
+        if (poly != nullptr && poly->GetCount() > 0)
+            start = poly->points[0];
+    }
+    auto cyl = NewGeo<CGeoCylSurf>();
+    if (!cyl)
+        return nullptr;
+    cyl->curve = std::move(directrix);
+    cyl->direction = lineEnd - start;
+    return cyl;
+}
+
+// ---------------------------------------------------------------- 128
+
+int CIgesNurbsSurf::ReadParams(CIges& reader) {
+    if (!CIgesEntity::ReadParams(reader))
+        return 0;
+    int k1 = 0, k2 = 0;
+    if (!reader.ParamIntKeep(deNumber, k1) || !reader.ParamIntKeep(deNumber, k2) ||
+        !reader.ParamIntKeep(deNumber, degreeU) || !reader.ParamIntKeep(deNumber, degreeV) ||
+        !reader.ParamSkip(deNumber, 5))
+        return 0;
+    const long long nu = static_cast<long long>(k1) + 1, nv = static_cast<long long>(k2) + 1;
+    const long long knotsUCount = nu + degreeU + 1, knotsVCount = nv + degreeV + 1;
+    if (nu < 0 || nv < 0 || knotsUCount < 0 || knotsVCount < 0 ||
+        !reader.MayHoldParameters(knotsUCount + knotsVCount + 4 * nu * nv + 4))
+        return 0;
+    if (!knotsU.SetSize(static_cast<int>(knotsUCount)) || !knotsV.SetSize(static_cast<int>(knotsVCount)))
+        return 0;
+    for (int i = 0; i < knotsU.GetSize(); ++i)
+        if (!reader.ParamDoubleOr0(deNumber, knotsU[i]))
+            return 0;
+    for (int i = 0; i < knotsV.GetSize(); ++i)
+        if (!reader.ParamDoubleOr0(deNumber, knotsV[i]))
+            return 0;
+    const int rowsU = static_cast<int>(nu), colsV = static_cast<int>(nv);
+    if (!weights.SetDimension(rowsU, colsV))
+        return 0;
+    for (int j = 0; j < colsV; ++j)
+        for (int i = 0; i < rowsU; ++i) {
+            double w = 0.0;
+            if (!reader.ParamDoubleOr0(deNumber, w))
+                return 0;
+            weights.SetAt(i, j, w);
+        }
+    if (!controlPoints.SetDimension(rowsU, colsV))
+        return 0;
+    for (int j = 0; j < colsV; ++j)
+        for (int i = 0; i < rowsU; ++i) {
+            CVector p;
+            if (!ReadPoint(reader, deNumber, p))
+                return 0;
+            controlPoints.SetAt(i, j, p);
+        }
+    for (double* v : {&u0, &u1, &v0, &v1})
+        if (!reader.ParamDoubleOr0(deNumber, *v))
+            return 0;
+    if (u0 > u1)
+        std::swap(u0, u1);
+    if (v0 > v1)
+        std::swap(v0, v1);
+    return 1;
+}
+
+std::unique_ptr<CGeoEntity> CIgesNurbsSurf::ToGeo(CIges& /*reader*/) {
+    const int rowsU = controlPoints.rows, colsV = controlPoints.cols;
+    if (degreeU < 1 || degreeV < 1 || rowsU < 1 || colsV < 1 || weights.rows != rowsU ||
+        weights.cols != colsV || knotsU.GetSize() != rowsU + degreeU + 1 ||
+        knotsV.GetSize() != colsV + degreeV + 1 || !IsGreaterTol(u1 - u0, 0.0) || !IsGreaterTol(v1 - v0, 0.0))
+        return nullptr;
+    auto surf = NewGeo<CGeoNurbsSurf>();
+    if (!surf || !surf->controlPoints.Copy(controlPoints) || !surf->weights.Copy(weights) ||
+        !surf->knotsU.Copy(knotsU) || !surf->knotsV.Copy(knotsV))
+        return nullptr;
+    surf->degreeU = degreeU;
+    surf->degreeV = degreeV;
+    surf->uMin = u0;
+    surf->uMax = u1;
+    surf->vMin = v0;
+    surf->vMax = v1;
+    return surf;
+}
+
+// ---------------------------------------------------------------- 140
+
+int CIgesOfsSurf::ReadParams(CIges& reader) {
+    if (!CIgesEntity::ReadParams(reader))
+        return 0;
+    return reader.ParamDoubleKeep(deNumber, normal.x) && reader.ParamDoubleKeep(deNumber, normal.y) &&
+           reader.ParamDoubleKeep(deNumber, normal.z) && reader.ParamDoubleKeep(deNumber, distance) &&
+           reader.ParamIntKeep(deNumber, surfaceDE);
+}
+
+std::unique_ptr<CGeoEntity> CIgesOfsSurf::ToGeo(CIges& reader) {
+    std::unique_ptr<CGeoEntity> base = ConvertReferenced(reader, surfaceDE);
+    if (!base)
+        return nullptr;
+    auto offset = NewGeo<CGeoOfsSurf>();
+    if (!offset)
+        return nullptr;
+    offset->baseSurface = std::move(base);
+    offset->offsetDistance = distance;
+    return offset;
+}
+
+// ---------------------------------------------------------------- 143
+
+int CIgesBoundSurf::ReadParams(CIges& reader) {
+    if (!CIgesEntity::ReadParams(reader))
+        return 0;
+    int n = 0;
+    if (!reader.ParamSkip(deNumber) || !reader.ParamIntKeep(deNumber, surfaceDE) ||
+        !reader.ParamIntKeep(deNumber, n))
+        return 0;
+    return n >= 1 && ReadDEList(reader, deNumber, n, boundaryDEs) ? 1 : 0;
+}
+
+std::unique_ptr<CGeoEntity> CIgesBoundSurf::ToGeo(CIges& reader) {
+    // The bounded surface carries only its boundaries.
+    if (boundaryDEs.GetSize() < 1)
+        return nullptr;
+    auto bound = NewGeo<CGeoBoundSurf>();
+    if (!bound || !ConvertAll(reader, boundaryDEs, bound->members))
+        return nullptr;
+    return bound;
+}
+
+// ---------------------------------------------------------------- 144
+
+int CIgesTrimSurf::ReadParams(CIges& reader) {
+    if (!CIgesEntity::ReadParams(reader))
+        return 0;
+    int n1 = 0, n2 = 0, pto = -1;
+    if (!reader.ParamIntKeep(deNumber, surfaceDE) || !reader.ParamIntOr0(deNumber, n1) ||
+        !reader.ParamIntOr0(deNumber, n2) || !reader.ParamIntKeep(deNumber, pto))
+        return 0;
+    if (n1 > 0)
+        outerDE = pto;  // N1 = 0: the surface's own boundary
+    return n2 > 0 ? ReadDEList(reader, deNumber, n2, innerDEs) : 1;
+}
+
+std::unique_ptr<CGeoEntity> CIgesTrimSurf::ToGeo(CIges& reader) {
+    std::unique_ptr<CGeoEntity> base = ConvertReferenced(reader, surfaceDE);
+    if (!base)
+        return nullptr;
+    auto trim = NewGeo<CGeoTrimSurf>();
+    if (!trim)
+        return nullptr;
+    trim->base = std::move(base);
+    if (outerDE > 0 && !(trim->outer = ConvertReferenced(reader, outerDE)))
+        return nullptr;
+    if (!ConvertAll(reader, innerDEs, trim->inner))
+        return nullptr;
+    return trim;
+}
+
+void CIgesTrimSurf::Dump(CIges& reader, int level) {
+    CIgesEntity::Dump(reader, level);
+    DumpReferenced(reader, surfaceDE, level + 1);
+    DumpReferenced(reader, outerDE, level + 1);
+    for (int i = 0; i < innerDEs.GetSize(); ++i)
+        DumpReferenced(reader, innerDEs[i], level + 1);
+}
+
+// ---------------------------------------------------------------- 308
+
+int CIgesSubFigDef::ReadParams(CIges& reader) {
+    if (!CIgesEntity::ReadParams(reader))
+        return 0;
+    int n = 0;
+    if (!reader.ParamSkip(deNumber, 2) || !reader.ParamIntOr0(deNumber, n))
+        return 0;
+    return n > 0 ? ReadDEList(reader, deNumber, n, memberDEs) : 1;
+}
+
+std::unique_ptr<CGeoEntity> CIgesSubFigDef::ToGeo(CIges& reader) {
+    auto comp = NewGeo<CGeoCompSurf>();
+    if (!comp || !ConvertAll(reader, memberDEs, comp->members))
+        return nullptr;
+    return comp;
+}
+
+// ---------------------------------------------------------------- 408
+
+int CIgesSubFigIns::ReadParams(CIges& reader) {
+    if (!CIgesEntity::ReadParams(reader))
+        return 0;
+    return reader.ParamIntKeep(deNumber, definitionDE) && reader.ParamDoubleKeep(deNumber, translation.x) &&
+           reader.ParamDoubleKeep(deNumber, translation.y) &&
+           reader.ParamDoubleKeep(deNumber, translation.z) && reader.ParamDoubleKeep(deNumber, scale);
+}
+
+std::unique_ptr<CGeoEntity> CIgesSubFigIns::ToGeo(CIges& reader) {
+    std::unique_ptr<CGeoEntity> definition = ConvertReferenced(reader, definitionDE);
+    if (!definition)
+        return nullptr;
+    auto comp = NewGeo<CGeoCompSurf>();
+    if (!comp || !comp->members.Add(std::move(definition)))
+        return nullptr;
+    return comp;
+}
+
+std::unique_ptr<TMatrix<double>> CIgesSubFigIns::MakeMatrix(CIges& reader) {
+    std::unique_ptr<TMatrix<double>> own = CopyMatrixOf(reader, matrixDE);
+    const bool plain = translation.x == 0.0 && translation.y == 0.0 && translation.z == 0.0 && scale == 1.0;
+    if (plain || (own && (own->rows != 4 || own->cols != 4)))
+        return own;
+    try {
+        auto placed = std::make_unique<TMatrix<double>>(MATRIX_TRANSFORM);
+        if (placed->rows != 4 || placed->cols != 4)
+            return own;
+        // Row r of own x (T x S): the scale multiplies the rotation part,
+        // the translation is mapped by it and added to own's.
+        for (int r = 0; r < 4; ++r) {
+            const double m[4] = {
+                own ? own->GetAt(r, 0) : (r == 0 ? 1.0 : 0.0), own ? own->GetAt(r, 1) : (r == 1 ? 1.0 : 0.0),
+                own ? own->GetAt(r, 2) : (r == 2 ? 1.0 : 0.0), own ? own->GetAt(r, 3) : (r == 3 ? 1.0 : 0.0)};
+            for (int c = 0; c < 3; ++c)
+                placed->SetAt(r, c, m[c] * scale);
+            placed->SetAt(r, 3, m[0] * translation.x + m[1] * translation.y + m[2] * translation.z + m[3]);
+        }
+        return placed;
+    } catch (const std::bad_alloc& e) {
+        ReportImportException(e);
+        return own;
+    }
 }

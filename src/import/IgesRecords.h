@@ -165,3 +165,130 @@ public:
     int curveDE = -1;
     int surfaceDE = -1;
 };
+
+// ---------------------------------------------------------------- surfaces
+
+class CIgesPlane : public CIgesEntity {  // 108
+public:
+    CIgesPlane() : CIgesEntity(108) {}
+    int ReadParams(CIges& reader) override;
+    std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
+    int axisKind = 0;
+    double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
+    int boundaryDE = -1;
+};
+
+// One patch of a parametric spline surface, owned by its surface.
+class CIgesAPSplineSurf : public CIgesEntity {
+public:
+    std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
+    int degree = 3;
+    CVector coef[16];  // coefficient k multiplies u^(k mod 4) v^(k div 4)
+    double u0 = 0.0, u1 = 1.0, v0 = 0.0, v1 = 1.0;
+};
+
+class CIgesPSplineSurf : public CIgesEntity {  // 114
+public:
+    CIgesPSplineSurf() : CIgesEntity(114) {}
+    int ReadParams(CIges& reader) override;
+    std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
+    TPArray<CIgesAPSplineSurf> patches;  // by u segment, then v segment
+    int rows = 0;
+    int columns = 0;
+};
+
+class CIgesRuledSurf : public CIgesEntity {  // 118
+public:
+    CIgesRuledSurf() : CIgesEntity(118) {}
+    int ReadParams(CIges& reader) override;
+    std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
+    int curve1DE = -1;
+    int curve2DE = -1;
+    int reversed = 0;
+    int equalArcLength = 0;
+};
+
+class CIgesRevSurf : public CIgesEntity {  // 120
+public:
+    CIgesRevSurf() : CIgesEntity(120) {}
+    int ReadParams(CIges& reader) override;
+    std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
+    int axisDE = -1;
+    int generatrixDE = -1;
+    double startAngle = 0.0;
+    double endAngle = 0.0;
+};
+
+class CIgesCylSurf : public CIgesEntity {  // 122
+public:
+    CIgesCylSurf() : CIgesEntity(122) {}
+    int ReadParams(CIges& reader) override;
+    std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
+    int directrixDE = -1;
+    CVector lineEnd{0.0, 0.0, 10.0};
+};
+
+class CIgesNurbsSurf : public CIgesEntity {  // 128
+public:
+    CIgesNurbsSurf() : CIgesEntity(128) {}
+    int ReadParams(CIges& reader) override;
+    std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
+    int degreeU = 3;
+    int degreeV = 3;
+    TMatrix<CVector> controlPoints;  // rows: points in u
+    TMatrix<double> weights;
+    TArray<double, double> knotsU;
+    TArray<double, double> knotsV;
+    double u0 = 0.0, u1 = 1.0, v0 = 0.0, v1 = 1.0;
+};
+
+class CIgesOfsSurf : public CIgesEntity {  // 140
+public:
+    CIgesOfsSurf() : CIgesEntity(140) {}
+    int ReadParams(CIges& reader) override;
+    std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
+    double distance = 10.0;
+    CVector normal;
+    int surfaceDE = -1;
+};
+
+class CIgesBoundSurf : public CIgesEntity {  // 143
+public:
+    CIgesBoundSurf() : CIgesEntity(143) {}
+    int ReadParams(CIges& reader) override;
+    std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
+    int surfaceDE = -1;
+    TArray<int, int> boundaryDEs;
+};
+
+class CIgesTrimSurf : public CIgesEntity {  // 144
+public:
+    CIgesTrimSurf() : CIgesEntity(144) {}
+    int ReadParams(CIges& reader) override;
+    std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
+    void Dump(CIges& reader, int level) override;
+    int surfaceDE = -1;
+    int outerDE = -1;
+    TArray<int, int> innerDEs;
+};
+
+class CIgesSubFigDef : public CIgesEntity {  // 308
+public:
+    CIgesSubFigDef() : CIgesEntity(308) {}
+    int ReadParams(CIges& reader) override;
+    std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
+    TArray<int, int> memberDEs;
+};
+
+// The instance places its definition by its own matrix, then its
+// translation and scale: matrix x T x S.
+class CIgesSubFigIns : public CIgesEntity {  // 408
+public:
+    CIgesSubFigIns() : CIgesEntity(408) {}
+    int ReadParams(CIges& reader) override;
+    std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
+    std::unique_ptr<TMatrix<double>> MakeMatrix(CIges& reader) override;
+    int definitionDE = -1;
+    CVector translation;
+    double scale = 1.0;
+};

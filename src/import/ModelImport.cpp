@@ -1,5 +1,7 @@
 #include "import/ModelImport.h"
 
+#include <string>
+
 #include "geometry/Geometry.h"
 #include "geometry/Tolerance.h"
 #include "import/3DDataMgr.h"
@@ -9,8 +11,9 @@
 
 namespace {
 
-constexpr unsigned IDS_IMPORTING_DATA = 200;  // "Importing data..."
-constexpr unsigned IDS_NOT_3D_SHAPE = 3011;   // "Can't open file.\nModel is not a 3D shape."
+constexpr unsigned IDS_IMPORTING_DATA = 200;       // "Importing data..."
+constexpr unsigned IDS_NOT_3D_SHAPE = 3011;        // "Can't open file.\nModel is not a 3D shape."
+constexpr unsigned IDS_SURFACES_LEFT_OUT = 22600;  // "%1 surfaces of the model could not be converted ..."
 
 }  // namespace
 
@@ -32,6 +35,10 @@ int ImportModelFile(const std::string& path, CGeometry& geometry, const tagIMPOR
     if (!manager.LoadModelFile(path, &geometry, readProgress))
         return 0;
 
+    // Entities that give nothing measurable (surfaces without a mesh of
+    // their own, trimmed surfaces on a base that cannot be trimmed) are
+    // dropped by the tessellation; the cutter would not see them.
+    const int converted = geometry.GetCount();
     if (!geometry.Tessellate(1)) {
         geometry.Reset();
         return 0;
@@ -43,5 +50,8 @@ int ImportModelFile(const std::string& path, CGeometry& geometry, const tagIMPOR
         ShowMessage(IDS_NOT_3D_SHAPE, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
+    const int leftOut = converted - geometry.GetCount();
+    if (C3DDataMgr::GetExtension(path) == "igs" && leftOut > 0)
+        ShowMessage(IDS_SURFACES_LEFT_OUT, MB_OK | MB_ICONINFORMATION, {std::to_string(leftOut)});
     return 1;
 }

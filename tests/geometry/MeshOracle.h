@@ -1,7 +1,7 @@
 #pragma once
 // Independent checks of closed meshes for the solid tests: every edge shared
 // by exactly two faces running it in opposite directions, and the enclosed
-// volume by the divergence theorem.
+// volume by the divergence theorem, and surface areas.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +49,18 @@ inline double MeshVolume(const CGeoPolyMesh& m) {
         }
     }
     return v;
+}
+
+// Surface area: the sum of each face's fan triangles.
+inline double MeshArea(const CGeoPolyMesh& m) {
+    double area = 0.0;
+    for (int f = 0; f < m.faces.GetSize(); ++f) {
+        const CGeoIndexFace* face = m.faces.GetAt(f);
+        const CVector& a = m.vertices[face->index[0]];
+        for (int k = 1; k + 1 < face->count; ++k)
+            area += 0.5 * (m.vertices[face->index[k]] - a).Cross(m.vertices[face->index[k + 1]] - a).Length();
+    }
+    return area;
 }
 
 // Area of the regular n-gon of radius r with the system's full turn.

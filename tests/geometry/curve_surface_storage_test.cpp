@@ -540,11 +540,11 @@ TEST(GeoCurveSurfaceStorage, DamagedBlocksAreBadFormat) {
          bad},
         {"NURBS surface: huge net", 28, Bytes().I32(1).I32(1).I32(0x10000).I32(0x10000), bad},
         {"surface of revolution: presence flag 2", 30, Bytes().I32(2), bad},
-        {"surface of revolution: unknown axis type", 30, Bytes().I32(1).I32(12), 0},
+        {"surface of revolution: unknown axis type", 30, Bytes().I32(1).I32(23), 0},
         {"cylinder: member of another type than stored", 31,
          Bytes().I32(1).I32(5).Append(LineBlock({0, 0, 0}, {1, 0, 0})), bad},
         {"surface-bound curve: unknown surface type", 13,
-         Bytes().I32(1).I32(2).Append(LineBlock({0, 0, 0}, {1, 0, 0})).I32(1).I32(36), 0},
+         Bytes().I32(1).I32(2).Append(LineBlock({0, 0, 0}, {1, 0, 0})).I32(1).I32(25), 0},
     };
     for (const Case& c : cases) {
         std::unique_ptr<CGeoEntity> e(CreateGeoEntity(c.type));

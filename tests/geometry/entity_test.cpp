@@ -366,7 +366,7 @@ TEST(GeoEntArray, UnknownTypeFailsTheWholeLoad) {
     // rest of the stream cannot be found.
     Bytes b;
     b.I32(3).I32(2).DefaultBase(2, 0x09).Vec(0, 0, 0).Vec(1, 1, 1).Vec(0, 0, 0);
-    b.I32(12).DefaultBase(12, 0x09);
+    b.I32(23).DefaultBase(23, 0x09);  // a code no class has
     b.I32(2).DefaultBase(2, 0x09).Vec(0, 0, 0).Vec(1, 1, 1).Vec(0, 0, 0);
     CGeoEntArray list;
     CMemFile file(b.data);

@@ -31,7 +31,7 @@ TEST(Dispatcher, PicksTheReaderByExtensionAndEmptiesTheGeometryFirst) {
         {"mesh.V3D", true, 1},   {"model.stl.bak", false, 0},
         {"model", false, 0},     {"folder.stl/model", false, 0},  // the folder's dot is not the file's
         {"model.DXF", false, 0},                                  // STL bytes are not a drawing file
-        {"model.igs", false, 0},                                  // no reader in this build
+        {"model.igs", false, 0},                                  // STL bytes are not an IGES file
         {"model.xv3", false, 0},                                  // no converter attached
         {"model.v3d", false, 0},                                  // STL bytes do not pass as a mesh file
     };
@@ -58,7 +58,8 @@ TEST(Dispatcher, PicksTheReaderByExtensionAndEmptiesTheGeometryFirst) {
             // An unknown extension is refused silently; only bytes that a
             // reader looked at and refused are reported.
             const std::string name = c.name;
-            EXPECT_EQ(sink.Count(), name == "model.v3d" || name == "model.DXF" ? 1u : 0u) << c.name;
+            EXPECT_EQ(sink.Count(), name == "model.v3d" || name == "model.DXF" || name == "model.igs" ? 1u : 0u)
+                << c.name;
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "IgesFiles.h"
+#include "IgesSurfaceFiles.h"
 #include "geometry/GeoBoundCurve.h"
 #include "geometry/GeoCircle.h"
 #include "geometry/GeoCompCurve.h"
@@ -476,8 +477,15 @@ TEST(IgesConvert, ReaderFailuresEndTheWholeRead) {
 
 // Random damage to a valid file must never crash the reader or the
 // conversion; in the sanitizer build this also catches bad reads.
+void DamageAndRead(const std::string& original);
+
 TEST(IgesConvert, DamagedFilesNeverCrash) {
-    const std::string original = TempDir::Read(kCurvesFile);
+    // Curves, and trimmed surfaces whose conversion is also tessellated.
+    for (const std::string& original : {TempDir::Read(kCurvesFile), TrimmedPlatesFile(2)})
+        DamageAndRead(original);
+}
+
+void DamageAndRead(const std::string& original) {
     ASSERT_FALSE(original.empty());
     std::mt19937 random(20261217u);
     const std::string alphabet = "0123456789,;.-+HhDdE \r\n";
@@ -510,6 +518,7 @@ TEST(IgesConvert, DamagedFilesNeverCrash) {
             ++read;
             CGeometry g;
             EXPECT_EQ(reader.Convert(&g), 1);
+            EXPECT_EQ(g.Tessellate(0), 1);
             for (int i = 0; i < reader.GetEntities()->GetSize(); ++i)
                 reader.GetEntities()->GetAt(i)->MakeGeo(reader);
         }

@@ -11,6 +11,10 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "../import/IgesSurfaceFiles.h"
+#include "geometry/GeoFactory.h"
+#include "geometry/GeoPolyMesh.h"
+#include "geometry/GeoTrimSurf.h"
 #include "libraries/LibraryFile.h"
 #include "libraries/MachineLib.h"
 #include "libraries/Magazine.h"
@@ -224,6 +228,46 @@ TEST(ProjectFile, FullProjectSavesReloadsAndSavesAgainByteIdentically) {
     const std::string second = w.dir.File("second.kvs");
     ASSERT_EQ(1, SaveProjectFile(*loaded, second));
     EXPECT_TRUE(ReadAll(first) == ReadAll(second)) << "the reloaded project was written differently";
+}
+
+TEST(ProjectFile, ModelImportedFromIgesReopensWithTheSameMeshes) {
+    FileWorld w;
+    RecordingMessageSink sink;
+    // Two trimmed plates with holes, the second lifted by a matrix so that
+    // the model has depth.
+    IgesTestFile f;
+    AppendTrimmedPlate(f.entities, 0.0, 100.0, 60.0, 40.0, 30.0, 15.0);
+    AppendTrimmedPlate(f.entities, 120.0, 100.0, 60.0, 40.0, 30.0, 15.0);
+    f.entities.push_back({124, "124,1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,25.;"});
+    f.entities[10].matrix = IgesTestFile::DE(20);
+    const std::string model = w.dir.Write("plates.igs", f.Text());
+    ASSERT_EQ(1, w.project.ImportModel(model.c_str()));
+    const CGeometry& before = *w.project.GetModel()->GetGeometry();
+    ASSERT_EQ(2, before.GetCount());
+    const std::string path = w.dir.File("plates.kvs");
+    ASSERT_EQ(1, SaveProjectFile(w.project, path));
+
+    std::unique_ptr<CProject> loaded = OpenProjectFile(path);
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(0u, sink.Count());
+    const CGeometry& after = *loaded->GetModel()->GetGeometry();
+    ASSERT_EQ(before.GetCount(), after.GetCount());
+    for (int i = 0; i < after.GetCount(); ++i) {
+        EXPECT_EQ(GEO_TYPE_TRIMSURF, after.GetAt(i)->GetType());
+        const auto* a = dynamic_cast<const CGeoPolyMesh*>(before.GetAt(i)->GetApproximation());
+        const auto* b = dynamic_cast<const CGeoPolyMesh*>(after.GetAt(i)->GetApproximation());
+        ASSERT_NE(nullptr, a);
+        ASSERT_NE(nullptr, b);
+        ASSERT_EQ(a->vertices.GetSize(), b->vertices.GetSize());
+        ASSERT_EQ(a->faces.GetSize(), b->faces.GetSize());
+        for (int v = 0; v < a->vertices.GetSize(); ++v)
+            EXPECT_TRUE(a->vertices[v].IsEqual(b->vertices[v])) << i << ": " << v;
+        for (int k = 0; k < a->faces.GetSize(); ++k) {
+            ASSERT_EQ(a->faces.GetAt(k)->count, b->faces.GetAt(k)->count);
+            for (int n = 0; n < a->faces.GetAt(k)->count; ++n)
+                EXPECT_EQ(a->faces.GetAt(k)->index[n], b->faces.GetAt(k)->index[n]);
+        }
+    }
 }
 
 TEST(ProjectFile, FailedSaveKeepsThePreviousFile) {

@@ -3,8 +3,7 @@
 #include "project/KvoFile.h"
 
 int HasModelReader(const std::string& ext) {
-    // IGES files wait for their reader.
-    return ext == ".stl" || ext == ".v3d" || ext == ".dxf" || ext == ".xv3" ? 1 : 0;
+    return ext == ".stl" || ext == ".v3d" || ext == ".dxf" || ext == ".igs" || ext == ".xv3" ? 1 : 0;
 }
 
 int ReadKvoFile(CProject& project, const std::string& path) {

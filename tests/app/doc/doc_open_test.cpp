@@ -39,7 +39,7 @@ TEST(DocOpen, FilesThatCannotBeReadLeaveTheDocumentEmpty) {
         {"folder.d/noext", {61728u}},  // a dot in a folder name is no extension
         {"model.txt", {61728u}},       // no model format
         {"model.dxf", {61728u}},       // not DXF inside: said once
-        {"model.IGS", {61728u}},       // no IGES reader yet
+        {"model.IGS", {61728u}},       // not IGES inside: said once
         {"model.xv3", {61728u}},       // no XVL converter attached
         {"old.kvo", {0u}},             // the reader's own bad-format text
         {"lib.CSV", {}},               // library imports, never a document
