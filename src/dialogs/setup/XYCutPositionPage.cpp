@@ -63,6 +63,12 @@ CXYCutPositionPage::CornerPicker& Picker() {
     return picker;
 }
 
+// 1 when the client point lies on the control's rectangle.
+int OnControl(const IControlHost& host, int id, int x, int y) {
+    int l = 0, t = 0, r = 0, b = 0;
+    return host.GetControlRect(id, &l, &t, &r, &b) && x >= l && x < r && y >= t && y < b ? 1 : 0;
+}
+
 CVector ZeroSmall(const CVector& v) {
     return CVector(IsZeroTol(v.x) ? 0.0 : v.x, IsZeroTol(v.y) ? 0.0 : v.y, IsZeroTol(v.z) ? 0.0 : v.z);
 }
@@ -393,8 +399,7 @@ int CXYCutPositionPage::ArrowClick(int x, int y) {
         return 0;
     int hit = 0;
     for (const auto& arrow : kArrows) {
-        int l = 0, t = 0, r = 0, b = 0;
-        if (!host->GetControlRect(arrow.id, &l, &t, &r, &b) || x < l || x >= r || y < t || y >= b)
+        if (!OnControl(*host, arrow.id, x, y))
             continue;
         hit = 1;
         double& v = Axis(m_toolPosition, arrow.axis);
@@ -446,8 +451,7 @@ unsigned CXYCutPositionPage::CursorAt(int x, int y) {
         if (m_moved == 1) {
             if (const IControlHost* host = GetHost()) {
                 for (const auto& arrow : kArrows) {
-                    int l = 0, t = 0, r = 0, b = 0;
-                    if (host->GetControlRect(arrow.id, &l, &t, &r, &b) && x >= l && x < r && y >= t && y < b)
+                    if (OnControl(*host, arrow.id, x, y))
                         return IDC_CURSOR_MOVE_HEAD;
                 }
             }
