@@ -14,7 +14,37 @@
 #include "libraries/MachineOption.h"
 #include "project/CutProc.h"
 #include "project/DivPart.h"
+#include "project/DrillProc.h"
+#include "project/FinishProc.h"
 #include "project/ModelFrame.h"
+#include "project/SurfProc.h"
+
+namespace {
+
+// What the previews show of a process.
+tagCUTPOSPROCESS ProcessView(const CCutProc& proc, const CMachineInfo& machines) {
+    tagCUTPOSPROCESS view;
+    view.name = proc.GetName();
+    view.kind = proc.m_kind;
+    view.areaSet = proc.m_areaSet;
+    view.corner1 = proc.m_corner1;
+    view.corner2 = proc.m_corner2;
+    if (const auto* surf = dynamic_cast<const CSurfProc*>(&proc))
+        view.setZ0 = surf->m_setZ0;
+    if (const auto* finish = dynamic_cast<const CFinishProc*>(&proc))
+        view.partialArea = finish->m_partial;
+    if (const auto* drill = dynamic_cast<const CDrillProc*>(&proc)) {
+        if (const CToolLib* tool = machines.FindTool(proc.GetToolName())) {
+            view.toolFound = 1;
+            view.toolDiameter = tool->m_diameter;
+        }
+        for (int i = 0; i < drill->m_holes.GetSize(); ++i)
+            view.holes.push_back(tagCUTPOSPROCESS::Hole{drill->m_holes[i].position, drill->m_holes[i].depth});
+    }
+    return view;
+}
+
+}  // namespace
 
 int CDivPart::EditCutPosition() {
     CMachineInfo* machines = ProcMachineInfo();
@@ -36,8 +66,10 @@ int CDivPart::EditManualCutPosition() {
     CCutProcArray side;
     GetSideProcesses(side);
     for (int i = 0; i < side.GetSize(); ++i) {
-        if (side[i]->m_enabled)
+        if (side[i]->m_enabled) {
             sheet.m_processes.push_back(side[i]);
+            sheet.m_processViews.push_back(ProcessView(*side[i], *machines));
+        }
     }
 
     int surface = m_currentSide == 7 ? 1 : m_currentSide;

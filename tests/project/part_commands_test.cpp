@@ -654,6 +654,7 @@ TEST_F(PartCommands, NewDuplicateMoveDeleteAndCutThroughTheProject) {
         auto* manual = dynamic_cast<CManualCutPositionSheet*>(&sheet);
         ASSERT_NE(nullptr, manual);
         manual->m_xyPage.m_modelPosition = CVector(100, 50, 0);
+        manual->m_xyPage.UpdateData(0);  // the page reads its fields back on OK
         manual->m_zPage.m_toolUpHeight = 5.0;
         ClickSheetButton(sheet, IDOK);
     });

@@ -158,6 +158,7 @@ protected:
             auto* manual = dynamic_cast<CManualCutPositionSheet*>(&sheet);
             ASSERT_NE(nullptr, manual) << "another sheet than the manual one";
             manual->m_xyPage.m_modelPosition = CVector(100, 50, 0);
+            manual->m_xyPage.UpdateData(0);  // the page reads its fields back on OK
             manual->m_zPage.m_toolUpHeight = 5.0;
             ClickSheetButton(sheet, button);
         });
@@ -863,6 +864,7 @@ TEST_F(PartOutput, StoredContourRoughingFromAProjectFileStartsWithThePrePass) {
             auto* manual = dynamic_cast<CManualCutPositionSheet*>(&sheet);
             ASSERT_NE(nullptr, manual) << "another sheet than the manual one";
             manual->m_xyPage.m_modelPosition = CVector(100, 50, 0);
+            manual->m_xyPage.UpdateData(0);  // the page reads its fields back on OK
             manual->m_zPage.m_toolUpHeight = 5.0;
             manual->m_zPage.m_topEdgeDepth = 2.0;
             ClickSheetButton(sheet, IDOK);

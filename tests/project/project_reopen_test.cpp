@@ -34,6 +34,7 @@ void QueueCutToFiles(int processes, bool askPosition) {
             auto* manual = dynamic_cast<CManualCutPositionSheet*>(&sheet);
             ASSERT_NE(nullptr, manual) << "another sheet than the manual one";
             manual->m_xyPage.m_modelPosition = CVector(60, 40, 0);
+            manual->m_xyPage.UpdateData(0);  // the page reads its fields back on OK
             manual->m_zPage.m_toolUpHeight = 5.0;
             ClickSheetButton(sheet, IDOK);
         });

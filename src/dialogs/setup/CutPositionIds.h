@@ -33,7 +33,39 @@ enum : int {
     IDC_CUTPOS_DEPTH = 1164,
     IDC_CUTPOS_TOOL_UP_ROTARY = 1514,
     IDC_CUTPOS_WORK_HEIGHT = 1675,
+    // "X and Y Directions": hidden buttons over the arrow picture that only
+    // give the arrows' hit rectangles.
+    IDC_CUTPOS_ARROW_YPLUS = 1021,
+    IDC_CUTPOS_ARROW_YMINUS = 1022,
+    IDC_CUTPOS_ARROW_XPLUS = 1023,
+    IDC_CUTPOS_ARROW_XMINUS = 1024,
+    IDC_CUTPOS_FIT = 1030,
+    IDC_CUTPOS_MOVE = 1042,
+    IDC_CUTPOS_PICK_POSITION = 1058,
+    IDC_CUTPOS_MOVE_UNIT_LABEL = 1685,
+    IDC_CUTPOS_MOVE_UNIT_UNIT = 1068,
+    IDC_CUTPOS_MOVED_STATE = 1678,
+    IDC_CUTPOS_TOOL_EDIT = 1495,
+    IDC_CUTPOS_TOOL_PAN = 1497,
+    IDC_CUTPOS_TOOL_ZOOM = 1498,
+    IDC_CUTPOS_TOOL_RESET = 1499,
+    IDC_CUTPOS_UNIT_TOOL_X = 1039,
+    IDC_CUTPOS_UNIT_TOOL_Y = 1040,
+    IDC_CUTPOS_UNIT_MODEL_X = 1070,
+    IDC_CUTPOS_UNIT_MODEL_Y = 1071,
+};
+
+// Pictures and cursors of the "X and Y Directions" page.
+enum : unsigned {
+    IDB_CUTPOS_TOOLS = 331,
+    IDB_CUTPOS_MOVED_STATE = 379,  // cell 0 not moved, cell 1 at the tool position
+    IDB_CUTPOS_FIT = 387,
+    IDB_CUTPOS_PICKER = 397,
+    IDC_CURSOR_MOVE_MODEL = 332,
+    IDC_CURSOR_MOVE_HEAD = 389,
 };
 
 // Registers the templates of the cutting-position dialogs (once).
 void RegisterCutPositionTemplates();
+// Registers the "X and Y Directions" page's own template (once).
+void RegisterXYCutPositionTemplate();

@@ -5,6 +5,8 @@
 // model's top edge. The caller fills the pages' members, runs the sheet and
 // copies the values back on IDOK; the sheet works on copies only.
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/ui/MathEdit.h"
@@ -14,8 +16,10 @@
 #include "geometry/Box.h"
 #include "geometry/Rect2D.h"
 #include "geometry/Vector.h"
+#include "view/preview/CutPositionViewScreen.h"
 
 class CCutProc;
+class CManualCutPositionSheet;
 class CMoveUnitTable;
 class CXYCutPositionViewScreen;
 
@@ -23,6 +27,22 @@ class CXYCutPositionPage : public CPropertyPageDlg {
 public:
     CXYCutPositionPage();
     ~CXYCutPositionPage() override;
+
+    // One move of the real head to target with the current machine's
+    // settings; 1 when the program reached the machine. A failure shows
+    // "Output failed." and changes nothing.
+    int MoveTool(const CVector& target, int lift, int spindle);
+    void SetMovedState(int state);
+    // The cursor over a client point: 0 the standard arrow, else a
+    // cursor resource.
+    unsigned CursorAt(int x, int y);
+
+    // The popup that offers the model's corners and centre as head
+    // positions: given the calling button's screen rectangle, it answers
+    // IDOK with the chosen cell (0..4) or IDCANCEL. The program installs the
+    // Controller bar's picker; without one the button changes nothing.
+    using CornerPicker = std::function<int(const RECT& anchor, int& cell)>;
+    static CornerPicker SetCornerPicker(CornerPicker picker);
 
     int m_machineSeries = 1;
     CVector m_workArea;            // mm: the machine's travel X, Y, Z
@@ -47,6 +67,39 @@ public:
     CMathEdit m_toolYEdit;
     CMathEdit m_modelXEdit;
     CMathEdit m_modelYEdit;
+
+protected:
+    int OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    int OnSetActive() override;
+    void OnPaint(int id) override;
+    void OnMouse(MouseAction action, int id, int x, int y, unsigned flags) override;
+    void OnDestroy() override;
+
+private:
+    CManualCutPositionSheet* Sheet() const;
+    void ReformatEdits();
+    void Refresh();
+    void UpdatePreviewShapes();
+    void OnMove();
+    void OnFit();
+    void OnPickPosition();
+    void OnMoveUnit();
+    void OnProcess();
+    void OnFlag();
+    void OnMouseTool(int id);
+    void OnResetView();
+    void OnEditKillFocus();
+    int ArrowClick(int x, int y);
+    int NearTool(int x, int y) const;
+    int InModel(int x, int y) const;
+    void DoubleClick(int x, int y);
+    int ValidResolution() const;
+
+    std::unique_ptr<CMoveUnitTable> m_ownedUnits;
+    std::unique_ptr<CXYCutPositionViewScreen> m_ownedPreview;
+    POINT m_lastMouse{0, 0};
+    int m_dragging = 0;
 };
 
 class CManualCutPositionSheet : public CPropertySheet {
@@ -59,4 +112,6 @@ public:
     CXYCutPositionPage m_xyPage;
     CZCutPositionPage m_zPage;
     std::vector<CCutProc*> m_processes;  // the side's enabled processes; borrowed
+    // What the previews show of each of them, in the same order.
+    std::vector<tagCUTPOSPROCESS> m_processViews;
 };

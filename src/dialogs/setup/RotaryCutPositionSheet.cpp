@@ -58,7 +58,6 @@ void RegisterCutPositionTemplates() {
         unsigned id;
         const char* caption;
     } pages[] = {
-        {IDD_XY_CUT_POSITION, "X and Y Directions"},
         {IDD_Z_CUT_POSITION, "Z Direction"},
         {IDD_WORK_SIZE, "Enter the size of the workpiece."},
         {IDD_CUT_POSITION_0, "Enter the cutting location on the model."},
@@ -88,4 +87,5 @@ void RegisterCutPositionTemplates() {
         {IDCANCEL, ControlKind::Button, 0, "Cancel", 143, 48, 50, 14, 0},
     };
     RegisterDialogTemplate(cyl);
+    RegisterXYCutPositionTemplate();
 }
