@@ -60,23 +60,27 @@ int CScanLinePath::MakeFinishPath() {
 
 int CScanLinePath::MakeEnvelopes() {
     firstPolylineEnvelopes = 0;
-    // A finished path leaves the links out: its next line simply starts
-    // where the last one ended.
-    const int finishing = param.passKind == PASS_FINISH ? 1 : 0;
-    for (int e = 0; e < work->GetCount(); ++e) {
+    // A finishing pass cuts only where the pattern has lines longer than
+    // the pitch; an area that narrow gets no path at all. Where it has
+    // such lines, the links between them are dropped onto the model as
+    // well: a straight move from one line's end to the next line's start
+    // cuts into a surface that bulges between them.
+    int hasLines = 1;
+    if (param.passKind == PASS_FINISH) {
+        hasLines = 0;
+        for (int e = 0; e < work->GetCount() && !hasLines; ++e)
+            if (const auto* line = dynamic_cast<const CGeoPolyline*>(work->GetAt(e)))
+                for (int i = 0; i + 1 < line->points.GetSize() && !hasLines; ++i) {
+                    const double length = (line->points[i + 1] - line->points[i]).Length();
+                    hasLines = !(length < param.pitch || IsEqualTol(length, param.pitch));
+                }
+    }
+    for (int e = 0; e < work->GetCount() && hasLines; ++e) {
         const auto* line = dynamic_cast<const CGeoPolyline*>(work->GetAt(e));
         if (line != nullptr) {
-            for (int i = 0; i + 1 < line->points.GetSize(); ++i) {
-                const CVector& from = line->points[i];
-                const CVector& to = line->points[i + 1];
-                if (finishing) {
-                    const double length = (to - from).Length();
-                    if (length < param.pitch || IsEqualTol(length, param.pitch))
-                        continue;
-                }
-                if (!AddSegmentEnvelope(from, to))
+            for (int i = 0; i + 1 < line->points.GetSize(); ++i)
+                if (!AddSegmentEnvelope(line->points[i], line->points[i + 1]))
                     return 0;
-            }
         }
         if (e == 0)
             firstPolylineEnvelopes = envelopes->GetSize();

@@ -366,17 +366,14 @@ Deviation Measure(const CGeometry& out, const std::function<Drop(double, double,
         const auto* line = static_cast<const CGeoPolyline*>(out.GetAt(e));
         if (line->points.GetSize() < 2)
             continue;
-        // A polyline starts on a pattern line; lines along X keep their y.
-        const int alongX = line->points[0].y == line->points[1].y;
-        const double ux = alongX ? 1.0 : 0.0;
-        const double uy = alongX ? 0.0 : 1.0;
         for (int i = 0; i + 1 < line->points.GetSize(); ++i) {
             const CVector& a = line->points[i];
             const CVector& b = line->points[i + 1];
-            // The links from one pattern line to the next are straight
-            // moves at the area's edge, not dropped.
-            if (alongX ? a.y != b.y : a.x != b.x)
-                continue;
+            // Segments along X keep their y; the links between lines run
+            // across them.
+            const int alongX = a.y == b.y;
+            const double ux = alongX ? 1.0 : 0.0;
+            const double uy = alongX ? 0.0 : 1.0;
             // A vertical step lies above its lower end, which the
             // neighbouring segment checks.
             const double plan = std::hypot(b.x - a.x, b.y - a.y);

@@ -1,11 +1,48 @@
 #include "support/wx/Screenshot.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/utils.h>
+
+namespace {
+
+// The pixels of a screen rectangle as the X server holds them. Read through
+// a connection of our own: a screen device context of the toolkit can hand
+// back what it drew before rather than what the server shows now.
+wxImage ReadScreen(const wxRect& rect) {
+    wxImage image(rect.width > 0 ? rect.width : 1, rect.height > 0 ? rect.height : 1);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return image;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, root, &attributes);
+    // Only the part of the rectangle that lies on the screen can be read.
+    const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    const int x1 = std::min(rect.x + rect.width, attributes.width);
+    const int y1 = std::min(rect.y + rect.height, attributes.height);
+    if (x1 > x0 && y1 > y0) {
+        if (XImage* shot = XGetImage(display, root, x0, y0, static_cast<unsigned>(x1 - x0),
+                                     static_cast<unsigned>(y1 - y0), AllPlanes, ZPixmap)) {
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const unsigned long p = XGetPixel(shot, x - x0, y - y0);
+                    image.SetRGB(x - rect.x, y - rect.y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+                }
+            XDestroyImage(shot);
+        }
+    }
+    XCloseDisplay(display);
+    return image;
+}
+
+}  // namespace
 
 wxBitmap GrabWindow(wxWindow* window) {
     // Let the window paint before its pixels are read.
@@ -15,13 +52,7 @@ wxBitmap GrabWindow(wxWindow* window) {
         wxTheApp->Yield(true);
         wxMilliSleep(20);
     }
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap bitmap(rect.width, rect.height, 24);
-    wxScreenDC screen;
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap;
+    return wxBitmap(ReadScreen(window->GetScreenRect()));
 }
 
 std::string SaveScreenshot(wxWindow* window, const std::string& name) {

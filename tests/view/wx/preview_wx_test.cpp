@@ -106,7 +106,6 @@ TEST(PreviewWindow, ShowsTheModelAndRotatesWithTheMouse) {
     t.id = kDlg;
     t.caption = "Preview";
     t.cx = 220;
-    t.cy = 150;
     t.cy = 170;
     t.controls = {{kPreview, ControlKind::Frame, 0, "", 10, 10, 200, 130, 0},
                   {IDCANCEL, ControlKind::Button, 0, "Close", 160, 148, 50, 14, 0}};
@@ -143,6 +142,10 @@ TEST(PreviewWindow, ShowsTheModelAndRotatesWithTheMouse) {
     EXPECT_GT(dialog.m_paints, paints);
     ASSERT_EQ(static_cast<size_t>(dialog.m_last.GetWidth() * dialog.m_last.GetHeight()), shown.size());
     EXPECT_FALSE(std::equal(shown.begin(), shown.end(), dialog.m_last.GetBits()));
+    // And the screen shows the turned model, not the first picture.
+    ASSERT_EQ(before.GetWidth() * before.GetHeight(), after.GetWidth() * after.GetHeight());
+    EXPECT_FALSE(std::equal(before.GetData(), before.GetData() + 3 * before.GetWidth() * before.GetHeight(),
+                            after.GetData()));
     // The red x, green y and blue z arrows stay in the lower-left corner.
     for (const wxImage* image : {&before, &after}) {
         EXPECT_GT(LowerLeft(*image, 255, 0, 0), 3);
