@@ -24,7 +24,8 @@ public:
     int SetRasterMode(int mode) override;
 
     // Renders the request into the panes; nonzero when it was called off.
-    // Runs on the draw worker for threaded requests.
+    // Runs on the draw worker for threaded requests. (Each engine paints
+    // its own background: the software one into the image of the draw.)
     virtual int Render(CDrawThreadCtrl* ctrl) = 0;
     // The buffer's selected vertices as points, and with a screen not
     // drawn as points the edges whose two ends are selected, in the style's

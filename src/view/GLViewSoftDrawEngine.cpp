@@ -185,16 +185,7 @@ int CGLViewSoftDrawEngine::RenderRequest(const tagGLVIEW_DRAW_INFO& request, IDr
 
 void CGLViewSoftDrawEngine::DrawBackground(Raster2D& dc, const RECT* r, COLORREF top, COLORREF bottom) {
     if (top == bottom) {
-        tagRASTER_PEN pen;
-        pen.color = top;
-        tagRASTER_BRUSH brush;
-        brush.solid = 1;
-        brush.color = top;
-        const tagRASTER_PEN oldPen = dc.SelectPen(pen);
-        const tagRASTER_BRUSH oldBrush = dc.SelectBrush(brush);
-        dc.Rectangle(r->left, r->top, r->right + 1, r->bottom + 1);
-        dc.SelectPen(oldPen);
-        dc.SelectBrush(oldBrush);
+        DrawInColor(dc, top, [&] { dc.Rectangle(r->left, r->top, r->right + 1, r->bottom + 1); });
         return;
     }
     const int n = r->bottom - r->top + 1;

@@ -18,16 +18,7 @@ void DrawPointMarker(Raster2D& dc, int x, int y, COLORREF color, int size) {
         return;
     }
     const int half = size / 2, odd = size % 2;
-    tagRASTER_PEN pen;
-    pen.color = color;
-    tagRASTER_BRUSH brush;
-    brush.solid = 1;
-    brush.color = color;
-    const tagRASTER_PEN oldPen = dc.SelectPen(pen);
-    const tagRASTER_BRUSH oldBrush = dc.SelectBrush(brush);
-    dc.Ellipse(x - half, y - half, x + half + odd, y + half + odd);
-    dc.SelectPen(oldPen);
-    dc.SelectBrush(oldBrush);
+    DrawInColor(dc, color, [&] { dc.Ellipse(x - half, y - half, x + half + odd, y + half + odd); });
 }
 
 // ---------------------------------------------------------------- base
@@ -181,6 +172,45 @@ int CGLViewSoftPolylinesDrawer::DrawBuffer(Raster2D& dc, IGLViewVertexBuffer* bu
 
 // ---------------------------------------------------------------- wire frames
 
+namespace {
+
+// Whether the polygon's normal in normalized device coordinates points
+// towards the viewer (z > 0). For a triangle whose edges and angles are
+// well clear of the tolerance, the normal's direction is that of the cross
+// product of two edges, so the sign of its z decides without the unit
+// vectors; a triangle near the tolerance, nearly edge-on, or any other
+// polygon takes the full normal. This test runs for every sampled polygon
+// of an interactive redraw.
+bool FacesViewer(const CGLViewIndex* prim, int viewType) {
+    if (prim->GetCount() == 3) {
+        auto* a = prim->GetAt(0)->GetNdc(viewType);
+        auto* b = prim->GetAt(1)->GetNdc(viewType);
+        auto* c = prim->GetAt(2)->GetNdc(viewType);
+        const double e1[3] = {double(b->x) - a->x, double(b->y) - a->y, double(b->z) - a->z};
+        const double e2[3] = {double(c->x) - a->x, double(c->y) - a->y, double(c->z) - a->z};
+        const double e3[3] = {double(c->x) - b->x, double(c->y) - b->y, double(c->z) - b->z};
+        const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                             e1[0] * e2[1] - e1[1] * e2[0]};
+        const double l1 = e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2];
+        const double l2 = e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2];
+        const double l3 = e3[0] * e3[0] + e3[1] * e3[1] + e3[2] * e3[2];
+        const double nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+        // Clear of the tolerance by a wide margin: every edge (a unit edge
+        // is not made of one within the tolerance), the sine of every angle
+        // (|n| = |ei| |ej| sin; a cross product within the tolerance is left
+        // out of the normal) and the normal's z.
+        const double edge = 10.0 * GEO_TOLERANCE, sine = 100.0 * GEO_TOLERANCE;
+        const double e2min = edge * edge, s2 = sine * sine;
+        if (std::isfinite(nn) && l1 > e2min && l2 > e2min && l3 > e2min && nn > s2 * l1 * l2 &&
+            nn > s2 * l1 * l3 && nn > s2 * l2 * l3 && n[2] * n[2] > s2 * nn)
+            return n[2] > 0.0;
+    }
+    tagTVECTOR<float> normal;
+    return prim->ComputeNdcNormal(normal, viewType) && normal.z > 0.0f;
+}
+
+}  // namespace
+
 int CGLViewSoftWirePolygonsDrawer::DrawBuffer(Raster2D& dc, IGLViewVertexBuffer* buffer,
                                               const tagGLVIEW_SOFT_PANE& pane, COLORREF background) {
     SelectLinePen(dc, buffer, BufferColor(buffer, background));
@@ -202,11 +232,8 @@ int CGLViewSoftWirePolygonsDrawer::DrawBuffer(Raster2D& dc, IGLViewVertexBuffer*
         m_points.clear();
         for (int i = 0; i < count; ++i)
             m_points.push_back(PixelOf(prim->GetAt(i), buffer, pane));
-        if (m_hideLines || IsInteractive()) {
-            tagTVECTOR<float> normal;
-            if (!prim->ComputeNdcNormal(normal, pane.viewType) || !(normal.z > 0.0f))
-                continue;
-        }
+        if ((m_hideLines || IsInteractive()) && !FacesViewer(prim, pane.viewType))
+            continue;
         dc.Polygon(m_points.data(), count);
     }
     dc.SelectBrush(oldBrush);
@@ -216,17 +243,30 @@ int CGLViewSoftWirePolygonsDrawer::DrawBuffer(Raster2D& dc, IGLViewVertexBuffer*
 // ---------------------------------------------------------------- rendered polygons
 
 COLORREF CZBuffer::Resolve(int blend) {
-    // Far first (depth grows away from the eye); insertion keeps the
-    // row's order among equal depths.
-    for (int i = 1; i < used; ++i) {
-        const tagZVAL e = entries[i];
-        int j = i;
-        for (; j > 0 && entries[j - 1].z < e.z; --j)
-            entries[j] = entries[j - 1];
-        entries[j] = e;
+    if (!blend) {
+        // The nearest entry, the row's last among equal depths: the last of
+        // the far-first order without sorting.
+        int nearest = 0;
+        for (int i = 1; i < used; ++i)
+            if (entries[i].z <= entries[nearest].z)
+                nearest = i;
+        return entries[nearest].color;
     }
-    if (!blend)
-        return entries[used - 1].color;
+    // Far first (depth grows away from the eye), keeping the row's order
+    // among equal depths. A pixel behind many layers (a dense model seen
+    // edge-on) is not sorted by insertion.
+    const auto farFirst = [](const tagZVAL& a, const tagZVAL& b) { return a.z > b.z; };
+    if (used > 16) {
+        std::stable_sort(entries.begin(), entries.begin() + used, farFirst);
+    } else {
+        for (int i = 1; i < used; ++i) {
+            const tagZVAL e = entries[i];
+            int j = i;
+            for (; j > 0 && farFirst(e, entries[j - 1]); --j)
+                entries[j] = entries[j - 1];
+            entries[j] = e;
+        }
+    }
     COLORREF cur = PixelToColor(color);
     for (int i = 0; i < used; ++i) {
         const tagZVAL& e = entries[i];
@@ -586,6 +626,8 @@ int CGLViewSoftRenderPolygonsDrawer::Render(Raster2D& dc, CGLViewVertexBufferPtr
             if (has)
                 color = columns[c].Resolve(m_request.alphaBlend);
             if (runStart >= 0 && (!has || color != runColor)) {
+                if (IsAborted())
+                    return 0;
                 if (runColor != GLVIEW_SHADE_CULLED)
                     dc.FillRow(py, rect.left + runStart, rect.left + c, runColor);
                 runStart = -1;

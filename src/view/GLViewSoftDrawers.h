@@ -39,6 +39,22 @@ struct tagGLVIEW_SOFT_PANE {
     int drawStyle = 3;
 };
 
+// Runs draw with a solid pen and a solid brush of the colour selected, then
+// selects the previous pen and brush again.
+template <class Draw>
+void DrawInColor(Raster2D& dc, COLORREF color, Draw draw) {
+    tagRASTER_PEN pen;
+    pen.color = color;
+    tagRASTER_BRUSH brush;
+    brush.solid = 1;
+    brush.color = color;
+    const tagRASTER_PEN oldPen = dc.SelectPen(pen);
+    const tagRASTER_BRUSH oldBrush = dc.SelectBrush(brush);
+    draw();
+    dc.SelectPen(oldPen);
+    dc.SelectBrush(oldBrush);
+}
+
 // A point marker: one pixel for size 1 or less, else a disc of the colour
 // over x - size/2 .. x + size/2 (one further right and down for odd sizes).
 void DrawPointMarker(Raster2D& dc, int x, int y, COLORREF color, int size);

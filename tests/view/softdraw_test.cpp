@@ -477,3 +477,71 @@ TEST(SoftRenderer, ALargeListStopsAtThePollAfterTheAbortInEveryStage) {
             EXPECT_EQ(p.Count(0), kSize * kSize) << k;
     }
 }
+
+TEST(SoftDrawers, HiddenLineTestDrawsExactlyTheCounterClockwiseTriangles) {
+    // In this pane world x and y are the normalized coordinates (y up): a
+    // triangle faces the viewer when its corners turn counter-clockwise.
+    std::mt19937 rng(38);
+    std::uniform_real_distribution<float> u(-0.9f, 0.9f);
+    int front = 0, back = 0;
+    for (int i = 0; i < 300; ++i) {
+        const V3 a(u(rng), u(rng), u(rng) * 0.5f), b(u(rng), u(rng), u(rng) * 0.5f), c(u(rng), u(rng), 0);
+        const double area =
+            (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+        // Clear of the pixel grid's rounding and of degenerate shapes.
+        if (std::fabs(area) < 0.05)
+            continue;
+        Pane p;
+        auto buffer = MakeBuffer(GLVIEW_TYPE_POLYGONS, {{a, b, c}}, kRed);
+        CGLViewVertexBufferPtrArray list;
+        list.Add(buffer.get());
+        ASSERT_EQ(1, Draw<CGLViewSoftHideLinePolygonsDrawer>(p, list));
+        const bool drawn = p.Count(kRed) > 0;
+        EXPECT_EQ(drawn, area > 0) << i;
+        (area > 0 ? front : back)++;
+    }
+    EXPECT_GT(front, 50);
+    EXPECT_GT(back, 50);
+}
+
+TEST(SoftRenderer, PixelBehindManyLayersResolvesFarToNear) {
+    // 40 layers in a scrambled depth order, some at equal depth: without
+    // blending the nearest wins (the later one of equal depths); with
+    // blending each layer is laid over the ones behind it.
+    CZBuffer zb;
+    zb.color = ColorToPixel(0x000000);
+    std::vector<tagZVAL> layers;
+    for (int i = 0; i < 40; ++i) {
+        tagZVAL e;
+        e.z = static_cast<float>((i * 17) % 23) / 23.0f;
+        e.color = static_cast<COLORREF>(i * 5) | (static_cast<COLORREF>(255 - i * 5) << 16);
+        e.alpha = (i % 3 == 0) ? 1.0f : 0.5f;
+        layers.push_back(e);
+    }
+    // The oracle: a stable order far to near, composited one by one.
+    std::vector<int> order(layers.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return layers[a].z > layers[b].z; });
+    COLORREF blended = 0;
+    for (int i : order) {
+        const tagZVAL& e = layers[static_cast<size_t>(i)];
+        if (e.alpha == 1.0f) {
+            blended = e.color;
+            continue;
+        }
+        COLORREF mixed = 0;
+        for (int ch = 0; ch < 24; ch += 8) {
+            const float c = static_cast<float>((blended >> ch) & 0xFF),
+                        f = static_cast<float>((e.color >> ch) & 0xFF);
+            mixed |= static_cast<COLORREF>(static_cast<int>(0.5f * c + 0.5f * f)) << ch;
+        }
+        blended = mixed;
+    }
+    for (int blend = 0; blend < 2; ++blend) {
+        zb.entries = layers;
+        zb.used = static_cast<int>(layers.size());
+        const COLORREF expected = blend ? blended : layers[static_cast<size_t>(order.back())].color;
+        EXPECT_EQ(zb.Resolve(blend), expected) << "blend " << blend;
+    }
+}

@@ -233,6 +233,37 @@ TEST(SoftEngine, RepaintShowsTheLastImageWithTheCurrentOverlay) {
     EXPECT_EQ(rig.view.overlays, 2);
 }
 
+// A printer page: a print surface of its own size.
+class PrintHost : public CRigHost {
+public:
+    PrintHost() : page(RasterSurface::kPrint) {}
+    RasterSurface* GetPresentSurface() override { return &page; }
+    RasterSurface page;
+};
+
+TEST(SoftEngine, PrintDrawPresentsOnThePageWithItsOverlay) {
+    OnePane rig;
+    rig.SetStyle(GLVIEW_STYLE_RENDER);
+    AddBox(rig.scene, V3(-40, -40, -40), V3(40, 40, 40), kGreen);
+    rig.Layout();
+    rig.view.overlay = [](IGLViewDrawEngine2D* d) { d->DrawPointXY(5, 5, kBlue, 1); };
+    PrintHost printer;
+    ASSERT_EQ(printer.page.Create(nullptr, &rig.client), 1);
+    tagGLVIEW_DRAW_INFO print = rig.Request(0, 0);  // printing draws at once
+    print.printing = 1;
+    print.target = &printer;
+    rig.ctrl.SetRequest(print);
+    rig.Project();
+    rig.engine.Draw(&rig.ctrl);
+    EXPECT_EQ(rig.view.completions, 1);
+    ASSERT_EQ(rig.engine.Present(&printer, &rig.view, &rig.scene, rig.screens.get(), nullptr, nullptr), 1);
+    EXPECT_EQ(printer.page.GetPixel(5, 5), kBlue);
+    EXPECT_EQ(printer.page.GetPixel(100, 75), rig.engine.GetLastImage()->GetPixel(100, 75));
+    EXPECT_EQ(rig.engine.GetLastImage()->GetPixel(5, 5), kBlue)
+        << "a print draws its overlay on the rendering";
+    EXPECT_EQ(rig.engine.GetPresentImage(), nullptr);
+}
+
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
