@@ -12,10 +12,7 @@
 #include <wx/image.h>
 #include <wx/utils.h>
 
-#include "geometry/GeoPolyline.h"
-#include "project/CutProcArray.h"
 #include "project/DivPart.h"
-#include "project/FinishProc.h"
 #include "project/Model.h"
 #include "project/ModelTestSupport.h"
 #include "support/wx/Screenshot.h"
@@ -86,19 +83,7 @@ struct PartScene {
     PartScene() {
         CModel& model = world.ImportBox(CVector(0, 0, 0), CVector(60, 40, 20));
         CDivPart* part = model.GetCurrentPart();
-        auto proc = std::make_unique<CFinishProc>("Finishing");
-        proc->m_toolPath = std::make_unique<CGeometry>();
-        // A zig-zag over the top of the part (its origin is the top corner).
-        auto line = std::make_unique<CGeoPolyline>();
-        for (int k = 0; k <= 8; ++k) {
-            line->points.Add(CVector(k % 2 ? 60 : 0, 5.0 * k, 0.5));
-            line->points.Add(CVector(k % 2 ? 0 : 60, 5.0 * k, 0.5));
-        }
-        line->UpdateBox();
-        proc->m_toolPath->Add(line.release());
-        proc->m_pathColor = kPathColor;
-        part->GetProcesses()->Add(proc.release());
-        part->m_currentProcess = 0;
+        AddZigZagFinishing(*part, kPathColor);
     }
 };
 

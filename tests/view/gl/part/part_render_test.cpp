@@ -4,56 +4,26 @@
 
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "geometry/GeoPolyline.h"
-#include "project/CutProcArray.h"
+#include "project/CutProc.h"
 #include "project/DivPart.h"
-#include "project/FinishProc.h"
 #include "project/Model.h"
 #include "project/ModelTestSupport.h"
 #include "project/ProjectFile.h"
+#include "view/gl/PngImage.h"
 
 namespace {
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-};
-
-int ReadPng(const std::string& path, Image* out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return 0;
-    image.format = PNG_FORMAT_RGB;
-    out->width = static_cast<int>(image.width);
-    out->height = static_cast<int>(image.height);
-    out->rgb.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, out->rgb.data(), 0, nullptr) ? 1 : 0;
-}
+using Image = PngImage;
 
 TEST(KvRenderProject, ShowsTheModelAndThePath) {
     ModelWorld world;
     CModel& model = world.ImportBox(CVector(0, 0, 0), CVector(60, 40, 20));
     CDivPart* part = model.GetCurrentPart();
-    auto proc = std::make_unique<CFinishProc>("Finishing");
-    proc->m_toolPath = std::make_unique<CGeometry>();
-    auto line = std::make_unique<CGeoPolyline>();
-    for (int k = 0; k <= 8; ++k) {
-        line->points.Add(CVector(k % 2 ? 60 : 0, 5.0 * k, 0.5));
-        line->points.Add(CVector(k % 2 ? 0 : 60, 5.0 * k, 0.5));
-    }
-    line->UpdateBox();
-    proc->m_toolPath->Add(line.release());
-    part->GetProcesses()->Add(proc.release());
-    part->m_currentProcess = 0;
+    AddZigZagFinishing(*part, CCutProc::kDefaultPathColor);
     const std::string kvs = world.dir.File("part.kvs");
     ASSERT_EQ(SaveProjectFile(world.project, kvs), 1);
 
