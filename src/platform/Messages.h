@@ -49,6 +49,7 @@ struct MessageRequest {
     unsigned id = 0;    // string id, 0 for a text given directly
     std::string text;   // the final text shown
     unsigned type = MB_OK;
+    std::string title;  // the box's title; empty: the program's name
 };
 
 class IMessageSink {

@@ -27,6 +27,7 @@
 class CArchive;
 class CCutProc;
 class CModelFrame;
+class IGLViewVertexBufferCtrl;
 class IProgress;
 struct tagOUTPUTREQUEST;
 struct tagSIMULATORDATA;
@@ -221,6 +222,12 @@ public:
     int EditCutPosition();
     int EditRotaryCutPosition();
     int EditManualCutPosition();
+
+    // Puts the part into the view's buffers: the part model (made again
+    // only with rebuildModel 1, else the buffers kept from before are
+    // placed again), the modeling form of the side looked at and the
+    // selected process's tool path (DivPartDraw.cpp).
+    void Draw(IGLViewVertexBufferCtrl* buffers, int rebuildModel);
 
     CGeometry* GetPartModelGeometry() const { return m_partModel ? m_partModel->GetGeometry() : nullptr; }
 

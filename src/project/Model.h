@@ -18,6 +18,7 @@
 class CArchive;
 class CCutProc;
 class CDivPart;
+class IGLViewVertexBufferCtrl;
 class IProgress;
 struct tagOUTPUTREQUEST;
 
@@ -86,6 +87,9 @@ public:
     int DeleteProcess();
     int MoveProcess(int up);
     int CreateToolPath();
+    // The current part into the view's buffers, with the model's rotary
+    // state taken into the part first.
+    void Draw(IGLViewVertexBufferCtrl* buffers, int rebuild);
     int EditCutPosition();
     // Writes the model's material name into the request and hands it on.
     int Cut(tagOUTPUTREQUEST& request);

@@ -121,6 +121,15 @@ int CModel::CreateToolPath() {
     return part->CreateToolPath(nullptr);
 }
 
+void CModel::Draw(IGLViewVertexBufferCtrl* buffers, int rebuild) {
+    CDivPart* part = GetCurrentPart();
+    if (!part)
+        return;
+    part->m_rotaryMode = m_rotaryMode;
+    part->m_rotaryOffsets = m_rotaryOffsets;
+    part->Draw(buffers, rebuild);
+}
+
 int CModel::EditCutPosition() {
     CDivPart* part = GetCurrentPart();
     return part ? part->EditCutPosition() : 0;

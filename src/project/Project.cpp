@@ -126,6 +126,17 @@ int CProject::CreateToolPath() {
     return m_model ? m_model->CreateToolPath() : 0;
 }
 
+void CProject::Draw(IGLViewVertexBufferCtrl* buffers, int rebuild) {
+    if (!m_model)
+        return;
+    CAppContext* context = GetAppContext();
+    CMachineInfo* info = context ? context->GetMachineInfo() : nullptr;
+    if (info)
+        if (const tagROTARYSPEC* rotary = info->GetCurrentRotary())
+            m_model->SetRotaryMode(rotary->workCentering);
+    m_model->Draw(buffers, rebuild);
+}
+
 int CProject::EditCutPosition() {
     return m_model ? m_model->EditCutPosition() : 0;
 }

@@ -19,6 +19,7 @@ class CArchive;
 class CMachineInfo;
 class CCutProc;
 class CDivPart;
+class IGLViewVertexBufferCtrl;
 struct tagOUTPUTREQUEST;
 
 class CProject {
@@ -88,6 +89,9 @@ public:
     // 1 up, any other value down.
     int MoveProcess(int up);
     int CreateToolPath();
+    // The current part into the view's buffers; the model's rotary mode
+    // follows the current machine's rotary unit first.
+    void Draw(IGLViewVertexBufferCtrl* buffers, int rebuild);
     int EditCutPosition();
     int Cut(tagOUTPUTREQUEST& request);
 

@@ -13,6 +13,7 @@ enum : int {
     GLVIEW_CURSOR_SIZEALL = 1,
     GLVIEW_CURSOR_SIZEWE = 2,
     GLVIEW_CURSOR_SIZENS = 3,
+    GLVIEW_CURSOR_BUSY = 4,  // working in the background: the arrow with a busy mark
 };
 
 class IGLViewHost {

@@ -11,12 +11,14 @@
 
 #include "app/core/AppContext.h"
 #include "geometry/Box.h"
+#include "geometry/GeoEntity.h"
 #include "geometry/Vector.h"
 #include "libraries/MachineInfo.h"
 #include "project/Project.h"
 #include "support/TempDir.h"
 
 class CModelSheet;
+class CCutProc;
 class CDivPart;
 
 class ModelWorld {
@@ -50,6 +52,10 @@ void RegisterModelSheetTemplates();
 // controls, or on the members of pages never shown), then the given button
 // is clicked.
 void QueueModelSheet(std::function<void(CModelSheet&)> edit, int button);
+
+// A finishing process, selected, whose tool path zig-zags 0.5 mm above the
+// top of the 60 x 40 part imported by the view tests (origin 0).
+CCutProc* AddZigZagFinishing(CDivPart& part, COLORREF pathColor);
 
 // The box as measured from the corners (valid).
 TBox<double> MakeBox(const CVector& lo, const CVector& hi);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "app/ui/DialogTemplate.h"
@@ -10,7 +11,10 @@
 #include "dialogs/setup/ModelSheet.h"
 #include "dialogs/setup/SetupDialogIds.h"
 #include "libraries/LibraryFile.h"
+#include "geometry/GeoPolyline.h"
+#include "project/CutProcArray.h"
 #include "project/DivPart.h"
+#include "project/FinishProc.h"
 #include "project/Model.h"
 
 ModelWorld::ModelWorld() : m_scope(context) {
@@ -117,10 +121,27 @@ TBox<double> MakeBox(const CVector& lo, const CVector& hi) {
     for (int i = 0; i < 6; ++i) {
         if (!(std::fabs(a[i] - e[i]) <= 1e-6)) {
             return ::testing::AssertionFailure()
-                   << "box (" << a[0] << ", " << a[1] << ", " << a[2] << ")-(" << a[3] << ", " << a[4] << ", " << a[5]
-                   << ") expected (" << e[0] << ", " << e[1] << ", " << e[2] << ")-(" << e[3] << ", " << e[4] << ", "
-                   << e[5] << ")";
+                   << "box (" << a[0] << ", " << a[1] << ", " << a[2] << ")-(" << a[3] << ", " << a[4] << ", "
+                   << a[5] << ") expected (" << e[0] << ", " << e[1] << ", " << e[2] << ")-(" << e[3] << ", "
+                   << e[4] << ", " << e[5] << ")";
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+CCutProc* AddZigZagFinishing(CDivPart& part, COLORREF pathColor) {
+    auto proc = std::make_unique<CFinishProc>("Finishing");
+    proc->m_toolPath = std::make_unique<CGeometry>();
+    auto line = std::make_unique<CGeoPolyline>();
+    for (int k = 0; k <= 8; ++k) {
+        line->points.Add(CVector(k % 2 ? 60 : 0, 5.0 * k, 0.5));
+        line->points.Add(CVector(k % 2 ? 0 : 60, 5.0 * k, 0.5));
+    }
+    line->UpdateBox();
+    proc->m_toolPath->Add(line.release());
+    proc->m_pathColor = static_cast<int32_t>(pathColor);
+    CCutProc* raw = proc.get();
+    part.GetProcesses()->Add(proc.release());
+    part.m_currentProcess = part.GetProcesses()->GetSize() - 1;
+    return raw;
 }

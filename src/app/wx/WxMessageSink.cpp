@@ -67,6 +67,8 @@ int AnswerFromWx(unsigned type, int wxResult) {
 int CWxMessageSink::Show(const MessageRequest& request) {
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     wxString caption = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
+    if (!request.title.empty())
+        caption = wxString::FromUTF8(request.title.c_str());
     wxMessageDialog dialog(parent, wxString::FromUTF8(request.text.c_str()), caption,
                            WxMessageStyle(request.type));
     switch (request.type & MB_TYPEMASK) {

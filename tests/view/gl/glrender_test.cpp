@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,25 +11,11 @@
 #include <vector>
 
 #include "platform/TempFiles.h"
+#include "view/gl/PngImage.h"
 
 namespace {
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-};
-
-int ReadPng(const std::string& path, Image* out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return 0;
-    image.format = PNG_FORMAT_RGB;
-    out->width = static_cast<int>(image.width);
-    out->height = static_cast<int>(image.height);
-    out->rgb.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, out->rgb.data(), 0, nullptr) ? 1 : 0;
-}
+using Image = PngImage;
 
 // An axis-aligned cube of edge 100 about the origin as an ASCII STL.
 void WriteCube(const std::string& path) {

@@ -1,10 +1,14 @@
-// kv_render: renders an STL model to a PNG with either draw engine, without
-// a display (the OpenGL engine draws into an off-screen context).
+// kv_render: renders an STL model, or the current part of a project, to a
+// PNG with either draw engine, without a display (the OpenGL engine draws
+// into an off-screen context).
 //
-//   kv_render --stl f --engine soft|gl --layout single|four --style 0..4
-//             --size WxH --out x.png [--capture x.bmp]
+//   kv_render --stl f | --project p.kvs  --engine soft|gl
+//             --layout single|four --style 0..4 --size WxH --out x.png
+//             [--capture x.bmp]
 //
-// The model goes through the import and the view's scene builder, the
+// The model goes through the import and the view's scene builder (a
+// project draws its current part: model, then the modeling form and tool
+// path of the first process that has a path), the
 // device lays it out and fits it into every pane, one full frame is drawn
 // and presented, and the picture is written as RGB PNG; --capture also
 // writes the engine's own capture (a bitmap file).
@@ -20,6 +24,11 @@
 
 #include "geometry/Geometry.h"
 #include "import/3DDataMgr.h"
+#include "project/CutProc.h"
+#include "project/CutProcArray.h"
+#include "project/DivPart.h"
+#include "project/Project.h"
+#include "project/ProjectFile.h"
 #include "view/3DGLView.h"
 #include "view/3DViewMgr.h"
 #include "view/DrawThreadCtrl.h"
@@ -32,6 +41,7 @@ namespace {
 
 struct Options {
     std::string stl;
+    std::string project;
     int engine = GLVIEW_ENGINE_SOFT;
     int four = 0;
     int style = GLVIEW_STYLE_RENDER;
@@ -42,9 +52,10 @@ struct Options {
 };
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: kv_render --stl f --engine soft|gl --layout single|four --style 0..4 "
-                 "--size WxH --out x.png [--capture x.bmp]\n");
+    std::fprintf(
+        stderr,
+        "usage: kv_render --stl f | --project p.kvs --engine soft|gl --layout single|four --style 0..4 "
+        "--size WxH --out x.png [--capture x.bmp]\n");
     return 2;
 }
 
@@ -57,6 +68,8 @@ int Parse(int argc, char** argv, Options* o) {
         const std::string value = argv[++i];
         if (key == "--stl") {
             o->stl = value;
+        } else if (key == "--project") {
+            o->project = value;
         } else if (key == "--engine") {
             if (value != "soft" && value != "gl")
                 return 0;
@@ -85,7 +98,7 @@ int Parse(int argc, char** argv, Options* o) {
             return 0;
         }
     }
-    return !o->stl.empty() && !o->out.empty();
+    return o->stl.empty() != o->project.empty() && !o->out.empty();
 }
 
 // The draw target of both engines: an off-screen GL context, and the image
@@ -134,7 +147,14 @@ int main(int argc, char** argv) {
         return Usage();
 
     CGeometry model;
-    if (!C3DDataMgr().LoadModelFile(o.stl, &model, nullptr) || !model.Tessellate(0)) {
+    std::unique_ptr<CProject> project;
+    if (!o.project.empty()) {
+        project = OpenProjectFile(o.project);
+        if (!project) {
+            std::fprintf(stderr, "kv_render: %s could not be read\n", o.project.c_str());
+            return 1;
+        }
+    } else if (!C3DDataMgr().LoadModelFile(o.stl, &model, nullptr) || !model.Tessellate(0)) {
         std::fprintf(stderr, "kv_render: %s could not be read\n", o.stl.c_str());
         return 1;
     }
@@ -158,7 +178,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     IGLViewVertexBufferCtrl* scene = device->GetVertexBufferCtrl();
-    C3DViewMgr().AddGeometry(&model, scene);
+    if (project) {
+        // A project opens with no process selected: the first one with a
+        // tool path is shown.
+        CDivPart* part = project->GetCurrentPart();
+        CCutProcArray* procs = part ? part->GetProcesses() : nullptr;
+        for (int i = 0; procs && !part->GetCurrentProcess() && i < procs->GetSize(); ++i) {
+            CCutProc* proc = procs->GetAt(i);
+            if (proc && proc->GetToolPath() && !proc->GetToolPath()->IsEmpty())
+                part->SelectProcess(proc);
+        }
+        project->Draw(scene, 1);
+    } else
+        C3DViewMgr().AddGeometry(&model, scene);
     device->CompileBuffers();
     device->Resize(&client);
     IGLViewScreenCtrl* screens = device->GetScreenCtrl();

@@ -1,0 +1,261 @@
+#include "view/wx/Wx3DGLView.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/glcanvas.h>
+#include <wx/image.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include "view/GLContextHost.h"
+
+// The canvas's context as the OpenGL engine sees it.
+class CWxGLCanvasHost : public GLContextHost {
+public:
+    CWxGLCanvasHost(wxGLCanvas* canvas, wxGLContext* context) : m_canvas(canvas), m_context(context) {}
+    // Through the context: the canvas may be hidden while the software
+    // engine draws, and the OpenGL engine still lets its objects go with
+    // the context current. Its X window exists once it was first shown.
+    int MakeCurrent() override { return m_canvas && m_context && m_context->SetCurrent(*m_canvas) ? 1 : 0; }
+    void SwapBuffers() override {
+        if (m_canvas)
+            m_canvas->SwapBuffers();
+    }
+    void GetSize(int* width, int* height) const override {
+        const wxSize s = m_canvas ? m_canvas->GetClientSize() : wxSize(0, 0);
+        *width = s.x;
+        *height = s.y;
+    }
+    // The window shows its frames; pictures of it come from the screen.
+    int ReadPixels(int, int, int, int, std::vector<uint8_t>*) override { return 0; }
+
+private:
+    wxGLCanvas* m_canvas;
+    wxGLContext* m_context;
+};
+
+namespace {
+
+// RGBA, double buffered, the deepest depth buffer the display offers.
+wxGLCanvas* MakeCanvas(wxWindow* parent) {
+    for (int depth : {32, 24}) {
+        wxGLAttributes attributes;
+        attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(depth).EndList();
+        if (wxGLCanvas::IsDisplaySupported(attributes))
+            return new wxGLCanvas(parent, attributes, wxID_ANY, wxPoint(0, 0), parent->GetClientSize());
+    }
+    return nullptr;
+}
+
+wxStockCursor WxCursor(int cursor) {
+    switch (cursor) {
+        case GLVIEW_CURSOR_SIZEALL:
+            return wxCURSOR_SIZING;
+        case GLVIEW_CURSOR_SIZEWE:
+            return wxCURSOR_SIZEWE;
+        case GLVIEW_CURSOR_SIZENS:
+            return wxCURSOR_SIZENS;
+        case GLVIEW_CURSOR_BUSY:
+            return wxCURSOR_ARROWWAIT;
+        default:
+            return wxCURSOR_ARROW;
+    }
+}
+
+}  // namespace
+
+CWx3DGLView::CWx3DGLView(wxWindow* parent, C3DGLView* view, wxWindowID id)
+    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxCLIP_CHILDREN),
+      m_view(view) {
+    // The engines paint every pixel.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_view->SetWindow(this, [this](std::function<void()> task) { CallAfter(std::move(task)); });
+    Bind(wxEVT_PAINT, &CWx3DGLView::OnPaint, this);
+    Bind(wxEVT_SIZE, &CWx3DGLView::OnSize, this);
+    Bind(wxEVT_SET_CURSOR, &CWx3DGLView::OnSetCursor, this);
+    BindMouse(this);
+    m_canvas = MakeCanvas(this);
+    if (m_canvas) {
+        m_canvas->Bind(wxEVT_PAINT, &CWx3DGLView::OnCanvasPaint, this);
+        m_canvas->Bind(wxEVT_SET_CURSOR, &CWx3DGLView::OnSetCursor, this);
+        BindMouse(m_canvas);
+    }
+}
+
+CWx3DGLView::~CWx3DGLView() {
+    m_view->OnDestroy();
+    m_view->SetWindow(nullptr, nullptr);
+}
+
+void CWx3DGLView::BindMouse(wxWindow* window) {
+    // The canvas lies over this window and reports in the same pixels.
+    window->Bind(wxEVT_LEFT_DOWN, &CWx3DGLView::OnMouse, this);
+    window->Bind(wxEVT_LEFT_UP, &CWx3DGLView::OnMouse, this);
+    window->Bind(wxEVT_MOTION, &CWx3DGLView::OnMouse, this);
+    window->Bind(wxEVT_LEAVE_WINDOW, &CWx3DGLView::OnMouse, this);
+}
+
+void CWx3DGLView::InitialUpdate() {
+    if (m_canvas && !m_context) {
+        // The canvas is realised once its parent shows: only then can the
+        // context be made current.
+        auto context = std::make_unique<wxGLContext>(m_canvas);
+        if (context->IsOK() && m_canvas->IsShownOnScreen() && m_canvas->SetCurrent(*context)) {
+            m_context = std::move(context);
+            m_contextHost = std::make_unique<CWxGLCanvasHost>(m_canvas, m_context.get());
+            m_view->SetGLReady(1);
+        }
+    }
+    const wxSize s = GetClientSize();
+    m_view->OnSize(s.x, s.y, 0);
+    m_view->OnInitialUpdate();
+    if (!m_view->GetDevice() || m_view->GetDevice()->GetDrawEngineType() != GLVIEW_ENGINE_OPENGL)
+        ShowEngine(GLVIEW_ENGINE_SOFT);
+}
+
+void CWx3DGLView::ShowEngine(int type) {
+    if (m_canvas)
+        m_canvas->Show(type == GLVIEW_ENGINE_OPENGL && m_context);
+    Refresh(false);
+}
+
+void CWx3DGLView::CaptureMouse() {
+    if (!m_captured && !HasCapture()) {
+        wxWindow::CaptureMouse();
+        m_captured = 1;
+    }
+}
+
+void CWx3DGLView::ReleaseMouse() {
+    if (m_captured && HasCapture())
+        wxWindow::ReleaseMouse();
+    m_captured = 0;
+}
+
+void CWx3DGLView::SetStockCursor(int cursor) {
+    m_stockCursor = cursor;
+    const wxCursor c(WxCursor(cursor));
+    SetCursor(c);
+    if (m_canvas)
+        m_canvas->SetCursor(c);
+}
+
+void CWx3DGLView::RequestRepaint() {
+    Refresh(false);
+    if (m_canvas && m_canvas->IsShown())
+        m_canvas->Refresh(false);
+}
+
+int CWx3DGLView::GetPixelsPerInch() const {
+    const wxSize ppi = wxGetDisplayPPI();
+    return ppi.x > 0 ? ppi.x : 96;
+}
+
+GLContextHost* CWx3DGLView::GetGLContext() {
+    return m_contextHost.get();
+}
+
+void CWx3DGLView::UpdateCursor() {
+    ApplyCursor(ScreenToClient(wxGetMousePosition()));
+}
+
+RECT CWx3DGLView::GetClientRect() const {
+    const wxSize s = GetClientSize();
+    return RECT{0, 0, s.x, s.y};
+}
+
+void CWx3DGLView::BeginWaitCursor() {
+    wxBeginBusyCursor();
+}
+
+void CWx3DGLView::EndWaitCursor() {
+    wxEndBusyCursor();
+}
+
+void CWx3DGLView::UpdateAllViews(int hint) {
+    if (m_updateAll)
+        m_updateAll(hint);
+    else
+        m_view->OnUpdate(hint);
+}
+
+void CWx3DGLView::DestroyGLContext() {
+    m_contextHost.reset();
+    m_context.reset();
+    m_view->SetGLReady(0);
+}
+
+void CWx3DGLView::PaintImage(wxDC& dc) {
+    if (!m_shown.IsCreated())
+        return;
+    const int w = m_shown.GetWidth(), h = m_shown.GetHeight();
+    wxImage image(w, h, false);
+    unsigned char* rgb = image.GetData();
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = m_shown.Row(y);
+        for (int x = 0; x < w; ++x, rgb += 3) {
+            // xRGB pixels.
+            rgb[0] = static_cast<unsigned char>((row[x] >> 16) & 0xFF);
+            rgb[1] = static_cast<unsigned char>((row[x] >> 8) & 0xFF);
+            rgb[2] = static_cast<unsigned char>(row[x] & 0xFF);
+        }
+    }
+    dc.DrawBitmap(wxBitmap(image), 0, 0, false);
+}
+
+void CWx3DGLView::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    const bool gl = m_canvas && m_canvas->IsShown();
+    if (!gl)
+        m_view->OnDraw(this);
+    PaintImage(dc);
+}
+
+void CWx3DGLView::OnCanvasPaint(wxPaintEvent&) {
+    wxPaintDC dc(m_canvas);
+    m_view->OnDraw(this);
+}
+
+void CWx3DGLView::OnSize(wxSizeEvent& event) {
+    const wxSize s = GetClientSize();
+    if (s.x > 0 && s.y > 0) {
+        const RECT r{0, 0, s.x - 1, s.y - 1};
+        m_shown.Create(nullptr, &r);
+    }
+    if (m_canvas)
+        m_canvas->SetSize(s);
+    wxWindow* top = wxGetTopLevelParent(this);
+    auto* frame = dynamic_cast<wxTopLevelWindow*>(top);
+    m_view->OnSize(s.x, s.y, frame && frame->IsIconized() ? 1 : 0);
+    Refresh(false);
+    event.Skip();
+}
+
+void CWx3DGLView::OnMouse(wxMouseEvent& event) {
+    const wxPoint p = event.GetPosition();
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_LEFT_DOWN)
+        m_view->OnLButtonDown(p.x, p.y);
+    else if (type == wxEVT_LEFT_UP)
+        m_view->OnLButtonUp(p.x, p.y);
+    else if (type == wxEVT_MOTION)
+        m_view->OnMouseMove(p.x, p.y);
+    else if (type == wxEVT_LEAVE_WINDOW)
+        m_view->OnMouseLeave();
+    event.Skip();
+}
+
+void CWx3DGLView::ApplyCursor(const wxPoint& p) {
+    const int result = m_view->OnSetCursor(p.x, p.y);
+    if (result == GLVIEW_SETCURSOR_DEFAULT)
+        SetStockCursor(0);
+}
+
+void CWx3DGLView::OnSetCursor(wxSetCursorEvent& event) {
+    const int result = m_view->OnSetCursor(event.GetX(), event.GetY());
+    if (result == GLVIEW_SETCURSOR_DEFAULT) {
+        event.Skip();
+        return;
+    }
+    event.SetCursor(wxCursor(WxCursor(m_stockCursor)));
+}

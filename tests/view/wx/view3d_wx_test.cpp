@@ -1,0 +1,187 @@
+// The 3-D view's window on a real display (xvfb): a project's part with a
+// finishing path in four panes with either engine, switching engines, and
+// a splitter dragged to the edge before the window is resized.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/glcanvas.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include "project/DivPart.h"
+#include "project/Model.h"
+#include "project/ModelTestSupport.h"
+#include "support/wx/Screenshot.h"
+#include "support/wx/WxEnvironment.h"
+#include "view/3DGLView.h"
+#include "view/GLViewScreenCtrl.h"
+#include "view/gl/GLViewEngines.h"
+#include "view/wx/Wx3DGLView.h"
+
+namespace {
+
+constexpr COLORREF kPathColor = 0x0000FF;  // pure red
+
+// The main view's way of showing a project, in small.
+class CPartView : public C3DGLView {
+public:
+    explicit CPartView(CProject* project) : m_project(project) { SetEngineFactory(CreateStandardDrawEngine); }
+    std::unique_ptr<IGLViewDevice> CreateDevice() override { return std::make_unique<CGLViewMultiDevice>(); }
+    void BuildVertexBuffers(IGLViewVertexBufferCtrl* scene) override { m_project->Draw(scene, 1); }
+    void GetDrawEngineType(int* type) override { *type = engine; }
+    int engine = GLVIEW_ENGINE_SOFT;
+
+private:
+    CProject* m_project;
+};
+
+void Settle(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        wxTheApp->Yield(true);
+        wxMilliSleep(20);
+    }
+}
+
+// Waits until the view's draw has completed and was painted.
+void SettleDraw(CWx3DGLView* window) {
+    for (int i = 0; i < 300 && (window->GetView()->IsBusy() || window->GetView()->IsRedrawPending()); ++i)
+        Settle(1);
+    window->Refresh(false);
+    window->Update();
+    Settle();
+}
+
+struct Counts {
+    int path = 0;   // pure red pixels
+    int dark = 0;   // text and model lines (near black)
+    int light = 0;  // background
+};
+
+Counts Count(const wxImage& image, const wxRect& r) {
+    Counts c;
+    for (int y = r.GetTop(); y <= r.GetBottom(); ++y)
+        for (int x = r.GetLeft(); x <= r.GetRight(); ++x) {
+            const int red = image.GetRed(x, y), green = image.GetGreen(x, y), blue = image.GetBlue(x, y);
+            if (red > 200 && green < 60 && blue < 60)
+                ++c.path;
+            else if (red < 60 && green < 60 && blue < 60)
+                ++c.dark;
+            else if (red > 150 && red == green && green == blue)
+                ++c.light;
+        }
+    return c;
+}
+
+struct PartScene {
+    ModelWorld world;
+    PartScene() {
+        CModel& model = world.ImportBox(CVector(0, 0, 0), CVector(60, 40, 20));
+        CDivPart* part = model.GetCurrentPart();
+        AddZigZagFinishing(*part, kPathColor);
+    }
+};
+
+class View3DWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!WxReady())
+            return;
+        frame = new wxFrame(nullptr, wxID_ANY, "3-D view", wxPoint(0, 0), wxSize(640, 480));
+        view = std::make_unique<CPartView>(&scene.world.project);
+        window = new CWx3DGLView(frame, view.get());
+        frame->Show();
+        Settle();
+        window->InitialUpdate();
+        SettleDraw(window);
+    }
+    void TearDown() override {
+        if (frame)
+            frame->Destroy();
+        Settle(5);
+    }
+    // Four panes: labels (dark text) in every pane and path pixels.
+    void ExpectFourPanes(const std::string& name) {
+        SaveScreenshot(window, name);
+        const wxImage image = GrabWindow(window).ConvertToImage();
+        const wxSize s = window->GetClientSize();
+        const int hw = s.x / 2, hh = s.y / 2;
+        const wxRect quarters[4] = {
+            {0, 0, hw, hh}, {hw, 0, s.x - hw, hh}, {0, hh, hw, s.y - hh}, {hw, hh, s.x - hw, s.y - hh}};
+        int path = 0;
+        for (const wxRect& q : quarters) {
+            // The name label in the pane's top left corner.
+            const Counts label = Count(image, wxRect(q.GetLeft() + 2, q.GetTop() + 2, 90, 22));
+            EXPECT_GT(label.dark, 10) << name;
+            path += Count(image, q).path;
+        }
+        EXPECT_GT(path, 100) << name;
+        // The splitter lines: a column and a row differing from their
+        // neighbours over most of the window.
+        int column = 0;
+        for (int y = 0; y < s.y; ++y)
+            column += image.GetRed(hw, y) != image.GetRed(hw - 3, y) ||
+                      image.GetRed(hw - 1, y) != image.GetRed(hw - 3, y);
+        EXPECT_GT(column, s.y / 2) << name;
+    }
+
+    PartScene scene;
+    wxFrame* frame = nullptr;
+    std::unique_ptr<CPartView> view;
+    CWx3DGLView* window = nullptr;
+};
+
+TEST_F(View3DWindow, SoftwareEngineShowsFourPanesAndThePath) {
+    REQUIRE_WX();
+    ASSERT_NE(view->GetDevice(), nullptr);
+    EXPECT_EQ(view->GetDevice()->GetDrawEngineType(), GLVIEW_ENGINE_SOFT);
+    ExpectFourPanes("view3d_soft");
+}
+
+TEST_F(View3DWindow, EngineSwitchesKeepLabelsAndPath) {
+    REQUIRE_WX();
+    ASSERT_EQ(view->IsGLReady(), 1) << "no OpenGL context on the display";
+    view->engine = GLVIEW_ENGINE_OPENGL;
+    view->OnUpdate(GLVIEW_HINT_ENGINE);
+    SettleDraw(window);
+    ASSERT_EQ(view->GetDevice()->GetDrawEngineType(), GLVIEW_ENGINE_OPENGL);
+    EXPECT_TRUE(window->GetCanvas()->IsShown());
+    ExpectFourPanes("view3d_gl");
+    view->engine = GLVIEW_ENGINE_SOFT;
+    view->OnUpdate(GLVIEW_HINT_ENGINE);
+    SettleDraw(window);
+    EXPECT_FALSE(window->GetCanvas()->IsShown());
+    ExpectFourPanes("view3d_soft_again");
+}
+
+TEST_F(View3DWindow, SplitterToTheEdgeThenResizeDoesNotHang) {
+    REQUIRE_WX();
+    auto* screens = dynamic_cast<CGLViewMultiScreenCtrl*>(view->GetDevice()->GetScreenCtrl());
+    ASSERT_NE(screens, nullptr);
+    const POINT s = screens->GetSplitterPoint();
+    view->OnLButtonDown(s.x, s.y);
+    const wxSize size = window->GetClientSize();
+    view->OnMouseMove(size.x + 50, size.y + 50);
+    window->Update();
+    Settle(3);
+    SaveScreenshot(window, "view3d_splitter_drag");
+    view->OnLButtonUp(size.x + 50, size.y + 50);
+    SettleDraw(window);
+    frame->SetSize(wxSize(400, 300));
+    SettleDraw(window);
+    frame->SetSize(wxSize(700, 520));
+    SettleDraw(window);
+    SaveScreenshot(window, "view3d_splitter_edge");
+    EXPECT_EQ(view->IsBusy(), 0);
+    const POINT after = screens->GetSplitterPoint();
+    const wxSize now = window->GetClientSize();
+    EXPECT_GE(after.x, now.x - 2);
+    EXPECT_GE(after.y, now.y - 2);
+}
+
+}  // namespace
