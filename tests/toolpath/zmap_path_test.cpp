@@ -1,0 +1,322 @@
+// Paths around the rotary axis from a height table: the sizes a run
+// chooses, the rasterising of single facets, the tip heights over shapes
+// whose offsets are known in closed form, and the order in which the
+// table is written out.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "geometry/GeoFacet.h"
+#include "geometry/GeoPolyMesh.h"
+#include "geometry/GeoPolyline.h"
+#include "geometry/Geometry.h"
+#include "geometry/Tolerance.h"
+#include "toolpath/PathParam.h"
+#include "toolpath/ToolShape.h"
+#include "toolpath/ZMapPath.h"
+#include "toolpath/SphereDrops.h"
+#include "toolpath/ToolShapeTestUtil.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+class ZMap : public CZMapPath {
+public:
+    using CToolPath::out;
+    using CToolPath::tool;
+    using CToolPath::work;
+};
+
+using Quad = std::vector<CVector>;
+
+// A geometry holding one mesh of the given faces (three or four points).
+void AddMesh(CGeometry& model, const std::vector<Quad>& faces) {
+    auto mesh = std::make_unique<CGeoPolyMesh>();
+    for (const Quad& q : faces) {
+        int idx[4] = {0, 0, 0, 0};
+        for (size_t k = 0; k < q.size(); ++k) {
+            idx[k] = mesh->vertices.GetSize();
+            ASSERT_EQ(1, mesh->vertices.Add(q[k]));
+        }
+        ASSERT_EQ(1, mesh->faces.AddFace(CGeoIndexFace(static_cast<int>(q.size()), idx)));
+    }
+    mesh->UpdateBox();
+    ASSERT_EQ(1, model.Add(mesh.get()));
+    mesh.release();
+    model.UpdateBox();
+}
+
+// A cylinder of radius r about X from x0 to x1, n segments round.
+std::vector<Quad> Cylinder(double r, double x0, double x1, int n) {
+    std::vector<Quad> out;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * kPi * i / n, b = 2 * kPi * (i + 1) / n;
+        out.push_back(
+            {CVector(x0, r * std::cos(a), r * std::sin(a)), CVector(x1, r * std::cos(a), r * std::sin(a)),
+             CVector(x1, r * std::cos(b), r * std::sin(b)), CVector(x0, r * std::cos(b), r * std::sin(b))});
+    }
+    return out;
+}
+
+// A sphere of radius r about the origin, n segments round and n / 2 high.
+std::vector<Quad> Sphere(double r, int n) {
+    auto at = [r](double lon, double lat) {
+        return CVector(r * std::sin(lat), r * std::cos(lat) * std::cos(lon),
+                       r * std::cos(lat) * std::sin(lon));
+    };
+    std::vector<Quad> out;
+    const int m = n / 2;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < m; ++j) {
+            const double a = 2 * kPi * i / n, b = 2 * kPi * (i + 1) / n;
+            const double c = -kPi / 2 + kPi * j / m, d = -kPi / 2 + kPi * (j + 1) / m;
+            out.push_back({at(a, c), at(b, c), at(b, d), at(a, d)});
+        }
+    return out;
+}
+
+// A square prism of half side s along X from x0 to x1 (no end caps).
+std::vector<Quad> Prism(double s, double x0, double x1) {
+    const double c[4][2] = {{-s, -s}, {s, -s}, {s, s}, {-s, s}};
+    std::vector<Quad> out;
+    for (int i = 0; i < 4; ++i) {
+        const double* p = c[i];
+        const double* q = c[(i + 1) % 4];
+        out.push_back({CVector(x0, p[0], p[1]), CVector(x1, p[0], p[1]), CVector(x1, q[0], q[1]),
+                       CVector(x0, q[0], q[1])});
+    }
+    return out;
+}
+
+struct ZRun {
+    std::unique_ptr<CToolShape> tool;
+    ZMap path;
+    CGeometry out;
+    int result = 0;
+};
+
+// One run over model with a cutter of diameter 6 and allowance 0.2.
+void RunZMap(ZRun& run, CGeometry* model, int toolType, int pathType, int passKind, double pitch, double x0,
+             double x1, double y0, double y1, double top = 0.0, double tipRadius = 1.0) {
+    run.tool = tooltest::MakeCutter(toolType, 6.0, 0.2, 0.0, tipRadius);
+    ASSERT_TRUE(run.tool);
+    tagPATHPARAM& p = run.path.param;
+    p.zmap = 1;
+    p.rotaryPart = 1;
+    p.pathType = pathType;
+    p.passKind = passKind;
+    p.pitch = pitch;
+    p.allowance = 0.2;
+    p.area.min = CVector(x0, y0, 0.0);
+    p.area.max = CVector(x1, y1, top);
+    p.area.valid = 1;
+    run.result = run.path.Execute(model, &run.out, run.tool.get(), nullptr, nullptr);
+}
+
+std::vector<CVector> AllPoints(const CGeometry& g) {
+    std::vector<CVector> pts;
+    for (int i = 0; i < g.GetCount(); ++i) {
+        const auto* line = dynamic_cast<const CGeoPolyline*>(g.GetAt(i));
+        if (line != nullptr)
+            for (int k = 0; k < line->GetCount(); ++k)
+                pts.push_back(line->points.GetAt(k));
+    }
+    return pts;
+}
+
+TEST(ZMapPath, RunSizesFollowPitchCutterAndTop) {
+    const struct {
+        const char* name;
+        int pathType;
+        double pitch;
+        double y1;
+        double cell;
+        int stamp;
+        int bandRows;
+        int angles;
+    } rows[] = {
+        {"pitch 1, ball 6 + 0.2", 1, 1.0, 10.0, 0.05, 129, 121, 105},
+        {"pitch 0.02", 1, 0.02, 1.0, 0.02, 321, 301, 11},
+        {"type 1 over a full turn at top 30", 1, 1.0, 360.0, 0.05, 129, 121, 3770},
+        {"type 11, pitch 2", 11, 2.0, 360.0, 0.05, 129, 121, 95},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ZRun run;
+        RunZMap(run, nullptr, 2, row.pathType, PASS_FINISH, row.pitch, 0.0, 0.5, 0.0, row.y1, 30.0);
+        EXPECT_EQ(1, run.result);
+        EXPECT_EQ(row.cell, run.path.cellX);
+        EXPECT_EQ(row.cell, run.path.cellY);
+        EXPECT_EQ(row.stamp, run.path.toolStamp.rows);
+        EXPECT_EQ(row.stamp, run.path.toolStamp.cols);
+        EXPECT_EQ(row.bandRows, run.path.heightGrid.rows);
+        EXPECT_EQ(row.angles, run.path.angleCount);
+        EXPECT_EQ(row.angles + 1, run.path.heightTable.rows);
+    }
+    // Type 11 writes one pass per angle; the last step is the short one.
+    ZRun run;
+    RunZMap(run, nullptr, 2, 11, PASS_FINISH, 2.0, 0.0, 0.5, 0.0, 360.0, 30.0);
+    ASSERT_EQ(96, run.out.GetCount());
+    auto angleOf = [&](int i) { return dynamic_cast<CGeoPolyline*>(run.out.GetAt(i))->points.GetAt(0).y; };
+    const double a = 2.0 / (30.0 * GEO_DEG_TO_RAD);
+    EXPECT_NEAR(a, angleOf(1) - angleOf(0), 1e-9);
+    EXPECT_EQ(360.0, angleOf(95));
+    EXPECT_NEAR(360.0 - 94 * a, angleOf(95) - angleOf(94), 1e-9);
+    EXPECT_LT(angleOf(95) - angleOf(94), a);
+}
+
+TEST(ZMapPath, RunsThatCannotBeMadeGiveNothing) {
+    const struct {
+        const char* name;
+        int toolType;
+        int passKind;
+        double top;
+    } rows[] = {
+        // The angle step divides by the top's radius.
+        {"top on the axis, finishing", 2, PASS_FINISH, 0.0},
+        {"top on the axis, surfacing", 2, PASS_SURFACE, 0.0},
+        {"top within the tolerance", 2, PASS_ROUGH, 0.00001},
+        {"oval cutter", 4, PASS_FINISH, 10.0},
+        {"drill", 31, PASS_FINISH, 10.0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ZRun run;
+        RunZMap(run, nullptr, row.toolType, 1, row.passKind, 1.0, 0.0, 1.0, 0.0, 10.0, row.top);
+        EXPECT_EQ(0, run.result);
+        EXPECT_EQ(0, run.out.GetCount());
+    }
+}
+
+// A band of 5 rows (y -0.1 .. 0.1) by 21 columns (x 0 .. 1) at 0.05.
+void SmallBand(ZMap& path) {
+    path.cellX = path.cellY = 0.05;
+    path.param.area.min.z = -100.0;
+    ASSERT_EQ(1, path.heightGrid.SetSize(5, 21));
+    path.heightBox.min = CVector(0.0, -0.1, 0.0);
+    path.heightBox.max = CVector(1.0, 0.1, 1e300);
+    path.heightBox.valid = 1;
+    path.ResetHeightGrid();
+}
+
+int WrittenCells(const ZMap& path) {
+    int n = 0;
+    for (int i = 0; i < path.heightGrid.cells.GetSize(); ++i)
+        n += path.heightGrid.cells.GetAt(i) != -100.0;
+    return n;
+}
+
+TEST(ZMapPath, RasterizeWritesTheTopOfEachFacetOverItsCells) {
+    ZMap path;
+    SmallBand(path);
+    // A wall of the turned model.
+    EXPECT_EQ(1,
+              path.RasterizeFacet(*tooltest::Facet({CVector(0, 0, 0), CVector(1, 0, 0), CVector(1, 0, 5)})));
+    EXPECT_EQ(0, WrittenCells(path));
+    // Touching the top row at one vertex only.
+    EXPECT_EQ(1, path.RasterizeFacet(
+                     *tooltest::Facet({CVector(0.5, 0.1, 3), CVector(0.2, 0.5, 1), CVector(0.8, 0.5, 1)})));
+    EXPECT_EQ(1, WrittenCells(path));
+    EXPECT_EQ(3.0, path.heightGrid.At(4, 10));
+    // A sloped plane over the whole band: z = 2x + y, and the higher of two
+    // facets stays.
+    SmallBand(path);
+    path.RasterizeFacet(
+        *tooltest::Facet({CVector(-1, -1, -3), CVector(2, -1, 3), CVector(2, 1, 5), CVector(-1, 1, -1)}));
+    path.RasterizeFacet(
+        *tooltest::Facet({CVector(-1, -1, 1), CVector(2, -1, 1), CVector(2, 1, 1), CVector(-1, 1, 1)}));
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 21; ++c)
+            EXPECT_NEAR(std::max(2 * (c * 0.05) + (r - 2) * 0.05, 1.0), path.heightGrid.At(r, c), 1e-12);
+}
+
+TEST(ZMapPath, TipsOverACylinderLieAtItsRadiusPlusTheAllowance) {
+    CGeometry model;
+    AddMesh(model, Cylinder(10.0, -20.0, 20.0, 360));
+    for (int toolType : {2, 3}) {
+        SCOPED_TRACE(toolType);
+        ZRun run;
+        RunZMap(run, &model, toolType, 1, PASS_FINISH, 1.0, -2.0, 2.0, 0.0, 90.0);
+        ASSERT_EQ(1, run.result);
+        const std::vector<CVector> pts = AllPoints(run.out);
+        ASSERT_GT(pts.size(), 20u);
+        for (const CVector& p : pts)
+            ASSERT_NEAR(10.2, p.z, 0.02) << p.x << " " << p.y;
+        // Every cell of the table, not only the points the output keeps.
+        const ZMap& path = run.path;
+        const double shift = 0.2 - run.tool->GetCenterHeight();
+        for (int i = 0; i <= path.angleCount; ++i)
+            for (int c = path.firstColumn; c <= path.lastColumn; ++c)
+                ASSERT_NEAR(10.2, path.heightTable.At(i, c) + shift, 0.02) << i << " " << c;
+    }
+}
+
+TEST(ZMapPath, TipsOverASphereOnTheAxisFollowItsOffset) {
+    CGeometry model;
+    AddMesh(model, Sphere(10.0, 360));
+    for (int toolType : {2, 3}) {
+        SCOPED_TRACE(toolType);
+        ZRun run;
+        RunZMap(run, &model, toolType, 11, PASS_FINISH, 1.0, -8.0, 8.0, 0.0, 60.0);
+        ASSERT_EQ(1, run.result);
+        const std::vector<CVector> pts = AllPoints(run.out);
+        ASSERT_GT(pts.size(), 100u);
+        for (const CVector& p : pts) {
+            const double rho = std::fabs(p.x);
+            const double exact =
+                toolType == 2 ? BallOnSphere(10.0, 3.2, rho) : CornerOnSphere(10.0, 3.2, 1.2, rho);
+            ASSERT_NEAR(exact + 0.2, p.z, 0.02) << p.x << " " << p.y;
+        }
+    }
+}
+
+// The ball centre over a convex section turned by theta degrees, from
+// densely sampled boundary points; also whether the highest contact lies
+// near a corner.
+double BallOverSquare(double s, double R, double theta, bool& nearCorner) {
+    const double t = theta * kPi / 180.0;
+    const double c[4][2] = {{-s, -s}, {s, -s}, {s, s}, {-s, s}};
+    double best = -1e9;
+    double bestY = 0, bestZ = 0;
+    const int steps = 40000;
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k <= steps; ++k) {
+            const double f = double(k) / steps;
+            const double y = c[i][0] + f * (c[(i + 1) % 4][0] - c[i][0]);
+            const double z = c[i][1] + f * (c[(i + 1) % 4][1] - c[i][1]);
+            const double ry = y * std::cos(t) - z * std::sin(t);
+            const double rz = y * std::sin(t) + z * std::cos(t);
+            if (std::fabs(ry) > R)
+                continue;
+            const double h = rz + std::sqrt(R * R - ry * ry);
+            if (h > best)
+                best = h, bestY = y, bestZ = z;
+        }
+    nearCorner = std::fabs(std::fabs(bestY) - s) < 0.2 && std::fabs(std::fabs(bestZ) - s) < 0.2;
+    return best;
+}
+
+TEST(ZMapPath, TipsOverASquarePrismFollowTheRoundedSquare) {
+    CGeometry model;
+    AddMesh(model, Prism(8.0, -20.0, 20.0));
+    ZRun run;
+    RunZMap(run, &model, 2, 11, PASS_FINISH, 0.5, -1.0, 1.0, 0.0, 90.0);
+    ASSERT_EQ(1, run.result);
+    int checked = 0;
+    for (const CVector& p : AllPoints(run.out)) {
+        bool nearCorner = false;
+        const double centre = BallOverSquare(8.0, 3.2, p.y, nearCorner);
+        if (nearCorner)
+            continue;
+        ++checked;
+        ASSERT_NEAR(centre - 3.2 + 0.2, p.z, 0.02) << p.y;
+    }
+    EXPECT_GT(checked, 30);
+}
+
+}  // namespace
