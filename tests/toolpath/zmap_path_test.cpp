@@ -320,3 +320,208 @@ TEST(ZMapPath, TipsOverASquarePrismFollowTheRoundedSquare) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table of 11 angle rows (1 degree apart, 0 .. 10) over output columns
+// 1 .. lastColumn at 0.25 mm; heights alternate so that no point merges.
+void TableFixture(ZMap& path, CGeometry& out, int pathType, int corner, int lastColumn) {
+    path.out = &out;
+    path.param.pathType = pathType;
+    path.param.startCorner = corner;
+    path.param.pitch = 1.0;
+    path.param.area.min = CVector(0.0, 0.0, 0.0);
+    path.param.area.max = CVector(10.0, 10.0, 10.0);
+    path.cellX = path.cellY = 0.25;
+    path.angleCount = 10;
+    path.angleStep = 1.0;
+    path.firstColumn = 1;
+    path.lastColumn = lastColumn;
+    path.dilatedBox.min = CVector(0.0, 0.0, 0.0);
+    ASSERT_EQ(1, path.heightTable.SetSize(11, lastColumn + 2));
+    for (int i = 0; i <= 10; ++i)
+        for (int c = 0; c < lastColumn + 2; ++c)
+            path.heightTable.At(i, c) = ((i + c) % 2) * 10.0;
+}
+
+// The (column, row) of every point of polyline index.
+std::vector<std::pair<int, int>> Cells(const CGeometry& out, int index) {
+    std::vector<std::pair<int, int>> cells;
+    const auto* line = dynamic_cast<const CGeoPolyline*>(out.GetAt(index));
+    for (int k = 0; line != nullptr && k < line->GetCount(); ++k) {
+        const CVector p = line->points.GetAt(k);
+        const int c = static_cast<int>(std::lround(p.x / 0.25));
+        const int i = static_cast<int>(std::lround(p.y));
+        EXPECT_EQ(((i + c) % 2) * 10.0, p.z);
+        cells.emplace_back(c, i);
+    }
+    return cells;
+}
+
+using CellList = std::vector<std::pair<int, int>>;
+
+CellList Row(int i, int from, int to) {
+    CellList r;
+    for (int c = from; from <= to ? c <= to : c >= to; c += from <= to ? 1 : -1)
+        r.emplace_back(c, i);
+    return r;
+}
+
+CellList Column(int c, int from, int to) {
+    CellList r;
+    for (int i = from; from <= to ? i <= to : i >= to; i += from <= to ? 1 : -1)
+        r.emplace_back(c, i);
+    return r;
+}
+
+CellList Join(std::initializer_list<CellList> parts) {
+    CellList all;
+    for (const CellList& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+TEST(ZMapPath, ZigZagAlongXClimbsAlongTheEdgeBetweenPasses) {
+    ZMap path;
+    CGeometry out;
+    TableFixture(path, out, 1, 1, 5);
+    ASSERT_EQ(1, path.MakeZigZagPath());
+    ASSERT_EQ(1, out.GetCount());
+    // Passes at rows 0, 4, 8 and 10, four rows apart (pitch / cell).
+    EXPECT_EQ(Join({Row(0, 1, 5), Column(5, 1, 3), Row(4, 5, 1), Column(1, 5, 7), Row(8, 1, 5),
+                    Column(5, 9, 9), Row(10, 5, 1)}),
+              Cells(out, 0));
+}
+
+TEST(ZMapPath, ZigZagAroundTheAxisFromTheUpperRightCorner) {
+    ZMap path;
+    CGeometry out;
+    TableFixture(path, out, 2, 4, 9);
+    ASSERT_EQ(1, path.MakeZigZagPath());
+    ASSERT_EQ(1, out.GetCount());
+    // From the last column turning down, k = 4 columns toward min.x turning
+    // up, the links running along the angle end where the pass stopped.
+    EXPECT_EQ(Join({Column(9, 10, 0), Row(0, 8, 6), Column(5, 0, 10), Row(10, 4, 2), Column(1, 10, 0)}),
+              Cells(out, 0));
+}
+
+TEST(ZMapPath, BothDirectionsGiveTwoPolylinesAlongXFirst) {
+    ZMap path;
+    CGeometry out;
+    TableFixture(path, out, 3, 1, 5);
+    ASSERT_EQ(1, path.MakeZigZagPath());
+    ASSERT_EQ(2, out.GetCount());
+    const CellList alongX = Cells(out, 0);
+    const CellList around = Cells(out, 1);
+    ASSERT_GE(alongX.size(), 5u);
+    ASSERT_GE(around.size(), 11u);
+    EXPECT_EQ(Row(0, 1, 5), CellList(alongX.begin(), alongX.begin() + 5));
+    EXPECT_EQ(Column(1, 0, 10), CellList(around.begin(), around.begin() + 11));
+}
+
+TEST(ZMapPath, OneWayPassesTakeTheirDirectionsFromTheCornerOnly) {
+    for (int type : {11, 12}) {
+        SCOPED_TRACE(type);
+        ZMap path;
+        CGeometry out;
+        TableFixture(path, out, type, 1, 5);
+        ASSERT_EQ(1, path.MakeOneWayPath());
+        ASSERT_EQ(11, out.GetCount());
+        for (int i = 0; i <= 10; ++i)
+            EXPECT_EQ(Row(i, 1, 5), Cells(out, i));
+    }
+    ZMap path;
+    CGeometry out;
+    TableFixture(path, out, 13, 1, 11);  // m = 10 columns, k = 4
+    ASSERT_EQ(1, path.MakeOneWayPath());
+    ASSERT_EQ(4, out.GetCount());
+    const int offsets[] = {0, 4, 8, 10};
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(Column(1 + offsets[p], 0, 10), Cells(out, p));
+    // Corner 4: from the last column toward min.x, every pass turning down.
+    ZMap back;
+    CGeometry backOut;
+    TableFixture(back, backOut, 14, 4, 11);
+    ASSERT_EQ(1, back.MakeOneWayPath());
+    ASSERT_EQ(4, backOut.GetCount());
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(Column(11 - offsets[p], 10, 0), Cells(backOut, p));
+}
+
+std::vector<CVector> Appended(const std::vector<CVector>& pts, int limitAngle) {
+    CGeoPolyline line;
+    for (const CVector& p : pts)
+        EXPECT_EQ(1, CZMapPath::AppendPoint(&line, p, limitAngle));
+    std::vector<CVector> kept;
+    for (int k = 0; k < line.GetCount(); ++k)
+        kept.push_back(line.points.GetAt(k));
+    return kept;
+}
+
+void ExpectPoints(const std::vector<CVector>& expected, const std::vector<CVector>& got) {
+    ASSERT_EQ(expected.size(), got.size());
+    for (size_t k = 0; k < got.size(); ++k) {
+        EXPECT_EQ(expected[k].x, got[k].x);
+        EXPECT_EQ(expected[k].y, got[k].y);
+        EXPECT_EQ(expected[k].z, got[k].z);
+    }
+}
+
+TEST(ZMapPath, AppendPointMergesStraightRunsButLimitsTheAngleSpan) {
+    ExpectPoints({CVector(0, 0, 0), CVector(2, 0, 0)},
+                 Appended({CVector(0, 0, 0), CVector(1, 0, 0), CVector(2, 0, 0)}, 0));
+    ExpectPoints({CVector(0, 0, 0), CVector(0, 1.5, 0), CVector(0, 2, 0)},
+                 Appended({CVector(0, 0, 0), CVector(0, 0.5, 0), CVector(0, 1, 0), CVector(0, 1.5, 0),
+                           CVector(0, 2, 0)},
+                          1));
+    // Without the limit the same points make one segment.
+    ExpectPoints({CVector(0, 0, 0), CVector(0, 2, 0)},
+                 Appended({CVector(0, 0, 0), CVector(0, 0.5, 0), CVector(0, 1, 0), CVector(0, 1.5, 0),
+                           CVector(0, 2, 0)},
+                          0));
+    // A turn of 2 degrees, a point 0.003 off the line and a reversal stay.
+    const double t = std::tan(2.0 * kPi / 180.0);
+    ExpectPoints({CVector(0, 0, 0), CVector(1, 0, 0), CVector(2, 0, t)},
+                 Appended({CVector(0, 0, 0), CVector(1, 0, 0), CVector(2, 0, t)}, 0));
+    ExpectPoints({CVector(0, 0, 0), CVector(10, 0, 0.006), CVector(20, 0, 0)},
+                 Appended({CVector(0, 0, 0), CVector(10, 0, 0.006), CVector(20, 0, 0)}, 0));
+    ExpectPoints({CVector(0, 0, 0), CVector(2, 0, 0), CVector(1, 0, 0)},
+                 Appended({CVector(0, 0, 0), CVector(2, 0, 0), CVector(1, 0, 0)}, 0));
+}
+
+TEST(ZMapPath, SurfacingPatternLinesAreAPitchOfArcApart) {
+    ZMap path;
+    CGeometry work;
+    path.work = &work;
+    path.param.pathType = 1;
+    path.param.startCorner = 1;
+    path.param.area.min = CVector(0.0, 0.0, 0.0);
+    path.param.area.max = CVector(5.0, 90.0, 10.0);
+    path.clippedArea = path.param.area;
+    // a = pitch / (top x rad) = 25 degrees.
+    path.param.pitch = 25.0 * 10.0 * GEO_DEG_TO_RAD;
+    ASSERT_EQ(1, path.MakePattern());
+    ASSERT_EQ(1, work.GetCount());
+    const auto* line = dynamic_cast<const CGeoPolyline*>(work.GetAt(0));
+    ASSERT_EQ(10, line->GetCount());
+    const double angles[] = {0, 25, 50, 75, 90};
+    for (int f = 0; f < 5; ++f) {
+        const CVector a = line->points.GetAt(2 * f), b = line->points.GetAt(2 * f + 1);
+        EXPECT_NEAR(angles[f], a.y, 1e-9);
+        EXPECT_EQ(a.y, b.y);
+        EXPECT_EQ(f % 2 == 0 ? 0.0 : 5.0, a.x);
+        EXPECT_EQ(f % 2 == 0 ? 5.0 : 0.0, b.x);
+    }
+    EXPECT_EQ(90.0, line->points.GetAt(8).y);
+    // Along the angle and both: one polyline per direction.
+    path.param.pathType = 3;
+    path.param.pitch = 2.0;
+    ASSERT_EQ(1, path.MakePattern());
+    ASSERT_EQ(2, work.GetCount());
+    const auto* around = dynamic_cast<const CGeoPolyline*>(work.GetAt(1));
+    ASSERT_EQ(8, around->GetCount());  // x = 0, 2, 4, 5
+    EXPECT_EQ(5.0, around->points.GetAt(6).x);
+    EXPECT_EQ(90.0, around->points.GetAt(6).y);
+}
+
+}  // namespace
