@@ -238,7 +238,14 @@ TEST(ZMapPath, RasterizeWritesTheTopOfEachFacetOverItsCells) {
 TEST(ZMapPath, TipsOverACylinderLieAtItsRadiusPlusTheAllowance) {
     CGeometry model;
     AddMesh(model, Cylinder(10.0, -20.0, 20.0, 360));
-    for (int toolType : {2, 3}) {
+    // The flat cutter follows the highest point under its footprint widened by
+    // the allowance, without the allowance above it.
+    const struct {
+        int toolType;
+        double tip;
+    } cutters[] = {{1, 10.0}, {2, 10.2}, {3, 10.2}, {21, 10.2}};
+    for (const auto& cutter : cutters) {
+        const int toolType = cutter.toolType;
         SCOPED_TRACE(toolType);
         ZRun run;
         RunZMap(run, &model, toolType, 1, PASS_FINISH, 1.0, -2.0, 2.0, 0.0, 90.0);
@@ -246,13 +253,13 @@ TEST(ZMapPath, TipsOverACylinderLieAtItsRadiusPlusTheAllowance) {
         const std::vector<CVector> pts = AllPoints(run.out);
         ASSERT_GT(pts.size(), 20u);
         for (const CVector& p : pts)
-            ASSERT_NEAR(10.2, p.z, 0.02) << p.x << " " << p.y;
+            ASSERT_NEAR(cutter.tip, p.z, 0.02) << p.x << " " << p.y;
         // Every cell of the table, not only the points the output keeps.
         const ZMap& path = run.path;
-        const double shift = 0.2 - run.tool->GetCenterHeight();
+        const double shift = run.tool->allowance - run.tool->GetCenterHeight();
         for (int i = 0; i <= path.angleCount; ++i)
             for (int c = path.firstColumn; c <= path.lastColumn; ++c)
-                ASSERT_NEAR(10.2, path.heightTable.At(i, c) + shift, 0.02) << i << " " << c;
+                ASSERT_NEAR(cutter.tip, path.heightTable.At(i, c) + shift, 0.02) << i << " " << c;
     }
 }
 
