@@ -111,6 +111,10 @@ void CZMapPath::ResetDilatedGrid() {
 }
 
 int CZMapPath::RasterizeFacet(const CGeoFacet& facet) {
+    return RasterizeInto(heightGrid, facet);
+}
+
+int CZMapPath::RasterizeInto(CZMapGrid& grid, const CGeoFacet& facet) const {
     CVector normal;
     facet.GetNormal(normal);
     // A wall of the turned model has no top to write.
@@ -120,7 +124,7 @@ int CZMapPath::RasterizeFacet(const CGeoFacet& facet) {
     const double yc = (heightBox.min.y + heightBox.max.y) / 2.0;
     const double x0 = heightBox.min.x;
     const double x1 = heightBox.max.x;
-    const int rows = heightGrid.rows;
+    const int rows = grid.rows;
     const int h = (rows - 1) / 2;
     const int first = std::max(static_cast<int>((facet.box.min.y - yc) / cellY - 0.5) + h, 0);
     const int last = std::min(static_cast<int>((facet.box.max.y - yc) / cellY + 0.5) + h, rows - 1);
@@ -172,7 +176,7 @@ int CZMapPath::RasterizeFacet(const CGeoFacet& facet) {
         const double lo = loX > x0 ? loX : x0;
         const double hi = hiX < x1 ? hiX : x1;
         const int c0 = std::max(static_cast<int>(std::ceil((lo - x0) / cellX)), 0);
-        const int c1 = std::min(static_cast<int>(std::floor((hi - x0) / cellX)), heightGrid.cols - 1);
+        const int c1 = std::min(static_cast<int>(std::floor((hi - x0) / cellX)), grid.cols - 1);
         for (int j = c0; j <= c1; ++j) {
             const double x = j * cellX + x0;
             double z;
@@ -180,7 +184,7 @@ int CZMapPath::RasterizeFacet(const CGeoFacet& facet) {
                 z = loZ + (x - loX) / (hiX - loX) * (hiZ - loZ);
             else
                 z = loZ + (hiZ - loZ) * 0.5;
-            double& cell = heightGrid.At(r, j);
+            double& cell = grid.At(r, j);
             if (IsGreaterTol(z, cell) || IsEqualTol(z, cell))
                 cell = z;
         }
@@ -271,6 +275,10 @@ int CZMapPath::BuildToolStamp() {
 }
 
 void CZMapPath::DilateMiddleRow() {
+    DilateInto(heightGrid, dilatedGrid);
+}
+
+void CZMapPath::DilateInto(const CZMapGrid& heightGrid, CZMapGrid& dilatedGrid) const {
     const int mid = heightGrid.rows / 2;
     const int sr = toolStamp.rows / 2;
     const int sc = toolStamp.cols / 2;
@@ -337,57 +345,11 @@ int CZMapPath::MakeRoughPath() {
     if (!heightTable.SetSize(n + 1, heightGrid.cols))
         return 0;
 
-    int per = 0;
-    const long long total = facets <= 100 ? static_cast<long long>(n + 1) * facets : (n + 1) * 100LL;
-    if (facets > 100)
-        per = facets / 100;
-    SetProgressRange(static_cast<int>(std::min<long long>(total, INT_MAX)));
-
     InitDilatedGrid();
     firstColumn = margin;
     lastColumn = heightGrid.cols - margin - 1;
-
-    const int forward = StartsLow();
-    const int mid = heightGrid.rows / 2;
-    int sinceStep = 0;
-    int position = 0;
-    CGeoFacet facet;
-    for (int i = 0; i <= n; ++i) {
-        double theta;
-        if (forward)
-            theta = i < n ? param.area.min.y + i * angleStep : param.area.max.y;
-        else
-            theta = i > 0 ? param.area.max.y - (n - i) * angleStep : param.area.min.y;
-        ResetHeightGrid();
-        for (int mi = 0; mi < meshCount; ++mi) {
-            const CGeoPolyMesh* mesh = GetMesh(mi);
-            if (mesh == nullptr)
-                continue;
-            const int faceCount = mesh->faces.GetSize();
-            for (int f = 0; f < faceCount; ++f) {
-                if (++sinceStep > per) {
-                    sinceStep = 0;
-                    if (!StepProgress(++position))
-                        return 0;
-                }
-                if (!mesh->GetFacet(f, facet))
-                    facet.count = 0;
-                if (facet.count <= 0)
-                    continue;
-                facet.RotateX(theta * GEO_DEG_TO_RAD);
-                const TBox<double>& b = facet.box;
-                const TBox<double>& g = heightBox;
-                if (b.max.x > g.min.x && !IsEqualTol(b.max.x, g.min.x) && !IsGreaterTol(b.min.x, g.max.x) &&
-                    !IsLessTol(b.max.y, g.min.y) && !IsGreaterTol(b.min.y, g.max.y) &&
-                    !IsLessTol(b.max.z, g.min.z) && !IsGreaterTol(b.min.z, g.max.z))
-                    RasterizeFacet(facet);
-            }
-        }
-        ResetDilatedGrid();
-        DilateMiddleRow();
-        for (int c = 0; c < heightGrid.cols; ++c)
-            heightTable.At(i, c) = dilatedGrid.At(mid, c);
-    }
+    if (!(accelerated ? ComputeTableAccelerated() : ComputeTablePlain(facets)))
+        return 0;
 
     switch (param.pathType) {
         case PATH_SCAN_X:
@@ -402,6 +364,66 @@ int CZMapPath::MakeRoughPath() {
         default:
             return 1;
     }
+}
+
+double CZMapPath::AngleOf(int i) const {
+    const int n = angleCount;
+    if (StartsLow())
+        return i < n ? param.area.min.y + i * angleStep : param.area.max.y;
+    return i > 0 ? param.area.max.y - (n - i) * angleStep : param.area.min.y;
+}
+
+int CZMapPath::MeetsBand(const CGeoFacet& facet) const {
+    const TBox<double>& b = facet.box;
+    const TBox<double>& g = heightBox;
+    return b.max.x > g.min.x && !IsEqualTol(b.max.x, g.min.x) && !IsGreaterTol(b.min.x, g.max.x) &&
+                   !IsLessTol(b.max.y, g.min.y) && !IsGreaterTol(b.min.y, g.max.y) &&
+                   !IsLessTol(b.max.z, g.min.z) && !IsGreaterTol(b.min.z, g.max.z)
+               ? 1
+               : 0;
+}
+
+int CZMapPath::ComputeTablePlain(int facets) {
+    const int n = angleCount;
+    int per = 0;
+    const long long total = facets <= 100 ? static_cast<long long>(n + 1) * facets : (n + 1) * 100LL;
+    if (facets > 100)
+        per = facets / 100;
+    SetProgressRange(static_cast<int>(std::min<long long>(total, INT_MAX)));
+
+    const int meshCount = GetMeshCount();
+    const int mid = heightGrid.rows / 2;
+    int sinceStep = 0;
+    int position = 0;
+    CGeoFacet facet;
+    for (int i = 0; i <= n; ++i) {
+        const double theta = AngleOf(i);
+        ResetHeightGrid();
+        for (int mi = 0; mi < meshCount; ++mi) {
+            const CGeoPolyMesh* mesh = GetMesh(mi);
+            if (mesh == nullptr)
+                continue;
+            const int faceCount = mesh->faces.GetSize();
+            for (int f = 0; f < faceCount; ++f) {
+                if (++sinceStep > per) {
+                    sinceStep = 0;
+                    if (!StepProgress(++position))
+                        return 0;
+                }
+                // A face that cannot be fetched has no box to meet the band.
+                if (!mesh->GetFacet(f, facet) || facet.count <= 0)
+                    continue;
+                facet.RotateX(theta * GEO_DEG_TO_RAD);
+                if (MeetsBand(facet))
+                    RasterizeFacet(facet);
+            }
+        }
+        ResetDilatedGrid();
+        DilateMiddleRow();
+        for (int c = 0; c < heightGrid.cols; ++c)
+            heightTable.At(i, c) = dilatedGrid.At(mid, c);
+    }
+    return 1;
 }
 
 CVector CZMapPath::TablePoint(int i, int column, int angleForward) const {

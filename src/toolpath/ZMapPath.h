@@ -33,6 +33,17 @@ class CZMapPath : public CToolPath {
 public:
     CZMapPath() = default;
 
+    // How the table is computed; either way gives the same table bit for
+    // bit. The plain way turns every facet at every angle on the calling
+    // thread. The accelerated way (the default) drops facets beside the band
+    // in X once, skips facets whose turned position cannot reach the band by
+    // their angular sector about X, dilates row by row with a straight inner
+    // loop and computes bands of angles on worker threads, each with its own
+    // grids; the calling thread alone reports progress and answers cancel.
+    int accelerated = 1;
+    // Worker threads of the accelerated way; 0 takes one per core.
+    int threads = 0;
+
     int MakePattern() override;
     int MakeRoughPath() override;
     // Roughing and finishing compute the same table.
@@ -72,6 +83,16 @@ public:
     int lastColumn = 0;
 
 private:
+    // The rotation of table row i in degrees.
+    double AngleOf(int i) const;
+    int RasterizeInto(CZMapGrid& grid, const CGeoFacet& facet) const;
+    // The plain dilation and the row-by-row one; equal results.
+    void DilateInto(const CZMapGrid& height, CZMapGrid& dilated) const;
+    void DilateRows(const CZMapGrid& height, CZMapGrid& dilated) const;
+    // 1 when the turned facet meets the height grid's box.
+    int MeetsBand(const CGeoFacet& facet) const;
+    int ComputeTablePlain(int facets);
+    int ComputeTableAccelerated();
     // The output point of table row i counted from the start side.
     CVector TablePoint(int i, int column, int angleForward) const;
 };

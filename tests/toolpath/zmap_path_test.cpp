@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -529,6 +531,109 @@ TEST(ZMapPath, SurfacingPatternLinesAreAPitchOfArcApart) {
     ASSERT_EQ(8, around->GetCount());  // x = 0, 2, 4, 5
     EXPECT_EQ(5.0, around->points.GetAt(6).x);
     EXPECT_EQ(90.0, around->points.GetAt(6).y);
+}
+
+}  // namespace
+
+namespace {
+
+// A deterministic scatter of values in [0, 1).
+struct Lcg {
+    unsigned long long s = 12345;
+    double Next() {
+        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(s >> 11) / 9007199254740992.0;
+    }
+};
+
+// A cylinder of radius 10 about X with ribs along it, as triangles.
+std::vector<Quad> RibbedCylinder(int round, int along) {
+    auto at = [&](int i, int j) {
+        const double a = 2 * kPi * i / round;
+        const double r = 10.0 + 0.8 * std::sin(12 * a);
+        return CVector(-6.0 + 12.0 * j / along, r * std::cos(a), r * std::sin(a));
+    };
+    std::vector<Quad> out;
+    for (int i = 0; i < round; ++i)
+        for (int j = 0; j < along; ++j) {
+            out.push_back({at(i, j), at(i, j + 1), at(i + 1, j + 1)});
+            out.push_back({at(i, j), at(i + 1, j + 1), at(i + 1, j)});
+        }
+    return out;
+}
+
+// A sphere beside the axis, in quads.
+std::vector<Quad> OffAxisSphere(int n) {
+    std::vector<Quad> out = Sphere(6.0, n);
+    for (Quad& q : out)
+        for (CVector& p : q)
+            p = p + CVector(0.5, 4.0, 3.0);
+    return out;
+}
+
+// A bumpy tube whose triangles are scattered in size and direction, with a
+// flat plate through the axis.
+std::vector<Quad> BumpyTube(int round, int along) {
+    Lcg rng;
+    std::vector<std::vector<CVector>> grid(round + 1, std::vector<CVector>(along + 1));
+    for (int i = 0; i <= round; ++i)
+        for (int j = 0; j <= along; ++j) {
+            const double a = 2 * kPi * (i % round) / round;
+            const double r = 8.0 + 2.0 * rng.Next();
+            grid[i][j] =
+                CVector(-7.0 + 14.0 * j / along + 0.02 * rng.Next(), r * std::cos(a), r * std::sin(a));
+        }
+    for (int j = 0; j <= along; ++j)
+        grid[round][j] = grid[0][j];
+    std::vector<Quad> out;
+    for (int i = 0; i < round; ++i)
+        for (int j = 0; j < along; ++j) {
+            out.push_back({grid[i][j], grid[i][j + 1], grid[i + 1][j + 1]});
+            out.push_back({grid[i][j], grid[i + 1][j + 1], grid[i + 1][j]});
+        }
+    out.push_back({CVector(-7, -9, 0), CVector(7, -9, 0), CVector(7, 9, 0), CVector(-7, 9, 0)});
+    return out;
+}
+
+TEST(ZMapPath, AcceleratedTableEqualsThePlainOneBitForBit) {
+    const struct {
+        const char* name;
+        std::vector<Quad> (*mesh)();
+    } meshes[] = {
+        {"ribbed cylinder", [] { return RibbedCylinder(400, 25); }},
+        {"sphere beside the axis", [] { return OffAxisSphere(200); }},
+        {"bumpy tube", [] { return BumpyTube(250, 40); }},
+    };
+    for (const auto& m : meshes) {
+        CGeometry model;
+        const std::vector<Quad> faces = m.mesh();
+        ASSERT_GT(faces.size(), 19000u);
+        AddMesh(model, faces);
+        for (int toolType : {1, 2, 3, 21})
+            for (int pathType : {1, 11}) {
+                SCOPED_TRACE(std::string(m.name) + " tool " + std::to_string(toolType) + " type " +
+                             std::to_string(pathType));
+                const double y0 = pathType == 1 ? 100.0 : 0.0, y1 = pathType == 1 ? 115.0 : 360.0;
+                ZRun plain;
+                plain.path.accelerated = 0;
+                RunZMap(plain, &model, toolType, pathType, PASS_FINISH, 1.0, -2.0, 2.0, y0, y1);
+                ASSERT_EQ(1, plain.result);
+                for (int workers : {1, 4}) {
+                    ZRun fast;
+                    fast.path.threads = workers;
+                    RunZMap(fast, &model, toolType, pathType, PASS_FINISH, 1.0, -2.0, 2.0, y0, y1);
+                    ASSERT_EQ(1, fast.result);
+                    const auto& a = plain.path.heightTable.cells;
+                    const auto& b = fast.path.heightTable.cells;
+                    ASSERT_EQ(a.GetSize(), b.GetSize());
+                    ASSERT_EQ(0, std::memcmp(&a.GetAt(0), &b.GetAt(0), sizeof(double) * a.GetSize()))
+                        << workers;
+                    const std::vector<CVector> pa = AllPoints(plain.out), pb = AllPoints(fast.out);
+                    ASSERT_EQ(pa.size(), pb.size());
+                    ASSERT_EQ(0, std::memcmp(pa.data(), pb.data(), sizeof(CVector) * pa.size()));
+                }
+            }
+    }
 }
 
 }  // namespace
