@@ -12,11 +12,14 @@
 #include <memory>
 #include <vector>
 
+#include <thread>
+
 #include "geometry/GeoFacet.h"
 #include "geometry/GeoPolyMesh.h"
 #include "geometry/GeoPolyline.h"
 #include "geometry/Geometry.h"
 #include "geometry/Tolerance.h"
+#include "support/ScriptedProgress.h"
 #include "toolpath/PathParam.h"
 #include "toolpath/ToolShape.h"
 #include "toolpath/ZMapPath.h"
@@ -633,6 +636,50 @@ TEST(ZMapPath, AcceleratedTableEqualsThePlainOneBitForBit) {
                     ASSERT_EQ(0, std::memcmp(pa.data(), pb.data(), sizeof(CVector) * pa.size()));
                 }
             }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Cancel during the angles: the run fails at once with nothing written,
+// and only the calling thread ever talks to the progress object.
+TEST(ZMapPath, CancelEndsTheRunWithoutAPath) {
+    CGeometry model;
+    AddMesh(model, Cylinder(10.0, -20.0, 20.0, 360));
+    const struct {
+        const char* name;
+        int accelerated;
+        int threads;
+        int cancelAt;
+    } ways[] = {
+        {"plain", 0, 1, 3},
+        {"accelerated, 1 worker", 1, 1, 3},
+        // The workers may finish before a later query comes.
+        {"accelerated, 4 workers", 1, 4, 1},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ScriptedProgress progress(way.cancelAt);
+        ZRun run;
+        run.tool = tooltest::MakeCutter(2, 6.0, 0.2);
+        run.path.accelerated = way.accelerated;
+        run.path.threads = way.threads;
+        tagPATHPARAM& p = run.path.param;
+        p.zmap = 1;
+        p.pathType = 11;
+        p.passKind = PASS_FINISH;
+        p.pitch = 1.0;
+        p.allowance = 0.2;
+        p.area.min = CVector(-2, 0, 0);
+        p.area.max = CVector(2, 360, 0);
+        p.area.valid = 1;
+        EXPECT_EQ(0, run.path.Execute(&model, &run.out, run.tool.get(), &progress, nullptr));
+        EXPECT_EQ(0, run.out.GetCount());
+        EXPECT_EQ(1, progress.WasCancelled());
+        for (const auto& call : progress.Calls())
+            EXPECT_EQ(std::this_thread::get_id(), call.thread) << call.op;
     }
 }
 
