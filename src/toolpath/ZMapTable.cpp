@@ -114,29 +114,75 @@ bool MayMeet(const FacetRef& ref, double theta) {
 }  // namespace
 
 void CZMapPath::DilateRows(const CZMapGrid& height, CZMapGrid& dilated) const {
+    // Rows nearest the middle go first: their stamp values are the largest,
+    // so the targets rise early and whole blocks of later candidates can be
+    // passed over. A block is passed over only when no candidate of it can
+    // beat any target of the block: v + h <= vmax + hmax (rounding keeps the
+    // order) <= the block's lowest target. The maximum itself does not
+    // depend on the order in which candidates come.
+    constexpr int kBlock = 32;
     const int mid = height.rows / 2;
     const int sr = toolStamp.rows / 2;
     const int sc = toolStamp.cols / 2;
     const int cols = height.cols;
+    const int blocks = (cols + kBlock - 1) / kBlock;
     double* target = &dilated.At(mid, 0);
-    for (int l = 0; l < height.rows; ++l) {
+    std::vector<double> sourceMax(static_cast<size_t>(blocks));
+    std::vector<double> targetMin(static_cast<size_t>(blocks));
+    auto lowest = [&](int blk) {
+        const int t1 = std::min(cols, (blk + 1) * kBlock);
+        double m = target[blk * kBlock];
+        for (int t = blk * kBlock + 1; t < t1; ++t)
+            m = std::min(m, target[t]);
+        return m;
+    };
+    for (int blk = 0; blk < blocks; ++blk)
+        targetMin[static_cast<size_t>(blk)] = lowest(blk);
+
+    for (int step = 0; step < 2 * height.rows; ++step) {
+        const int l = mid + (step % 2 == 0 ? step / 2 : -(step / 2 + 1));
+        if (l < 0 || l >= height.rows)
+            continue;
         const int s = mid - l + sr;
         if (s < 0 || s >= toolStamp.rows)
             continue;
+        double vmax = -1.0;
+        for (int k = 0; k < toolStamp.cols; ++k)
+            vmax = std::max(vmax, toolStamp.At(s, k));
+        if (vmax < 0.0)
+            continue;
         const double* row = &height.cells.GetAt(l * cols);
-        for (int k = 0; k < toolStamp.cols; ++k) {
-            const double v = toolStamp.At(s, k);
-            if (v < 0.0)
+        for (int blk = 0; blk < blocks; ++blk) {
+            const int b0 = blk * kBlock, b1 = std::min(cols, b0 + kBlock);
+            double m = row[b0];
+            for (int j = b0 + 1; j < b1; ++j)
+                m = std::max(m, row[j]);
+            sourceMax[static_cast<size_t>(blk)] = m;
+        }
+        for (int blk = 0; blk < blocks; ++blk) {
+            const int b0 = blk * kBlock, b1 = std::min(cols, b0 + kBlock);
+            const int j0 = std::max(0, b0 - (toolStamp.cols - 1) + sc);
+            const int j1 = std::min(cols - 1, b1 - 1 + sc);
+            double hmax = sourceMax[static_cast<size_t>(j0 / kBlock)];
+            for (int q = j0 / kBlock + 1; q <= j1 / kBlock; ++q)
+                hmax = std::max(hmax, sourceMax[static_cast<size_t>(q)]);
+            if (vmax + hmax <= targetMin[static_cast<size_t>(blk)])
                 continue;
-            // Candidate for column t from height column t - k + sc.
-            const int shift = k - sc;
-            const int t0 = std::max(0, shift);
-            const int t1 = std::min(cols, cols + shift);
-            const double* src = row - shift;
-            for (int t = t0; t < t1; ++t) {
-                const double w = v + src[t];
-                target[t] = w > target[t] ? w : target[t];
+            for (int k = 0; k < toolStamp.cols; ++k) {
+                const double v = toolStamp.At(s, k);
+                if (v < 0.0)
+                    continue;
+                // Candidate for column t from height column t - k + sc.
+                const int shift = k - sc;
+                const int t0 = std::max(b0, shift);
+                const int t1 = std::min(b1, cols + shift);
+                const double* src = row - shift;
+                for (int t = t0; t < t1; ++t) {
+                    const double w = v + src[t];
+                    target[t] = w > target[t] ? w : target[t];
+                }
             }
+            targetMin[static_cast<size_t>(blk)] = lowest(blk);
         }
     }
 }
