@@ -9,6 +9,7 @@
 #include "toolpath/SpiralPath.h"
 #include "toolpath/ToolPath.h"
 #include "toolpath/UniDirPath.h"
+#include "toolpath/ZMapPath.h"
 
 namespace {
 
@@ -25,10 +26,11 @@ std::unique_ptr<CToolPath> Make() {
 }  // namespace
 
 std::unique_ptr<CToolPath> CreatePathGenerator(const tagPATHPARAM& param) {
-    // The rotary-axis and the contour-line generators are not available
-    // yet: their runs fail instead of giving an empty path.
+    // Cutting around the rotary axis works on a height table, whatever the
+    // path type. The contour-line generator is not available yet: its runs
+    // fail instead of giving an empty path.
     if (param.zmap == 1)
-        return nullptr;
+        return Make<CZMapPath>();
     switch (param.pathType) {
         case PATH_SCAN_X:
         case PATH_SCAN_Y:

@@ -313,7 +313,7 @@ TEST(PathRun, EntryPointRunsOnlyTheGeneratorsItHas) {
         {"type 0", 0, PASS_SURFACE, 0, 0, 0},
         {"spiral", 21, PASS_SURFACE, 0, 1, 1},
         {"contour lines", 31, PASS_FINISH, 0, 0, 0},
-        {"rotary axis", 1, PASS_SURFACE, 1, 0, 0},
+        {"rotary axis, top on the axis", 1, PASS_SURFACE, 1, 0, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
