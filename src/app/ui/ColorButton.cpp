@@ -132,7 +132,7 @@ int CColorButton::OnMouse(MouseAction action, int id, int x, int y) {
     RedrawWindow();
     int left = 0, top = 0, right = 0, bottom = 0;
     host->GetControlRect(m_id, &left, &top, &right, &bottom);
-    if (x < 0 || y < 0 || x >= right - left || y >= bottom - top)
+    if (x < left || y < top || x >= right || y >= bottom)
         return 0;  // released outside: no click
     if (!ChooseColor())
         return 0;

@@ -34,9 +34,8 @@ public:
     // The button's picture at a size (xRGB, rows top down).
     std::vector<uint32_t> DrawItem(int width, int height, int pushed, int focused) const;
 
-    // A mouse event of the dialog: a press pushes the button and takes the
-    // mouse, the release over the button opens the chooser. 1 when a
-    // colour was chosen.
+    // A mouse event of the dialog (x, y in the dialog's client pixels): a press pushes the button and takes
+    // the mouse, the release over the button opens the chooser. 1 when a colour was chosen.
     int OnMouse(MouseAction action, int id, int x, int y);
     int IsPushed() const { return m_pushed; }
 

@@ -143,12 +143,15 @@ TEST(ColorButtonTest, ClickIsPressAndReleaseOverTheButton) {
     CColorButton button;
     int pushedWhileDown = 0, capture = 0, chosenOutside = -1, chosen = -1;
     WithButton(button, [&](CHeadlessHost& host) {
-        button.OnMouse(MouseAction::LButtonDown, kButton, 3, 3);
+        int l = 0, t = 0, r = 0, b = 0;
+        ASSERT_TRUE(host.GetControlRect(kButton, &l, &t, &r, &b));
+        const int x = l + 3, y = t + 3;  // the dialog's client pixels
+        button.OnMouse(MouseAction::LButtonDown, kButton, x, y);
         pushedWhileDown = button.IsPushed();
         capture = host.GetCapture();
-        chosenOutside = button.OnMouse(MouseAction::LButtonUp, kButton, -5, 3);
-        button.OnMouse(MouseAction::LButtonDown, kButton, 3, 3);
-        chosen = button.OnMouse(MouseAction::LButtonUp, kButton, 3, 3);
+        chosenOutside = button.OnMouse(MouseAction::LButtonUp, kButton, l - 1, y);
+        button.OnMouse(MouseAction::LButtonDown, kButton, x, y);
+        chosen = button.OnMouse(MouseAction::LButtonUp, kButton, r - 1, b - 1);
         int width = 0, height = 0;
         const std::vector<uint32_t>& image = host.GetControlImage(kButton, &width, &height);
         ASSERT_EQ(size_t(width * height), image.size());
