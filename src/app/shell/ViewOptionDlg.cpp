@@ -48,10 +48,6 @@ void RegisterViewOptionTemplate() {
     RegisterDialogTemplate(t);
 }
 
-uint32_t ToPixel(COLORREF c) {
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-
 }  // namespace
 
 CViewOptionDlg::CViewOptionDlg(CWnd* parent) : CDialog(IDD_VIEWOPTION, parent) {
@@ -102,7 +98,7 @@ std::vector<uint32_t> CViewOptionDlg::SamplePicture(int* width, int* height) {
             uint32_t rgb = image.Rgb(x, y);
             for (const auto& grey : greys)
                 if (rgb == grey.first)
-                    rgb = ToPixel(GetSysColor(grey.second));
+                    rgb = ColorRefToPixel(GetSysColor(grey.second));
             pixels[size_t(y) * image.width + x] = rgb;
         }
     *width = image.width;

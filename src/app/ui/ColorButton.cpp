@@ -15,17 +15,13 @@ std::array<COLORREF, 16> CColorButton::s_customColors = [] {
 
 namespace {
 
-uint32_t ToPixel(COLORREF c) {
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-
 class Canvas {
 public:
     Canvas(int width, int height) : m_w(width), m_h(height), m_pixels(size_t(width) * height, 0) {}
     void Fill(int l, int t, int r, int b, COLORREF c) {
         for (int y = std::max(t, 0); y < std::min(b, m_h); ++y)
             for (int x = std::max(l, 0); x < std::min(r, m_w); ++x)
-                m_pixels[size_t(y) * m_w + x] = ToPixel(c);
+                m_pixels[size_t(y) * m_w + x] = ColorRefToPixel(c);
     }
     // Top and left edges in one colour, right and bottom in another.
     void Edge(int l, int t, int r, int b, COLORREF topLeft, COLORREF bottomRight) {

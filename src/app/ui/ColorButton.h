@@ -12,6 +12,11 @@
 #include "app/ui/Dialog.h"
 #include "geometry/GeoEntity.h"
 
+// A COLORREF (blue in the high byte) as an xRGB pixel of a control image.
+inline uint32_t ColorRefToPixel(COLORREF c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
 class CColorButton {
 public:
     CColorButton() = default;
