@@ -144,7 +144,7 @@ void CViewOptionDlg::OnPaint(int id) {
     }
     for (auto& button : m_buttons)
         if (button->GetDlgCtrlID() == id)
-            button->RedrawWindow();
+            button->PaintImage();
 }
 
 void CViewOptionDlg::OnMouse(MouseAction action, int id, int x, int y, unsigned) {

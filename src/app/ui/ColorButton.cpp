@@ -97,7 +97,7 @@ std::vector<uint32_t> CColorButton::DrawItem(int width, int height, int pushed, 
     return std::move(c.Pixels());
 }
 
-void CColorButton::RedrawWindow() {
+void CColorButton::PaintImage() {
     IControlHost* host = m_dialog ? m_dialog->GetHost() : nullptr;
     if (!host)
         return;
@@ -107,7 +107,12 @@ void CColorButton::RedrawWindow() {
     const std::vector<uint32_t> pixels =
         DrawItem(right - left, bottom - top, m_pushed, host->GetFocus() == m_id);
     host->SetControlImage(m_id, right - left, bottom - top, pixels.data());
-    host->Invalidate(m_id);
+}
+
+void CColorButton::RedrawWindow() {
+    PaintImage();
+    if (IControlHost* host = m_dialog ? m_dialog->GetHost() : nullptr)
+        host->Invalidate(m_id);
 }
 
 int CColorButton::OnMouse(MouseAction action, int id, int x, int y) {

@@ -34,7 +34,10 @@ public:
     // run) and answers 1. 0 on Cancel or without a window.
     int ChooseColor();
 
-    // Paints the button into its control now.
+    // Hands the button's picture to its control; the dialog's OnPaint for
+    // the control calls this (a repaint request there would paint forever).
+    void PaintImage();
+    // Paints the button and asks its control to show the new picture now.
     void RedrawWindow();
     // The button's picture at a size (xRGB, rows top down).
     std::vector<uint32_t> DrawItem(int width, int height, int pushed, int focused) const;

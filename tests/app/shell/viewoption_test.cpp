@@ -120,6 +120,11 @@ TEST(ViewOptionDlgTest, ButtonsShowTheStoredColoursAndTheSample) {
         ASSERT_FALSE(wire.empty());
         EXPECT_EQ(0x030000u, wire[size_t(h / 2) * w + w / 2]);
         EXPECT_FALSE(host.GetControlImage(IDC_VIEWOPT_SAMPLE, &w, &h).empty());
+        // A paint only hands the picture over: asking for another paint
+        // there would repaint the window for ever.
+        const int requests = host.GetInvalidateCount(IDC_VIEWOPT_FORM);
+        host.Dialog().HandlePaint(IDC_VIEWOPT_FORM);
+        EXPECT_EQ(requests, host.GetInvalidateCount(IDC_VIEWOPT_FORM));
         host.Click(IDCANCEL);
     });
     CAppSettings settings = Stored(0);
