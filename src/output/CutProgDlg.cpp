@@ -103,6 +103,31 @@ CutSoundPlayer SetCutSoundPlayer(CutSoundPlayer player) {
     return previous;
 }
 
+namespace {
+
+CutSoundStopper& SoundStopper() {
+    static CutSoundStopper stopper;
+    return stopper;
+}
+
+}  // namespace
+
+CutSoundStopper SetCutSoundStopper(CutSoundStopper stopper) {
+    CutSoundStopper previous = std::move(SoundStopper());
+    SoundStopper() = std::move(stopper);
+    return previous;
+}
+
+void PlayCutSound(const std::string& file) {
+    if (!file.empty() && SoundPlayer())
+        SoundPlayer()(file);
+}
+
+void StopCutSound() {
+    if (SoundStopper())
+        SoundStopper()();
+}
+
 // --- COutputMessageCtrl ------------------------------------------------------
 
 COutputMessageCtrl::COutputMessageCtrl(CDialog* dialog, int id, int hasFont)

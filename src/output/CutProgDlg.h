@@ -64,6 +64,13 @@ struct CutProgItem {
 // nothing; the program installs a real player, tests a recording one.
 using CutSoundPlayer = std::function<void(const std::string& file)>;
 CutSoundPlayer SetCutSoundPlayer(CutSoundPlayer player);
+// Stops what the player started; the program installs it beside the player.
+using CutSoundStopper = std::function<void()>;
+CutSoundStopper SetCutSoundStopper(CutSoundStopper stopper);
+// Plays a file through the player in force; nothing for an empty name or
+// without a player (no audio device is not an error).
+void PlayCutSound(const std::string& file);
+void StopCutSound();
 
 // The message area (static 1546): state, tool and surface; painted as text
 // lines through the dialog's host.

@@ -7,6 +7,7 @@
 #include "app/core/FileUtil.h"
 #include "app/res/AboutDlg.h"
 #include "app/main/MainFrame.h"
+#include "app/shell/PreferenceDlg.h"
 #include "app/wx/SplashWnd.h"
 #include "app/wx/WxDialogLayer.h"
 #include "app/wx/WxResources.h"
@@ -64,6 +65,7 @@ bool CKV4App::OnInit() {
         if (sound.IsOk())
             sound.Play(wxSOUND_ASYNC);
     });
+    SetCutSoundStopper([] { wxSound::Stop(); });
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
@@ -93,6 +95,7 @@ void CKV4App::ExitStep() {
     m_doc.SetFrame(nullptr);
     SetFilePrompt(nullptr);
     SetCutSoundPlayer(nullptr);
+    SetCutSoundStopper(nullptr);
     SetSimulatorLauncher(nullptr);
     if (m_splashFilter) {
         wxEvtHandler::RemoveFilter(m_splashFilter.get());
@@ -202,6 +205,9 @@ bool CKV4App::HandleCommand(int command) {
         case ID_HELP_CONTENTS:
             m_shell.OnHelpContents();
             return true;
+        case ID_PREFERENCES:
+            EditPreferences(m_context.Settings(), GetMainWnd());
+            return true;
         case ID_APP_ABOUT: {
             CAboutDlg about(GetMainWnd());
             about.DoModal();
@@ -222,6 +228,7 @@ bool CKV4App::UpdateCommand(int command, bool& enabled, bool& checked) {
     switch (command) {
         case ID_FILE_OPEN:
         case ID_HELP_CONTENTS:
+        case ID_PREFERENCES:
         case ID_APP_ABOUT:
             enabled = true;
             return true;

@@ -1,5 +1,6 @@
 #include "app/main/WxFilePrompt.h"
 
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 
 #include <algorithm>
@@ -10,6 +11,15 @@
 #include "platform/Messages.h"
 
 int CWxFilePrompt::Prompt(tagFILEPROMPT& prompt) {
+    if (prompt.chooseFolder) {
+        wxDirDialog dialog(WxWindowOf(GetMainWnd()), wxString::FromUTF8(prompt.title.c_str()),
+                           wxString::FromUTF8(prompt.folder.c_str()),
+                           wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK)
+            return IDCANCEL;
+        prompt.path = dialog.GetPath().utf8_string();
+        return IDOK;
+    }
     long style = prompt.open ? wxFD_OPEN : wxFD_SAVE;
     if (prompt.open && prompt.mustExist)
         style |= wxFD_FILE_MUST_EXIST;

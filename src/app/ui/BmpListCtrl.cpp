@@ -26,6 +26,18 @@ COLORREF GetSysColor(int index) {
             return 0xFFFFFF;
         case COLOR_GRAYTEXT:
             return 0x6D6D6D;
+        case COLOR_BTNFACE:
+            return 0xF0F0F0;
+        case COLOR_BTNSHADOW:
+            return 0xA0A0A0;
+        case COLOR_BTNTEXT:
+            return 0x000000;
+        case COLOR_BTNHIGHLIGHT:
+            return 0xFFFFFF;
+        case COLOR_3DDKSHADOW:
+            return 0x696969;
+        case COLOR_3DLIGHT:
+            return 0xE3E3E3;
         default:
             return 0;
     }

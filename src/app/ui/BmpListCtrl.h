@@ -16,13 +16,19 @@
 
 class CDialog;
 
-// System colour indexes of the owner-drawn list.
+// System colour indexes of the owner-drawn controls.
 enum : int {
     COLOR_WINDOW = 5,
     COLOR_WINDOWTEXT = 8,
     COLOR_HIGHLIGHT = 13,
     COLOR_HIGHLIGHTTEXT = 14,
+    COLOR_BTNFACE = 15,
+    COLOR_BTNSHADOW = 16,
     COLOR_GRAYTEXT = 17,
+    COLOR_BTNTEXT = 18,
+    COLOR_BTNHIGHLIGHT = 20,
+    COLOR_3DDKSHADOW = 21,
+    COLOR_3DLIGHT = 22,
 };
 // The colour the desktop uses for index (the classic defaults).
 COLORREF GetSysColor(int index);

@@ -17,6 +17,7 @@ struct tagFILEPROMPT {
     std::string fileName;     // the name proposed (may hold a folder)
     int mustExist = 0;        // open: only an existing file may be chosen
     int folderMustExist = 0;  // save: the chosen file's folder must exist
+    int chooseFolder = 0;     // 1: pick a folder (starting at folder); path is the folder
     std::string path;         // out: the full path chosen
 };
 

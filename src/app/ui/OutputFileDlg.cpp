@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include "app/core/FileUtil.h"
+#include "app/ui/BrowseFolder.h"
 #include "app/ui/DataExchange.h"
 #include "app/ui/DialogTemplate.h"
 #include "platform/Messages.h"
+#include "platform/StringTable.h"
 
 namespace {
 
@@ -14,6 +16,7 @@ enum : unsigned {
     IDS_FILE_EXISTS = 3028,
     IDS_CREATE_FOLDER = 3037,
     IDS_INVALID_FILENAME = 61696,
+    IDS_BROWSE_OUTPUT_FOLDER = 204,
 };
 
 int IsFolder(const std::string& path) {
@@ -50,6 +53,7 @@ void RegisterOutputFileTemplate() {
 
 COutputFileDlg::COutputFileDlg(CWnd* parent) : CDialog(IDD_OUTPUTFILEDLG, parent) {
     RegisterOutputFileTemplate();
+    MapCommand(IDC_OUTPUTFILE_BROWSE, BN_CLICKED, [this] { OnBrowse(); });
 }
 
 COutputFileDlg::~COutputFileDlg() = default;
@@ -86,4 +90,28 @@ void COutputFileDlg::OnOK() {
     if (Exists(m_path) && ShowMessage(IDS_FILE_EXISTS, MB_YESNO | MB_ICONQUESTION, {m_path}) != IDYES)
         return;
     CDialog::OnOK();
+}
+
+void COutputFileDlg::OnBrowse() {
+    if (!UpdateData(1))
+        return;
+    // The file's title survives a change of folder; a name without a dot
+    // is taken for a folder and gives no title.
+    std::string title;
+    const size_t slash = m_path.rfind('/');
+    if (m_path.find('.') != std::string::npos) {
+        title = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+        const size_t dot = title.rfind('.');
+        if (dot != std::string::npos)
+            title.erase(dot);
+    }
+    std::string folder = m_path;
+    if (!title.empty() && slash != std::string::npos)
+        folder = m_path.substr(0, slash);
+    if (!CBrowseFolder::Browse(folder, this, LoadString(IDS_BROWSE_OUTPUT_FOLDER).c_str()))
+        return;
+    if (folder.back() != '/')
+        folder += '/';
+    m_path = title.empty() ? folder : folder + title + ".prn";
+    UpdateData(0);
 }

@@ -31,4 +31,8 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
+
+private:
+    // Picks the folder; the file's title is kept with ".prn".
+    void OnBrowse();
 };

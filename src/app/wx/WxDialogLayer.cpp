@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/colordlg.h>
 #include <wx/dialog.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -13,6 +14,7 @@
 #include <wx/sizer.h>
 #include <wx/statline.h>
 
+#include "app/ui/ColorPrompt.h"
 #include "app/ui/Dialog.h"
 #include "app/ui/DialogTemplate.h"
 #include "app/ui/ProgressDlg.h"
@@ -280,7 +282,40 @@ CWxDialogBackend g_backend;
 CWxMessageSink g_sink;
 }  // namespace
 
+namespace {
+
+// The toolkit's colour dialog, owned by the active window (the dialog whose
+// button opened it). COLORREF holds blue in its high byte.
+class CWxColorPrompt : public IColorPrompt {
+public:
+    int Prompt(tagCOLORPROMPT& prompt) override {
+        auto toWx = [](COLORREF c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+        auto fromWx = [](const wxColour& c) {
+            return COLORREF(c.Red()) | COLORREF(c.Green()) << 8 | COLORREF(c.Blue()) << 16;
+        };
+        wxColourData data;
+        data.SetChooseFull(prompt.fullOpen != 0);
+        data.SetColour(toWx(prompt.color));
+        for (int i = 0; i < 16; ++i)
+            data.SetCustomColour(i, toWx(prompt.custom[size_t(i)]));
+        wxColourDialog dialog(wxGetActiveWindow(), &data);
+        if (dialog.ShowModal() != wxID_OK)
+            return IDCANCEL;
+        const wxColourData& chosen = dialog.GetColourData();
+        prompt.color = fromWx(chosen.GetColour());
+        for (int i = 0; i < 16; ++i)
+            if (chosen.GetCustomColour(i).IsOk())
+                prompt.custom[size_t(i)] = fromWx(chosen.GetCustomColour(i));
+        return IDOK;
+    }
+};
+
+CWxColorPrompt g_colorPrompt;
+
+}  // namespace
+
 void InstallWxDialogLayer() {
+    SetColorPrompt(&g_colorPrompt);
     SetDialogBackend(&g_backend);
     SetMessageSink(&g_sink);
     SetProgressWindowFactory(&CreateProgressDlgWindow);
@@ -292,4 +327,5 @@ void UninstallWxDialogLayer() {
     if (&CurrentMessageSink() == &g_sink)
         SetMessageSink(nullptr);
     SetProgressWindowFactory(nullptr);
+    SetColorPrompt(nullptr);
 }

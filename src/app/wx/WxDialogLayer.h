@@ -15,7 +15,7 @@ public:
     void PumpMessages() override;
 };
 
-// Installs the wx backend, the wx message sink and the progress-window
-// factory; Uninstall restores the headless defaults.
+// Installs the wx backend, the wx message sink, the colour chooser and the
+// progress-window factory; Uninstall restores the headless defaults.
 void InstallWxDialogLayer();
 void UninstallWxDialogLayer();

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "app/ui/BrowseFolder.h"
+#include "app/ui/FilePrompt.h"
 #include "app/ui/HeadlessBackend.h"
 #include "app/ui/HeadlessHost.h"
 #include "app/ui/OutputFileDlg.h"
@@ -71,6 +73,88 @@ TEST(OutputFileDlgTest, ShowsTheProposedPath) {
     dlg.m_path = "/work/space/Roughing.prn";
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_EQ("/work/space/Roughing.prn", shown);
+}
+
+// Answers folder prompts with a fixed folder (empty: Cancel) and keeps what
+// was asked.
+class FolderPrompt : public IFilePrompt {
+public:
+    explicit FolderPrompt(std::string answer)
+        : m_answer(std::move(answer)), m_previous(SetFilePrompt(this)) {}
+    ~FolderPrompt() override { SetFilePrompt(m_previous); }
+    int Prompt(tagFILEPROMPT& prompt) override {
+        asked.push_back(prompt);
+        if (m_answer.empty())
+            return IDCANCEL;
+        prompt.path = m_answer;
+        return IDOK;
+    }
+    std::vector<tagFILEPROMPT> asked;
+
+private:
+    std::string m_answer;
+    IFilePrompt* m_previous;
+};
+
+TEST(OutputFileDlgTest, BrowseKeepsTheTitleAndChangesTheFolder) {
+    struct Case {
+        const char* what;
+        std::string typed, answer;
+        std::string start, result;
+    };
+    const std::vector<Case> cases = {
+        {"title kept, extension made .prn", "/old/place/Rough.nc", "/new", "/old/place", "/new/Rough.prn"},
+        {"no dot: a folder, no title", "/old/place/Rough", "/new", "/old/place/Rough", "/new/"},
+        {"folder answered with its separator", "/a/F.prn", "/b/", "/a", "/b/F.prn"},
+        {"cancel keeps the path", "/a/F.prn", "", "/a", "/a/F.prn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FolderPrompt prompt(c.answer);
+        std::string shown;
+        DefaultHeadlessBackend().QueueDialogScript([&](CHeadlessHost& host) {
+            host.Type(IDC_OUTPUTFILE_PATH, c.typed);
+            host.Click(IDC_OUTPUTFILE_BROWSE);
+            shown = host.GetText(IDC_OUTPUTFILE_PATH);
+            host.Click(IDCANCEL);
+        });
+        COutputFileDlg dlg;
+        dlg.m_path = "/proposed/x.prn";
+        EXPECT_EQ(IDCANCEL, dlg.DoModal());
+        ASSERT_EQ(1u, prompt.asked.size());
+        EXPECT_EQ(1, prompt.asked[0].chooseFolder);
+        EXPECT_EQ(c.start, prompt.asked[0].folder);
+        EXPECT_EQ("Specify the location to save to.", prompt.asked[0].title);
+        EXPECT_EQ(c.result, shown);
+    }
+}
+
+TEST(OutputFileDlgTest, BrowsedFolderWithoutNameIsRefusedByOk) {
+    TempDir dir;
+    FolderPrompt prompt(dir.Path());
+    RecordingMessageSink sink;
+    DefaultHeadlessBackend().QueueDialogScript([&](CHeadlessHost& host) {
+        host.Type(IDC_OUTPUTFILE_PATH, "folder");
+        host.Click(IDC_OUTPUTFILE_BROWSE);
+        host.Click(IDOK);
+        EXPECT_FALSE(host.IsEnded());
+        host.Click(IDCANCEL);
+    });
+    COutputFileDlg dlg;
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_EQ(std::vector<unsigned>{61696}, sink.Ids());
+}
+
+// The folder picker itself: only a chosen, non-empty folder replaces the string.
+TEST(BrowseFolderTest, OnlyAChosenFolderReplacesTheString) {
+    for (const char* answer : {"", "/chosen"}) {
+        FolderPrompt prompt(answer);
+        std::string folder = "/start";
+        const int chosen = CBrowseFolder::Browse(folder, nullptr, "Title");
+        EXPECT_EQ(*answer ? 1 : 0, chosen);
+        EXPECT_EQ(*answer ? "/chosen" : "/start", folder);
+        EXPECT_EQ("/start", prompt.asked.at(0).folder);
+    }
 }
 
 }  // namespace

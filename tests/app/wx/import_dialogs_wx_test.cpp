@@ -21,7 +21,7 @@
 #include "app/ui/XVLImpOptDlg.h"
 #include "app/wx/WxResources.h"
 #include "support/RecordingMessageSink.h"
-#include "support/wx/Screenshot.h"
+#include "support/wx/ShownDialog.h"
 #include "support/wx/WxEnvironment.h"
 
 namespace {
@@ -32,21 +32,9 @@ protected:
         REQUIRE_WX();
         InstallWxResourcePictures();
     }
-    // Runs dialog modally; check sees its window, then the dialog ends
-    // with OK. A check that never ran fails the test.
     static void RunShown(CDialog& dialog, const std::string& screenshot,
                          std::function<void(wxWindow*)> check) {
-        bool ran = false;
-        wxTheApp->CallAfter([&] {
-            auto* window = static_cast<wxDialog*>(dialog.GetNativeHandle());
-            ASSERT_NE(nullptr, window);
-            check(window);
-            EXPECT_FALSE(SaveScreenshot(window, screenshot).empty());
-            ran = true;
-            dialog.EndDialog(IDOK);
-        });
-        EXPECT_EQ(IDOK, dialog.DoModal());
-        EXPECT_TRUE(ran);
+        RunDialogShown(dialog, screenshot, check, IDOK);
     }
     template <typename T>
     static T* Control(wxWindow* window, int id) {
