@@ -11,11 +11,16 @@
 #include "app/ui/HeadlessHost.h"
 #include "app/ui/PreviewFrame.h"
 #include "app/ui/UiDefs.h"
+#include "FakeProcessPart.h"
+#include "dialogs/process/NewProcIds.h"
+#include "dialogs/process/NewProcSheet.h"
 #include "dialogs/process/SetSurfAreaDlg.h"
-#include "app/ui/UiStrings.h"
 #include "support/RecordingMessageSink.h"
 
 namespace {
+
+// "Please enter a number between %1 and %2."
+constexpr unsigned kRangeMessage = 3032;
 
 class SurfArea : public ::testing::Test {
 protected:
@@ -213,7 +218,57 @@ TEST_F(SurfArea, ClicksThatStartNothing) {
         host.Click(IDCANCEL);
     });
     ASSERT_EQ(1u, sink.Messages().size());
-    EXPECT_EQ(IDS_ENTER_NUMBER_BETWEEN, sink.Messages()[0].request.id);
+    EXPECT_EQ(kRangeMessage, sink.Messages()[0].request.id);
+}
+
+}  // namespace
+
+namespace {
+
+// The wizard's page: the side's slope rectangle at depth 0, the depth kept
+// when the form is chosen again, a new side starting afresh, and Next
+// refused on reversed corners.
+TEST_F(SurfArea, WizardPageKeepsTheDepthAndFollowsTheSide) {
+    LibraryWorld world;
+    FakeProcessPart part;
+    part.surfaces = 2;
+    part.slopeRects[1] = tagRECT2D(-1, -2, 41, 32);
+    part.slopeRects[2] = tagRECT2D(0, 0, 5, 6);
+    CNewProcSheet sheet(&part);
+    DefaultHeadlessBackend().QueueSheetScript([this](CPropertySheet& s) {
+        auto& wizard = dynamic_cast<CNewProcSheet&>(s);
+        ASSERT_EQ(1, s.SetActivePage(s.GetPageIndex(&wizard.m_surfacePage)));
+        CHeadlessHost& page = *HeadlessHostOf(wizard.m_surfacePage);
+        EXPECT_EQ("-1", page.GetText(IDC_AREA_X1));
+        EXPECT_EQ("32", page.GetText(IDC_AREA_Y2));
+        EXPECT_EQ("0", page.GetText(IDC_SURF_DEPTH));
+        EXPECT_EQ(1, page.IsReadOnly(IDC_AREA_X1));
+        EXPECT_EQ(0, page.IsControlEnabled(IDC_AREA_TOOL_EDIT));
+        EXPECT_EQ(1, page.GetCheck(IDC_AREA_TOOL_PAN));
+
+        page.Click(IDC_SURF_AREA_SPECIFIED);
+        page.Type(IDC_SURF_DEPTH, "3");
+        page.Click(IDC_SURF_AREA_FORM);
+        EXPECT_EQ("3", page.GetText(IDC_SURF_DEPTH));
+        EXPECT_EQ(-3.0, wizard.m_surfacePage.m_corner1.z);
+
+        page.Click(IDC_SURF_AREA_SPECIFIED);
+        page.Type(IDC_AREA_X1, "50");
+        ClickSheetButton(s, ID_WIZNEXT);
+        EXPECT_EQ(&wizard.m_surfacePage, s.GetActivePage());
+        ASSERT_EQ(1u, sink.Messages().size());
+        EXPECT_EQ(kRangeMessage, sink.Messages()[0].request.id);
+        page.Type(IDC_AREA_X1, "0");
+
+        // Another side: its own form at depth 0.
+        ASSERT_EQ(1, s.SetActivePage(s.GetPageIndex(&wizard.m_cutSidePage)));
+        ASSERT_EQ(1, HeadlessHostOf(wizard.m_cutSidePage)->Click(IDC_CUTSIDE_BOTTOM));
+        ASSERT_EQ(1, s.SetActivePage(s.GetPageIndex(&wizard.m_surfacePage)));
+        EXPECT_EQ("6", page.GetText(IDC_AREA_Y2));
+        EXPECT_EQ("0", page.GetText(IDC_SURF_DEPTH));
+        s.EndDialog(IDCANCEL);
+    });
+    sheet.DoModal();
 }
 
 }  // namespace
