@@ -7,6 +7,7 @@
 #include "platform/Archive.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
+#include "project/ModelFrame.h"
 #include "project/ProjectIds.h"
 #include "project/TakeChanged.h"
 
@@ -79,6 +80,10 @@ int CSurfProc::EditArea(int surfaceCount, CGeometry* sideGeometry, CModelFrame* 
         dlg.m_corner2 = m_corner2;
         dlg.m_sideGeometry = sideGeometry;
         dlg.m_frame = frame;
+        if (frame) {
+            frame->GetSlopeRect(dlg.m_slopeRect);
+            dlg.m_formGeometry = frame->GetDisplayGeometry();
+        }
         if (dlg.DoModal() != IDOK)
             return 0;
         kind = dlg.m_areaKind;

@@ -63,7 +63,7 @@ void QueueArea(int move, CGeometry* side, CModelFrame* frame, std::function<void
         QueueCancel();
         return;
     }
-    QueueOk<Dlg>([=](Dlg& d) {
+    QueueEndOk<Dlg>([=](Dlg& d) {
         EXPECT_TRUE(d.m_corner1.IsEqual(kC1));
         EXPECT_TRUE(d.m_corner2.IsEqual(kC2));
         EXPECT_EQ(d.m_sideGeometry, side);
@@ -159,13 +159,13 @@ TEST(ProcEdit, EditAreaOpensTheDialogOfTheProcessAndCopiesTheCornersBack) {
 TEST(ProcEdit, SurfacingSetZ0AloneIsAChangeThatKeepsThePath) {
     ProcWorld world;
     auto p = MakeProc<CSurfProc>();
-    QueueOk<CSetSurfAreaDlg>([](CSetSurfAreaDlg& d) { d.m_setZ0 = 0; });
+    QueueEndOk<CSetSurfAreaDlg>([](CSetSurfAreaDlg& d) { d.m_setZ0 = 0; });
     EXPECT_EQ(p->EditArea(1, nullptr, nullptr), 1);
     EXPECT_EQ(p->m_setZ0, 0);
     EXPECT_EQ(p->m_areaSet, 0);
     EXPECT_FALSE(p->GetToolPath()->IsEmpty());
 
-    QueueOk<CSetSurfAreaDlg>([](CSetSurfAreaDlg& d) { d.m_areaKind = 1; });
+    QueueEndOk<CSetSurfAreaDlg>([](CSetSurfAreaDlg& d) { d.m_areaKind = 1; });
     EXPECT_EQ(p->EditArea(1, nullptr, nullptr), 1);
     EXPECT_EQ(p->m_areaKind, 1);
     EXPECT_TRUE(p->GetToolPath()->IsEmpty());

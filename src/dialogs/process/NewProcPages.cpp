@@ -57,7 +57,6 @@ int CNewProcPageDlg::OnWizardBack() {
 
 CNewProcCutSideIndexPage::CNewProcCutSideIndexPage() : CNewProcPageDlg(IDD_NEWPROC_CUT_SIDE_INDEX) {}
 
-CNewProcSurfacePage::CNewProcSurfacePage() : CNewProcAreaPage(IDD_NEWPROC_SURFACE) {}
 CNewProcSurfCylPage::CNewProcSurfCylPage() : CNewProcAreaPage(IDD_NEWPROC_SURF_CYL) {}
 CNewProcSurfIndexPage::CNewProcSurfIndexPage() : CNewProcAreaPage(IDD_NEWPROC_SURF_INDEX) {}
 CNewProcRoughAreaPage::CNewProcRoughAreaPage() : CNewProcAreaPage(IDD_NEWPROC_ROUGH_AREA) {}
@@ -76,4 +75,69 @@ int CNewProcDrillPage::OnWizardNext() {
         return NEWPROC_STAY;
     }
     return CNewProcPageDlg::OnWizardNext();
+}
+
+// --- Surfacing area ----------------------------------------------------------
+
+CNewProcSurfacePage::CNewProcSurfacePage()
+    : CNewProcAreaPage(IDD_NEWPROC_SURFACE),
+      m_form(*this, tagSURFAREAVALUES{&m_areaKind, &m_setZ0, &m_corner1, &m_corner2}, 1) {
+    m_saveOnBack = 1;
+    m_form.m_cancelling = [this] { return IsWizardCancelling(); };
+}
+
+void CNewProcSurfacePage::TakeSide() {
+    const CNewProcSheet* sheet = GetWizard();
+    m_side = sheet ? sheet->m_cutSidePage.m_side : 1;
+    IProcessPart* part = sheet ? sheet->m_part : nullptr;
+    CGeometry side;
+    if (part)
+        part->GetSideGeometry(m_side, side);
+    m_form.m_slopeRect = tagRECT2D();
+    if (part)
+        part->GetFormSlopeRect(m_side, m_form.m_slopeRect);
+    m_form.SetGeometry(&side, part ? part->GetFormGeometry(m_side) : nullptr);
+    m_form.SetFullArea();
+}
+
+int CNewProcSurfacePage::OnInitDialog() {
+    CNewProcAreaPage::OnInitDialog();
+    TakeSide();
+    return m_form.Init();
+}
+
+void CNewProcSurfacePage::DoDataExchange(CDataExchange* pDX) {
+    CNewProcAreaPage::DoDataExchange(pDX);
+    m_form.Exchange(pDX);
+}
+
+int CNewProcSurfacePage::OnSetActive() {
+    const CNewProcSheet* sheet = GetWizard();
+    // A new cutting side starts from its own form at depth 0.
+    if (HasWindow() && sheet && sheet->m_cutSidePage.m_side != m_side)
+        TakeSide();
+    const int shown = CNewProcAreaPage::OnSetActive();
+    m_form.Refresh();
+    return shown;
+}
+
+int CNewProcSurfacePage::OnWizardNext() {
+    return m_form.Validate() ? Flow(NewProcMove::Next) : NEWPROC_STAY;
+}
+
+int CNewProcSurfacePage::OnWizardBack() {
+    return m_form.Validate() ? Flow(NewProcMove::Back) : NEWPROC_STAY;
+}
+
+void CNewProcSurfacePage::OnPaint(int id) {
+    m_form.Paint(id);
+}
+
+void CNewProcSurfacePage::OnMouse(MouseAction action, int id, int x, int y, unsigned flags) {
+    m_form.Mouse(action, id, x, y, flags);
+}
+
+void CNewProcSurfacePage::OnDestroy() {
+    m_form.Destroy();
+    CNewProcAreaPage::OnDestroy();
 }

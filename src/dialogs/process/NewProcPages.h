@@ -12,6 +12,7 @@
 #include "dialogs/process/HoleProperty.h"
 #include "dialogs/process/NewProcFlow.h"
 #include "dialogs/process/PathTypeView.h"
+#include "dialogs/process/SurfAreaForm.h"
 #include "dialogs/process/ToolView.h"
 #include "geometry/Vector.h"
 #include "libraries/CutParamLib.h"
@@ -92,6 +93,22 @@ public:
     CNewProcSurfacePage();
     int m_areaKind = 0;  // 0 inside the modeling form, 1 specified area
     int m_setZ0 = 1;     // set Z0 after surface levelling
+    int m_side = 0;      // the cutting side the area was made for (0 none yet)
+    CSurfAreaForm m_form;
+
+protected:
+    int OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    int OnSetActive() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override;
+    void OnPaint(int id) override;
+    void OnMouse(MouseAction action, int id, int x, int y, unsigned flags) override;
+    void OnDestroy() override;
+
+private:
+    // The wizard's side: its part, form and slope rectangle; the area of a new side.
+    void TakeSide();
 };
 
 class CNewProcSurfCylPage : public CNewProcAreaPage {

@@ -8,6 +8,8 @@
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/process/NewProcSheet.h"
 #include "dialogs/process/ProcessDialogIds.h"
+#include "app/ui/PreviewFrame.h"
+#include "dialogs/process/SurfAreaForm.h"
 
 namespace {
 
@@ -155,6 +157,46 @@ void AddTool(CDialogTemplate& t, int top) {
     add(IDC_TOOL_RUNOUT_UNIT, ControlKind::Static, "mm", 140, top + 114, 22, 8);
 }
 
+// The surfacing area: the preview with its tool buttons at the left, the
+// area kind, the corners and the depth at the right.
+void AddSurfArea(CDialogTemplate& t, int top) {
+    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy,
+                    unsigned style = 0) {
+        t.controls.push_back({id, kind, 0, text, x, y, cx, cy, style});
+    };
+    add(IDC_PREVIEW_FRAME, ControlKind::Frame, "", 7, top, 120, 96);
+    const int tools[] = {IDC_AREA_TOOL_EDIT, IDC_AREA_TOOL_PAN, IDC_AREA_TOOL_ZOOM};
+    for (int i = 0; i < 3; ++i)
+        add(tools[i], ControlKind::CheckBox, "", 7 + i * 16, top + 99, 14, 14, CS_PUSHLIKE);
+    add(IDC_AREA_FIT, ControlKind::Button, "", 57, top + 99, 14, 14);
+    const char* heading = t.id == IDD_SET_SURF_AREA ? "Surface-level Area" : "Surface-level area";
+    add(IDC_AREA_PICTURE, ControlKind::Picture, "", 134, top, 10, 10);
+    add(IDC_STATIC, ControlKind::Static, heading, 147, top + 1, 120, 8);
+    add(IDC_SURF_AREA_FORM, ControlKind::Radio, "Inside modeling &form", 140, top + 12, 120, 10, CS_GROUP);
+    add(IDC_SURF_AREA_SPECIFIED, ControlKind::Radio, "S&pecified area", 140, top + 24, 120, 10);
+    add(IDC_AREA_LOWER_LEFT, ControlKind::Static, "Lower left", 140, top + 37, 60, 8);
+    add(IDC_AREA_UPPER_RIGHT, ControlKind::Static, "Upper right", 208, top + 37, 60, 8);
+    const struct {
+        int label;
+        int edit, unit;
+    } rows[] = {{140, IDC_AREA_X1, IDC_AREA_X1_UNIT},
+                {140, IDC_AREA_Y1, IDC_AREA_Y1_UNIT},
+                {208, IDC_AREA_X2, IDC_AREA_X2_UNIT},
+                {208, IDC_AREA_Y2, IDC_AREA_Y2_UNIT}};
+    for (int i = 0; i < 4; ++i) {
+        const int x = rows[i].label;
+        const int y = top + 48 + (i % 2) * 14;
+        add(IDC_STATIC, ControlKind::Static, i % 2 ? "&Y:" : "&X:", x, y + 2, 10, 8);
+        add(rows[i].edit, ControlKind::Edit, "", x + 11, y, 36, 12);
+        add(rows[i].unit, ControlKind::Static, "mm", x + 49, y + 2, 16, 8);
+    }
+    add(IDC_DEPTH_PICTURE, ControlKind::Picture, "", 134, top + 80, 10, 10);
+    add(IDC_STATIC, ControlKind::Static, "&Depth:", 147, top + 82, 30, 8);
+    add(IDC_SURF_DEPTH, ControlKind::Edit, "", 180, top + 80, 40, 12);
+    add(IDC_SURF_DEPTH_UNIT, ControlKind::Static, "mm", 223, top + 82, 20, 8);
+    add(IDC_SURF_SET_Z0, ControlKind::CheckBox, "Set Z0 after surface leveling", 140, top + 99, 130, 10);
+}
+
 // A page and its settings dialog from one layout: the page's controls
 // below its prompt, the dialog's from its top with OK and Cancel under them.
 void RegisterTwins(unsigned pageId, const char* prompt, int pageTop, unsigned dialogId, const char* caption,
@@ -224,13 +266,15 @@ void RegisterNewProcTemplates() {
     RegisterTwins(IDD_NEWPROC_TOOL, "Choose the tool(blade) to use for the cutting in this process.", 18,
                   IDD_SET_TOOL, "Tool", 160, AddTool);
 
+    RegisterTwins(IDD_NEWPROC_SURFACE, "Set the area and depth for surface leveling.", 20, IDD_SET_SURF_AREA,
+                  "Surface-level Area", 140, AddSurfArea);
+
     // The pages that carry their values only so far.
     const struct {
         unsigned id;
         const char* prompt;
     } placeholders[] = {
         {IDD_NEWPROC_CUT_SIDE_INDEX, "Specify the angle of the cutting surface."},
-        {IDD_NEWPROC_SURFACE, "Set the surface-level area."},
         {IDD_NEWPROC_SURF_CYL, "Set the surface-level area."},
         {IDD_NEWPROC_SURF_INDEX, "Set the surface-level area."},
         {IDD_NEWPROC_ROUGH_AREA, "Set the cutting area."},

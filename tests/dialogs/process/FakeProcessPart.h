@@ -1,9 +1,11 @@
 #pragma once
 // A part as the process pages see it: a surface count, a rotary flag and a
-// list of process names and kinds; no geometry and no forms.
+// list of process names and kinds, and one slope rectangle per side; no
+// geometry.
 
 #include <string>
 #include <utility>
+#include <map>
 #include <vector>
 
 #include "dialogs/process/ProcessPart.h"
@@ -13,13 +15,20 @@ public:
     int surfaces = 1;
     int rotary = 0;
     std::vector<std::pair<std::string, int>> processes;  // name, kind
+    std::map<int, tagRECT2D> slopeRects;                 // by side
 
     int GetSurfaceCount() const override { return surfaces; }
     int GetRotaryMode() const override { return rotary; }
     int GetSideGeometry(int, CGeometry&) override { return 0; }
     CGeometry* GetPartGeometry() const override { return nullptr; }
     int GetFormRect(int, tagRECT2D&) const override { return 0; }
-    int GetFormSlopeRect(int, tagRECT2D&) const override { return 0; }
+    int GetFormSlopeRect(int side, tagRECT2D& out) const override {
+        auto it = slopeRects.find(side);
+        if (it == slopeRects.end())
+            return 0;
+        out = it->second;
+        return 1;
+    }
     int GetFormRectAt(int, double, tagRECT2D&) const override { return 0; }
     const CGeometry* GetFormGeometry(int) const override { return nullptr; }
     int GetProcessCount() const override { return static_cast<int>(processes.size()); }

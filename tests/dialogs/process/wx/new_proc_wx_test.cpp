@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include <wx/app.h>
 #include <wx/dialog.h>
@@ -23,6 +24,8 @@
 #include "dialogs/process/SetCutParamDlg.h"
 #include "dialogs/process/SetCutSideDlg.h"
 #include "dialogs/process/SetPathTypeDlg.h"
+#include "app/ui/PreviewFrame.h"
+#include "dialogs/process/SetSurfAreaDlg.h"
 #include "dialogs/process/SetToolDlg.h"
 #include "libraries/ToolLib.h"
 #include "support/RecordingMessageSink.h"
@@ -262,6 +265,44 @@ TEST_F(ProcessDialogsWx, CuttingParametersRefuseALongStay) {
     });
     EXPECT_EQ(IDCANCEL, param.DoModal());
     EXPECT_EQ(std::vector<unsigned>{3032}, sink.Ids());
+}
+
+TEST_F(ProcessDialogsWx, SurfaceLevelAreaDragOfTheLowerLeftHandleFillsTheFields) {
+    CSetSurfAreaDlg dlg;
+    dlg.m_corner1 = CVector(10, 10, 0);
+    dlg.m_corner2 = CVector(60, 30, 0);
+    std::string before, after, shot;
+    WhenShown([&] {
+        auto* window = static_cast<wxDialog*>(dlg.GetNativeHandle());
+        Watchdog watchdog(window);
+        EXPECT_EQ("Surface-level Area", window->GetTitle());
+        ClickRadio(Child(dlg, IDC_SURF_AREA_SPECIFIED));
+        wxWindow* preview = Child(dlg, IDC_PREVIEW_FRAME);
+        ASSERT_NE(nullptr, preview);
+        before = static_cast<wxTextCtrl*>(Child(dlg, IDC_AREA_X1))->GetValue().ToStdString();
+        // The handle's centre in the preview's own pixels.
+        const tagHITRECT h = dlg.m_form.Engine().m_lowerLeftHandle;
+        const wxPoint at = preview->ScreenToClient(
+            window->ClientToScreen(wxPoint((h.left + h.right) / 2, (h.top + h.bottom) / 2)));
+        for (auto [type, dx, down] :
+             {std::tuple{wxEVT_LEFT_DOWN, 0, true}, std::tuple{wxEVT_MOTION, 1, true},
+              std::tuple{wxEVT_MOTION, 2, true}, std::tuple{wxEVT_LEFT_UP, 2, false}}) {
+            wxMouseEvent e(type);
+            e.m_x = at.x + dx;
+            e.m_y = at.y - dx;
+            e.m_leftDown = down;
+            Send(preview, e);
+        }
+        after = static_cast<wxTextCtrl*>(Child(dlg, IDC_AREA_X1))->GetValue().ToStdString();
+        shot = Shot(window, "surface_level_area_dialog");
+        ClickButton(Child(dlg, IDOK));
+    });
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ("10", before);
+    EXPECT_NE(before, after);
+    EXPECT_GT(dlg.m_corner1.x, 10.0);
+    EXPECT_LT(dlg.m_corner1.x, 60.0);
+    EXPECT_FALSE(shot.empty());
 }
 
 }  // namespace
