@@ -916,8 +916,3 @@ int CMachineInfo::SetupMagazine() {
     m_magazine->m_ncMode = option && option->m_commandMode == CMDMODE_NC ? 1 : 0;
     return m_magazine->Setup(&m_tools);
 }
-
-int CMachineInfo::ImportLibraryCsv(const std::string&) {
-    ShowMessage(AFX_IDP_FAILED_INVALID_FORMAT);
-    return 0;
-}
