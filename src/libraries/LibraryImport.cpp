@@ -45,15 +45,6 @@ std::string AfterFirstComma(const std::string& line) {
     return comma == std::string::npos ? line : line.substr(comma + 1);
 }
 
-// Imported cutting parameters that have not (yet) moved to the manager.
-struct ImportedCutParams {
-    CCutParamLibArray list;
-    ImportedCutParams() = default;
-    ImportedCutParams(const ImportedCutParams&) = delete;
-    ImportedCutParams& operator=(const ImportedCutParams&) = delete;
-    ~ImportedCutParams() { DeleteAllLibs(list); }
-};
-
 // Reads a record of one CSV kind, saves it as target and puts it into list,
 // replacing a record with the same id when the user agrees. The new file is
 // written before anything is replaced: a failed save leaves list and folder
@@ -180,7 +171,7 @@ int CMachineInfo::ImportLibraryCsv(const std::string& path) {
 int CMachineInfo::ImportCutParamsCsv(const std::string& path) {
     if (!m_cutParams)
         return 0;
-    ImportedCutParams imported;
+    TempCutParams imported;
     try {
         if (!imported.list.ImportCSV(path.c_str()))
             return 0;
