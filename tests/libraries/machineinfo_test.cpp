@@ -608,14 +608,16 @@ TEST(LibraryImport, FileNameAndFrontDecideWhetherTheRecordReaderRuns) {
         if (c.message || c.text0) {
             ASSERT_EQ(sink.Count(), 1u);
             EXPECT_EQ(sink.Messages()[0].request.id, c.message);
-            if (c.text0)
+            if (c.text0) {
                 EXPECT_EQ(sink.Messages()[0].request.text, c.text0);
+            }
         } else {
             EXPECT_EQ(sink.Count(), 0u);
         }
         EXPECT_EQ(info.FindTool("2mm Flat") != nullptr, c.result == 1);
-        if (c.written)
+        if (c.written) {
             EXPECT_TRUE(fs::exists(data.Lib(c.written)));
+        }
         EXPECT_EQ(info.GetTools().GetSize(), 4 + c.result);
     }
 
