@@ -105,3 +105,14 @@ public:
     int32_t m_machineId = 101;
     std::string m_filePath;
 };
+
+// A temporary cutting-parameter list that owns what it still holds when it
+// goes out of scope; records moved on to another list are removed from it
+// first.
+struct TempCutParams {
+    CCutParamLibArray list;
+    TempCutParams() = default;
+    TempCutParams(const TempCutParams&) = delete;
+    TempCutParams& operator=(const TempCutParams&) = delete;
+    ~TempCutParams() { DeleteAllLibs(list); }
+};

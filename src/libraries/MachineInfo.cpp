@@ -73,17 +73,6 @@ void ShowRequiredFileMissing() {
     ShowMessage(IDS_REQUIRED_FILE_MISSING, MB_OK | MB_ICONEXCLAMATION);
 }
 
-// A temporary cutting-parameter list that owns what it still holds when it
-// goes out of scope; records moved on to the manager's list are removed
-// from it first.
-struct TempCutParams {
-    CCutParamLibArray list;
-    TempCutParams() = default;
-    TempCutParams(const TempCutParams&) = delete;
-    TempCutParams& operator=(const TempCutParams&) = delete;
-    ~TempCutParams() { DeleteAllLibs(list); }
-};
-
 template <class T>
 void DeleteAt(TLibArray<T>& array, int index) {
     delete array.GetAt(index);
@@ -915,9 +904,4 @@ int CMachineInfo::SetupMagazine() {
     const CMachineOption* option = GetCurrentOption();
     m_magazine->m_ncMode = option && option->m_commandMode == CMDMODE_NC ? 1 : 0;
     return m_magazine->Setup(&m_tools);
-}
-
-int CMachineInfo::ImportLibraryCsv(const std::string&) {
-    ShowMessage(AFX_IDP_FAILED_INVALID_FORMAT);
-    return 0;
 }

@@ -96,8 +96,10 @@ public:
     void SetDriverName(const std::string& name) { m_driverName = name; }
     // The library commands; each runs its dialog (the runner installed in
     // LibraryDialogs.h or Magazine.h) and gives 1 when the libraries
-    // changed, 0 when cancelled or without a dialog. The CSV import has no
-    // dialog in this build yet: 0 after 61728.
+    // changed, 0 when cancelled or without a dialog. ImportLibraryCsv adds
+    // the machine, material or tool of a library CSV file to the library
+    // folder and the lists, or merges its cutting parameters into the
+    // current machine's: 1 when something was added or merged.
     virtual int SelectMachine();
     virtual int AddRemoveMaterial();
     virtual int AddRemoveTool();
@@ -126,6 +128,7 @@ public:
 private:
     // The current machine, spindle and the lists, for a library dialog.
     void FillLibraryLists(tagLIBRARYLISTS& lists);
+    int ImportCutParamsCsv(const std::string& path);
     void SaveOptions(std::vector<std::string>& failed);
     void SaveMaterials(std::vector<std::string>& failed);
     void SaveTools(std::vector<std::string>& failed);

@@ -542,6 +542,228 @@ TEST(MachineInfo, OldToolIdsMapToTheirSuccessors) {
     }
 }
 
+// --- Library CSV import ------------------------------------------------------
+
+constexpr unsigned kBadFileFormat = 61728;
+constexpr unsigned kArchiveBadFormat = 61877;
+
+std::string CsvFront(const char* kind, const char* version) {
+    return std::string("HEADER,Veltor KS Corporation CutLibrary,\r\nLIBRARYTYPE,") + kind + ",\r\nVERSION," +
+           version + ",\r\n";
+}
+
+std::string ToolCsvBody(int id, const char* name) {
+    return "ID," + std::to_string(id) + ",\nNAME," + name +
+           ",\nTYPE,1,\nMATERIAL,1,\nDIAMETER,2.0,\nTIPRADIUS,0,\nTIPDIAMETER,0,\nTIPANGLE,0,\n"
+           "LENOFFSETNUMBER,3,\n";
+}
+
+// One command mode (NC), spindles 4 and 5, no rotary unit, no tool changer.
+std::string MachineCsvBody(int id, const char* name) {
+    return "MACHINEID," + std::to_string(id) + ",\nMACHINENAME," + name +
+           ",\nWORKAREAX,650.1,\nRESOLUTION,0.005,\n3DSPEEDLIMIT,0,\n"
+           "COMMANDMODECOUNT,1,\nCOMMANDMODE,11,\n"
+           "SPINDLECOUNT,2,\nSPINDLEID,4,\nSPINDLENAME,Low,\nMINDIAMETER,1,\nMAXDIAMETER,6,\nMINSPINDLEREV,"
+           "1000,\n"
+           "MAXSPINDLEREV,8000,\nSPINDLEID,5,\nSPINDLENAME,High,\nMAXSPINDLEREV,20000,\n"
+           "ROTARYCOUNT,0,\n1\n2\n3\n4\n5\n6\n7\nATCCOUNT,0,\na\nb\nc\nd\n";
+}
+
+TEST(LibraryImport, FileNameAndFrontDecideWhetherTheRecordReaderRuns) {
+    const std::string tool = ToolCsvBody(3610, "2mm Flat");
+    const struct {
+        const char* name;
+        std::string text;
+        int result;
+        unsigned message;   // id of the first message, 0 for a fixed text
+        const char* text0;  // the fixed text, when message is 0
+        const char* written;
+    } cases[] = {
+        {"PARTS.CSV", CsvFront("tol", "2") + tool, 1, 0, "2mm Flat が追加されました。", "PARTS.tol"},
+        {"parts.txt", CsvFront("tol", "2") + tool, 0, kBadFileFormat, nullptr, nullptr},
+        {"parts", CsvFront("tol", "2") + tool, 0, kBadFileFormat, nullptr, nullptr},
+        {".csv", CsvFront("tol", "2") + tool, 0, kBadFileFormat, nullptr, nullptr},
+        {"extra.csv",
+         "HEADER,Veltor KS Corporation CutLibrary,more,text\nLIBRARYTYPE,tol,\nVERSION,2,\n" + tool, 1, 0,
+         "2mm Flat が追加されました。", "extra.tol"},
+        // Without commas the lines are taken from their start: the front
+        // passes and the tool reader itself refuses the lines.
+        {"bare.csv", "Veltor KS Corporation CutLibrary\ntol\n" + tool, 0, kArchiveBadFormat, nullptr,
+         nullptr},
+        {"header.csv", "HEADER,Veltor KS Corporation CutLibrar,\nLIBRARYTYPE,tol,\n" + tool, 0,
+         kBadFileFormat, nullptr, nullptr},
+        {"kind.csv", CsvFront("xyz", "2") + tool, 0, kBadFileFormat, nullptr, nullptr},
+        {"short.csv", "HEADER,Veltor KS Corporation CutLibrary,\n", 0, kBadFileFormat, nullptr, nullptr},
+        {"incomplete.csv", CsvFront("tol", "2") + "ID,3610,\n", 0, 0, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolder data;
+        WriteLibrary(data);
+        CMachineInfo info;
+        ASSERT_EQ(info.Load(121, ""), 1);
+        const std::string csv = data.dir.Write(c.name, c.text);
+        RecordingMessageSink sink;
+        EXPECT_EQ(info.ImportLibraryCsv(csv), c.result);
+        if (c.message || c.text0) {
+            ASSERT_EQ(sink.Count(), 1u);
+            EXPECT_EQ(sink.Messages()[0].request.id, c.message);
+            if (c.text0) {
+                EXPECT_EQ(sink.Messages()[0].request.text, c.text0);
+            }
+        } else {
+            EXPECT_EQ(sink.Count(), 0u);
+        }
+        EXPECT_EQ(info.FindTool("2mm Flat") != nullptr, c.result == 1);
+        if (c.written) {
+            EXPECT_TRUE(fs::exists(data.Lib(c.written)));
+        }
+        EXPECT_EQ(info.GetTools().GetSize(), 4 + c.result);
+    }
+
+    DataFolder data;
+    WriteLibrary(data);
+    CMachineInfo info;
+    ASSERT_EQ(info.Load(121, ""), 1);
+    RecordingMessageSink sink;
+    EXPECT_EQ(info.ImportLibraryCsv(data.dir.File("missing.csv")), 0);
+    ASSERT_EQ(sink.Count(), 1u);
+    EXPECT_EQ(sink.Messages()[0].request.text, "ファイルが開けません。");
+}
+
+TEST(LibraryImport, SameToolIdReplacesOnlyWhenTheUserAgrees) {
+    DataFolder data;
+    WriteLibrary(data);
+    CMachineInfo info;
+    ASSERT_EQ(info.Load(121, ""), 1);
+    const std::string csv = data.dir.Write("t1.csv", CsvFront("tol", "2") + ToolCsvBody(3503, "New Square"));
+
+    RecordingMessageSink sink{IDNO};
+    EXPECT_EQ(info.ImportLibraryCsv(csv), 0);
+    ASSERT_EQ(sink.Count(), 1u);
+    EXPECT_EQ(sink.Messages()[0].request.text, "New Square は登録済みです。置き換えますか？");
+    EXPECT_EQ(ToolNames(info),
+              (std::vector<std::string>{"User Old", "3mm Drill", "3mm Square", "6mm Square"}));
+    EXPECT_FALSE(fs::exists(data.Lib("t1.tol")));
+    EXPECT_TRUE(fs::exists(data.Lib("3mm Square.tol")));
+
+    sink.Clear();
+    sink.Answer(IDYES);
+    EXPECT_EQ(info.ImportLibraryCsv(csv), 1);
+    ASSERT_EQ(sink.Count(), 2u);
+    EXPECT_EQ(sink.Messages()[1].request.text, "New Square が追加されました。");
+    EXPECT_EQ(ToolNames(info),
+              (std::vector<std::string>{"User Old", "3mm Drill", "6mm Square", "New Square"}));
+    EXPECT_TRUE(fs::exists(data.Lib("t1.tol")));
+    // The replaced tool's file goes: the next start loads one tool 3503.
+    EXPECT_FALSE(fs::exists(data.Lib("3mm Square.tol")));
+    CMachineInfo next;
+    ASSERT_EQ(next.Load(121, ""), 1);
+    EXPECT_EQ(ToolIds(next), (std::vector<int>{2100, 2503, 3503, 3506}));
+    EXPECT_EQ(next.FindTool("New Square")->m_toolId, 3503);
+}
+
+TEST(LibraryImport, AFailedSaveKeepsListsAndFolder) {
+    DataFolder data;
+    WriteLibrary(data);
+    CMachineInfo info;
+    ASSERT_EQ(info.Load(121, ""), 1);
+    // A folder where the new file would go: the save cannot replace it.
+    fs::create_directories(data.Lib("t1.tol"));
+    fs::create_directories(data.Lib("m1.mcn"));
+    RecordingMessageSink sink{IDYES};
+
+    const std::string tool = data.dir.Write("t1.csv", CsvFront("tol", "2") + ToolCsvBody(3503, "New Square"));
+    EXPECT_EQ(info.ImportLibraryCsv(tool), 0);
+    EXPECT_EQ(ToolNames(info),
+              (std::vector<std::string>{"User Old", "3mm Drill", "3mm Square", "6mm Square"}));
+    EXPECT_TRUE(fs::exists(data.Lib("3mm Square.tol")));
+
+    const std::string mcn =
+        data.dir.Write("m1.csv", CsvFront("mcn", "3") + MachineCsvBody(50, "Mill 50 new"));
+    sink.Clear();
+    sink.Answer(IDYES);
+    EXPECT_EQ(info.ImportLibraryCsv(mcn), 0);
+    ASSERT_FALSE(sink.Messages().empty());
+    EXPECT_EQ(sink.Messages().back().request.text, "Mill 50 new の追加に失敗しました。");
+    EXPECT_EQ(MachineIds(info), (std::vector<int>{50, 121, 300}));
+    EXPECT_EQ(info.FindMachine(50)->GetName(), "Mill 50");
+    EXPECT_EQ(info.GetOptions()->GetSize(), 3);
+    EXPECT_TRUE(fs::exists(data.Lib("b_mill.mcn")));
+}
+
+TEST(LibraryImport, AnImportedMachineGetsAnOptionOfItsFirstMode) {
+    DataFolder data;
+    WriteLibrary(data);
+    CMachineInfo info;
+    ASSERT_EQ(info.Load(121, ""), 1);
+    const std::string mcn = data.dir.Write("Mill7.csv", CsvFront("mcn", "3") + MachineCsvBody(7, "Mill 7"));
+    RecordingMessageSink sink;
+    ASSERT_EQ(info.ImportLibraryCsv(mcn), 1);
+    EXPECT_EQ(sink.Messages()[0].request.text, "Mill 7 が追加されました。");
+    // Appended, the list is not sorted again.
+    EXPECT_EQ(MachineIds(info), (std::vector<int>{50, 121, 300, 7}));
+    EXPECT_EQ(info.FindMachine(7)->GetFilePath(), data.Lib("Mill7.mcn"));
+    ASSERT_EQ(info.GetOptions()->GetSize(), 4);
+    const CMachineOption* option = info.GetOptions()->GetAt(3);
+    EXPECT_EQ(option->GetMachine(), info.FindMachine(7));
+    // NC output is disabled here, yet the mode stays until the next load.
+    EXPECT_EQ(option->m_commandMode, CMDMODE_NC);
+    EXPECT_EQ(option->m_spindleId, 4);
+    EXPECT_TRUE(option->GetFilePath().empty());
+    EXPECT_TRUE(fs::exists(data.Lib("Mill7.mcn")));
+}
+
+TEST(LibraryImport, CuttingParametersMergeIntoTheCurrentMachine) {
+    DataFolder data;
+    WriteLibrary(data);
+    CMachineInfo info;
+    ASSERT_EQ(info.Load(121, ""), 1);
+    auto cpr = [&](int machineId) {
+        return data.dir.Write("krx.csv",
+                              CsvFront("cpr", "2") + "MACHINEID," + std::to_string(machineId) +
+                                  ",\nSPINDLEID,1,\nMATERIALID,1,\n"
+                                  "TOOLID,3503,\nSURFACE,77,6,8000,2,2.5,0,0,\nDRILL,0,4,7000,1.5,0,0,0.5,\n"
+                                  "TOOLID,9999,\nDRILL,0,4,7000,1.5,0,0,0.5,\n"
+                                  "MATERIALID,9999,\nTOOLID,3503,\nDRILL,0,4,7000,1.5,0,0,0.5,\n"
+                                  "END,\n");
+    };
+    RecordingMessageSink sink;
+    EXPECT_EQ(info.ImportLibraryCsv(cpr(50)), 0);
+    ASSERT_EQ(sink.Count(), 1u);
+    EXPECT_EQ(sink.Messages()[0].request.text, "機種が異なります。\n読み込む機種を設定してください。");
+    EXPECT_EQ(info.GetCutParams()->GetSize(), 7);
+
+    sink.Clear();
+    EXPECT_EQ(info.ImportLibraryCsv(cpr(121)), 1);
+    ASSERT_EQ(sink.Count(), 1u);
+    EXPECT_EQ(sink.Messages()[0].request.text, "切削条件が更新されました。");
+    // One record replaced, the two for user-defined items (id 9999) dropped.
+    EXPECT_EQ(info.GetCutParams()->GetSize(), 7);
+    EXPECT_DOUBLE_EQ(info.FindCutParam("Styrenefoam", "3mm Square")->m_params[0].xySpeed, 77.0);
+    EXPECT_DOUBLE_EQ(info.FindCutParam("MyFoam", "3mm Square")->m_params[0].xySpeed, 11.0);
+    // The standard file holds the built-in records only, the new one among them.
+    CCutParamLibArray standard;
+    ASSERT_EQ(standard.Load(data.Lib("krx420.cpm").c_str()), 1);
+    EXPECT_EQ(standard.GetSize(), 5);
+    int merged = 0;
+    for (int i = 0; i < standard.GetSize(); ++i)
+        merged += standard[i]->m_params[0].xySpeed == 77.0 ? 1 : 0;
+    EXPECT_EQ(merged, 1);
+    DeleteAllLibs(standard);
+
+    // A standard file that cannot be written: no success message, 0; the
+    // merge stays in memory.
+    fs::remove(data.Lib("krx420.cpm"));
+    fs::create_directories(data.Lib("krx420.cpm"));
+    sink.Clear();
+    EXPECT_EQ(info.ImportLibraryCsv(cpr(121)), 0);
+    for (const auto& shown : sink.Messages())
+        EXPECT_NE(shown.request.text, "切削条件が更新されました。");
+    EXPECT_DOUBLE_EQ(info.FindCutParam("Styrenefoam", "3mm Square")->m_params[0].xySpeed, 77.0);
+    EXPECT_EQ(info.GetCutParams()->GetSize(), 7);
+}
+
 TEST(StarterLibrary, FirstStartFillsAnEmptyLibraryFolderThatLoadsAndCuts) {
     DataFolder data;
     ASSERT_EQ(InstallStarterLibrary(data.lib), 1);

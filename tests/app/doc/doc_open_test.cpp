@@ -60,11 +60,6 @@ TEST(DocOpen, FilesThatCannotBeReadLeaveTheDocumentEmpty) {
         EXPECT_EQ(csv ? std::vector<std::string>{path} : std::vector<std::string>{}, d.info.csvPaths)
             << c.name;
     }
-    // The library manager's CSV import itself is not built yet: it refuses.
-    RecordingMessageSink sink;
-    CMachineInfo plain;
-    EXPECT_EQ(0, plain.ImportLibraryCsv("lib.csv"));
-    EXPECT_EQ(std::vector<unsigned>{61728u}, sink.Ids());
 }
 
 TEST(DocOpen, HandOverFileIsImportedDeletedAndNamedUntitled) {

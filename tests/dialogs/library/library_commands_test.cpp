@@ -122,4 +122,32 @@ TEST_F(LibraryCommandsTest, MaterialCommandTakesTheListsAndDeletesARenamedMateri
     EXPECT_EQ(0, info.GetMaterials()[1]->m_changed);
 }
 
+TEST_F(LibraryCommandsTest, BladeAngleCountsAsChangedOnlyBeyondTheTolerance) {
+    // A runner in place of the dialog: the text boxes cannot show such steps.
+    for (const auto& c : {std::pair<double, int>{0.00001, 0}, {0.0001, 1}}) {
+        SCOPED_TRACE(c.first);
+        const double before = info.GetTools()[1]->m_bladeAngle;
+        SetRegToolRunner([&](tagREGLIBRARY& request) {
+            for (int i = 0; i < request.tools->GetSize(); ++i)
+                request.resultTools.Add(new CToolLib(*request.tools->GetAt(i)));
+            request.resultTools[1]->m_bladeAngle = before + c.first;
+            return IDOK;
+        });
+        EXPECT_EQ(1, info.AddRemoveTool());
+        EXPECT_EQ(c.second, info.GetTools()[1]->m_changed);
+        EXPECT_EQ(0, info.GetTools()[0]->m_changed);
+    }
+}
+
+TEST_F(LibraryCommandsTest, RemovingAMaterialWithoutAFileTouchesNoFile) {
+    const std::string foamFile = info.GetMaterials()[1]->GetFilePath();
+    SetRegMaterialRunner([](tagREGLIBRARY& request) {
+        request.resultMaterials.Add(new CMaterialLib(*request.materials->GetAt(1)));  // Wax goes
+        return IDOK;
+    });
+    EXPECT_EQ(1, info.AddRemoveMaterial());
+    ASSERT_EQ(1, info.GetMaterials().GetSize());
+    EXPECT_TRUE(std::filesystem::exists(foamFile));
+}
+
 }  // namespace
