@@ -116,7 +116,7 @@ void AddCutParams(CDialogTemplate& t, int top) {
         {IDC_CUTPARAM_INITIALIZE, ControlKind::Button, 0, "&Initialize", 202, top + 80, 60, 14, 0});
 }
 
-// The tool list, its specification, the tool changer and the runout.
+// The tool list, the chosen tool's data, the tool changer and the runout.
 void AddTool(CDialogTemplate& t, int top) {
     auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy,
                     unsigned style = 0) {

@@ -146,7 +146,7 @@ void ToolReformat(const CToolFields& fields) {
 void ToolExchange(CPropertyPageDlg& dialog, CDataExchange* pDX, tagTOOLSPEC& spec, double& runout,
                   const std::string& toolName, int runoutShown) {
     if (!pDX->m_bSaveAndValidate) {
-        // The specification is shown, never read back.
+        // The tool's data is shown, never read back.
         dialog.SetDlgItemText(IDC_TOOL_TYPE, spec.typeText);
         dialog.SetDlgItemText(IDC_TOOL_MATERIAL, spec.materialText);
         dialog.DDX_Length(pDX, IDC_TOOL_DIAMETER, spec.diameter);

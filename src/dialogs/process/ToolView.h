@@ -1,7 +1,7 @@
 #pragma once
 // The one body of the tool page and the "Tool" dialog: the tools listed for
-// the material and kind, the chosen tool's specification, the tool changer's
-// stockers and the runout offset.
+// the material and kind, the chosen tool's data (type, material,
+// dimensions), the tool changer's stockers and the runout offset.
 
 #include <string>
 
@@ -11,7 +11,7 @@ class CMachineInfo;
 class CMathEdit;
 class CPropertyPageDlg;
 
-// The specification of the chosen tool as shown.
+// The chosen tool's data as shown.
 struct tagTOOLSPEC {
     int type = 0;
     std::string typeText;
@@ -28,7 +28,7 @@ struct CToolFields {
     CMathEdit* edits[5];
 };
 
-// The record's specification; nothing for an empty name or an unknown tool.
+// The record's data; nothing for an empty name or an unknown tool.
 void ToolFillSpec(const CMachineInfo* info, const std::string& name, tagTOOLSPEC& spec);
 // Lists the tools with parameters for the material that fit the kind (drills
 // for drilling, end mills otherwise), in reverse library order; answers the

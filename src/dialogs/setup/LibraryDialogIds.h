@@ -64,7 +64,7 @@ enum : int {
 };
 
 // "Magazine Setup": eight rows, row n (1..8) of check box, tool list,
-// specification text and offset list.
+// tool data text and offset list.
 enum : int {
     IDC_MAG_ROW_CHECK = 1455,   // + n
     IDC_MAG_ROW_TOOL = 1463,    // + n

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/ui/Dialog.h"
-#include "dialogs/setup/ToolSpecViewCtrl.h"
+#include "dialogs/setup/ToolSummaryView.h"
 #include "libraries/CutParamLib.h"
 
 class CMaterialLibArray;

@@ -10,7 +10,7 @@
 #include "app/ui/MathEdit.h"
 #include "app/ui/PropertyPageDlg.h"
 #include "dialogs/setup/LibraryDialogIds.h"
-#include "dialogs/setup/ToolSpecViewCtrl.h"
+#include "dialogs/setup/ToolSummaryView.h"
 #include "libraries/CutParamLib.h"
 
 class CMachineLib;

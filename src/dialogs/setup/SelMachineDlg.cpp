@@ -21,19 +21,19 @@
 namespace {
 
 // The usable units of a list: its count, never more than it holds.
-template <class Spec>
-int UnitCount(int32_t count, const TArray<Spec, Spec>& units) {
+template <class Unit>
+int UnitCount(int32_t count, const TArray<Unit, Unit>& units) {
     return std::max(0, std::min<int>(count, units.GetSize()));
 }
 
 // One entry per unit (name, id as item data); the unit with selectedId is
 // selected, else the first entry.
-template <class Spec>
-void FillUnits(IControlHost& host, int id, int32_t count, const TArray<Spec, Spec>& units, int selectedId) {
+template <class Unit>
+void FillUnits(IControlHost& host, int id, int32_t count, const TArray<Unit, Unit>& units, int selectedId) {
     host.ResetContent(id);
     int selected = -1;
     for (int i = 0; i < UnitCount(count, units); ++i) {
-        const Spec& unit = units[i];
+        const Unit& unit = units[i];
         const int index = host.AddString(id, std::string(unit.name, strnlen(unit.name, sizeof unit.name)));
         host.SetItemData(id, index, unit.id);
         if (unit.id == selectedId && selected < 0)

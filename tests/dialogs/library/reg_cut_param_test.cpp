@@ -14,7 +14,7 @@
 #include "dialogs/setup/CutParamState.h"
 #include "dialogs/setup/LoadCutParamDlg.h"
 #include "dialogs/setup/RegCutParamDlg.h"
-#include "dialogs/setup/ToolSpecViewCtrl.h"
+#include "dialogs/setup/ToolSummaryView.h"
 #include "support/RecordingMessageSink.h"
 
 namespace {
@@ -459,7 +459,7 @@ TEST_F(LoadCutParamTest, DrillFlagListsOnlyDrills) {
     }
 }
 
-TEST_F(LoadCutParamTest, ToolSpecificationInMillimetresAndInches) {
+TEST_F(LoadCutParamTest, ToolSummaryInMillimetresAndInches) {
     auto conical = libfix::MakeTool(5020, "Cone", TOOL_CONICAL, 6.0);
     const struct {
         const CToolLib* tool;

@@ -179,7 +179,7 @@ TEST_F(SetMagazineTest, RowsFollowTheNumberOfStockers) {
     }
 }
 
-TEST_F(SetMagazineTest, SpecificationInInch) {
+TEST_F(SetMagazineTest, ToolDataInInch) {
     context.Settings().Unit = 1;
     CSetMagazineDlg dlg;
     Prepare(dlg, 1, 0);

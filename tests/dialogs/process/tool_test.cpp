@@ -1,5 +1,5 @@
 // The tool page and dialog: the tools offered for material and kind, the
-// runout by surface count, kind and side, the specification of a tool type,
+// runout by surface count, kind and side, the data shown for a tool type,
 // the tool changer's stockers, and the dialog's own tool gone from the list.
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #pragma once
-// The tool-specification view of the cutting-parameter dialogs: two lines,
+// The tool summary of the cutting-parameter dialogs: two lines,
 // the tool's type and its diameter in the unit of the settings, on a static
 // control of the dialog. Without a tool it shows nothing.
 

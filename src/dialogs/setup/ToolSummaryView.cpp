@@ -1,4 +1,4 @@
-#include "dialogs/setup/ToolSpecViewCtrl.h"
+#include "dialogs/setup/ToolSummaryView.h"
 
 #include "app/core/AppContext.h"
 #include "app/ui/Dialog.h"
