@@ -14,7 +14,6 @@
 #include <wx/choice.h>
 #include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/imagpng.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/menu.h>
@@ -39,9 +38,6 @@
 #include "support/wx/Screenshot.h"
 #include "support/wx/WxEnvironment.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 namespace {
 
 void Pump(int rounds = 5) {
@@ -62,36 +58,11 @@ void RunLoop(int milliseconds) {
     loop.Run();
 }
 
-// What the display shows of a window, read through a connection of our
-// own (the toolkit's screen context keeps giving the first picture of a
-// place); saved as build/screenshots/<name>.png.
+// What the display shows of a window, after the toolkit had time to paint;
+// saved as build/screenshots/<name>.png.
 std::string ScreenShot(wxWindow* window, const std::string& name) {
     RunLoop(200);
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return std::string();
-    const wxRect rect = window->GetScreenRect();
-    XImage* image =
-        XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, static_cast<unsigned>(rect.width),
-                  static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
-    std::string path;
-    if (image) {
-        wxImage picture(image->width, image->height);
-        for (int y = 0; y < image->height; ++y)
-            for (int x = 0; x < image->width; ++x) {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                picture.SetRGB(x, y, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-            }
-        XDestroyImage(image);
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-        wxFileName::Mkdir(KV4_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        path = std::string(KV4_SCREENSHOT_DIR) + "/" + name + ".png";
-        if (!picture.SaveFile(path, wxBITMAP_TYPE_PNG))
-            path.clear();
-    }
-    XCloseDisplay(display);
-    return path;
+    return SaveScreenshot(window, name);
 }
 
 std::string ReadGolden(const std::string& name) {
