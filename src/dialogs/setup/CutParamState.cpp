@@ -13,11 +13,10 @@ int CutParamRecordState(const CCutParamLibArray* cutParams, int spindleId, const
     const CMaterialLib* materialRecord = materials ? materials->FindByName(material) : nullptr;
     const CToolLib* toolRecord = tools ? tools->FindByName(tool) : nullptr;
     // A name the lists no longer hold is judged by the record's own ids.
-    const int userMaterial = materialRecord ? materialRecord->IsUserDefined() : 0;
-    const int userTool = toolRecord ? toolRecord->IsUserDefined() : 0;
-    if (!materialRecord || !toolRecord)
-        return record->IsUserDefined() || userMaterial || userTool ? CUTPARAM_USER : CUTPARAM_BUILTIN;
-    return userMaterial || userTool ? CUTPARAM_USER : CUTPARAM_BUILTIN;
+    const bool user = (materialRecord && materialRecord->IsUserDefined()) ||
+                      (toolRecord && toolRecord->IsUserDefined()) ||
+                      ((!materialRecord || !toolRecord) && record->IsUserDefined());
+    return user ? CUTPARAM_USER : CUTPARAM_BUILTIN;
 }
 
 tagCUTPARAM ZeroCutParam() {
