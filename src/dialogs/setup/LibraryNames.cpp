@@ -38,8 +38,15 @@ std::string CopyLibraryName(const std::string& prefix, const std::string& name,
     while (taken(candidate)) {
         full = prefix + full;
         const std::string next = CutUtf8(full, kMaxLibraryName);
-        if (next == candidate)
-            return NewLibraryName(CutUtf8(prefix + name, kMaxLibraryName - 4), taken);
+        if (next == candidate) {
+            // The base gives way to the number, however many digits it has.
+            for (int n = 1;; ++n) {
+                const std::string suffix = FormatC(" -%d", n);
+                const std::string numbered = CutUtf8(prefix + name, kMaxLibraryName - suffix.size()) + suffix;
+                if (!taken(numbered))
+                    return numbered;
+            }
+        }
         candidate = next;
     }
     return candidate;

@@ -10,6 +10,7 @@
 #include "app/ui/HeadlessBackend.h"
 #include "app/ui/HeadlessHost.h"
 #include "dialogs/setup/LibraryDialogIds.h"
+#include "dialogs/setup/LibraryNames.h"
 #include "dialogs/setup/RegToolDlg.h"
 #include "support/RecordingMessageSink.h"
 
@@ -142,6 +143,21 @@ TEST_F(RegToolTest, CopyNamesStayWithinTheFieldAndUnique) {
     EXPECT_EQ(expected, names);
     for (const std::string& name : names)
         EXPECT_LE(name.size(), 31u);
+}
+
+// Once the prefixes fill the field, copies are numbered; from " -100" on the
+// number needs five bytes and the base must give way to it.
+TEST(LibraryNames, NumberedCopiesStayWithinTheField) {
+    const std::string name(31, 'x');
+    for (int takenBelow : {1, 10, 100, 1000}) {
+        SCOPED_TRACE(takenBelow);
+        const std::string copy = CopyLibraryName("Copy of ", name, [&](const std::string& n) {
+            const size_t dash = n.rfind(" -");
+            return dash == std::string::npos || std::stoi(n.substr(dash + 2)) < takenBelow;
+        });
+        EXPECT_LE(copy.size(), 31u);
+        EXPECT_EQ(" -" + std::to_string(takenBelow), copy.substr(copy.rfind(" -")));
+    }
 }
 
 TEST_F(RegToolTest, RenameChecksTheNameAndReachesEveryRecord) {
