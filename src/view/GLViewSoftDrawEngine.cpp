@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "view/3DGLView.h"
+#include "view/BitmapFile.h"
 #include "view/DrawThreadCtrl.h"
 #include "view/GLViewHost.h"
 #include "view/GLViewScreenCtrl.h"
@@ -81,15 +82,6 @@ public:
 private:
     Raster2D& m_dc;
 };
-
-void PutU16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    b[at] = static_cast<uint8_t>(v);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    PutU16(b, at, v & 0xFFFFu);
-    PutU16(b, at + 2, v >> 16);
-}
 
 }  // namespace
 
@@ -318,20 +310,10 @@ int CGLViewSoftDrawEngine::Capture(IGLViewHost*, std::vector<uint8_t>* out) {
     // As wide as the viewport's right - left and as high as bottom - top:
     // the last column and row of the image are not part of the picture.
     const int width = m_width > 0 ? m_width : 0, height = m_height > 0 ? m_height : 0;
-    const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
-    const size_t total = 54 + rowBytes * static_cast<size_t>(height);
-    std::vector<uint8_t> file(total, 0);
-    file[0] = 'B';
-    file[1] = 'M';
-    PutU32(file, 2, static_cast<uint32_t>(total));
-    PutU32(file, 10, 54);
-    PutU32(file, 14, 40);
-    PutU32(file, 18, static_cast<uint32_t>(width));
-    PutU32(file, 22, static_cast<uint32_t>(height));
-    PutU16(file, 26, 1);
-    PutU16(file, 28, 24);
+    const size_t rowBytes = static_cast<size_t>(BitmapRowBytes(width));
+    std::vector<uint8_t> rows(rowBytes * static_cast<size_t>(height), 0);
     for (int y = 0; y < height; ++y) {
-        uint8_t* row = file.data() + 54 + rowBytes * static_cast<size_t>(height - 1 - y);
+        uint8_t* row = rows.data() + rowBytes * static_cast<size_t>(height - 1 - y);
         const uint32_t* src = y < image->GetHeight() ? image->Row(y) : nullptr;
         for (int x = 0; src && x < width && x < image->GetWidth(); ++x) {
             row[3 * x] = static_cast<uint8_t>(src[x]);            // blue
@@ -339,8 +321,7 @@ int CGLViewSoftDrawEngine::Capture(IGLViewHost*, std::vector<uint8_t>* out) {
             row[3 * x + 2] = static_cast<uint8_t>(src[x] >> 16);  // red
         }
     }
-    *out = std::move(file);
-    return static_cast<int>(total);
+    return MakeBitmapFileImage(width, height, rows, out);
 }
 
 // ---------------------------------------------------------------- 2-D drawer
