@@ -9,6 +9,7 @@
 #include <memory>
 #include <system_error>
 
+#include "app/core/FileUtil.h"
 #include "libraries/LibraryCsv.h"
 #include "libraries/LibraryFile.h"
 #include "libraries/LibraryPath.h"
@@ -115,8 +116,7 @@ int CMachineInfo::ImportLibraryCsv(const std::string& path) {
         if (csv.ReadLine(line))
             kind = AfterFirstComma(line).substr(0, 3);
     }
-    const size_t slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string name = GetFileNamePart(path);
     const size_t dot = name.find_last_of('.');
     if (dot == std::string::npos || dot == 0)
         return RefuseFormat();

@@ -728,6 +728,22 @@ CToolLib* CMachineInfo::FindToolByOldId(int oldToolId) const {
     return m_tools.FindById(id);
 }
 
+namespace {
+
+// Appends a copy of every option of from to to; throws std::bad_alloc.
+void AppendOptionCopies(const CMachineOptArray& from, CMachineOptArray& to) {
+    for (int i = 0; i < from.GetSize(); ++i) {
+        const CMachineOption* option = from.GetAt(i);
+        if (!option)
+            continue;
+        auto copy = std::make_unique<CMachineOption>(option->GetMachine());
+        copy->CopyFrom(*option);
+        to.Add(copy.release());
+    }
+}
+
+}  // namespace
+
 int CMachineInfo::SelectMachine() {
     const SelectMachineRunner& runner = GetSelectMachineRunner();
     if (!runner || !m_options)
@@ -737,14 +753,7 @@ int CMachineInfo::SelectMachine() {
     select.driverName = m_driverName;
     select.processesExist = m_processesExist;
     try {
-        for (int i = 0; i < m_options->GetSize(); ++i) {
-            const CMachineOption* option = m_options->GetAt(i);
-            if (!option)
-                continue;
-            auto copy = std::make_unique<CMachineOption>(option->GetMachine());
-            copy->CopyFrom(*option);
-            select.options.Add(copy.release());
-        }
+        AppendOptionCopies(*m_options, select.options);
     } catch (const std::bad_alloc&) {
         ReportMemoryException();
         return 0;
@@ -762,14 +771,7 @@ int CMachineInfo::SelectMachine() {
     }
     DeleteAllLibs(*m_options);
     try {
-        for (int i = 0; i < select.options.GetSize(); ++i) {
-            const CMachineOption* option = select.options.GetAt(i);
-            if (!option)
-                continue;
-            auto copy = std::make_unique<CMachineOption>(option->GetMachine());
-            copy->CopyFrom(*option);
-            m_options->Add(copy.release());
-        }
+        AppendOptionCopies(select.options, *m_options);
     } catch (const std::bad_alloc&) {
         ReportMemoryException();
         return 0;
