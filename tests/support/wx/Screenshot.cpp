@@ -12,6 +12,19 @@
 
 namespace {
 
+// One colour channel of a pixel, scaled to 8 bits, whatever the screen's
+// depth and channel layout.
+unsigned char Channel(unsigned long pixel, unsigned long mask) {
+    if (!mask)
+        return 0;
+    unsigned long value = pixel & mask;
+    while (!(mask & 1)) {
+        mask >>= 1;
+        value >>= 1;
+    }
+    return static_cast<unsigned char>(value * 255 / mask);
+}
+
 // The pixels of a screen rectangle as the X server holds them. Read through
 // a connection of our own: a screen device context of the toolkit can hand
 // back what it drew before rather than what the server shows now.
@@ -33,7 +46,8 @@ wxImage ReadScreen(const wxRect& rect) {
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x) {
                     const unsigned long p = XGetPixel(shot, x - x0, y - y0);
-                    image.SetRGB(x - rect.x, y - rect.y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+                    image.SetRGB(x - rect.x, y - rect.y, Channel(p, shot->red_mask), Channel(p, shot->green_mask),
+                                 Channel(p, shot->blue_mask));
                 }
             XDestroyImage(shot);
         }
