@@ -475,7 +475,7 @@ int FeedPlain(CToolPath& gen, const FeedSetup& setup, CToolShape* tool) {
     return WalkPrimitives(gen, visitor);
 }
 
-int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, int threads,
+int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, int workers,
                     IProgress* progress) {
     const int primitives = gen.GetPrimitiveCount();
     const ProgressPlan plan = PlanProgress(primitives);
@@ -487,9 +487,6 @@ int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, in
     // How far an offset primitive can reach beyond its mesh element.
     const double reach = std::fabs(tool->GetRadius()) + std::fabs(tool->allowance) +
                          std::fabs(tool->runoutOffset) + kReachMargin;
-    tagDROPCUTTEROPTIONS options;
-    options.threads = threads;
-    int workers = PassWorkers(options);
     const std::vector<Band> bands = MakeBands(*setup.envelopes, reach, workers);
     workers = std::min<int>(workers, static_cast<int>(bands.size()));
 
@@ -701,10 +698,11 @@ int CToolPath::MakeDropCutterPath(int rough) {
     const tagDROPCUTTEROPTIONS options = GetDropCutterOptions();
     std::vector<std::unique_ptr<CGeoIndexRidgeArray>> ridges;
     FieldScope<std::vector<std::unique_ptr<CGeoIndexRidgeArray>>> ridgeScope(madeRidges, &ridges);
-    if (!MakeMissingRidges(*this, ridges, PassWorkers(options)))
+    const int workers = PassWorkers(options);
+    if (!MakeMissingRidges(*this, ridges, workers))
         return 0;
 
-    const int fed = options.accelerated ? FeedAccelerated(*this, setup, tool, options.threads, progress)
+    const int fed = options.accelerated ? FeedAccelerated(*this, setup, tool, workers, progress)
                                         : FeedPlain(*this, setup, tool);
     if (!fed)
         return 0;
