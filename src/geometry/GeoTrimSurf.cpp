@@ -33,12 +33,6 @@ std::unique_ptr<T> NewTrimObject() {
     }
 }
 
-void ReversePoints(TVArray& points) {
-    const int n = points.GetSize();
-    for (int i = 0, j = n - 1; i < j; ++i, --j)
-        std::swap(points[i], points[j]);
-}
-
 // A boundary's parameter-plane polyline as a scaled, cleaned,
 // counter-clockwise loop starting at its lowest point.
 std::unique_ptr<CGeoPolyline> MakeLoop(const CGeoEntity& boundary) {
@@ -53,7 +47,7 @@ std::unique_ptr<CGeoPolyline> MakeLoop(const CGeoEntity& boundary) {
     loop->points.Simplify();
     loop->points.DropClosingPoint();
     if (loop->IsCounterClockwise() != 1)
-        ReversePoints(loop->points);
+        std::reverse(loop->points.GetData(), loop->points.GetData() + loop->points.GetSize());
     loop->UpdateBox();
     loop->convex = loop->IsConvex();
     loop->StartAtLowest();

@@ -2,11 +2,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <new>
 
-#include "geometry/GeoFacet.h"
+#include "geometry/GeoEntity.h"
 #include "geometry/Tolerance.h"
-#include "import/ImportReport.h"
 
 namespace {
 
@@ -36,16 +34,7 @@ int CBin3DFacet::Read(CBin3D& reader) {
 }
 
 std::unique_ptr<CGeoEntity> CBin3DFacet::ToGeo() const {
-    try {
-        auto facet = std::make_unique<CGeoFacet>();
-        facet->count = count;
-        for (int i = 0; i < 4; ++i)
-            facet->vertex[i] = corner[i];
-        return facet;
-    } catch (const std::bad_alloc& e) {
-        ReportImportException(e);
-        return nullptr;
-    }
+    return MakeRecordFacet(count, corner);
 }
 
 CBin3D::CBin3D() = default;

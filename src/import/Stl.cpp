@@ -5,8 +5,7 @@
 #include <new>
 #include <strings.h>
 
-#include "geometry/GeoFacet.h"
-#include "import/ImportReport.h"
+#include "geometry/GeoEntity.h"
 
 namespace {
 
@@ -218,16 +217,8 @@ int CStlFacet::ReadAscii(CStl& reader) {
 }
 
 std::unique_ptr<CGeoEntity> CStlFacet::ToGeo() const {
-    try {
-        auto facet = std::make_unique<CGeoFacet>();
-        facet->count = count;
-        for (int i = 0; i < 3; ++i)
-            facet->vertex[i] = corner[i];
-        return facet;
-    } catch (const std::bad_alloc& e) {
-        ReportImportException(e);
-        return nullptr;
-    }
+    const CVector corners[4] = {corner[0], corner[1], corner[2], CVector()};
+    return MakeRecordFacet(count, corners);
 }
 
 CStl::CStl() = default;
