@@ -571,6 +571,9 @@ int CTpEnvelope::MergeCollinear() {
 int CTpEnvelope::MakePolyline(CGeoPolyline* out) {
     if (out == nullptr)
         return 0;
+    // The clean-up below edits the profile without the join memory; forget
+    // it so that no later line is judged by it.
+    m_apart.clear();
     RemoveSteps();
     RemoveSmallFeatures();
     MergeCollinear();
