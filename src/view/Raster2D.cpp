@@ -139,11 +139,26 @@ void Raster2D::DrawLine(int x1, int y1, int x2, int y2) {
     }
     const int64_t nLo = xMajor ? m_clip.top : m_clip.left;
     const int64_t nHi = xMajor ? m_clip.bottom : m_clip.right;
+    if (iFirst >= iEnd)
+        return;
+    // The minor coordinate of step i is n0 + floor((2 i minorDelta + major) /
+    // (2 major)): rounded to the nearest, halves upwards. The quotient is
+    // found once for the first step, then carried on with its remainder.
+    const int64_t den = 2 * major;
+    int64_t q = FloorDiv(static_cast<__int128>(2) * iFirst * minorDelta + major, den);
+    int64_t r = static_cast<int64_t>(static_cast<__int128>(2) * iFirst * minorDelta + major -
+                                     static_cast<__int128>(q) * den);
+    const int64_t dq = FloorDiv(2 * minorDelta, den);
+    const int64_t dr = 2 * minorDelta - dq * den;
     for (int64_t i = iFirst; i < iEnd; ++i) {
         const int64_t m = m0 + step * i;
-        // The minor coordinate rounded to the nearest, halves upwards.
-        const int64_t n = n0 + FloorDiv(static_cast<__int128>(2) * i * minorDelta + major,
-                                        static_cast<__int128>(2) * major);
+        const int64_t n = n0 + q;
+        q += dq;
+        r += dr;
+        if (r >= den) {
+            r -= den;
+            ++q;
+        }
         for (int o = lo; o <= hi; ++o) {
             const int64_t nn = n + o;
             if (nn < nLo || nn >= nHi)

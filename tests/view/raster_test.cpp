@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -240,6 +243,39 @@ TEST(Raster2D, LinesLeaveOutTheirEndPoint) {
                 expected.insert(xMajor ? std::make_pair(major, minor + o) : std::make_pair(minor + o, major));
         }
         EXPECT_EQ(expected, Painted(c.surface)) << k.x1 << "," << k.y1 << " " << k.x2 << "," << k.y2;
+    }
+}
+
+TEST(Raster2D, LinesEnteringTheClipLandOnTheIdealLine) {
+    // Lines from far outside in every direction and slope: the pixels inside
+    // are those of the whole line, each the nearest to the ideal line (halves
+    // upwards), found here by exact integer rounding step by step.
+    uint32_t seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(2 * range + 1)) - range;
+    };
+    for (int k = 0; k < 300; ++k) {
+        const int range = k < 150 ? 60 : 100000;
+        const int x1 = next(range), y1 = next(range), x2 = next(range), y2 = next(range);
+        Canvas c(40, 30);
+        c.Pen(kRed);
+        c.dc.MoveTo(x1, y1);
+        c.dc.LineTo(x2, y2);
+        PixelSet expected;
+        const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
+        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+        const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+        const int64_t d = xMajor ? dy : dx;
+        for (int64_t i = 0; i < n; ++i) {
+            const int64_t major = (xMajor ? x1 : y1) + ((xMajor ? dx : dy) > 0 ? i : -i);
+            const int64_t num = 2 * i * d + n, den = 2 * n;
+            const int64_t minor = (xMajor ? y1 : x1) + (num >= 0 ? num / den : -((-num + den - 1) / den));
+            const int64_t px = xMajor ? major : minor, py = xMajor ? minor : major;
+            if (px >= 0 && px < 40 && py >= 0 && py < 30)
+                expected.insert({static_cast<int>(px), static_cast<int>(py)});
+        }
+        EXPECT_EQ(expected, Painted(c.surface)) << x1 << "," << y1 << " " << x2 << "," << y2;
     }
 }
 
