@@ -114,6 +114,7 @@ CMachineInfo::~CMachineInfo() {
     DeleteAllLibs(m_tools);
     if (m_options)
         DeleteAllLibs(*m_options);
+    DeleteAllLibs(m_hiddenCutParams);
 }
 
 std::string CMachineInfo::LibFolder() {
@@ -146,7 +147,7 @@ int CMachineInfo::Load(int machineId, const char* driverName) {
             m_magazine->Resize(option->m_stockCount);
             if (const tagATCSPEC* atc = GetCurrentAtc())
                 m_magazine->m_lenOffsetCount = atc->lenOffsetCount;
-            m_magazine->LoadProfile(m_tools);
+            m_magazine->LoadProfile(m_tools, &m_hiddenToolNames);
         } catch (const std::exception& e) {
             ReportLibraryException(e);
             return 0;
@@ -184,10 +185,14 @@ int CMachineInfo::Save() {
 }
 
 int CMachineInfo::SaveAndReload() {
-    return SaveMaterials() && LoadMaterials() && SaveTools() && LoadTools() && SaveCutParams() &&
-                   LoadCutParams()
-               ? 1
-               : 0;
+    if (!(SaveMaterials() && LoadMaterials() && SaveTools() && LoadTools() && SaveCutParams() &&
+          LoadCutParams()))
+        return 0;
+    // The stockers follow the new spindle's limit, as a fresh load would show them.
+    const CMachineOption* option = GetCurrentOption();
+    if (option && option->m_hasAtc == 1 && m_magazine)
+        m_magazine->FollowToolLimit(m_tools, m_hiddenToolNames);
+    return 1;
 }
 
 // --- Machines and options --------------------------------------------------
@@ -328,6 +333,7 @@ void CMachineInfo::SaveMaterials(std::vector<std::string>& failed) {
 
 int CMachineInfo::LoadTools() {
     DeleteAllLibs(m_tools);
+    m_hiddenToolNames.clear();
     // Without a spindle there is no tool limit, and the machine or its
     // option is broken: that is a library error, not a reason to guess.
     const tagSPINDLESPEC* spindle = GetCurrentSpindle();
@@ -339,8 +345,11 @@ int CMachineInfo::LoadTools() {
     try {
         for (const std::string& path : ListLibraryFiles(LibFolder(), ".tol")) {
             auto tool = std::make_unique<CToolLib>();
-            if (tool->Load(path.c_str()) && !IsGreaterTol(tool->m_diameter, limit) &&
-                tool->m_toolId > kLastOldToolId)
+            if (!tool->Load(path.c_str()) || tool->m_toolId <= kLastOldToolId)
+                continue;
+            if (IsGreaterTol(tool->m_diameter, limit))
+                m_hiddenToolNames.push_back(tool->GetName());
+            else
                 m_tools.Add(tool.release());
         }
         if (m_tools.IsEmpty()) {
@@ -349,7 +358,11 @@ int CMachineInfo::LoadTools() {
         }
         for (const std::string& path : ListLibraryFiles(UserFolder(), ".tol")) {
             auto tool = std::make_unique<CToolLib>();
-            if (tool->Load(path.c_str()) && !IsGreaterTol(tool->m_diameter, limit))
+            if (!tool->Load(path.c_str()))
+                continue;
+            if (IsGreaterTol(tool->m_diameter, limit))
+                m_hiddenToolNames.push_back(tool->GetName());
+            else
                 m_tools.Add(tool.release());
         }
     } catch (const std::bad_alloc&) {
@@ -393,6 +406,7 @@ int CMachineInfo::LoadCutParams() {
     if (!m_cutParams)
         return 0;
     DeleteAllLibs(*m_cutParams);
+    DeleteAllLibs(m_hiddenCutParams);
     m_userRecordsMachineId = 0;
     CMachineLib* machine = GetCurrentMachine();
     const CMachineOption* option = GetCurrentOption();
@@ -497,6 +511,15 @@ int CMachineInfo::LoadCutParams() {
             }
             const CMaterialLib* material = m_materials.FindByName(record->m_materialName);
             const CToolLib* tool = m_tools.FindByName(record->m_toolName);
+            // A tool that exists but is too large for this spindle is not a
+            // deleted tool: its records wait, untouched, for a larger one.
+            if (material && !tool &&
+                std::find(m_hiddenToolNames.begin(), m_hiddenToolNames.end(), record->m_toolName) !=
+                    m_hiddenToolNames.end()) {
+                m_hiddenCutParams.Add(record);
+                user.list.RemoveAt(i);
+                continue;
+            }
             if (material)
                 record->m_materialId = material->m_materialId;
             if (tool)
@@ -574,6 +597,8 @@ int CMachineInfo::SaveCutParams() {
             collected.Add(record);
         }
     }
+    for (int i = 0; i < m_hiddenCutParams.GetSize(); ++i)
+        collected.Add(m_hiddenCutParams.GetAt(i));
     std::string userPath;
     int result = 0;
     try {

@@ -50,11 +50,13 @@ public:
     int SaveOptions();
     int LoadMaterials();
     int SaveMaterials();
+    // Also notes the tools left out only by the spindle's diameter limit.
     int LoadTools();
     int SaveTools();
     int LoadCutParams();
     // Writes the user records to the user file of the machine they were
-    // loaded for (and deletes its legacy file). 1 without writing when no
+    // loaded for, those whose tool the spindle limit hides last and as read
+    // (and deletes its legacy file). 1 without writing when no
     // load has brought the user records into memory.
     int SaveCutParams();
     // After the current machine id or option changed: saves and reloads
@@ -146,4 +148,12 @@ private:
     // while none does (a load that stopped before them must not be saved
     // over the user's file).
     int m_userRecordsMachineId = 0;
+    // Names of the tools of the library files that only the current
+    // spindle's diameter limit leaves out of the tool list (LoadTools).
+    std::vector<std::string> m_hiddenToolNames;
+    // User cutting-parameter records of the machine above whose tool is
+    // hidden by the limit: owned, seen by no lookup, and written back
+    // unchanged after the visible records, so that a smaller spindle never
+    // costs the user the records of the larger tools.
+    CCutParamLibArray m_hiddenCutParams;
 };

@@ -1,5 +1,6 @@
 #include "libraries/Magazine.h"
 
+#include <algorithm>
 #include <new>
 
 #include "geometry/GeoMemory.h"
@@ -18,6 +19,14 @@ MagazineSetupRunner& Runner() {
 const char* const kToolEntry = "Tool";
 const char* const kToolNameEntry = "ToolName";
 const char* const kLenOffsetEntry = "TolLenOfs";
+
+bool IsEmpty(const tagSTOCKER& stocker) {
+    return stocker.toolId == 0 && stocker.toolName.empty();
+}
+
+bool IsListed(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 }  // namespace
 
@@ -61,6 +70,9 @@ void CMagazine::Resize(int count) {
         m_stockers->SetToolLenOffset(n, 1);
     }
     m_stockerCount = count;
+    // Stockers dropped here take their waiting entries with them.
+    if (m_kept.size() > static_cast<size_t>(count))
+        m_kept.resize(static_cast<size_t>(count));
 }
 
 int CMagazine::Setup(CToolLibArray* tools) {
@@ -77,10 +89,44 @@ int CMagazine::Setup(CToolLibArray* tools) {
     if (!m_stockers->Copy(setup.stockers))
         return 0;
     m_stockerCount = m_stockers->GetSize();
+    // A stocker the user filled no longer waits for its hidden tool.
+    for (int n = 1; n <= m_stockerCount && n <= static_cast<int>(m_kept.size()); ++n)
+        if (!IsEmpty(m_stockers->GetAt(n - 1)))
+            m_kept[static_cast<size_t>(n - 1)] = tagSTOCKER();
     return 1;
 }
 
-int CMagazine::LoadProfile(CToolLibArray& tools) {
+void CMagazine::Keep(int n, const tagSTOCKER& entry) {
+    if (m_kept.size() < static_cast<size_t>(n))
+        m_kept.resize(static_cast<size_t>(n));
+    m_kept[static_cast<size_t>(n - 1)] = entry;
+}
+
+tagSTOCKER CMagazine::GetKeptStocker(int n) const {
+    return n >= 1 && static_cast<size_t>(n) <= m_kept.size() ? m_kept[static_cast<size_t>(n - 1)] : tagSTOCKER();
+}
+
+void CMagazine::FollowToolLimit(CToolLibArray& tools, const std::vector<std::string>& hiddenTools) {
+    if (!m_stockers)
+        return;
+    for (int n = 1; n <= m_stockerCount && n <= m_stockers->GetSize(); ++n) {
+        const tagSTOCKER stocker = m_stockers->GetAt(n - 1);
+        if (!stocker.toolName.empty() && !tools.FindByName(stocker.toolName) &&
+            IsListed(hiddenTools, stocker.toolName)) {
+            Keep(n, stocker);
+            m_stockers->SetToolAndName(n, 0, std::string());
+            m_stockers->SetToolLenOffset(n, 1);
+            continue;
+        }
+        const tagSTOCKER kept = GetKeptStocker(n);
+        if (IsEmpty(stocker) && !kept.toolName.empty() && tools.FindByName(kept.toolName)) {
+            m_stockers->SetAt(n - 1, kept);
+            Keep(n, tagSTOCKER());
+        }
+    }
+}
+
+int CMagazine::LoadProfile(CToolLibArray& tools, const std::vector<std::string>* hiddenTools) {
     if (!m_stockers)
         return 1;
     const CProfile& profile = AppProfile();
@@ -89,9 +135,12 @@ int CMagazine::LoadProfile(CToolLibArray& tools) {
         const int tool = profile.GetProfileInt(section, kToolEntry, 0);
         const std::string name = profile.GetProfileString(section, kToolNameEntry, "");
         const int offset = profile.GetProfileInt(section, kLenOffsetEntry, 1);
+        Keep(n, tagSTOCKER());
         if (!tools.FindByName(name)) {
             m_stockers->SetToolAndName(n, 0, std::string());
             m_stockers->SetToolLenOffset(n, 1);
+            if (!name.empty() && hiddenTools && IsListed(*hiddenTools, name))
+                Keep(n, tagSTOCKER{tool, name, offset});
         } else {
             m_stockers->SetToolAndName(n, tool, name);
             m_stockers->SetToolLenOffset(n, offset);
@@ -106,9 +155,12 @@ int CMagazine::SaveProfile() {
     CProfile& profile = AppProfile();
     for (int n = 1; n <= m_stockerCount && n <= m_stockers->GetSize(); ++n) {
         const std::string section = SectionName(n);
-        profile.WriteProfileInt(section, kToolEntry, m_stockers->GetTool(n));
-        profile.WriteProfileString(section, kToolNameEntry, m_stockers->GetToolName(n));
-        profile.WriteProfileInt(section, kLenOffsetEntry, m_stockers->GetToolLenOffset(n));
+        const tagSTOCKER kept = GetKeptStocker(n);
+        const tagSTOCKER& stocker =
+            IsEmpty(m_stockers->GetAt(n - 1)) && !kept.toolName.empty() ? kept : m_stockers->GetAt(n - 1);
+        profile.WriteProfileInt(section, kToolEntry, stocker.toolId);
+        profile.WriteProfileString(section, kToolNameEntry, stocker.toolName);
+        profile.WriteProfileInt(section, kLenOffsetEntry, stocker.lenOffset);
     }
     return 1;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "geometry/TArray.h"
 
@@ -65,11 +66,20 @@ public:
     // stockers become the dialog's), 0 on Cancel or when no dialog exists.
     int Setup(CToolLibArray* tools);
     // Reads every stocker from the profile; a stocker whose tool name is not
-    // in tools is emptied. 1.
-    int LoadProfile(CToolLibArray& tools);
-    // Writes every stocker to the profile; sections above the number of
-    // stockers are left as they are. 1.
+    // in tools is emptied. When the name is one of hiddenTools (tools the
+    // current spindle's limit leaves out) the stocker shows empty but its
+    // profile entry is kept for a larger spindle. 1.
+    int LoadProfile(CToolLibArray& tools, const std::vector<std::string>* hiddenTools = nullptr);
+    // Writes every stocker to the profile; an empty stocker with a kept
+    // entry writes that entry back; sections above the number of stockers
+    // are left as they are. 1.
     int SaveProfile();
+    // After the tool list was reloaded for another spindle: a stocker whose
+    // tool is now hidden is emptied and its entry kept; an empty stocker
+    // whose kept tool is in tools again holds it again.
+    void FollowToolLimit(CToolLibArray& tools, const std::vector<std::string>& hiddenTools);
+    // The kept entry of stocker n (no tool name: none).
+    tagSTOCKER GetKeptStocker(int n) const;
 
     std::string GetStockerToolName(int n) const;
     int GetStockerCount() const { return m_stockerCount; }
@@ -81,5 +91,10 @@ public:
     int m_ncMode = 1;
 
 private:
+    void Keep(int n, const tagSTOCKER& entry);
+
     std::unique_ptr<CStockerArray> m_stockers;
+    // Per stocker (index n - 1): the entry of a tool hidden by the spindle
+    // limit while the stocker shows empty.
+    std::vector<tagSTOCKER> m_kept;
 };

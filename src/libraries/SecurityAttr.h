@@ -8,17 +8,13 @@
 //            group whoever creates them)
 //   files    rw-rw-r-- with the group of the folder that holds them
 // An administrator puts the users who may change the libraries into that
-// group.
+// group. The policy itself lives in platform/SharedAccess.h, which the setup
+// support library uses too.
 
 #include <sys/types.h>
 
 #include "platform/FolderModes.h"
-
-// Applies the shared-access policy to one existing folder or regular file
-// (a symbolic link is never followed). 1 when the mode (and, for a file, the
-// folder's group) was set; 0 otherwise. A sticky folder stays sticky. The one
-// place the policy lives: the setup support code calls this too.
-int ApplySharedAccessMode(const char* path);
+#include "platform/SharedAccess.h"
 
 class CSecurityAttr {
 public:

@@ -27,15 +27,8 @@ bool IsFolder(const std::string& path) {
 
 // Creates a folder with the shared rights (mode); an existing folder is left
 // as it is (its rights were chosen by whoever made it).
-bool EnsureSharedFolder(const std::string& path, const CSecurityAttr& security,
-                        mode_t mode = CSecurityAttr::kFolderMode) {
-    if (IsFolder(path))
-        return true;
-    if (::mkdir(path.c_str(), mode & 0777) != 0)
-        return errno == EEXIST && IsFolder(path);
-    // mkdir applies the umask and drops the setgid bit: set the mode itself.
-    security.ApplyToFolder(path.c_str(), mode);
-    return true;
+bool EnsureSharedFolder(const std::string& path, mode_t mode = CSecurityAttr::kFolderMode) {
+    return CreateSharedFolder(path, mode) != 0;
 }
 
 // Creates the missing levels of a per-user base folder, private to the user.
@@ -67,10 +60,7 @@ CSharedDataFolder::CSharedDataFolder() {
 }
 
 std::string CSharedDataFolder::CommonDataRoot() {
-    const char* root = std::getenv("KV4_DATA_ROOT");
-    if (root && *root)
-        return WithoutTrailingSlash(root);
-    return "/var/lib";
+    return ::CommonDataRoot();
 }
 
 std::string CSharedDataFolder::UserDataRoot() {
@@ -127,16 +117,17 @@ int CSharedDataFolder::PrepareUnder(const std::string& root, bool createRoot, st
     // libraries load, and its saves fail with their own messages. An empty
     // private copy instead would hide the shop's tools and cutting data
     // without a word.
-    std::string company = (root == "/" ? std::string() : root) + "/" + kCompanyFolder;
-    std::string app = company + "/" + m_appFolderName;
-    if (!EnsureSharedFolder(company, m_security) || !EnsureSharedFolder(app, m_security))
+    if (!m_security.IsBuilt())
+        return 0;
+    std::string app = SharedDataFolderUnder(root, m_appFolderName);
+    std::string company = app.substr(0, app.rfind('/'));
+    if (!EnsureSharedFolder(company) || !EnsureSharedFolder(app))
         return 0;
     for (const char* sub : kSubFolders) {
         // A subfolder this user cannot make stays missing: what goes there
         // fails when it is saved, and says so.
         const bool scratch = std::strcmp(sub, kScratchFolder) == 0;
-        EnsureSharedFolder(app + "/" + sub, m_security,
-                           scratch ? CSecurityAttr::kScratchFolderMode : CSecurityAttr::kFolderMode);
+        EnsureSharedFolder(app + "/" + sub, scratch ? CSecurityAttr::kScratchFolderMode : CSecurityAttr::kFolderMode);
     }
     outPath = app;
     return 1;

@@ -23,7 +23,7 @@ class CAtomicFile;
 
 class CSharedDataFolder {
 public:
-    static constexpr const char* kCompanyFolder = "Veltor KS Corporation";
+    static constexpr const char* kCompanyFolder = kSharedCompanyFolder;
     static constexpr int kSubFolderCount = 5;
     static const char* const kSubFolders[kSubFolderCount];  // "Sample", "Temp", "Lib", "User", "Template"
     static constexpr const char* kScratchFolder = "Temp";

@@ -173,6 +173,17 @@ std::string CProfile::DefaultPath() {
     return folder + "/Veltor KS Corporation/Carvenna 4.ini";
 }
 
+std::string CProfile::MachinePath() {
+    std::string dir = "/etc/xdg";
+    if (const char* dirs = std::getenv("XDG_CONFIG_DIRS")) {
+        std::string list = dirs;
+        std::string first = list.substr(0, list.find(':'));
+        if (!first.empty() && first.front() == '/')
+            dir = first;
+    }
+    return dir + "/Veltor KS Corporation/Carvenna 4.ini";
+}
+
 int CProfile::Load() {
     const std::string path = m_path.empty() ? DefaultPath() : m_path;
     std::string text;

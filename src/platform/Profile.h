@@ -22,6 +22,10 @@ public:
 
     // The default location described above.
     static std::string DefaultPath();
+    // The machine-wide profile the administrator (or the setup) keeps: the
+    // first absolute folder of $XDG_CONFIG_DIRS, else "/etc/xdg", then
+    // "Veltor KS Corporation/Carvenna 4.ini".
+    static std::string MachinePath();
 
     const std::string& GetPath() const { return m_path; }
     void SetPath(const std::string& path) { m_path = path; }

@@ -542,6 +542,202 @@ TEST(MachineInfo, OldToolIdsMapToTheirSuccessors) {
     }
 }
 
+// --- Tools hidden by the spindle's diameter limit -----------------------------
+
+// Writes the option of machine machineId: command mode QPL-1, spindle, no
+// rotary unit, the tool changer (0: none) with its number of stocks.
+void SaveOption(const DataFolder& data, const std::string& machineFile, int machineId, int spindle, int atc,
+                int stocks) {
+    CMachineLib machine;
+    ASSERT_EQ(machine.Load(data.Lib(machineFile + ".mcn").c_str()), 1);
+    CMachineOption option(&machine);
+    const int32_t values[CMachineOption::kStoredCount] = {machineId, CMDMODE_QPL1, spindle, 0, atc, stocks};
+    option.SetValues(values);
+    ASSERT_EQ(option.Save(data.Lib(machineFile + ".mop").c_str()), 1);
+}
+
+// The bytes of records as the cutting-parameter file holds them (the file
+// without its front, machine id and count).
+std::string RecordBytes(const DataFolder& data, const std::vector<RecordSpec>& specs) {
+    SaveRecords(data.dir.File("empty.cpr"), 121, {});
+    SaveRecords(data.dir.File("records.cpr"), 121, specs);
+    return TempDir::Read(data.dir.File("records.cpr")).substr(TempDir::Read(data.dir.File("empty.cpr")).size());
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+void SwitchSpindle(CMachineInfo& info, int spindle) {
+    info.GetCurrentOption()->m_spindleId = spindle;
+    ASSERT_EQ(info.SaveAndReload(), 1);
+}
+
+bool Listed(CMachineInfo& info, const std::string& materialName, const std::string& toolName) {
+    for (int i = 0; i < info.GetCutParams()->GetSize(); ++i)
+        if (const CCutParamLib* r = info.GetCutParams()->GetAt(i);
+            r->m_materialName == materialName && r->m_toolName == toolName)
+            return true;
+    return false;
+}
+
+TEST(SpindleLimit, UserRecordsOfHiddenToolsWaitForALargerSpindle) {
+    DataFolder data;
+    WriteLibrary(data);
+    // The built-in machine: spindle 1 takes tools up to 6 mm, spindle 2 up to 10 mm.
+    SaveOption(data, "krx420", 121, 2, 0, 0);
+    SaveTool(data.lib, 3510, "10mm Square", TOOL_SQUARE, 10.0);
+    SaveTool(data.user, 5010, "My 10mm", TOOL_BALL, 10.0);
+
+    const RecordSpec libraryTool = {2, 9999, "MyFoam", 3510, "10mm Square", 31.0};
+    const RecordSpec userTool = {2, 9999, "MyFoam", 9999, "My 10mm", 32.0};
+    const RecordSpec deletedTool = {2, 9999, "MyFoam", 3511, "Deleted 10mm", 33.0};
+    const RecordSpec goneMaterial = {2, 9999, "Gone", 3510, "10mm Square", 34.0};
+    SaveRecords(data.User("krx420.cpm"), 121, {libraryTool, deletedTool, userTool, goneMaterial});
+    const std::string hiddenBytes = RecordBytes(data, {libraryTool, userTool});
+
+    const struct {
+        const RecordSpec& record;
+        bool kept;  // listed on the 10 mm spindle
+    } cases[] = {
+        {libraryTool, true},
+        {userTool, true},
+        // No file holds this tool any more: gone like the tool.
+        {deletedTool, false},
+        // Hidden tool or not, a record of a material that is gone goes.
+        {goneMaterial, false},
+    };
+    auto check = [&](CMachineInfo& info, bool visible, const char* when) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(when) + ": " + c.record.materialName + " / " + c.record.toolName);
+            const bool expected = visible && c.kept;
+            EXPECT_EQ(Listed(info, c.record.materialName, c.record.toolName), expected);
+            const CCutParamLib* found = info.FindCutParam(c.record.materialName, c.record.toolName);
+            EXPECT_EQ(found != nullptr, expected);
+            if (found) {
+                EXPECT_DOUBLE_EQ(found->m_params[0].xySpeed, c.record.xySpeed);
+            }
+            CCutParamLib target;
+            target.m_machineId = 121;
+            target.m_spindleId = info.GetCurrentOption()->m_spindleId;
+            target.m_materialName = "Styrenefoam";
+            target.m_toolName = c.record.toolName;
+            if (!visible) {
+                EXPECT_EQ(info.FindCondition(target), 0);
+            }
+        }
+    };
+
+    {
+        CMachineInfo info;
+        ASSERT_EQ(info.Load(121, ""), 1);
+        check(info, true, "10 mm spindle");
+
+        SwitchSpindle(info, 1);
+        EXPECT_EQ(info.FindTool("10mm Square"), nullptr);
+        check(info, false, "6 mm spindle");
+        std::vector<CToolLib*> tools;
+        info.GetToolsWithCutParam(tools, "MyFoam");
+        for (const CToolLib* tool : tools)
+            EXPECT_LT(tool->m_diameter, 10.0);
+        ASSERT_EQ(info.Save(), 1);
+        // The hidden records close the file, as they were read and in their order.
+        EXPECT_TRUE(EndsWith(TempDir::Read(data.User("krx420.cpm")), hiddenBytes));
+    }
+    {
+        // A new run under the small spindle, saved again: still nothing lost.
+        CMachineInfo info;
+        ASSERT_EQ(info.Load(121, ""), 1);
+        ASSERT_EQ(info.GetCurrentOption()->m_spindleId, 1);
+        check(info, false, "restart on 6 mm");
+        ASSERT_EQ(info.Save(), 1);
+        EXPECT_TRUE(EndsWith(TempDir::Read(data.User("krx420.cpm")), hiddenBytes));
+
+        SwitchSpindle(info, 2);
+        check(info, true, "back to 10 mm");
+    }
+}
+
+TEST(SpindleLimit, StockersOfHiddenToolsShowEmptyAndComeBack) {
+    DataFolder data;
+    WriteLibrary(data);
+    data.context.SetJapanese(1);
+    // Machine 60: spindle 1 up to 6 mm, spindle 2 up to 10 mm, a tool changer.
+    CMachineLib mill;
+    mill.m_machineId = 60;
+    SetTextField(mill.m_cutParamFile, CMachineLib::kCutParamFileSize, std::string("mill60.cpr"));
+    tagATCSPEC atc = {};
+    atc.id = 1;
+    atc.stocker = 3;
+    atc.lenOffsetCount = 12;
+    mill.m_atcs.SetSize(0);
+    mill.m_atcs.Add(atc);
+    mill.m_atcCount = 1;
+    SaveMachine(mill, data.Lib("c_mill.mcn"));
+    SaveRecords(data.Lib("mill60.cpr"), 60,
+                {{1, 1, "", 3503, "", 1.0}, {1, 1, "", 2503, "", 2.0}, {2, 1, "", 3503, "", 3.0},
+                 {2, 1, "", 2503, "", 4.0}});
+    SaveOption(data, "c_mill", 60, 2, 1, 3);
+    SaveTool(data.lib, 3510, "10mm Square", TOOL_SQUARE, 10.0);
+    const struct {
+        int tool;
+        const char* name;
+        int offset;
+    } profile[] = {{3510, "10mm Square", 5}, {3503, "3mm Square", 2}, {3599, "Deleted Tool", 7}};
+    for (int n = 1; n <= 3; ++n) {
+        data.profile.WriteProfileInt(CMagazine::SectionName(n), "Tool", profile[n - 1].tool);
+        data.profile.WriteProfileString(CMagazine::SectionName(n), "ToolName", profile[n - 1].name);
+        data.profile.WriteProfileInt(CMagazine::SectionName(n), "TolLenOfs", profile[n - 1].offset);
+    }
+    // What each stocker shows, as "id name offset".
+    auto stockers = [](CMachineInfo& info) {
+        std::vector<std::string> shown;
+        const CStockerArray& s = *info.GetMagazine()->GetStockers();
+        for (int n = 1; n <= s.GetSize(); ++n)
+            shown.push_back(std::to_string(s.GetTool(n)) + " " + s.GetToolName(n) + " " +
+                            std::to_string(s.GetToolLenOffset(n)));
+        return shown;
+    };
+    auto profileName = [&](int n) { return data.profile.GetProfileString(CMagazine::SectionName(n), "ToolName"); };
+    const std::vector<std::string> large = {"3510 10mm Square 5", "3503 3mm Square 2", "0  1"};
+    const std::vector<std::string> small = {"0  1", "3503 3mm Square 2", "0  1"};
+
+    {
+        CMachineInfo info;
+        ASSERT_EQ(info.Load(60, ""), 1);
+        EXPECT_EQ(stockers(info), large);
+        SwitchSpindle(info, 1);
+        EXPECT_EQ(stockers(info), small);
+        ASSERT_EQ(info.Save(), 1);
+    }
+    EXPECT_EQ(profileName(1), "10mm Square");
+    EXPECT_EQ(data.profile.GetProfileInt(CMagazine::SectionName(1), "TolLenOfs", 0), 5);
+    // A tool that no longer exists leaves its stocker for good.
+    EXPECT_EQ(profileName(3), "");
+    {
+        CMachineInfo info;
+        ASSERT_EQ(info.Load(60, ""), 1);
+        EXPECT_EQ(stockers(info), small);
+        ASSERT_EQ(info.Save(), 1);
+        EXPECT_EQ(profileName(1), "10mm Square");
+        SwitchSpindle(info, 2);
+        EXPECT_EQ(stockers(info), large);
+
+        // A stocker the user fills under the small spindle keeps the new tool.
+        SwitchSpindle(info, 1);
+        MagazineSetupRunner previous = SetMagazineSetupRunner([](tagMAGAZINESETUP& setup) {
+            setup.stockers.SetToolAndName(1, 2503, "3mm Drill");
+            return IDOK;
+        });
+        EXPECT_EQ(info.SetupMagazine(), 1);
+        SetMagazineSetupRunner(previous);
+        SwitchSpindle(info, 2);
+        EXPECT_EQ(stockers(info)[0], "2503 3mm Drill 1");
+        ASSERT_EQ(info.Save(), 1);
+    }
+    EXPECT_EQ(profileName(1), "3mm Drill");
+}
+
 // --- Library CSV import ------------------------------------------------------
 
 constexpr unsigned kBadFileFormat = 61728;

@@ -3,13 +3,14 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "platform/SharedAccess.h"
 #include "platform/StringTable.h"
 
 namespace {
 // Set at start-up before any worker runs; atomic so that a worker reading it
 // never sees a torn value.
 std::atomic<CAppContext*> g_context{nullptr};
-constexpr unsigned IDS_APP_TITLE = 57344;
+constexpr unsigned IDS_APP_TITLE = kAppTitleStringId;
 }  // namespace
 
 CAppContext::CAppContext() : m_title(LoadString(IDS_APP_TITLE)) {}

@@ -214,14 +214,7 @@ void CAppSettings::ReadFileOpenFolder(const CProfile& profile, const CProfile* m
 }
 
 std::string CAppSettings::MachineProfilePath() {
-    std::string dir = "/etc/xdg";
-    if (const char* dirs = std::getenv("XDG_CONFIG_DIRS")) {
-        std::string list = dirs;
-        std::string first = list.substr(0, list.find(':'));
-        if (!first.empty() && first.front() == '/')
-            dir = first;
-    }
-    return dir + "/Veltor KS Corporation/Carvenna 4.ini";
+    return CProfile::MachinePath();
 }
 
 int CAppSettings::SystemMeasureUnit() {
