@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "support/RecordingMessageSink.h"
+#include "geometry/GeoMemory.h"
 #include "geometry/GeoPolyline.h"
 #include "geometry/Geometry.h"
 #include "toolpath/ContourConst.h"
@@ -254,4 +256,58 @@ TEST(ContourLevel, InconsistentLinksFailTheWalk) {
     EXPECT_EQ(level.TraceContours(1.0), 0);
     // The walk got into the loop: the ends of t were reached.
     EXPECT_EQ(t->flags & (CP_RUN_START_TRACED | CP_RUN_END_TRACED), CP_RUN_START_TRACED | CP_RUN_END_TRACED);
+}
+
+namespace {
+
+int g_allocationsLeft = -1;
+int CountDownToFailure() { return g_allocationsLeft >= 0 && g_allocationsLeft-- == 0 ? 1 : 0; }
+
+}  // namespace
+
+// Memory running out anywhere in a level is reported once and fails the
+// level; the next level starts afresh.
+TEST(ContourLevel, AllocationFailureFailsTheLevel) {
+    Grid g = Filled(41, 41, 0.0);
+    for (int j = 0; j < 41; ++j)
+        for (int i = 0; i < 41; ++i) {
+            const double r = std::hypot(i - 20.0, j - 20.0);
+            g[j][i] = r > 6 && r < 14 ? 1.0 : 0.0;  // a ring: a contour and a hole
+        }
+    CContourTestRaster raster;
+    BuildContourRaster(raster, 0.0, 0.0, 0.1, g);
+    CCpContourLevel level;
+    Attach(level, raster);
+
+    // The number of allocations of one level.
+    int calls = 0;
+    static int* counter;
+    counter = &calls;
+    SetAllocationFailureHook([]() {
+        ++*counter;
+        return 0;
+    });
+    CGeometry reference;
+    ASSERT_EQ(level.TraceLevel(0.5, 1), 1);
+    ASSERT_EQ(level.OutputContours(0.5, &reference), 1);
+    SetAllocationFailureHook(nullptr);
+    ASSERT_EQ(reference.GetCount(), 2);
+    ASSERT_GT(calls, 10);
+
+    for (int fail = 0; fail < calls; fail += std::max(1, calls / 97)) {
+        RecordingMessageSink sink;
+        g_allocationsLeft = fail;
+        SetAllocationFailureHook(&CountDownToFailure);
+        CGeometry out;
+        const int traced = level.TraceLevel(0.5, 1);
+        const int result = traced ? level.OutputContours(0.5, &out) : 0;
+        SetAllocationFailureHook(nullptr);
+        EXPECT_EQ(result, 0) << "failing allocation " << fail << " of " << calls;
+        EXPECT_EQ(sink.Ids(), std::vector<unsigned>{IDS_GEO_OUT_OF_MEMORY}) << "failing allocation " << fail;
+
+        CGeometry again;
+        ASSERT_EQ(level.TraceLevel(0.5, 1), 1);
+        ASSERT_EQ(level.OutputContours(0.5, &again), 1);
+        EXPECT_EQ(again.GetCount(), 2);
+    }
 }
