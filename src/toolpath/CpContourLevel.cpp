@@ -133,6 +133,20 @@ int CCpContourLevel::ExtractRuns(double z) {
 }
 
 int CCpContourLevel::LinkRuns() {
+    try {
+        if (AllocationShouldFail())
+            throw std::bad_alloc();
+        ordered.assign(static_cast<size_t>(xRuns.GetSize()), 1);
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+        return 0;
+    }
+    for (int i = 0; i < xRuns.GetSize(); ++i) {
+        const CCpRunArray& line = *xRuns.GetAt(i);
+        for (int k = 1; k < line.GetSize(); ++k)
+            if (line.GetAt(k)->x1 < line.GetAt(k - 1)->x1 || line.GetAt(k)->x2 < line.GetAt(k - 1)->x2)
+                ordered[static_cast<size_t>(i)] = 0;
+    }
     for (int i = 0; i < xRuns.GetSize(); ++i) {
         const CCpRunArray& line = *xRuns.GetAt(i);
         for (int k = 0; k < line.GetSize(); ++k)
@@ -173,8 +187,12 @@ int CCpContourLevel::LinkRun(CCpRun* run, int line) {
                 continue;
             }
             const CCpRunArray& runs = *xRuns.GetAt(other);
-            if (f.next < 0) {
-                // The runs of a line are ordered, so those overlapping f.run
+            const bool inOrder = ordered[static_cast<size_t>(other)] != 0;
+            if (f.next < 0 && !inOrder) {
+                f.next = 0;
+                f.end = runs.GetSize();
+            } else if (f.next < 0) {
+                // The runs of the line are ordered, so those overlapping f.run
                 // form one stretch: from the first that ends at or right of
                 // its start to the last that starts at or left of its end.
                 int lo = 0;
@@ -189,7 +207,7 @@ int CCpContourLevel::LinkRun(CCpRun* run, int line) {
                 f.next = lo;
                 f.end = runs.GetSize();
             }
-            if (f.next >= f.end || IsLessTol(f.run->x2, runs.GetAt(f.next)->x1)) {
+            if (f.next >= f.end || (inOrder && IsLessTol(f.run->x2, runs.GetAt(f.next)->x1))) {
                 ++f.phase;
                 f.next = -1;
                 continue;

@@ -14,6 +14,8 @@
 // The rasters are borrowed; they must outlive the level work. Runs, links
 // and traced pieces live until the next level.
 
+#include <vector>
+
 #include "geometry/GeoPolyPolyline.h"
 #include "toolpath/CpRun.h"
 
@@ -68,6 +70,9 @@ private:
     // The number of run ends on the X lines: the bound of one walk.
     long long CountRunEnds() const;
 
+    // Per X line: 1 when its runs are in increasing order (both ends), so
+    // that the overlapping runs can be found by binary search.
+    std::vector<char> ordered;
     const CGeometry* xRaster = nullptr;
     const CGeometry* yRaster = nullptr;
     double minX = 0.0;

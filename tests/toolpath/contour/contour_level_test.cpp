@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -310,4 +311,43 @@ TEST(ContourLevel, AllocationFailureFailsTheLevel) {
         ASSERT_EQ(level.OutputContours(0.5, &again), 1);
         EXPECT_EQ(again.GetCount(), 2);
     }
+}
+
+// The links are exactly the overlapping pairs of neighbouring X lines, both
+// ways, each list ordered by X (checked pair by pair on a field of bumps).
+TEST(ContourLevel, LinksAreTheOverlapsInOrder) {
+    CContourTestRaster raster;
+    BuildContourRaster(raster, 0.0, 0.0, 81, 61, 0.1, [](int i, int j) {
+        return std::sin(i * 0.37) * std::cos(j * 0.23) + 0.5 * std::sin((i + 2 * j) * 0.11);
+    });
+    CCpContourLevel level;
+    Attach(level, raster);
+    ASSERT_EQ(level.ExtractRuns(0.3), 1);
+    ASSERT_EQ(level.LinkRuns(), 1);
+    int links = 0;
+    for (int j = 0; j < level.xRuns.GetSize(); ++j) {
+        const CCpRunArray& line = *level.xRuns.GetAt(j);
+        for (int k = 0; k < line.GetSize(); ++k) {
+            const CCpRun* run = line.GetAt(k);
+            EXPECT_TRUE(run->flags & CP_RUN_LINKED);
+            for (int side = 0; side < 2; ++side) {
+                const int other = side == 0 ? j - 1 : j + 1;
+                const CCpRunRefList& list = side == 0 ? run->lower : run->upper;
+                std::vector<const CCpRun*> expected;
+                if (other >= 0 && other < level.xRuns.GetSize())
+                    for (int m = 0; m < level.xRuns.GetAt(other)->GetSize(); ++m) {
+                        const CCpRun* p = level.xRuns.GetAt(other)->GetAt(m);
+                        if (p->x2 >= run->x1 && run->x2 >= p->x1)
+                            expected.push_back(p);
+                    }
+                ASSERT_EQ(std::vector<const CCpRun*>(list.begin(), list.end()), expected) << "line " << j << " run " << k;
+                for (const CCpRun* p : list) {
+                    const CCpRunRefList& back = side == 0 ? p->upper : p->lower;
+                    EXPECT_NE(std::find(back.begin(), back.end(), run), back.end());
+                }
+                links += static_cast<int>(list.size());
+            }
+        }
+    }
+    EXPECT_GT(links, 100);
 }
