@@ -145,6 +145,8 @@ int CContourPath::MakeFinishPath() {
         return 0;
     if (param.bottomClearing == 1 && (!BuildClearSegments() || !OutputClearing(clippedArea.min.z)))
         return 0;
+    if (param.contoursOnly == 0 && !FinishFlatAreas())
+        return 0;
     return 1;
 }
 

@@ -22,6 +22,26 @@
 
 class CGeoPolyline;
 
+// The flat zones of flat-area finishing, as boxes.
+class CCpFlatZoneArray : public TPArray<TBox<double>> {
+public:
+    // Extends the first zone that box overlaps or touches (on X it must
+    // reach into the zone) by box, or appends a copy of box. A box that is
+    // not valid or has no size changes nothing when it meets a zone. 0 when
+    // a zone cannot be made.
+    int AddOrMerge(const TBox<double>& box);
+    // Zones whose gaps on all three axes are at most 0.1 merged.
+    int MergeNear();
+    // A new zone appended, all zero and not valid; null on failure.
+    TBox<double>* NewZone();
+};
+
+// One set of flat pieces per X raster line.
+class CCpPolyPathArray : public TPArray<CGeoPolyPolyline> {
+public:
+    CGeoPolyPolyline* AddNew() { return TPArray<CGeoPolyPolyline>::AddNew(); }
+};
+
 class CContourPath : public CToolPath {
 public:
     CContourPath();
@@ -46,6 +66,16 @@ public:
     int ClearChainUp(CCpSeg* seg, int row, int reverse, double z);
     int ClearChainDown(CCpSeg* seg, int row, int reverse, double z);
 
+    // Flat-area finishing: zig-zags over the model's flat facets, along the
+    // X raster's own points.
+    int FinishFlatAreas();
+    int FindFlatZones();
+    int CollectFlatPieces(int zone);
+    int OutputFlatZone();
+    int JoinNearPieces(CGeoPolyPolyline& pieces);
+    int LinkFlatPieces(int line, CGeoPolyline* first);
+    int AddFlatPiece(int line, std::unique_ptr<CGeoPolyline> piece);
+
     // Sets the level work on the rasters and the clipped area.
     void AttachLevel();
 
@@ -53,6 +83,8 @@ public:
     // The runs, links and traced contours of the current level.
     CCpContourLevel level;
     CCpPolySegArray clearSegs;
+    CCpFlatZoneArray flatZones;
+    CCpPolyPathArray flatPieces;
     CGeometry xRaster;
     CGeometry yRaster;
     double fineStep = 0.1;
