@@ -69,10 +69,11 @@ void AddBox(CGeometry& model, double x0, double y0, double x1, double y1, double
     AddMesh(model, std::move(mesh));
 }
 
-std::unique_ptr<CToolShape> Cutter(int type, double diameter, double allowance = 0.0) {
+std::unique_ptr<CToolShape> Cutter(int type, double diameter, double allowance = 0.0, double corner = 1.0) {
     std::unique_ptr<CToolShape> tool = CreateToolShape(type);
     tool->toolBlock.toolType = type;
     tool->toolBlock.diameter = diameter;
+    tool->toolBlock.tipRadius = corner;
     tool->allowance = allowance;
     tool->angleStep = 5.0;
     tool->Setup();
@@ -104,30 +105,59 @@ double SegmentDistance(const CVector& a, const CVector& b, double x, double y) {
     return std::hypot(a.x + t * dx - x, a.y + t * dy - y);
 }
 
+// Distance from (x, y) to the square [-3, 3]^2.
+double RectDistance(double x, double y) {
+    return std::hypot(std::max(0.0, std::fabs(x) - 3.0), std::max(0.0, std::fabs(y) - 3.0));
+}
+
+// Points of the square [-3, 3]^2 grown by 3: its four sides moved out by
+// 3 and four quarter circles of radius 3 round its corners.
+std::vector<CVector> GrownSquare() {
+    std::vector<CVector> pts;
+    for (int i = 0; i <= 60; ++i) {
+        const double t = -3.0 + 6.0 * i / 60;
+        pts.push_back(CVector(t, -6, 0));
+        pts.push_back(CVector(t, 6, 0));
+        pts.push_back(CVector(-6, t, 0));
+        pts.push_back(CVector(6, t, 0));
+    }
+    const double cx[4] = {3, -3, -3, 3}, cy[4] = {3, 3, -3, -3};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i <= 30; ++i) {
+            const double a = 0.5 * kPi * (k + i / 30.0);
+            pts.push_back(CVector(cx[k] + 3.0 * std::cos(a), cy[k] + 3.0 * std::sin(a), 0));
+        }
+    return pts;
+}
+
 }  // namespace
 
 // Finishing contours round a hemisphere (radius 5) at the tool-tip levels
 // 4 .. 0: the centre of a ball of radius b touching the sphere lies on the
 // sphere of radius 5 + b, so at tip height z the contour is the circle of
 // radius sqrt((5 + b)^2 - (z + b)^2); a flat end mill of radius f touches
-// with its rim: radius f + sqrt(25 - z^2). Both ways within fineStep + 0.01.
+// with its rim: radius f + sqrt(25 - z^2); a corner-radius end mill of
+// radius f and corner c touches with its corner, whose centre circle
+// (radius f - c, c above the tip) rests on the sphere of radius 5 + c:
+// radius f - c + sqrt((5 + c)^2 - (z + c)^2). Both ways within fineStep + 0.01.
 TEST(ContourPath, FinishingContoursFollowTheGrownSphere) {
     CGeometry model;
     AddHemisphere(model, 5.0);
     struct Case {
         int type;
         double radius;
+        double corner;
     };
-    for (const Case c : {Case{2, 3.0}, Case{1, 3.0}}) {
-        SCOPED_TRACE(c.type == 2 ? "ball 6" : "flat 6");
-        std::unique_ptr<CToolShape> tool = Cutter(c.type, 2 * c.radius);
+    for (const Case c : {Case{2, 3.0, 3.0}, Case{1, 3.0, 0.0}, Case{3, 3.0, 1.0}}) {
+        SCOPED_TRACE("tool type " + std::to_string(c.type));
+        std::unique_ptr<CToolShape> tool = Cutter(c.type, 2 * c.radius, 0.0, c.corner);
         tagPATHPARAM p = Param(PASS_FINISH, 8.5, 0.0, 4.0, 0.1, 1.0);
         CGeometry out;
         ASSERT_EQ(p.CreatePath(&model, &out, tool.get(), nullptr, nullptr), 1);
         for (double z : {4.0, 3.0, 2.0, 1.0, 0.0}) {
             SCOPED_TRACE("level " + std::to_string(z));
-            const double rho = c.type == 2 ? std::sqrt((5 + c.radius) * (5 + c.radius) - (z + c.radius) * (z + c.radius))
-                                           : c.radius + std::sqrt(25 - z * z);
+            const double k = c.corner;
+            const double rho = c.radius - k + std::sqrt((5 + k) * (5 + k) - (z + k) * (z + k));
             std::vector<int> at;
             for (int e = 0; e < out.GetCount(); ++e)
                 if (Line(out, e).points.GetSize() > 0 && Line(out, e).points[0].z == z)
@@ -295,6 +325,16 @@ TEST(ContourPath, RoughingClearsAroundTheBox) {
         if (contour) {
             contourSeen = true;
             ++contours;
+            // The section of the box grown by the flat end mill: the square
+            // grown by 3 with round corners, both ways within fineStep + 0.01.
+            for (int i = 0; i < line.points.GetSize(); ++i)
+                EXPECT_NEAR(RectDistance(line.points[i].x, line.points[i].y), 3.0, 0.11) << "contour at " << z;
+            for (const CVector& q : GrownSquare()) {
+                double best = 1e9;
+                for (int i = 0; i + 1 < line.points.GetSize(); ++i)
+                    best = std::min(best, SegmentDistance(line.points[i], line.points[i + 1], q.x, q.y));
+                EXPECT_LE(best, 0.11) << "contour at " << z << ", oracle point " << q.x << " " << q.y;
+            }
             continue;
         }
         EXPECT_FALSE(contourSeen) << "a clearing chain after a contour at z " << z;
