@@ -178,6 +178,61 @@ TEST(ContourPath, FinishingContoursFollowTheGrownSphere) {
     }
 }
 
+// A cone frustum (radius 5 at z = 0, 2 at z = 3, a 45-degree side, flat
+// top) finished at the tip levels 2, 1, 0: a flat end mill of radius f
+// touches the side with its rim at the tip's height: radius f + 5 - z; a
+// ball of radius b rests on the side with its centre b from it: radius
+// 5 - (z + b) + b sqrt(2), while its contact lies on the side.
+TEST(ContourPath, FinishingContoursFollowTheGrownFrustum) {
+    CGeometry model;
+    {
+        auto mesh = std::make_unique<CGeoPolyMesh>();
+        const int around = 192;
+        for (int i = 0; i < around; ++i) {
+            const double a = 2 * kPi * i / around;
+            mesh->vertices.Add(CVector(5 * std::cos(a), 5 * std::sin(a), 0));
+            mesh->vertices.Add(CVector(2 * std::cos(a), 2 * std::sin(a), 3));
+        }
+        mesh->vertices.Add(CVector(0, 0, 3));
+        for (int i = 0; i < around; ++i) {
+            const int a = 2 * i, b = 2 * ((i + 1) % around);
+            mesh->faces.AddFace(CGeoIndexFace(3, a, b, b + 1, 0));
+            mesh->faces.AddFace(CGeoIndexFace(3, a, b + 1, a + 1, 0));
+            mesh->faces.AddFace(CGeoIndexFace(3, a + 1, b + 1, 2 * around, 0));
+        }
+        AddMesh(model, std::move(mesh));
+    }
+    for (int type : {1, 2}) {
+        SCOPED_TRACE(type == 1 ? "flat 6" : "ball 6");
+        std::unique_ptr<CToolShape> tool = Cutter(type, 6.0);
+        tagPATHPARAM p = Param(PASS_FINISH, 9.0, 0.0, 2.0, 0.1, 1.0);
+        CGeometry out;
+        ASSERT_EQ(p.CreatePath(&model, &out, tool.get(), nullptr, nullptr), 1);
+        for (double z : {2.0, 1.0, 0.0}) {
+            SCOPED_TRACE("level " + std::to_string(z));
+            const double rho = type == 1 ? 3.0 + 5.0 - z : 5.0 - (z + 3.0) + 3.0 * std::sqrt(2.0);
+            int found = 0;
+            for (int e = 0; e < out.GetCount(); ++e) {
+                const CGeoPolyline& contour = Line(out, e);
+                if (contour.points.GetSize() == 0 || contour.points[0].z != z)
+                    continue;
+                ++found;
+                EXPECT_TRUE(contour.IsClosed());
+                for (int i = 0; i < contour.points.GetSize(); ++i)
+                    EXPECT_LE(std::fabs(std::hypot(contour.points[i].x, contour.points[i].y) - rho), 0.11) << i;
+                for (int a = 0; a < 360; ++a) {
+                    const double x = rho * std::cos(2 * kPi * a / 360), y = rho * std::sin(2 * kPi * a / 360);
+                    double best = 1e9;
+                    for (int i = 0; i + 1 < contour.points.GetSize(); ++i)
+                        best = std::min(best, SegmentDistance(contour.points[i], contour.points[i + 1], x, y));
+                    EXPECT_LE(best, 0.11) << "angle " << a;
+                }
+            }
+            EXPECT_EQ(found, 1);
+        }
+    }
+}
+
 // Level heights as the generator cuts them.
 TEST(ContourPath, LevelHeights) {
     CGeometry plate;
