@@ -23,7 +23,9 @@ namespace {
 constexpr int kLines = 1000;
 constexpr double kStep = 0.1;
 
-double Wavy(double x, double y) { return 3.0 * std::sin(x / 7.0) * std::cos(y / 5.0) + 2.0 * std::sin((x + y) / 11.0); }
+double Wavy(double x, double y) {
+    return 3.0 * std::sin(x / 7.0) * std::cos(y / 5.0) + 2.0 * std::sin((x + y) / 11.0);
+}
 
 const CContourTestRaster& Raster() {
     static CContourTestRaster raster;
@@ -51,7 +53,8 @@ void BM_ContourLevel(benchmark::State& state) {
     const CContourTestRaster& raster = Raster();
     const double z = -4.0 + state.range(0);
     CCpContourLevel level;
-    level.SetRaster(&raster.xLines, &raster.yLines, raster.minX, raster.minY, raster.maxX, raster.maxY, raster.step);
+    level.SetRaster(&raster.xLines, &raster.yLines, raster.minX, raster.minY, raster.maxX, raster.maxY,
+                    raster.step);
     double levelSeconds = 0, baseSeconds = 0;
     long long runs = 0, points = 0, contours = 0, crossings = 0;
     for (auto _ : state) {

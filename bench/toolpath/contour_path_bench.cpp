@@ -24,7 +24,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 double Height(double x, double y) {
     double h = 0.5 + 0.25 * std::sin(x / 7.0) * std::cos(y / 9.0) + 0.15 * std::sin((x + y) / 13.0);

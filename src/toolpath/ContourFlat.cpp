@@ -59,13 +59,16 @@ CVector AtHeight(const CVector& a, const CVector& b, double h) {
 
 }  // namespace
 
-TBox<double>* CCpFlatZoneArray::NewZone() { return AddNew(); }
+TBox<double>* CCpFlatZoneArray::NewZone() {
+    return AddNew();
+}
 
 int CCpFlatZoneArray::AddOrMerge(const TBox<double>& box) {
     for (int i = 0; i < GetSize(); ++i) {
         TBox<double>& q = *GetAt(i);
         if (IsLessTol(box.min.x, q.max.x) && !IsGreaterTol(q.min.x, box.max.x) &&
-            TouchesOn(box.min.y, box.max.y, q.min.y, q.max.y) && TouchesOn(box.min.z, box.max.z, q.min.z, q.max.z)) {
+            TouchesOn(box.min.y, box.max.y, q.min.y, q.max.y) &&
+            TouchesOn(box.min.z, box.max.z, q.min.z, q.max.z)) {
             if (!box.valid || HasNoSize(box))
                 return 1;
             q.valid = 1;
@@ -205,7 +208,8 @@ int CContourPath::CollectFlatPieces(int zoneIndex) {
             CVector b = line->points[k + 1];
             if (b.x - a.x < kMinPairX)
                 continue;
-            if ((IsLessTol(a.z, lo) && IsLessTol(b.z, lo)) || (IsGreaterTol(a.z, hi) && IsGreaterTol(b.z, hi))) {
+            if ((IsLessTol(a.z, lo) && IsLessTol(b.z, lo)) ||
+                (IsGreaterTol(a.z, hi) && IsGreaterTol(b.z, hi))) {
                 if (!AddFlatPiece(j, std::move(piece)))
                     return 0;
                 continue;

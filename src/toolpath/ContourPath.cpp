@@ -30,7 +30,9 @@ std::unique_ptr<CGeoPolyline> NewChain() {
     }
 }
 
-bool Eq(double a, double b) { return IsEqualTol(a, b); }
+bool Eq(double a, double b) {
+    return IsEqualTol(a, b);
+}
 
 }  // namespace
 
@@ -63,8 +65,8 @@ void CContourPath::ChooseFineStep() {
 
 void CContourPath::AttachLevel() {
     level.pathType = param.pathType;
-    level.SetRaster(&xRaster, &yRaster, clippedArea.min.x, clippedArea.min.y, clippedArea.max.x, clippedArea.max.y,
-                    fineStep);
+    level.SetRaster(&xRaster, &yRaster, clippedArea.min.x, clippedArea.min.y, clippedArea.max.x,
+                    clippedArea.max.y, fineStep);
 }
 
 int CContourPath::MakeRaster() {
@@ -302,7 +304,8 @@ int CContourPath::FollowSide(const CCpSeg& seg, int toLine, int up, int reverse,
     const int count = xRuns.GetSize();
     ended = 0;
     CCpRun* r = bound;
-    for (int line = up ? seg.line + 1 : seg.line - 1; up ? line <= toLine : line >= toLine; line += up ? 1 : -1) {
+    for (int line = up ? seg.line + 1 : seg.line - 1; up ? line <= toLine : line >= toLine;
+         line += up ? 1 : -1) {
         if (line < 0 || line >= count)
             break;
         const CCpRunArray& runs = *xRuns.GetAt(line);

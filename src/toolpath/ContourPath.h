@@ -105,7 +105,7 @@ private:
     // toLine, the next row's line (up 1, down 0), into link; bound is the
     // run bounding the pocket there on return (null on the border). 1 when
     // followed, 0 when the pocket closes on the way, -1 when memory fails.
-    int FollowSide(const CCpSeg& seg, int toLine, int up, int reverse, CCpRun*& bound, double z, CGeoPolyline& link,
-                   int& ended);
+    int FollowSide(const CCpSeg& seg, int toLine, int up, int reverse, CCpRun*& bound, double z,
+                   CGeoPolyline& link, int& ended);
     int ClearChain(CCpSeg* seg, int row, int reverse, double z, int up);
 };

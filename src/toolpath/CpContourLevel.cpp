@@ -15,15 +15,22 @@
 
 namespace {
 
-bool Above(double h, double z) { return IsGreaterTol(h, z); }
-bool AtOrBelow(double h, double z) { return !IsGreaterTol(h, z); }
-bool AtOrAbove(double h, double z) { return !IsLessTol(h, z); }
+bool Above(double h, double z) {
+    return IsGreaterTol(h, z);
+}
+bool AtOrBelow(double h, double z) {
+    return !IsGreaterTol(h, z);
+}
+bool AtOrAbove(double h, double z) {
+    return !IsLessTol(h, z);
+}
 
 // The runs of one raster line above z into runs. along(p) is the coordinate
 // along the line, lineValue the line's own coordinate, lineStart the area's
 // edge where the line begins.
 template <class RunArray, class Along>
-int ExtractLine(const TVArray& points, double z, double lineStart, double lineValue, Along along, RunArray& runs) {
+int ExtractLine(const TVArray& points, double z, double lineStart, double lineValue, Along along,
+                RunArray& runs) {
     const int n = points.GetSize();
     auto height = [&](int k) {
         const double h = points[k].z;
@@ -87,8 +94,8 @@ std::unique_ptr<CGeoPolyline> NewPolyline() {
 
 }  // namespace
 
-void CCpContourLevel::SetRaster(const CGeometry* xLines, const CGeometry* yLines, double areaMinX, double areaMinY,
-                                double areaMaxX, double areaMaxY, double step) {
+void CCpContourLevel::SetRaster(const CGeometry* xLines, const CGeometry* yLines, double areaMinX,
+                                double areaMinY, double areaMaxX, double areaMaxY, double step) {
     xRaster = xLines;
     yRaster = yLines;
     minX = areaMinX;
@@ -114,8 +121,9 @@ int CCpContourLevel::ExtractRuns(double z) {
             return 0;
         if (line->points.GetSize() < 2)
             continue;
-        if (!ExtractLine(line->points, z, minX, line->points[0].y, [](const CVector& p) { return p.x; },
-                         *xRuns.GetAt(j)))
+        if (!ExtractLine(
+                line->points, z, minX, line->points[0].y, [](const CVector& p) { return p.x; },
+                *xRuns.GetAt(j)))
             return 0;
     }
     for (int j = 0; j < yRuns.GetSize(); ++j) {
@@ -124,8 +132,9 @@ int CCpContourLevel::ExtractRuns(double z) {
             return 0;
         if (line->points.GetSize() < 2)
             continue;
-        if (!ExtractLine(line->points, z, minY, line->points[0].x, [](const CVector& p) { return p.y; },
-                         *yRuns.GetAt(j)))
+        if (!ExtractLine(
+                line->points, z, minY, line->points[0].x, [](const CVector& p) { return p.y; },
+                *yRuns.GetAt(j)))
             return 0;
     }
     yRuns.IndexLines();
@@ -216,7 +225,8 @@ int CCpContourLevel::LinkRun(CCpRun* run, int line) {
             if (!p->Overlaps(*f.run))
                 continue;
             CCpRun* cur = f.run;
-            const int ok = f.phase == 0 ? p->AddUpper(cur) && cur->AddLower(p) : p->AddLower(cur) && cur->AddUpper(p);
+            const int ok =
+                f.phase == 0 ? p->AddUpper(cur) && cur->AddLower(p) : p->AddLower(cur) && cur->AddUpper(p);
             if (!ok)
                 return 0;
             if (!(p->flags & CP_RUN_LINKED)) {
@@ -395,7 +405,8 @@ int CCpContourLevel::CloseAtBorder(double z) {
     for (int j = 0; j < lines; ++j) {
         const CCpRunArray& line = *xRuns.GetAt(j);
         if (line.GetSize() > 0 && IsEqualTol(line.GetAt(0)->x1, minX)) {
-            if (touching >= 0 && gap && !addPiece(minX, xRuns.GetAt(touching)->GetAt(0)->y, minX, line.GetAt(0)->y))
+            if (touching >= 0 && gap &&
+                !addPiece(minX, xRuns.GetAt(touching)->GetAt(0)->y, minX, line.GetAt(0)->y))
                 return 0;
             touching = j;
             gap = false;
@@ -416,7 +427,8 @@ int CCpContourLevel::CloseAtBorder(double z) {
     for (int j = lines - 1; j >= 0; --j) {
         const CCpRunArray& line = *xRuns.GetAt(j);
         if (line.GetSize() > 0 && IsEqualTol(line.GetAt(line.GetSize() - 1)->x2, maxX)) {
-            if (touching >= 0 && gap && !addPiece(maxX, xRuns.GetAt(touching)->GetAt(0)->y, maxX, line.GetAt(0)->y))
+            if (touching >= 0 && gap &&
+                !addPiece(maxX, xRuns.GetAt(touching)->GetAt(0)->y, maxX, line.GetAt(0)->y))
                 return 0;
             touching = j;
             gap = false;

@@ -13,9 +13,13 @@
 
 namespace {
 
-bool AtOrRight(double a, double b) { return !IsLessTol(a, b); }
+bool AtOrRight(double a, double b) {
+    return !IsLessTol(a, b);
+}
 
-bool WithinTol(double v, double lo, double hi) { return !IsLessTol(v, lo) && !IsGreaterTol(v, hi); }
+bool WithinTol(double v, double lo, double hi) {
+    return !IsLessTol(v, lo) && !IsGreaterTol(v, hi);
+}
 
 int AddRef(CCpRunRefList& list, CCpRun* run) {
     for (size_t i = 0; i < list.size(); ++i) {
@@ -74,18 +78,36 @@ int AppendNew(TPArray<Run>& list, Args... args) {
 
 }  // namespace
 
-int CCpRun::AddUpper(CCpRun* run) { return AddRef(upper, run); }
-int CCpRun::AddLower(CCpRun* run) { return AddRef(lower, run); }
-CCpRun* CCpRun::UpperBefore(const CCpRun* run) const { return Before(upper, run); }
-CCpRun* CCpRun::UpperAfter(const CCpRun* run) const { return After(upper, run); }
-CCpRun* CCpRun::LowerBefore(const CCpRun* run) const { return Before(lower, run); }
-CCpRun* CCpRun::LowerAfter(const CCpRun* run) const { return After(lower, run); }
+int CCpRun::AddUpper(CCpRun* run) {
+    return AddRef(upper, run);
+}
+int CCpRun::AddLower(CCpRun* run) {
+    return AddRef(lower, run);
+}
+CCpRun* CCpRun::UpperBefore(const CCpRun* run) const {
+    return Before(upper, run);
+}
+CCpRun* CCpRun::UpperAfter(const CCpRun* run) const {
+    return After(upper, run);
+}
+CCpRun* CCpRun::LowerBefore(const CCpRun* run) const {
+    return Before(lower, run);
+}
+CCpRun* CCpRun::LowerAfter(const CCpRun* run) const {
+    return After(lower, run);
+}
 
-int CCpRun::Overlaps(const CCpRun& other) const { return AtOrRight(other.x2, x1) && AtOrRight(x2, other.x1) ? 1 : 0; }
+int CCpRun::Overlaps(const CCpRun& other) const {
+    return AtOrRight(other.x2, x1) && AtOrRight(x2, other.x1) ? 1 : 0;
+}
 
-int CCpRunArray::AddRun(double x1, double x2, double y) { return AppendNew(*this, x1, x2, y); }
+int CCpRunArray::AddRun(double x1, double x2, double y) {
+    return AppendNew(*this, x1, x2, y);
+}
 
-int CCpRunYArray::AddRun(double y1, double y2, double x) { return AppendNew(*this, y1, y2, x); }
+int CCpRunYArray::AddRun(double y1, double y2, double x) {
+    return AppendNew(*this, y1, y2, x);
+}
 
 const CCpRunY* CCpRunYArray::FindEnd(double a, double b, int atStart) const {
     const double lo = std::min(a, b) - CP_CROSSING_WINDOW;
@@ -122,8 +144,8 @@ void CCpPolyRunYArray::IndexLines() {
     indexedCount = GetSize();
 }
 
-int CCpPolyRunYArray::AddCrossings(CGeoPolyline& polyline, double ax, double ay, double bx, double by, double z,
-                                   int atStart) {
+int CCpPolyRunYArray::AddCrossings(CGeoPolyline& polyline, double ax, double ay, double bx, double by,
+                                   double z, int atStart) {
     const double lo = ax < bx ? ax : bx;
     const double hi = ax < bx ? bx : ax;
     const bool descending = ax > bx;
@@ -150,8 +172,10 @@ int CCpPolyRunYArray::AddCrossings(CGeoPolyline& polyline, double ax, double ay,
     }
     // The lines inside [lo, hi] form one stretch of the index, since the
     // tolerance tests are monotone in x.
-    const auto first = std::partition_point(indexX.begin(), indexX.end(), [&](double x) { return IsLessTol(x, lo); });
-    const auto last = std::partition_point(first, indexX.end(), [&](double x) { return !IsGreaterTol(x, hi); });
+    const auto first =
+        std::partition_point(indexX.begin(), indexX.end(), [&](double x) { return IsLessTol(x, lo); });
+    const auto last =
+        std::partition_point(first, indexX.end(), [&](double x) { return !IsGreaterTol(x, hi); });
     const std::ptrdiff_t begin = first - indexX.begin();
     const std::ptrdiff_t end = last - indexX.begin();
     for (std::ptrdiff_t k = 0; k < end - begin; ++k) {

@@ -97,7 +97,8 @@ public:
     // lines between the two X values: the start (atStart 1) or end of the
     // run of each such line that FindEnd gives for ay, by, at height z.
     // 0 when a point cannot be added.
-    int AddCrossings(CGeoPolyline& polyline, double ax, double ay, double bx, double by, double z, int atStart);
+    int AddCrossings(CGeoPolyline& polyline, double ax, double ay, double bx, double by, double z,
+                     int atStart);
     // Rebuilds the index of the lines that hold runs, by X, that
     // AddCrossings searches; it is rebuilt on its own when the number of
     // lines changed. Lines not in increasing X are walked one by one instead.

@@ -24,9 +24,13 @@ std::unique_ptr<CCpSlopeZone> MakeCopy(const CCpSlopeZone& zone) {
     }
 }
 
-bool AtOrAbove(double a, double b) { return IsGreaterTol(a, b) || IsEqualTol(a, b); }
+bool AtOrAbove(double a, double b) {
+    return IsGreaterTol(a, b) || IsEqualTol(a, b);
+}
 
-bool IsZeroHeight(const CCpSlopeZone& zone) { return IsEqualTol(zone.top, zone.bottom); }
+bool IsZeroHeight(const CCpSlopeZone& zone) {
+    return IsEqualTol(zone.top, zone.bottom);
+}
 
 }  // namespace
 
@@ -71,7 +75,8 @@ int CCpSlopeEnv::ApplyZone(CCpSlopeZone* cur, const CCpSlopeZone& zone) {
     int count = 0;
     if (upper)
         pieces[count++] = CCpSlopeZone(cur->slope, cur->top, zone.top);
-    pieces[count++] = CCpSlopeZone(zone.slope, upper ? zone.top : cur->top, lower ? zone.bottom : cur->bottom);
+    pieces[count++] =
+        CCpSlopeZone(zone.slope, upper ? zone.top : cur->top, lower ? zone.bottom : cur->bottom);
     if (lower)
         pieces[count++] = CCpSlopeZone(cur->slope, zone.bottom, cur->bottom);
     CCpSlopeZone* following = GetNext(index);

@@ -97,7 +97,9 @@ tagPATHPARAM Param(int passKind, double half, double z0, double z1, double pitch
     return p;
 }
 
-const CGeoPolyline& Line(const CGeometry& g, int i) { return *static_cast<const CGeoPolyline*>(g.GetAt(i)); }
+const CGeoPolyline& Line(const CGeometry& g, int i) {
+    return *static_cast<const CGeoPolyline*>(g.GetAt(i));
+}
 
 double SegmentDistance(const CVector& a, const CVector& b, double x, double y) {
     const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
@@ -219,12 +221,14 @@ TEST(ContourPath, FinishingContoursFollowTheGrownFrustum) {
                 ++found;
                 EXPECT_TRUE(contour.IsClosed());
                 for (int i = 0; i < contour.points.GetSize(); ++i)
-                    EXPECT_LE(std::fabs(std::hypot(contour.points[i].x, contour.points[i].y) - rho), 0.11) << i;
+                    EXPECT_LE(std::fabs(std::hypot(contour.points[i].x, contour.points[i].y) - rho), 0.11)
+                        << i;
                 for (int a = 0; a < 360; ++a) {
                     const double x = rho * std::cos(2 * kPi * a / 360), y = rho * std::sin(2 * kPi * a / 360);
                     double best = 1e9;
                     for (int i = 0; i + 1 < contour.points.GetSize(); ++i)
-                        best = std::min(best, SegmentDistance(contour.points[i], contour.points[i + 1], x, y));
+                        best =
+                            std::min(best, SegmentDistance(contour.points[i], contour.points[i + 1], x, y));
                     EXPECT_LE(best, 0.11) << "angle " << a;
                 }
             }
@@ -249,12 +253,28 @@ TEST(ContourPath, LevelHeights) {
         std::vector<double> levels;
     };
     const Case cases[] = {
-        {"roughing, a multiple: the bottom once", &plate, PASS_ROUGH, 0, 4, 0.5, 1, 0, {4.5, 3.5, 2.5, 1.5, 0.5}},
+        {"roughing, a multiple: the bottom once",
+         &plate,
+         PASS_ROUGH,
+         0,
+         4,
+         0.5,
+         1,
+         0,
+         {4.5, 3.5, 2.5, 1.5, 0.5}},
         {"roughing, not a multiple", &plate, PASS_ROUGH, 0, 4.2, 0, 1, 0, {4.2, 3.2, 2.2, 1.2, 0.2, 0}},
         {"roughing, minZ = maxZ", &plate, PASS_ROUGH, 1, 1, 0.25, 1, 0, {1.25}},
         {"finishing, fixed", &plate, PASS_FINISH, 0, 3, 0, 1, 0, {3, 2, 1, 0}},
         // The plate's top at 0 is a level face too.
-        {"finishing by slope, level faces cut twice", &step, PASS_FINISH, 0, 4, 0, 1, 1, {4, 3, 2, 2, 1, 0, 0}},
+        {"finishing by slope, level faces cut twice",
+         &step,
+         PASS_FINISH,
+         0,
+         4,
+         0,
+         1,
+         1,
+         {4, 3, 2, 2, 1, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -280,7 +300,7 @@ TEST(ContourPath, FineStepForThePitch) {
         double pitch;
         int subCount;
         double fineStep;
-    } rows[] = {{0.05, 1, 0.05}, {0.1, 1, 0.1}, {0.100015, 1, 0.100015}, {0.15, 1, 0.15},
+    } rows[] = {{0.05, 1, 0.05},  {0.1, 1, 0.1},   {0.100015, 1, 0.100015}, {0.15, 1, 0.15},
                 {0.25, 2, 0.125}, {0.33, 3, 0.11}, {2.0, 20, 0.1}};
     for (const auto& r : rows) {
         CContourPath path;
@@ -301,9 +321,12 @@ TEST(ContourPath, Refusals) {
         double allowance, pitch, stepDown;
     };
     const Case cases[] = {
-        {"roughing, negative allowance", PASS_ROUGH, -0.1, 1, 1}, {"roughing, pitch 0", PASS_ROUGH, 0, 0, 1},
-        {"roughing, step-down 0", PASS_ROUGH, 0, 1, 0},           {"roughing, step-down -1", PASS_ROUGH, 0, 1, -1},
-        {"finishing, pitch -1", PASS_FINISH, 0, -1, 1},           {"finishing, step-down 0", PASS_FINISH, 0, 1, 0},
+        {"roughing, negative allowance", PASS_ROUGH, -0.1, 1, 1},
+        {"roughing, pitch 0", PASS_ROUGH, 0, 0, 1},
+        {"roughing, step-down 0", PASS_ROUGH, 0, 1, 0},
+        {"roughing, step-down -1", PASS_ROUGH, 0, 1, -1},
+        {"finishing, pitch -1", PASS_FINISH, 0, -1, 1},
+        {"finishing, step-down 0", PASS_FINISH, 0, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -383,7 +406,8 @@ TEST(ContourPath, RoughingClearsAroundTheBox) {
             // The section of the box grown by the flat end mill: the square
             // grown by 3 with round corners, both ways within fineStep + 0.01.
             for (int i = 0; i < line.points.GetSize(); ++i)
-                EXPECT_NEAR(RectDistance(line.points[i].x, line.points[i].y), 3.0, 0.11) << "contour at " << z;
+                EXPECT_NEAR(RectDistance(line.points[i].x, line.points[i].y), 3.0, 0.11)
+                    << "contour at " << z;
             for (const CVector& q : GrownSquare()) {
                 double best = 1e9;
                 for (int i = 0; i + 1 < line.points.GetSize(); ++i)

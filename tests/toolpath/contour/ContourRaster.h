@@ -26,8 +26,8 @@ struct CContourTestRaster {
 // interior points whose height equals both neighbours' are left out (the
 // lines stay the same piecewise-linear functions, in far fewer points).
 template <class Height>
-void BuildContourRaster(CContourTestRaster& raster, double minX, double minY, int columns, int rows, double step,
-                        Height height, bool compact = false) {
+void BuildContourRaster(CContourTestRaster& raster, double minX, double minY, int columns, int rows,
+                        double step, Height height, bool compact = false) {
     raster.xLines.RemoveAll();
     raster.yLines.RemoveAll();
     raster.minX = minX;

@@ -17,7 +17,8 @@ namespace {
 // The generator with its rasters given directly (no mesh, no cutter).
 class DirectPath : public CContourPath {
 public:
-    DirectPath(int columns, int rows, double step, int sub, int corner, const std::function<double(int, int)>& h) {
+    DirectPath(int columns, int rows, double step, int sub, int corner,
+               const std::function<double(int, int)>& h) {
         BuildContourRaster(raster, 0.0, 0.0, columns, rows, step, h);
         out = &output;
         fineStep = step;
@@ -27,7 +28,8 @@ public:
         clippedArea.min = CVector(raster.minX, raster.minY, 0.0);
         clippedArea.max = CVector(raster.maxX, raster.maxY, 1.0);
         clippedArea.valid = 1;
-        level.SetRaster(&raster.xLines, &raster.yLines, raster.minX, raster.minY, raster.maxX, raster.maxY, step);
+        level.SetRaster(&raster.xLines, &raster.yLines, raster.minX, raster.minY, raster.maxX, raster.maxY,
+                        step);
     }
     // Runs and links of level z, then the clearing.
     int Clear(double z) {
@@ -64,10 +66,8 @@ TEST(ContourClearing, EmptyLevelIsOneChainForEveryCorner) {
         CVector first;
     };
     const Case cases[] = {
-        {1, 11, {0, 1, 2, 3, 4, 5}, {0, 0, 0.5}},
-        {1, 10, {0, 1, 2, 3, 4, 4.5}, {0, 0, 0.5}},
-        {2, 11, {0, 1, 2, 3, 4, 5}, {10, 0, 0.5}},
-        {3, 11, {5, 4, 3, 2, 1, 0}, {0, 5, 0.5}},
+        {1, 11, {0, 1, 2, 3, 4, 5}, {0, 0, 0.5}},      {1, 10, {0, 1, 2, 3, 4, 4.5}, {0, 0, 0.5}},
+        {2, 11, {0, 1, 2, 3, 4, 5}, {10, 0, 0.5}},     {3, 11, {5, 4, 3, 2, 1, 0}, {0, 5, 0.5}},
         {4, 10, {4.5, 4, 3, 2, 1, 0}, {10, 4.5, 0.5}},
     };
     for (const Case& c : cases) {
@@ -91,7 +91,8 @@ TEST(ContourClearing, EmptyLevelIsOneChainForEveryCorner) {
 // round it; the pocket on its right gets a chain of its own. No clearing
 // point lies in the island.
 TEST(ContourClearing, IslandSplitsTheChains) {
-    DirectPath path(21, 11, 0.5, 2, 1, [](int i, int j) { return i >= 8 && i <= 12 && j >= 4 && j <= 6 ? 1.0 : 0.0; });
+    DirectPath path(21, 11, 0.5, 2, 1,
+                    [](int i, int j) { return i >= 8 && i <= 12 && j >= 4 && j <= 6 ? 1.0 : 0.0; });
     ASSERT_EQ(path.Clear(0.5), 1);
     ASSERT_EQ(path.output.GetCount(), 2);
     EXPECT_EQ(PassRows(path.Chain(0)), (std::vector<double>{0, 1, 2, 3, 4, 5}));
@@ -100,11 +101,13 @@ TEST(ContourClearing, IslandSplitsTheChains) {
         const CGeoPolyline& chain = path.Chain(c);
         for (int i = 0; i < chain.points.GetSize(); ++i) {
             const CVector& p = chain.points[i];
-            EXPECT_FALSE(p.x > 3.76 && p.x < 6.24 && p.y > 1.76 && p.y < 3.24) << "chain " << c << " point " << i;
+            EXPECT_FALSE(p.x > 3.76 && p.x < 6.24 && p.y > 1.76 && p.y < 3.24)
+                << "chain " << c << " point " << i;
         }
         // Each pass ends on the island's edge or the area's.
         for (double x : {chain.points[0].x, chain.points[1].x})
-            EXPECT_TRUE(x == 0.0 || x == 10.0 || std::fabs(x - 3.75) < 1e-9 || std::fabs(x - 6.25) < 1e-9) << x;
+            EXPECT_TRUE(x == 0.0 || x == 10.0 || std::fabs(x - 3.75) < 1e-9 || std::fabs(x - 6.25) < 1e-9)
+                << x;
     }
 }
 

@@ -19,7 +19,9 @@ namespace {
 
 using Grid = std::vector<std::vector<double>>;
 
-Grid Filled(int columns, int rows, double h) { return Grid(static_cast<size_t>(rows), std::vector<double>(columns, h)); }
+Grid Filled(int columns, int rows, double h) {
+    return Grid(static_cast<size_t>(rows), std::vector<double>(columns, h));
+}
 
 void Attach(CCpContourLevel& level, const CContourTestRaster& r) {
     level.SetRaster(&r.xLines, &r.yLines, r.minX, r.minY, r.maxX, r.maxY, r.step);
@@ -63,7 +65,9 @@ TEST(ContourRuns, OneLineTable) {
         {"touching from below", {0, 0, 1, 0, 0}, {}},
         {"touching from above", {2, 2, 1, 2, 2}, {{0.0, 0.2}, {0.2, 0.4}}},
         {"within the snap window", {0, 1.0009, 0, 0.9991, 0}, {}},
-        {"just outside it", {0, 1.0011, 0, 0, 0}, {{0.1 - 0.1 / 1.0011 * 0.0011, 0.1 + 0.1 / 1.0011 * 0.0011}}},
+        {"just outside it",
+         {0, 1.0011, 0, 0, 0},
+         {{0.1 - 0.1 / 1.0011 * 0.0011, 0.1 + 0.1 / 1.0011 * 0.0011}}},
         {"crossing up and down", {0, 2, 2, 0, 0}, {{0.05, 0.25}}},
         {"rising from the level", {1, 3, 3, 3, 3}, {{0.0, 0.4}}},
         {"falling onto the level", {3, 3, 1, 1, 1}, {{0.0, 0.2}}},
@@ -127,8 +131,8 @@ TEST(ContourLevel, OneRunRegionIsClosedWithItsCrossings) {
         Attach(level, raster);
         ASSERT_EQ(level.TraceLevel(0.5, 0), 1);
         ASSERT_EQ(level.levelContours.GetCount(), 1);
-        std::vector<CVector> expected = {{0.15, 0.2, 0.5}, {0.2, 0.15, 0.5}, {0.25, 0.2, 0.5}, {0.2, 0.25, 0.5},
-                                         {0.15, 0.2, 0.5}};
+        std::vector<CVector> expected = {
+            {0.15, 0.2, 0.5}, {0.2, 0.15, 0.5}, {0.25, 0.2, 0.5}, {0.2, 0.25, 0.5}, {0.15, 0.2, 0.5}};
         ExpectPoints(Points(*level.levelContours.GetMember(0)), expected);
         CGeometry out;
         ASSERT_EQ(level.OutputContours(0.5, &out), 1);
@@ -262,7 +266,9 @@ TEST(ContourLevel, InconsistentLinksFailTheWalk) {
 namespace {
 
 int g_allocationsLeft = -1;
-int CountDownToFailure() { return g_allocationsLeft >= 0 && g_allocationsLeft-- == 0 ? 1 : 0; }
+int CountDownToFailure() {
+    return g_allocationsLeft >= 0 && g_allocationsLeft-- == 0 ? 1 : 0;
+}
 
 }  // namespace
 
@@ -340,7 +346,8 @@ TEST(ContourLevel, LinksAreTheOverlapsInOrder) {
                         if (p->x2 >= run->x1 && run->x2 >= p->x1)
                             expected.push_back(p);
                     }
-                ASSERT_EQ(std::vector<const CCpRun*>(list.begin(), list.end()), expected) << "line " << j << " run " << k;
+                ASSERT_EQ(std::vector<const CCpRun*>(list.begin(), list.end()), expected)
+                    << "line " << j << " run " << k;
                 for (const CCpRun* p : list) {
                     const CCpRunRefList& back = side == 0 ? p->upper : p->lower;
                     EXPECT_NE(std::find(back.begin(), back.end(), run), back.end());

@@ -30,7 +30,9 @@ struct Shape {
     std::vector<Circle> levelSet;
 };
 
-double Radius(double x, double y, double cx, double cy) { return std::hypot(x - cx, y - cy); }
+double Radius(double x, double y, double cx, double cy) {
+    return std::hypot(x - cx, y - cy);
+}
 
 double Dome(double x, double y, double cx, double cy, double r) {
     const double d = Radius(x, y, cx, cy);
@@ -153,7 +155,8 @@ TEST(ContourOracle, LongSnakeTracesWithoutRecursion) {
     BuildContourRaster(
         raster, 0.0, 0.0, kLines, kLines, 0.1, [&](int i, int j) { return inside(i, j) ? 1.0 : 0.0; }, true);
     CCpContourLevel level;
-    level.SetRaster(&raster.xLines, &raster.yLines, raster.minX, raster.minY, raster.maxX, raster.maxY, raster.step);
+    level.SetRaster(&raster.xLines, &raster.yLines, raster.minX, raster.minY, raster.maxX, raster.maxY,
+                    raster.step);
     ASSERT_EQ(level.TraceLevel(0.5, 1), 1);
     long long runs = 0;
     for (int j = 0; j < level.xRuns.GetSize(); ++j)

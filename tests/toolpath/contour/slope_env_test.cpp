@@ -24,9 +24,13 @@ Tri Incline(double deg, double x0, double x1, double y0, double y1, double z0) {
     return {CVector(x0, y0, z0), CVector(x1, y0, z1), CVector(x0, y1, z0)};
 }
 
-Tri Level(double h, double x0, double x1) { return {CVector(x0, 2, h), CVector(x1, 2, h), CVector(x0, 5, h)}; }
+Tri Level(double h, double x0, double x1) {
+    return {CVector(x0, 2, h), CVector(x1, 2, h), CVector(x0, 5, h)};
+}
 
-double Top(const Tri& t) { return std::max({t.a.z, t.b.z, t.c.z}); }
+double Top(const Tri& t) {
+    return std::max({t.a.z, t.b.z, t.c.z});
+}
 
 void FillMesh(CGeoPolyMesh& mesh, const std::vector<Tri>& tris) {
     for (const Tri& t : tris) {
@@ -70,7 +74,9 @@ TEST(SlopeEnvelope, ZonesFromFacets) {
         std::vector<CCpSlopeZone> zones;
     };
     const std::vector<Case> cases = {
-        {"no facet in the area", {Level(4.0, 20.0, 30.0), Level(4.0, -3.0, -1.0), Level(12.0, 2.0, 4.0)}, 0.0,
+        {"no facet in the area",
+         {Level(4.0, 20.0, 30.0), Level(4.0, -3.0, -1.0), Level(12.0, 2.0, 4.0)},
+         0.0,
          {{0, 10, 0}}},
         {"level facet", {Level(4.0, 2.0, 4.0)}, 0.0, {{0, 10, 4}, {90, 4, 4}, {0, 4, 0}}},
         {"47 degrees", {steep47}, 0.0, {{0, 10, Top(steep47)}, {45, Top(steep47), 2.0}, {0, 2.0, 0}}},
@@ -84,11 +90,15 @@ TEST(SlopeEnvelope, ZonesFromFacets) {
          0.0,
          {{0, 10, Top(mild20)}, {70, Top(mild20), 4.0}, {45, 4.0, 2.0}, {0, 2.0, 0}}},
         {"beyond the area only the inside", {over}, 0.0, {{45, 10, 0}}},
-        {"the same zone twice", {steep47, steep47}, 0.0, {{0, 10, Top(steep47)}, {45, Top(steep47), 2.0}, {0, 2.0, 0}}},
+        {"the same zone twice",
+         {steep47, steep47},
+         0.0,
+         {{0, 10, Top(steep47)}, {45, Top(steep47), 2.0}, {0, 2.0, 0}}},
         {"ball drop lowers the band",
          {steep47},
          3.0,
-         {{0, 10, Top(steep47)}, {45, Top(steep47), 2.0 - (1.0 - std::cos(45.0 * kDeg)) * 3.0},
+         {{0, 10, Top(steep47)},
+          {45, Top(steep47), 2.0 - (1.0 - std::cos(45.0 * kDeg)) * 3.0},
           {0, 2.0 - (1.0 - std::cos(45.0 * kDeg)) * 3.0, 0}}},
     };
     for (const Case& c : cases) {
