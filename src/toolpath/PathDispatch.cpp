@@ -4,6 +4,7 @@
 
 #include "geometry/GeoMemory.h"
 #include "geometry/Geometry.h"
+#include "toolpath/ContourPath.h"
 #include "toolpath/DrillPath.h"
 #include "toolpath/ScanLinePath.h"
 #include "toolpath/SpiralPath.h"
@@ -27,8 +28,7 @@ std::unique_ptr<CToolPath> Make() {
 
 std::unique_ptr<CToolPath> CreatePathGenerator(const tagPATHPARAM& param) {
     // Cutting around the rotary axis works on a height table, whatever the
-    // path type. The contour-line generator is not available yet: its runs
-    // fail instead of giving an empty path.
+    // path type.
     if (param.zmap == 1)
         return Make<CZMapPath>();
     switch (param.pathType) {
@@ -44,6 +44,9 @@ std::unique_ptr<CToolPath> CreatePathGenerator(const tagPATHPARAM& param) {
         case PATH_SPIRAL_UP:
         case PATH_SPIRAL_DOWN:
             return Make<CSpiralPath>();
+        case PATH_CONTOUR_UP:
+        case PATH_CONTOUR_DOWN:
+            return Make<CContourPath>();
         default:
             return nullptr;
     }

@@ -39,6 +39,7 @@
 #include "project/FinishProc.h"
 #include "project/Model.h"
 #include "project/OutputRequest.h"
+#include "toolpath/PathParam.h"
 #include "project/PartOutput.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectTestSupport.h"
@@ -253,6 +254,49 @@ TEST_F(PartOutput, CutToFilesWritesOneProgramPerProcess) {
             EXPECT_EQ(c.tail, bytes.substr(bytes.size() - std::string(c.tail).size()));
         }
         EXPECT_EQ(0u, printers.jobs.size());
+    }
+}
+
+// Contour-line roughing (square 6, up cut) and slope-adaptive contour
+// finishing (ball 6, down cut) of the imported box, made on the way and cut
+// to NC files through the output job.
+TEST_F(PartOutput, ContourPathsAreMadeAndCutToNcFiles) {
+    rough->m_pathType = PATH_CONTOUR_UP;
+    finish->m_pathType = PATH_CONTOUR_DOWN;
+    finish->m_optimizedPitch = 1;
+    world.option->m_commandMode = OUTPUT_MODE_NC;
+    world.context.SetJapanese(1);
+    part->m_cutPositionSet = 0;
+    std::remove(Work("Roughing.prn").c_str());
+    std::remove(Work("Finishing.prn").c_str());
+
+    RecordingMessageSink sink;
+    std::vector<std::string> proposed;
+    QueueManualSheet();
+    QueueCutDlg(1);
+    QueueFileDlg(&proposed);
+    QueueFileDlg(&proposed);
+    tagOUTPUTREQUEST request = Request();
+    ASSERT_EQ(1, part->Cut(request));
+    EXPECT_EQ(0u, sink.Count());
+
+    // Both paths hold contours round the box (closed polylines), roughing
+    // also its clearing chains.
+    for (CCutProc* proc : {static_cast<CCutProc*>(rough), static_cast<CCutProc*>(finish)}) {
+        const CGeometry& path = *proc->GetToolPath();
+        int closed = 0;
+        for (int e = 0; e < path.GetCount(); ++e)
+            closed += static_cast<const CGeoPolyline*>(path.GetAt(e))->IsClosed();
+        EXPECT_GT(closed, 0) << proc->m_name;
+        EXPECT_GT(path.GetCount(), closed) << proc->m_name;
+    }
+    for (const char* name : {"Roughing.prn", "Finishing.prn"}) {
+        SCOPED_TRACE(name);
+        std::string bytes = ReadFile(Work(name));
+        EXPECT_TRUE(CrLfLines(bytes));
+        EXPECT_EQ(0u, bytes.find("%\r\nG90\r\nG54\r\n")) << bytes.substr(0, 60);
+        EXPECT_NE(std::string::npos, bytes.find("G01")) << "cutting moves";
+        EXPECT_EQ("M05\r\n%\r\n", bytes.substr(bytes.size() - 8));
     }
 }
 

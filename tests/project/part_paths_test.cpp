@@ -606,6 +606,81 @@ TEST_F(HemisphereRun, CancelLeavesTheProcessWithoutAPath) {
     EXPECT_EQ("Creating tool path for [Hemisphere fin...]...", backend.text);
 }
 
+// Contour-line finishing of the imported hemisphere with the ball,
+// slope-adaptive, contours only: every contour lies on the circle where the
+// ball, tip at the contour's height, touches the sphere: its centre R above
+// the tip on the sphere of radius S + R around (S, S, -S), within the
+// raster's fine step (0.1) and 0.01. The area (the form shrunk by the ball)
+// reaches 12 from the centre: circles inside it are closed contours.
+TEST_F(HemisphereRun, ContourFinishingFollowsTheOffsetSphere) {
+    finishing->m_pathType = PATH_CONTOUR_UP;
+    finishing->m_optimizedPitch = 1;
+    finishing->m_outlineOnly = 1;
+    finishing->m_cutParam.cutIn = 2.0;
+    ASSERT_EQ(1, part->CreateToolPath(nullptr));
+    const CGeometry& path = *finishing->GetToolPath();
+    ASSERT_GT(path.GetCount(), 5);
+    std::vector<double> levels;
+    for (int e = 0; e < path.GetCount(); ++e) {
+        const auto& line = *static_cast<const CGeoPolyline*>(path.GetAt(e));
+        const double z = line.points[0].z;
+        levels.push_back(z);
+        const double up = z + S + R;
+        const double rho = std::sqrt((S + R) * (S + R) - up * up);
+        if (rho < 12.0 - 0.11)
+            EXPECT_TRUE(line.IsClosed()) << "contour " << e;
+        for (int i = 0; i < line.GetCount(); ++i) {
+            EXPECT_EQ(z, line.points[i].z);
+            EXPECT_NEAR(rho, std::hypot(line.points[i].x - S, line.points[i].y - S), 0.11)
+                << "contour " << e << " point " << i;
+        }
+    }
+    // From the top down, closer together where the sphere flattens.
+    for (size_t i = 1; i < levels.size(); ++i)
+        EXPECT_LE(levels[i], levels[i - 1]);
+    EXPECT_LT(levels.front() - levels[1], 2.0 - 1e-6);
+}
+
+// Contour-line roughing of the same hemisphere with a flat end mill of 6,
+// allowance 0.2, step-down 2: levels 0.2, -1.8, -3.8, ...; the body grown by
+// the tool is a circle of radius 3 + sqrt(100 - (z - 0.2 + 10)^2) at level
+// z, inside the area (12 from the centre) at -1.8 and -3.8 only. Every level
+// clears before it contours.
+TEST_F(HemisphereRun, ContourRoughingClearsAndContours) {
+    world.AddTool(32, "Flat 6", TOOL_SQUARE, 6.0);
+    auto proc = std::make_unique<CRoughProc>("Hemisphere roughing");
+    proc->m_toolName = "Flat 6";
+    proc->SetToolRecord(*world.info.FindTool("Flat 6"));
+    proc->m_pathType = PATH_CONTOUR_UP;
+    proc->m_startCorner = CORNER_LOWER_LEFT;
+    proc->m_cutParam.interval = 1.0;
+    proc->m_cutParam.cutIn = 2.0;
+    proc->m_cutParam.margin = 0.2;
+    ASSERT_EQ(1, part->FitProcessArea(proc.get()));
+    CRoughProc* roughing = proc.get();
+    part->GetProcesses()->Add(proc.release());
+    ASSERT_EQ(1, part->SelectProcess(roughing));
+    ASSERT_EQ(1, part->CreateToolPath(nullptr));
+    const CGeometry& path = *roughing->GetToolPath();
+    int contours = 0;
+    double z = 1e9;
+    bool contoured = false;
+    for (int e = 0; e < path.GetCount(); ++e) {
+        const auto& line = *static_cast<const CGeoPolyline*>(path.GetAt(e));
+        if (line.points[0].z != z) {
+            z = line.points[0].z;
+            contoured = false;
+        }
+        if (line.IsClosed()) {
+            contoured = true;
+            ++contours;
+        } else {
+            EXPECT_FALSE(contoured) << "a clearing chain after a contour at " << z;
+        }
+    }
+    EXPECT_EQ(contours, 2);
+}
+
 // The corner-radius and the conical cutter finish the same hemisphere
 // (sphere radius 10, its centre at (S, S, -S), the floor at -S) from tool
 // records of the library: the tip against the exact drop of each profile.

@@ -312,7 +312,8 @@ TEST(PathRun, EntryPointRunsOnlyTheGeneratorsItHas) {
         {"unknown type", 4, PASS_SURFACE, 0, 0, 0},
         {"type 0", 0, PASS_SURFACE, 0, 0, 0},
         {"spiral", 21, PASS_SURFACE, 0, 1, 1},
-        {"contour lines", 31, PASS_FINISH, 0, 0, 0},
+        // Nothing to contour: the bottom clearing covers the area in one chain.
+        {"contour lines", 31, PASS_FINISH, 0, 1, 1},
         {"rotary axis, top on the axis", 1, PASS_SURFACE, 1, 0, 0},
     };
     for (const auto& row : rows) {
