@@ -23,8 +23,8 @@ constexpr uint32_t kToolMask = 0xFF00FF;
 constexpr int kMarkCellWidth = 9;
 constexpr uint32_t kMarkMask = 0x808080;
 
-const int kFieldIds[6] = {IDC_AREA_X1, IDC_AREA_Y1, IDC_AREA_X2, IDC_AREA_Y2, IDC_AREA_START_HEIGHT,
-                          IDC_AREA_END_HEIGHT};
+const int kFieldIds[6] = {IDC_AREA_X1, IDC_AREA_Y1,           IDC_AREA_X2,
+                          IDC_AREA_Y2, IDC_AREA_START_HEIGHT, IDC_AREA_END_HEIGHT};
 const int kUnitIds[6] = {IDC_AREA_X1_UNIT, IDC_AREA_Y1_UNIT,    IDC_AREA_X2_UNIT,
                          IDC_AREA_Y2_UNIT, IDC_AREA_START_UNIT, IDC_AREA_END_UNIT};
 // Icon cells of the tool and view buttons, in strip order.

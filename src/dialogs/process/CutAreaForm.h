@@ -25,11 +25,11 @@ enum : int {
     IDC_AREA_END_HEIGHT = 1325,
     IDC_AREA_START_UNIT = 1330,
     IDC_AREA_END_UNIT = 1331,
-    IDC_AREA_MARGIN_ONLY = 1336,     // check "Margin only", never shown
+    IDC_AREA_MARGIN_ONLY = 1336,  // check "Margin only", never shown
     IDC_AREA_START_ICON = 1595,
     IDC_AREA_END_ICON = 1596,
-    IDC_AREA_CUT_FROM_TOP = 1662,    // check "Cut from top surface of &workpiece"
-    IDC_AREA_EXTEND_DEPTH = 1691,    // check "Ex&tend Depth Limit"
+    IDC_AREA_CUT_FROM_TOP = 1662,  // check "Cut from top surface of &workpiece"
+    IDC_AREA_EXTEND_DEPTH = 1691,  // check "Ex&tend Depth Limit"
 };
 
 enum : unsigned {
@@ -94,14 +94,14 @@ public:
     CMathEdit m_edits[6];  // x1, y1, x2, y2, start height, end height
     tagAREALIMITS m_limits;
     tagCUTAREAFULL m_full;
-    double m_depthLimit = 0.0;    // lowest end height without the extension
-    double m_toolDiameter = 0.0;  // 0 for a tool the library does not know
-    double m_workTop = 0.0;       // start height of cut-from-top
-    double m_rotationX = 0.0;     // degrees, indexed work
-    int m_indexed = 0;            // indexed work: no extension
-    int m_hideCutFromTop = 0;     // no rotary unit, or one cutting surface
-    CGeometry m_sideGeometry;     // what the preview draws of the part
-    CGeometry m_formOutline;      // copy of the form's display geometry
+    double m_depthLimit = 0.0;          // lowest end height without the extension
+    double m_toolDiameter = 0.0;        // 0 for a tool the library does not know
+    double m_workTop = 0.0;             // start height of cut-from-top
+    double m_rotationX = 0.0;           // degrees, indexed work
+    int m_indexed = 0;                  // indexed work: no extension
+    int m_hideCutFromTop = 0;           // no rotary unit, or one cutting surface
+    CGeometry m_sideGeometry;           // what the preview draws of the part
+    CGeometry m_formOutline;            // copy of the form's display geometry
     std::function<int()> m_cancelling;  // 1 while the user is leaving
 
 private:

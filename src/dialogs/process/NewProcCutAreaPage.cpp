@@ -12,9 +12,10 @@
 
 CNewProcCutAreaPage::CNewProcCutAreaPage(unsigned templateId, int* marginOnly, int* cutFromTop)
     : CNewProcAreaPage(templateId),
-      m_form(*this,
-             tagCUTAREAVALUES{&m_partial, &m_extendDepthLimit, &m_corner1, &m_corner2, marginOnly, cutFromTop},
-             1) {
+      m_form(
+          *this,
+          tagCUTAREAVALUES{&m_partial, &m_extendDepthLimit, &m_corner1, &m_corner2, marginOnly, cutFromTop},
+          1) {
     m_saveOnBack = 1;
     m_form.m_cancelling = [this] { return IsWizardCancelling(); };
 }
@@ -22,7 +23,8 @@ CNewProcCutAreaPage::CNewProcCutAreaPage(unsigned templateId, int* marginOnly, i
 CNewProcRoughAreaPage::CNewProcRoughAreaPage()
     : CNewProcCutAreaPage(IDD_NEWPROC_ROUGH_AREA, &m_marginOnly, &m_cutFromTop) {}
 
-CNewProcFinishAreaPage::CNewProcFinishAreaPage() : CNewProcCutAreaPage(IDD_NEWPROC_FINISH_AREA, nullptr, nullptr) {}
+CNewProcFinishAreaPage::CNewProcFinishAreaPage()
+    : CNewProcCutAreaPage(IDD_NEWPROC_FINISH_AREA, nullptr, nullptr) {}
 
 int CNewProcCutAreaPage::IsIndexed() const {
     const CNewProcSheet* sheet = GetWizard();

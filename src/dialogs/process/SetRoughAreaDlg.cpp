@@ -12,9 +12,9 @@ void SetUpCutAreaDialog(CCutAreaForm& form, const tagCUTAREAFORMINFO& info, CGeo
                         double indexAngle, const std::string& toolName, int& extend, const CVector& corner1) {
     form.SetGeometry(side, info.geometry);
     // The form as displayed gives the depth limit and the workpiece top.
-    const TBox<double>& box = form.m_formOutline.displayBox;
-    form.m_depthLimit = box.valid ? box.min.z : info.bottom;
-    form.m_workTop = box.valid ? box.max.z : info.top;
+    const int measured = info.geometry && info.geometry->displayBox.valid;
+    form.m_depthLimit = measured ? info.geometry->displayBox.min.z : info.bottom;
+    form.m_workTop = measured ? info.geometry->displayBox.max.z : info.top;
     const CMachineInfo* machineInfo = ContextMachineInfo();
     const CMachineLib* machine = machineInfo ? machineInfo->GetCurrentMachine() : nullptr;
     tagAREALIMITS& l = form.m_limits;
