@@ -9,6 +9,7 @@
 #include "dialogs/process/SetCutParamDlg.h"
 #include "dialogs/process/SetCutSideDlg.h"
 #include "dialogs/process/SetCutSideIndexDlg.h"
+#include "dialogs/process/SetRoughAreaDlg.h"
 #include "dialogs/process/SetToolDlg.h"
 #include "geometry/Tolerance.h"
 #include "import/FileIO.h"
@@ -16,6 +17,7 @@
 #include "platform/Archive.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
+#include "project/ModelFrame.h"
 #include "project/Project.h"
 #include "project/ProjectErrors.h"
 #include "project/ProjectIds.h"
@@ -107,6 +109,19 @@ int ActiveRotaryMode() {
 CVector ActiveRotaryOffsets() {
     const CModel* model = ActiveModel();
     return model ? model->GetRotaryOffsets() : CVector();
+}
+
+void AreaFormInfo(const CModelFrame* frame, int rotary, tagCUTAREAFORMINFO& out) {
+    out = tagCUTAREAFORMINFO();
+    if (!frame)
+        return;
+    if (rotary)
+        frame->GetCylRect(out.rect);
+    else
+        frame->GetRect(out.rect);
+    out.bottom = frame->m_origin.z - frame->m_size.z;
+    out.top = frame->m_origin.z;
+    out.geometry = frame->GetDisplayGeometry();
 }
 
 CGeometry* ActiveModelGeometry() {

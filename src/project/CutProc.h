@@ -138,3 +138,8 @@ CMachineInfo* ProcMachineInfo();
 int ActiveRotaryMode();
 CVector ActiveRotaryOffsets();
 CGeometry* ActiveModelGeometry();
+// What the roughing and finishing area dialogs read of their form: the plan
+// rectangle (the rotary form's in rotary mode), bottom, top and display
+// geometry; an empty record without a form.
+struct tagCUTAREAFORMINFO;
+void AreaFormInfo(const CModelFrame* frame, int rotary, tagCUTAREAFORMINFO& out);

@@ -239,6 +239,7 @@ public:
     int GetFormRect(int form, tagRECT2D& out) const override;
     int GetFormSlopeRect(int form, tagRECT2D& out) const override;
     int GetFormRectAt(int form, double z, tagRECT2D& out) const override;
+    int GetFormBox(int form, CVector& origin, CVector& size) const override;
     const CGeometry* GetFormGeometry(int form) const override;
     int GetProcessCount() const override;
     std::string GetProcessName(int index) const override;

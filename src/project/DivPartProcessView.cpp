@@ -48,6 +48,15 @@ int CDivPart::GetFormRectAt(int form, double z, tagRECT2D& out) const {
     return 1;
 }
 
+int CDivPart::GetFormBox(int form, CVector& origin, CVector& size) const {
+    const CModelFrame* frame = Form(*this, form);
+    if (!frame)
+        return 0;
+    origin = frame->m_origin;
+    size = frame->m_size;
+    return 1;
+}
+
 const CGeometry* CDivPart::GetFormGeometry(int form) const {
     const CModelFrame* frame = Form(*this, form);
     return frame ? frame->GetDisplayGeometry() : nullptr;

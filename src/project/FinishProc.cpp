@@ -84,6 +84,8 @@ int CFinishProc::EditArea(int surfaceCount, CGeometry* sideGeometry, CModelFrame
         dlg.m_rotary = ActiveRotaryMode();
         dlg.m_indexAngle = m_indexAngle;
         dlg.m_frame = frame;
+        dlg.m_toolName = m_toolName;
+        AreaFormInfo(frame, dlg.m_rotary, dlg.m_formInfo);
         if (dlg.DoModal() != IDOK)
             return 0;
         partial = dlg.m_partial;

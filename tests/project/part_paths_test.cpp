@@ -17,6 +17,9 @@
 #include "app/ui/HeadlessBackend.h"
 #include "app/ui/HeadlessHost.h"
 #include "app/ui/MyProgDlg.h"
+#include "dialogs/process/NewProcIds.h"
+#include "dialogs/process/NewProcSheet.h"
+#include "dialogs/process/CutAreaForm.h"
 #include "geometry/GeoPolyline.h"
 #include "geometry/Geometry.h"
 #include "project/CutProcArray.h"
@@ -24,6 +27,7 @@
 #include "project/DivPartPaths.h"
 #include "project/DrillProc.h"
 #include "project/FinishProc.h"
+#include "project/Hemisphere.h"
 #include "project/Model.h"
 #include "project/ModelFrame.h"
 #include "project/ProjectTestSupport.h"
@@ -474,34 +478,6 @@ TEST_F(PartRuns, DrillingPeckBelowTheMachineResolutionIsRefused) {
 
 // --- End to end: a ball finishing an imported hemisphere ------------------
 
-// A closed hemisphere of radius r on the plane z = 0 around (0, 0): vertices
-// on the sphere every stepDegrees of latitude and longitude, a flat bottom.
-std::vector<std::vector<CVector>> HemisphereFacets(double r, double stepDegrees) {
-    const int rings = static_cast<int>(std::lround(90.0 / stepDegrees));
-    const int around = static_cast<int>(std::lround(360.0 / stepDegrees));
-    auto at = [&](int ring, int i) {
-        const double lat = ring * stepDegrees * M_PI / 180.0;
-        const double lon = (i % around) * stepDegrees * M_PI / 180.0;
-        return CVector(r * std::cos(lat) * std::cos(lon), r * std::cos(lat) * std::sin(lon),
-                       r * std::sin(lat));
-    };
-    const CVector pole(0, 0, r);
-    const CVector centre(0, 0, 0);
-    std::vector<std::vector<CVector>> facets;
-    for (int j = 0; j < rings; ++j)
-        for (int i = 0; i < around; ++i) {
-            if (j + 1 < rings) {
-                facets.push_back({at(j, i), at(j, i + 1), at(j + 1, i + 1)});
-                facets.push_back({at(j, i), at(j + 1, i + 1), at(j + 1, i)});
-            } else {
-                facets.push_back({at(j, i), at(j, i + 1), pole});
-            }
-        }
-    for (int i = 0; i < around; ++i)
-        facets.push_back({centre, at(0, i + 1), at(0, i)});
-    return facets;
-}
-
 // Height of the path over x on the X line at y, between neighbouring points
 // that both lie on that line; NaN where none covers x.
 double PathHeight(const CGeometry& path, double y, double x) {
@@ -784,6 +760,87 @@ TEST_F(PartRuns, ToolsWhoseTipTheCutterRefusesGiveNoPath) {
         CSurfProc* proc = AddSurfacing(row.name, row.name);
         EXPECT_EQ(0, part->CreateToolPath(proc));
         EXPECT_EQ(0, proc->GetToolPath()->GetCount());
+    }
+}
+
+// --- End to end: the New Process wizard over an imported hemisphere --------
+
+// The wizard walked page by page as a user does, on a flat part: the kind,
+// the side, the first tool listed, the whole form, scan lines, the
+// library's condition and the name page's choice.
+void WalkWizard(CPropertySheet& s, int kindButton, int createNow) {
+    auto& wizard = dynamic_cast<CNewProcSheet&>(s);
+    auto next = [&s](unsigned from) {
+        ASSERT_EQ(from, s.GetActivePage()->GetDialogTemplateId());
+        ASSERT_EQ(1, ClickSheetButton(s, ID_WIZNEXT));
+    };
+    ASSERT_EQ(1, HeadlessHostOf(wizard.m_typePage)->Click(kindButton));
+    next(IDD_NEWPROC_TYPE);
+    next(IDD_NEWPROC_CUT_SIDE);
+    next(IDD_NEWPROC_TOOL);
+    const unsigned area =
+        kindButton == IDC_NEWPROC_ROUGHING ? IDD_NEWPROC_ROUGH_AREA : IDD_NEWPROC_FINISH_AREA;
+    CHeadlessHost& areaPage = *HeadlessHostOf(*s.GetActivePage());
+    EXPECT_EQ(1, areaPage.GetCheck(IDC_CUT_AREA_ALL));
+    next(area);
+    next(IDD_NEWPROC_PATH_TYPE);
+    next(IDD_NEWPROC_CUT_PARAM);
+    ASSERT_EQ(IDD_NEWPROC_MAKE_PATH, s.GetActivePage()->GetDialogTemplateId());
+    ASSERT_EQ(
+        1,
+        HeadlessHostOf(wizard.m_makePathPage)->Click(createNow ? IDC_NEWPROC_RIGHT_NOW : IDC_NEWPROC_LATER));
+    ASSERT_EQ(1, ClickSheetButton(s, ID_WIZFINISH));
+}
+
+TEST(HemisphereWizard, FinishingRightNowHasAPathRoughingLaterHasNone) {
+    const double S = 10.0;
+    const struct {
+        const char* what;
+        int kindButton;
+        int createNow;
+        int kind;
+        const char* tool;
+    } cases[] = {{"finishing, right now", IDC_NEWPROC_FINISHING, 1, PROC_FINISHING, "Ball 6"},
+                 {"roughing, later", IDC_NEWPROC_ROUGHING, 0, PROC_ROUGHING, "Square 6"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PathWorld world;
+        world.AddTool(31, c.tool, c.kind == PROC_FINISHING ? TOOL_BALL : TOOL_SQUARE, 6.0);
+        CCutParamLib* record = world.AddCutParam("Wax", c.tool, 1.0);
+        for (tagCUTPARAM& p : record->m_params) {
+            p.xySpeed = 20.0;
+            p.zSpeed = 5.0;
+            p.spindle = 6000;
+        }
+        RecordingMessageSink quiet;
+        ASSERT_EQ(1, world.project.ImportModel(
+                         world.dir.Write("dome.stl", StlText(HemisphereFacets(S, 6.0))).c_str()));
+        CModel& model = *world.project.GetModel();
+        model.m_materialName = "Wax";
+        CDivPart& part = *model.GetPart(0);
+        const CModelFrame* form = part.GetFrame(1);
+        ASSERT_NE(nullptr, form);
+
+        DefaultHeadlessBackend().QueueSheetScript(
+            [&c](CPropertySheet& s) { WalkWizard(s, c.kindButton, c.createNow); });
+        ASSERT_EQ(1, world.project.NewProcess());
+        ASSERT_EQ(1, part.GetProcesses()->GetSize());
+        const CCutProc& proc = *part.GetProcesses()->GetAt(0);
+        EXPECT_EQ(c.kind, proc.m_kind);
+        EXPECT_EQ(c.tool, proc.m_toolName);
+        EXPECT_EQ(1, proc.m_areaSet);
+        // The whole form: its plan rectangle from its bottom to its top.
+        const CVector& o = form->m_origin;
+        const CVector& sz = form->m_size;
+        EXPECT_TRUE(proc.m_corner1.IsEqual(CVector(o.x, o.y, o.z - sz.z)));
+        EXPECT_TRUE(proc.m_corner2.IsEqual(CVector(o.x + sz.x, o.y + sz.y, o.z)));
+        const auto& finish = dynamic_cast<const CFinishProc&>(proc);
+        EXPECT_EQ(0, finish.m_partial);
+        if (const auto* rough = dynamic_cast<const CRoughProc*>(&proc))
+            EXPECT_EQ(1, rough->m_cutFromTop);
+        EXPECT_EQ(c.createNow ? 0 : 1, proc.GetToolPath()->IsEmpty());
+        EXPECT_TRUE(quiet.Messages().empty());
+        DefaultHeadlessBackend().ClearScripts();
     }
 }
 

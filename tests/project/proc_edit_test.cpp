@@ -189,7 +189,9 @@ TEST(ProcEdit, RoughingFlagsComeBackAndEmptyThePath) {
         SCOPED_TRACE(c.what);
         ProcWorld world;
         auto p = MakeProc<CRoughProc>();
-        QueueOk<CSetRoughAreaDlg>(c.edit);
+        // Flags set on the members: the dialog's own OK would read them back
+        // from its check boxes.
+        QueueEndOk<CSetRoughAreaDlg>(c.edit);
         EXPECT_EQ(p->EditArea(2, nullptr, nullptr), 1);
         EXPECT_EQ(c.value(*p), 1);
         EXPECT_EQ(p->m_areaSet, 0);

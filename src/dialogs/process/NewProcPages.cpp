@@ -59,9 +59,7 @@ CNewProcCutSideIndexPage::CNewProcCutSideIndexPage() : CNewProcPageDlg(IDD_NEWPR
 
 CNewProcSurfCylPage::CNewProcSurfCylPage() : CNewProcAreaPage(IDD_NEWPROC_SURF_CYL) {}
 CNewProcSurfIndexPage::CNewProcSurfIndexPage() : CNewProcAreaPage(IDD_NEWPROC_SURF_INDEX) {}
-CNewProcRoughAreaPage::CNewProcRoughAreaPage() : CNewProcAreaPage(IDD_NEWPROC_ROUGH_AREA) {}
 CNewProcRoughAreaCylPage::CNewProcRoughAreaCylPage() : CNewProcAreaPage(IDD_NEWPROC_ROUGH_AREA_CYL) {}
-CNewProcFinishAreaPage::CNewProcFinishAreaPage() : CNewProcAreaPage(IDD_NEWPROC_FINISH_AREA) {}
 CNewProcFinishAreaCylPage::CNewProcFinishAreaCylPage() : CNewProcAreaPage(IDD_NEWPROC_FINISH_AREA_CYL) {}
 
 // The holes and the path type keep the buttons the page before them set.

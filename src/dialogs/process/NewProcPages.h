@@ -8,6 +8,7 @@
 
 #include "app/ui/PropertyPageDlg.h"
 #include "app/ui/MathEdit.h"
+#include "dialogs/process/CutAreaForm.h"
 #include "dialogs/process/CutParamView.h"
 #include "dialogs/process/HoleProperty.h"
 #include "dialogs/process/NewProcFlow.h"
@@ -123,12 +124,43 @@ public:
     int m_areaKind = 0;
 };
 
-class CNewProcRoughAreaPage : public CNewProcAreaPage {
+// The roughing and finishing area pages of flat and indexed work: the area,
+// the start and end heights, "All" or "Partial" and the depth-limit
+// extension (which only widens what the end height may be).
+class CNewProcCutAreaPage : public CNewProcAreaPage {
+public:
+    CNewProcCutAreaPage(unsigned templateId, int* marginOnly, int* cutFromTop);
+    int m_partial = 0;           // 0 the whole area, 1 partial
+    int m_extendDepthLimit = 0;  // not taken by the process
+    int m_side = 0;              // the cutting side the area was made for (0 none yet)
+    double m_indexAngle = 0.0;   // degrees, indexed work
+    CCutAreaForm m_form;
+
+protected:
+    int OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    int OnSetActive() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override;
+    void OnPaint(int id) override;
+    void OnMouse(MouseAction action, int id, int x, int y, unsigned flags) override;
+    void OnDestroy() override;
+
+private:
+    // 1 for indexed work on the rotary axis.
+    int IsIndexed() const;
+    // The wizard's side (flat) or angle (indexed): geometry, whole area and limits.
+    void TakeSide();
+    // The whole area, its limits and the minimum height at the depth limit.
+    void SetFullArea();
+    double WizardToolDiameter() const;
+};
+
+class CNewProcRoughAreaPage : public CNewProcCutAreaPage {
 public:
     CNewProcRoughAreaPage();
-    int m_partial = 0;  // 0 the whole area, 1 partial
     int m_marginOnly = 0;
-    int m_cutFromTop = 0;  // start at the top of the workpiece
+    int m_cutFromTop = 1;  // start at the top of the workpiece
 };
 
 class CNewProcRoughAreaCylPage : public CNewProcAreaPage {
@@ -137,10 +169,9 @@ public:
     int m_partial = 0;
 };
 
-class CNewProcFinishAreaPage : public CNewProcAreaPage {
+class CNewProcFinishAreaPage : public CNewProcCutAreaPage {
 public:
     CNewProcFinishAreaPage();
-    int m_partial = 0;
 };
 
 class CNewProcFinishAreaCylPage : public CNewProcAreaPage {

@@ -9,6 +9,7 @@
 #include "dialogs/process/NewProcSheet.h"
 #include "dialogs/process/ProcessDialogIds.h"
 #include "app/ui/PreviewFrame.h"
+#include "dialogs/process/CutAreaForm.h"
 #include "dialogs/process/SurfAreaForm.h"
 
 namespace {
@@ -197,6 +198,68 @@ void AddSurfArea(CDialogTemplate& t, int top) {
     add(IDC_SURF_SET_Z0, ControlKind::CheckBox, "Set Z0 after surface leveling", 140, top + 99, 130, 10);
 }
 
+// The roughing and finishing area: the preview with its tool and view
+// buttons at the left, "All" or "Partial", the corners, the start and end
+// heights and the roughing and depth options at the right. Finishing has
+// no margin-only and no cut-from-top box.
+void AddCutArea(CDialogTemplate& t, int top) {
+    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy,
+                    unsigned style = 0) {
+        t.controls.push_back({id, kind, 0, text, x, y, cx, cy, style});
+    };
+    const bool roughing = t.id == IDD_NEWPROC_ROUGH_AREA || t.id == IDD_SET_ROUGH_AREA;
+    add(IDC_PREVIEW_FRAME, ControlKind::Frame, "", 7, top, 120, 96);
+    const int buttons[] = {IDC_AREA_TOOL_EDIT, IDC_AREA_TOOL_ROTATE, IDC_AREA_TOOL_PAN, IDC_AREA_TOOL_ZOOM};
+    for (int i = 0; i < 4; ++i)
+        add(buttons[i], ControlKind::CheckBox, "", 7 + i * 16, top + 99, 14, 14, CS_PUSHLIKE);
+    add(IDC_AREA_FIT, ControlKind::Button, "", 71, top + 99, 14, 14);
+    add(IDC_AREA_VIEW_PLAN, ControlKind::CheckBox, "", 93, top + 99, 14, 14, CS_PUSHLIKE);
+    add(IDC_AREA_VIEW_FRONT, ControlKind::CheckBox, "", 109, top + 99, 14, 14, CS_PUSHLIKE);
+
+    add(IDC_AREA_PICTURE, ControlKind::Picture, "", 134, top, 10, 10);
+    add(IDC_STATIC, ControlKind::Static, "Cutting Area", 147, top + 1, 120, 8);
+    add(IDC_CUT_AREA_ALL, ControlKind::Radio, "&All", 140, top + 11, 50, 10, CS_GROUP);
+    add(IDC_CUT_AREA_PARTIAL, ControlKind::Radio, "&Partial", 200, top + 11, 60, 10);
+    add(IDC_AREA_LOWER_LEFT, ControlKind::Static, "Lower left", 140, top + 23, 60, 8);
+    add(IDC_AREA_UPPER_RIGHT, ControlKind::Static, "Upper right", 208, top + 23, 60, 8);
+    const struct {
+        int x;
+        int edit, unit;
+    } rows[] = {{140, IDC_AREA_X1, IDC_AREA_X1_UNIT},
+                {140, IDC_AREA_Y1, IDC_AREA_Y1_UNIT},
+                {208, IDC_AREA_X2, IDC_AREA_X2_UNIT},
+                {208, IDC_AREA_Y2, IDC_AREA_Y2_UNIT}};
+    for (int i = 0; i < 4; ++i) {
+        const int x = rows[i].x;
+        const int y = top + 32 + (i % 2) * 13;
+        add(IDC_STATIC, ControlKind::Static, i % 2 ? "&Y:" : "&X:", x, y + 2, 10, 8);
+        add(rows[i].edit, ControlKind::Edit, "", x + 11, y, 36, 12);
+        add(rows[i].unit, ControlKind::Static, "mm", x + 49, y + 2, 16, 8);
+    }
+    add(IDC_DEPTH_PICTURE, ControlKind::Picture, "", 134, top + 59, 10, 10);
+    add(IDC_STATIC, ControlKind::Static, "Depth", 147, top + 60, 120, 8);
+    const struct {
+        int icon;
+        const char* label;
+        int edit, unit;
+    } heights[] = {{IDC_AREA_START_ICON, "&Start Height:", IDC_AREA_START_HEIGHT, IDC_AREA_START_UNIT},
+                   {IDC_AREA_END_ICON, "&End Height:", IDC_AREA_END_HEIGHT, IDC_AREA_END_UNIT}};
+    for (int i = 0; i < 2; ++i) {
+        const int y = top + 70 + i * 13;
+        add(heights[i].icon, ControlKind::Picture, "", 140, y + 2, 9, 9);
+        add(IDC_STATIC, ControlKind::Static, heights[i].label, 152, y + 2, 50, 8);
+        add(heights[i].edit, ControlKind::Edit, "", 204, y, 40, 12);
+        add(heights[i].unit, ControlKind::Static, "mm", 247, y + 2, 20, 8);
+    }
+    if (roughing)
+        add(IDC_AREA_CUT_FROM_TOP, ControlKind::CheckBox, "Cut from top surface of &workpiece", 140, top + 97,
+            134, 10);
+    add(IDC_AREA_EXTEND_DEPTH, ControlKind::CheckBox, "Ex&tend Depth Limit", 140, top + 109, 130, 10);
+    if (roughing)
+        add(IDC_AREA_MARGIN_ONLY, ControlKind::CheckBox,
+            t.id == IDD_SET_ROUGH_AREA ? "&Margin only" : "Margin only", 140, top + 121, 80, 10);
+}
+
 // A page and its settings dialog from one layout: the page's controls
 // below its prompt, the dialog's from its top with OK and Cancel under them.
 void RegisterTwins(unsigned pageId, const char* prompt, int pageTop, unsigned dialogId, const char* caption,
@@ -269,6 +332,11 @@ void RegisterNewProcTemplates() {
     RegisterTwins(IDD_NEWPROC_SURFACE, "Set the area and depth for surface leveling.", 20, IDD_SET_SURF_AREA,
                   "Surface-level Area", 140, AddSurfArea);
 
+    RegisterTwins(IDD_NEWPROC_ROUGH_AREA, "Set the cutting area and depth.", 20, IDD_SET_ROUGH_AREA,
+                  "Cutting Area", 160, AddCutArea);
+    RegisterTwins(IDD_NEWPROC_FINISH_AREA, "Set the cutting area and depth.", 20, IDD_SET_FINISH_AREA,
+                  "Cutting Area", 160, AddCutArea);
+
     // The pages that carry their values only so far.
     const struct {
         unsigned id;
@@ -277,9 +345,7 @@ void RegisterNewProcTemplates() {
         {IDD_NEWPROC_CUT_SIDE_INDEX, "Specify the angle of the cutting surface."},
         {IDD_NEWPROC_SURF_CYL, "Set the surface-level area."},
         {IDD_NEWPROC_SURF_INDEX, "Set the surface-level area."},
-        {IDD_NEWPROC_ROUGH_AREA, "Set the cutting area."},
         {IDD_NEWPROC_ROUGH_AREA_CYL, "Set the cutting area."},
-        {IDD_NEWPROC_FINISH_AREA, "Set the cutting area."},
         {IDD_NEWPROC_FINISH_AREA_CYL, "Set the cutting area."},
         {IDD_NEWPROC_DRILL, "Set hole location and depth."},
     };

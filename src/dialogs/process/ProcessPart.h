@@ -9,6 +9,7 @@
 #include "geometry/Rect2D.h"
 
 class CGeometry;
+class CVector;
 
 // The form argument of the form queries: a cutting surface 1..6, or the
 // part's rotary form.
@@ -36,6 +37,15 @@ public:
     virtual int GetFormSlopeRect(int form, tagRECT2D& out) const = 0;
     // The rectangle grown by the slope up to the height z.
     virtual int GetFormRectAt(int form, double z, tagRECT2D& out) const = 0;
+    // The form's origin (z the top of the form) and size (z its depth):
+    // it spans origin to origin + size in x and y, origin.z - size.z to
+    // origin.z in z. A part without forms answers 0.
+    virtual int GetFormBox(int form, CVector& origin, CVector& size) const {
+        (void)form;
+        (void)origin;
+        (void)size;
+        return 0;
+    }
     // The form's display geometry (owned by the form); null without one.
     virtual const CGeometry* GetFormGeometry(int form) const = 0;
 

@@ -1,7 +1,7 @@
 #pragma once
 // A part as the process pages see it: a surface count, a rotary flag and a
-// list of process names and kinds, and one slope rectangle per side; no
-// geometry.
+// list of process names and kinds, one slope rectangle and one form box per
+// side (PROC_FORM_ROTARY the rotary form), and optionally a part model.
 
 #include <string>
 #include <utility>
@@ -9,18 +9,29 @@
 #include <vector>
 
 #include "dialogs/process/ProcessPart.h"
+#include "geometry/Vector.h"
 
 class FakeProcessPart : public IProcessPart {
 public:
     int surfaces = 1;
     int rotary = 0;
-    std::vector<std::pair<std::string, int>> processes;  // name, kind
-    std::map<int, tagRECT2D> slopeRects;                 // by side
+    std::vector<std::pair<std::string, int>> processes;    // name, kind
+    std::map<int, tagRECT2D> slopeRects;                   // by side
+    std::map<int, std::pair<CVector, CVector>> formBoxes;  // origin, size by form
+    CGeometry* partGeometry = nullptr;                     // not owned
 
     int GetSurfaceCount() const override { return surfaces; }
     int GetRotaryMode() const override { return rotary; }
     int GetSideGeometry(int, CGeometry&) override { return 0; }
-    CGeometry* GetPartGeometry() const override { return nullptr; }
+    CGeometry* GetPartGeometry() const override { return partGeometry; }
+    int GetFormBox(int form, CVector& origin, CVector& size) const override {
+        auto it = formBoxes.find(form);
+        if (it == formBoxes.end())
+            return 0;
+        origin = it->second.first;
+        size = it->second.second;
+        return 1;
+    }
     int GetFormRect(int, tagRECT2D&) const override { return 0; }
     int GetFormSlopeRect(int side, tagRECT2D& out) const override {
         auto it = slopeRects.find(side);

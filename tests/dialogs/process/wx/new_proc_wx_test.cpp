@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -14,6 +15,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/tglbtn.h>
 #include <wx/utils.h>
 
 #include "../FakeProcessPart.h"
@@ -25,7 +27,10 @@
 #include "dialogs/process/SetCutSideDlg.h"
 #include "dialogs/process/SetPathTypeDlg.h"
 #include "app/ui/PreviewFrame.h"
+#include "dialogs/process/SetFinishAreaDlg.h"
+#include "dialogs/process/SetRoughAreaDlg.h"
 #include "dialogs/process/SetSurfAreaDlg.h"
+#include "geometry/GeoPolyMesh.h"
 #include "dialogs/process/SetToolDlg.h"
 #include "libraries/ToolLib.h"
 #include "support/RecordingMessageSink.h"
@@ -302,6 +307,116 @@ TEST_F(ProcessDialogsWx, SurfaceLevelAreaDragOfTheLowerLeftHandleFillsTheFields)
     EXPECT_NE(before, after);
     EXPECT_GT(dlg.m_corner1.x, 10.0);
     EXPECT_LT(dlg.m_corner1.x, 60.0);
+    EXPECT_FALSE(shot.empty());
+}
+
+// The roughing dialog on a 40 x 30 form from -2 to 10: "Partial", the end
+// height entered (the preview turns to the front view), and its line
+// dragged down by posted mouse events: the field follows.
+TEST_F(ProcessDialogsWx, RoughingAreaDragOfTheEndHeightLineFillsTheField) {
+    CGeometry outline;
+    outline.displayBox.MakeEmpty();
+    outline.displayBox.Extend(CVector(0, 0, -2));
+    outline.displayBox.Extend(CVector(40, 30, 10));
+    auto mesh = std::make_unique<CGeoPolyMesh>();
+    for (const CVector& p : {CVector(0, 0, -2), CVector(40, 30, 10), CVector(0, 30, 10), CVector(40, 0, -2)})
+        mesh->vertices.Add(p);
+    CGeometry side;
+    side.Add(mesh.release());
+    CSetRoughAreaDlg dlg;
+    dlg.m_toolName = "A";
+    dlg.m_corner1 = CVector(5, 5, 4);
+    dlg.m_corner2 = CVector(30, 20, 10);
+    dlg.m_formInfo.rect = tagRECT2D(0, 0, 40, 30);
+    dlg.m_formInfo.bottom = -2;
+    dlg.m_formInfo.top = 10;
+    dlg.m_formInfo.geometry = &outline;
+    dlg.m_sideGeometry = &side;
+    std::string before, after, shot;
+    WhenShown([&] {
+        auto* window = static_cast<wxDialog*>(dlg.GetNativeHandle());
+        Watchdog watchdog(window);
+        EXPECT_EQ("Cutting Area", window->GetTitle());
+        ClickRadio(Child(dlg, IDC_CUT_AREA_PARTIAL));
+        wxFocusEvent focus(wxEVT_SET_FOCUS, IDC_AREA_END_HEIGHT);
+        Send(Child(dlg, IDC_AREA_END_HEIGHT), focus);
+        EXPECT_EQ(AREA_VIEW_FRONT, dlg.m_form.Engine().GetOrientation());
+        EXPECT_TRUE(static_cast<wxToggleButton*>(Child(dlg, IDC_AREA_VIEW_FRONT))->GetValue());
+        wxWindow* preview = Child(dlg, IDC_PREVIEW_FRAME);
+        ASSERT_NE(nullptr, preview);
+        before = static_cast<wxTextCtrl*>(Child(dlg, IDC_AREA_END_HEIGHT))->GetValue().ToStdString();
+        const tagHITRECT band = dlg.m_form.Engine().m_endHeightBand;
+        const wxPoint at = preview->ScreenToClient(
+            window->ClientToScreen(wxPoint((band.left + band.right) / 2, (band.top + band.bottom) / 2)));
+        for (auto [type, dy, down] :
+             {std::tuple{wxEVT_LEFT_DOWN, 0, true}, std::tuple{wxEVT_MOTION, 3, true},
+              std::tuple{wxEVT_MOTION, 6, true}, std::tuple{wxEVT_LEFT_UP, 6, false}}) {
+            wxMouseEvent e(type);
+            e.m_x = at.x;
+            e.m_y = at.y + dy;
+            e.m_leftDown = down;
+            Send(preview, e);
+        }
+        after = static_cast<wxTextCtrl*>(Child(dlg, IDC_AREA_END_HEIGHT))->GetValue().ToStdString();
+        shot = Shot(window, "roughing_area_dialog_front");
+        ClickButton(Child(dlg, IDOK));
+    });
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ("4", before);
+    EXPECT_NE(before, after);
+    EXPECT_LT(dlg.m_corner1.z, 4.0);
+    EXPECT_GE(dlg.m_corner1.z, -2.0);
+    EXPECT_EQ(10.0, dlg.m_corner2.z);
+    EXPECT_FALSE(shot.empty());
+    EXPECT_EQ(0u, sink.Count());
+}
+
+// The finishing dialog's "All" and "Partial" in the real radio buttons:
+// the fields open up and close again on the whole form.
+TEST_F(ProcessDialogsWx, FinishingAreaAllAndPartialInTheRealControls) {
+    CGeometry outline;
+    outline.displayBox.MakeEmpty();
+    outline.displayBox.Extend(CVector(0, 0, -2));
+    outline.displayBox.Extend(CVector(40, 30, 10));
+    auto mesh = std::make_unique<CGeoPolyMesh>();
+    for (const CVector& p : {CVector(0, 0, -2), CVector(40, 30, 10), CVector(0, 30, 10), CVector(40, 0, -2)})
+        mesh->vertices.Add(p);
+    CGeometry side;
+    side.Add(mesh.release());
+    CSetFinishAreaDlg dlg;
+    dlg.m_toolName = "A";
+    dlg.m_partial = 1;
+    dlg.m_corner1 = CVector(5, 5, 0);
+    dlg.m_corner2 = CVector(30, 20, 8);
+    dlg.m_formInfo.rect = tagRECT2D(0, 0, 40, 30);
+    dlg.m_formInfo.bottom = -2;
+    dlg.m_formInfo.top = 10;
+    dlg.m_formInfo.geometry = &outline;
+    dlg.m_sideGeometry = &side;
+    std::string shot;
+    WhenShown([&] {
+        auto* window = static_cast<wxDialog*>(dlg.GetNativeHandle());
+        Watchdog watchdog(window);
+        auto* x1 = static_cast<wxTextCtrl*>(Child(dlg, IDC_AREA_X1));
+        EXPECT_TRUE(x1->IsEditable());
+        EXPECT_TRUE(Child(dlg, IDC_AREA_EXTEND_DEPTH)->IsEnabled());
+        EXPECT_TRUE(static_cast<wxToggleButton*>(Child(dlg, IDC_AREA_TOOL_EDIT))->GetValue());
+        shot = Shot(window, "finishing_area_dialog_partial");
+        ClickRadio(Child(dlg, IDC_CUT_AREA_ALL));
+        EXPECT_FALSE(x1->IsEditable());
+        EXPECT_EQ("0", x1->GetValue());
+        EXPECT_EQ("-2", static_cast<wxTextCtrl*>(Child(dlg, IDC_AREA_END_HEIGHT))->GetValue());
+        EXPECT_FALSE(Child(dlg, IDC_AREA_EXTEND_DEPTH)->IsEnabled());
+        EXPECT_FALSE(Child(dlg, IDC_AREA_TOOL_EDIT)->IsEnabled());
+        EXPECT_TRUE(static_cast<wxToggleButton*>(Child(dlg, IDC_AREA_TOOL_PAN))->GetValue());
+        ClickRadio(Child(dlg, IDC_CUT_AREA_PARTIAL));
+        EXPECT_TRUE(x1->IsEditable());
+        ClickButton(Child(dlg, IDOK));
+    });
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(1, dlg.m_partial);
+    EXPECT_TRUE(dlg.m_corner1.IsEqual(CVector(0, 0, -2)));
+    EXPECT_TRUE(dlg.m_corner2.IsEqual(CVector(40, 30, 10)));
     EXPECT_FALSE(shot.empty());
 }
 

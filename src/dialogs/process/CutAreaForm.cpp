@@ -1,0 +1,410 @@
+#include "dialogs/process/CutAreaForm.h"
+
+#include <cfloat>
+
+#include "app/ui/DataExchange.h"
+#include "app/ui/IControlHost.h"
+#include "app/ui/PreviewFrame.h"
+#include "app/ui/PropertyPageDlg.h"
+#include "app/ui/UiStrings.h"
+#include "dialogs/process/SurfAreaForm.h"
+#include "geometry/Box.h"
+#include "geometry/Tolerance.h"
+#include "libraries/MachineInfo.h"
+#include "libraries/MachineOption.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+constexpr COLORREF kOutline = 0x000000;
+constexpr COLORREF kSecond = 0x00FF00;
+constexpr int kToolCellWidth = 18;
+constexpr uint32_t kToolMask = 0xFF00FF;
+constexpr int kMarkCellWidth = 9;
+constexpr uint32_t kMarkMask = 0x808080;
+
+const int kFieldIds[6] = {IDC_AREA_X1, IDC_AREA_Y1,           IDC_AREA_X2,
+                          IDC_AREA_Y2, IDC_AREA_START_HEIGHT, IDC_AREA_END_HEIGHT};
+const int kUnitIds[6] = {IDC_AREA_X1_UNIT, IDC_AREA_Y1_UNIT,    IDC_AREA_X2_UNIT,
+                         IDC_AREA_Y2_UNIT, IDC_AREA_START_UNIT, IDC_AREA_END_UNIT};
+// Icon cells of the tool and view buttons, in strip order.
+const int kButtonCells[7] = {IDC_AREA_TOOL_EDIT, IDC_AREA_TOOL_ROTATE, IDC_AREA_TOOL_PAN,  IDC_AREA_TOOL_ZOOM,
+                             IDC_AREA_FIT,       IDC_AREA_VIEW_PLAN,   IDC_AREA_VIEW_FRONT};
+
+tagAREAPOLICY CutAreaPolicy(int page) {
+    tagAREAPOLICY p;
+    p.frontView = 1;
+    p.rotateTool = 1;
+    p.formFirst = page ? 0 : 1;
+    p.initialMode = AREA_TOOL_PAN;
+    return p;
+}
+
+}  // namespace
+
+double RotatedTop(const CGeometry& g, double degrees) {
+    TBox<double> box;
+    RotatedExtents(box, g, degrees);
+    // The box comes back marked invalid even when it holds vertices: only
+    // an untouched maximum says there was none.
+    return box.max.z == -DBL_MAX ? 0.0 : box.max.z;
+}
+
+CCutAreaForm::CCutAreaForm(CPropertyPageDlg& owner, const tagCUTAREAVALUES& values, int page)
+    : m_engine(CutAreaPolicy(page)), m_owner(owner), m_values(values), m_page(page) {
+    const struct {
+        int id;
+        int mode;
+    } tools[] = {{IDC_AREA_TOOL_EDIT, AREA_TOOL_EDIT},
+                 {IDC_AREA_TOOL_ROTATE, AREA_TOOL_ROTATE},
+                 {IDC_AREA_TOOL_PAN, AREA_TOOL_PAN},
+                 {IDC_AREA_TOOL_ZOOM, AREA_TOOL_ZOOM}};
+    for (const auto& t : tools) {
+        const int mode = t.mode;
+        owner.MapCommand(t.id, BN_CLICKED, [this, mode] { OnToolButton(mode); });
+    }
+    owner.MapCommand(IDC_AREA_FIT, BN_CLICKED, [this] { OnFit(); });
+    owner.MapCommand(IDC_AREA_VIEW_PLAN, BN_CLICKED, [this] { OnOrientation(AREA_VIEW_PLAN); });
+    owner.MapCommand(IDC_AREA_VIEW_FRONT, BN_CLICKED, [this] { OnOrientation(AREA_VIEW_FRONT); });
+    owner.MapCommand(IDC_CUT_AREA_ALL, BN_CLICKED, [this] { OnAll(); });
+    owner.MapCommand(IDC_CUT_AREA_PARTIAL, BN_CLICKED, [this] { OnPartial(); });
+    owner.MapCommand(IDC_AREA_EXTEND_DEPTH, BN_CLICKED, [this] { OnExtend(); });
+    if (values.cutFromTop) {
+        owner.MapCommand(IDC_AREA_MARGIN_ONLY, BN_CLICKED, [this] { OnMarginOnly(); });
+        owner.MapCommand(IDC_AREA_CUT_FROM_TOP, BN_CLICKED, [this] { OnCutFromTop(); });
+    }
+    for (int i = 0; i < 6; ++i) {
+        owner.MapCommand(kFieldIds[i], EN_KILLFOCUS, [this] { OnKillFocus(); });
+        // Entering a corner shows the plan, entering a height the front view.
+        const int orientation = i < 4 ? AREA_VIEW_PLAN : AREA_VIEW_FRONT;
+        owner.MapCommand(kFieldIds[i], EN_SETFOCUS, [this, orientation] { OnOrientation(orientation); });
+    }
+}
+
+CCutAreaForm::~CCutAreaForm() = default;
+
+void CCutAreaForm::SetFullArea() {
+    CVector& c1 = *m_values.corner1;
+    CVector& c2 = *m_values.corner2;
+    c1 = CVector(m_full.rect.x0, m_full.rect.y0, m_full.bottom);
+    c2 = CVector(m_full.rect.x1, m_full.rect.y1, m_full.top);
+    m_limits.minHeight = m_depthLimit;
+}
+
+int CCutAreaForm::ApplyExtension() {
+    m_limits.minHeight = *m_values.extendDepthLimit ? m_depthLimit - m_toolDiameter : m_depthLimit;
+    if (!IsGreaterTol(m_limits.minHeight, m_values.corner1->z))
+        return 0;
+    m_values.corner1->z = m_limits.minHeight;
+    return 1;
+}
+
+void CCutAreaForm::SetGeometry(const CGeometry* side, const CGeometry* form) {
+    m_sideGeometry.Reset();
+    if (side) {
+        m_sideGeometry.CopyState(side);
+        m_sideGeometry.Copy(side);
+        m_sideGeometry.UpdateBox();
+    }
+    m_formOutline.Reset();
+    if (form) {
+        m_formOutline.CopyState(form);
+        m_formOutline.Copy(form);
+        m_formOutline.UpdateBox();
+    }
+    if (m_preview)
+        AddDrawObjects();
+}
+
+void CCutAreaForm::AddDrawObjects() {
+    m_preview->RemoveAllDrawObjects();
+    const int withForm = m_formOutline.HasApproximation();
+    // The dialogs draw the form first; the pages the part first.
+    if (withForm && !m_page)
+        m_preview->AddDrawObject(&m_formOutline, kOutline, kSecond);
+    m_preview->AddDrawObject(&m_sideGeometry, kOutline, kSecond);
+    if (withForm && m_page)
+        m_preview->AddDrawObject(&m_formOutline, kOutline, kSecond);
+    m_preview->FitView();
+}
+
+void CCutAreaForm::SetRotationX(double degrees) {
+    m_rotationX = degrees;
+    if (m_preview)
+        m_preview->SetRotationX(degrees);
+}
+
+void CCutAreaForm::FitView() {
+    if (m_preview)
+        m_preview->FitView();
+}
+
+int CCutAreaForm::HasRotaryUnit() const {
+    const CMachineInfo* info = ContextMachineInfo();
+    const CMachineOption* option = info ? info->GetCurrentOption() : nullptr;
+    return option && option->m_hasRotary ? 1 : 0;
+}
+
+int CCutAreaForm::Init() {
+    IControlHost* host = m_owner.GetHost();
+    if (host) {
+        for (int cell = 0; cell < 7; ++cell)
+            if (host->HasControl(kButtonCells[cell]))
+                host->SetPictureCell(kButtonCells[cell], IDB_AREA_TOOLS, cell, kToolCellWidth, kToolMask);
+    }
+    m_preview = std::make_unique<CCutAreaViewScreen>(&m_owner);
+    if (!m_preview->InitScreen(IDC_PREVIEW_FRAME)) {
+        m_preview.reset();
+        return 0;
+    }
+    m_engine.m_screen = m_preview.get();
+    m_preview->SetViewDirection(1);
+    if (m_indexed)
+        m_preview->SetRotationX(m_rotationX);
+    AddDrawObjects();
+    m_engine.SetToolMode(!m_page && Editable() ? AREA_TOOL_EDIT : AREA_TOOL_PAN);
+    if (host) {
+        host->SetPicture(IDC_AREA_PICTURE, IDB_AREA_HEADING);
+        host->SetPicture(IDC_DEPTH_PICTURE, IDB_DEPTH_HEADING);
+    }
+    for (int i = 0; i < 6; ++i) {
+        m_edits[i].SubclassDlgItem(kFieldIds[i], &m_owner);
+        m_edits[i].SetDecimals(m_owner.LengthDecimals());
+        m_owner.SetDlgItemText(kUnitIds[i], LoadString(m_owner.IsInch() ? IDS_UNIT_INCH : IDS_UNIT_MM));
+    }
+
+    // Margin only is exchanged with the process but never offered.
+    m_owner.ShowDlgItem(IDC_AREA_MARGIN_ONLY, 0);
+    if (IsRoughing() && m_hideCutFromTop) {
+        m_owner.ShowDlgItem(IDC_AREA_CUT_FROM_TOP, 0);
+        m_owner.EnableDlgItem(IDC_AREA_CUT_FROM_TOP, 0);
+    }
+    if (m_indexed) {
+        *m_values.extendDepthLimit = 0;
+        m_owner.ShowDlgItem(IDC_AREA_EXTEND_DEPTH, 0);
+    }
+    m_owner.CheckDlgButton(IDC_AREA_EXTEND_DEPTH, *m_values.extendDepthLimit);
+
+    if (host) {
+        host->SetPictureCell(IDC_AREA_START_ICON, IDB_HEIGHT_MARKS, 0, kMarkCellWidth, kMarkMask);
+        host->SetPictureCell(IDC_AREA_END_ICON, IDB_HEIGHT_MARKS, 1, kMarkCellWidth, kMarkMask);
+    }
+    Refresh();
+    return 1;
+}
+
+void CCutAreaForm::Exchange(CDataExchange* pDX) {
+    if (m_values.cutFromTop)
+        DDX_Check(pDX, IDC_AREA_CUT_FROM_TOP, *m_values.cutFromTop);
+    CVector& c1 = *m_values.corner1;
+    CVector& c2 = *m_values.corner2;
+    const tagAREALIMITS& l = m_limits;
+    // Limits first, then the order: the first message names the field.
+    const struct {
+        int id;
+        double* value;
+        double low, high;
+    } fields[] = {{IDC_AREA_X1, &c1.x, l.minX, l.maxX},
+                  {IDC_AREA_Y1, &c1.y, l.minY, l.maxY},
+                  {IDC_AREA_X2, &c2.x, l.minX, l.maxX},
+                  {IDC_AREA_Y2, &c2.y, l.minY, l.maxY},
+                  {IDC_AREA_START_HEIGHT, &c2.z, l.minHeight, l.maxHeight},
+                  {IDC_AREA_END_HEIGHT, &c1.z, l.minHeight, l.maxHeight}};
+    for (const auto& f : fields) {
+        m_owner.DDX_Length(pDX, f.id, *f.value);
+        m_owner.DDV_LengthRange(pDX, *f.value, f.low, f.high);
+    }
+    if (pDX->m_bSaveAndValidate) {
+        const double lows[6] = {l.minX, l.minY, c1.x, c1.y, c1.z, l.minHeight};
+        const double highs[6] = {c2.x, c2.y, l.maxX, l.maxY, l.maxHeight, c2.z};
+        for (int i = 0; i < 6; ++i) {
+            m_owner.DDX_Length(pDX, fields[i].id, *fields[i].value);
+            m_owner.DDV_LengthRange(pDX, *fields[i].value, lows[i], highs[i]);
+        }
+        return;
+    }
+    const int partial = Editable();
+    m_owner.CheckRadioButton(IDC_CUT_AREA_ALL, IDC_CUT_AREA_PARTIAL,
+                             partial ? IDC_CUT_AREA_PARTIAL : IDC_CUT_AREA_ALL);
+    if (IControlHost* host = m_owner.GetHost()) {
+        for (int i = 0; i < 6; ++i)
+            host->SetReadOnly(kFieldIds[i], !partial);
+        if (StartLocked())
+            host->SetReadOnly(IDC_AREA_START_HEIGHT, 1);
+    }
+    int editable = partial;
+    if (m_values.marginOnly) {
+        m_owner.CheckDlgButton(IDC_AREA_MARGIN_ONLY, *m_values.marginOnly);
+        m_owner.EnableDlgItem(IDC_AREA_MARGIN_ONLY, partial);
+        m_owner.EnableDlgItem(IDC_AREA_CUT_FROM_TOP, partial && !m_hideCutFromTop);
+        editable = partial && !*m_values.marginOnly;
+    }
+    m_owner.EnableDlgItem(IDC_AREA_EXTEND_DEPTH, partial);
+    m_engine.ShowButtons(m_owner, editable);
+}
+
+void CCutAreaForm::ReformatEdits() {
+    for (CMathEdit& edit : m_edits)
+        if (edit.GetDlgCtrlID())
+            edit.ReformatNumber();
+}
+
+void CCutAreaForm::Refresh() {
+    m_owner.UpdateData(0);
+    ReformatEdits();
+    if (m_preview)
+        m_engine.Layout(*m_values.corner1, *m_values.corner2, Editable());
+    InvalidatePreview(m_owner, PREVIEW_INSET);
+}
+
+int CCutAreaForm::Validate() {
+    const int ok = m_owner.UpdateData(1);
+    if (!ok)
+        m_owner.UpdateData(0);
+    ReformatEdits();
+    return ok;
+}
+
+void CCutAreaForm::OnToolButton(int mode) {
+    m_engine.SetToolMode(mode);
+    Refresh();
+}
+
+void CCutAreaForm::OnFit() {
+    FitView();
+    Refresh();
+}
+
+void CCutAreaForm::OnOrientation(int orientation) {
+    // Another field of the same group, or the button of the view shown: nothing.
+    if (!m_engine.SetOrientation(orientation))
+        return;
+    Refresh();
+}
+
+void CCutAreaForm::OnAll() {
+    *m_values.partial = 0;
+    if (m_values.cutFromTop)
+        *m_values.cutFromTop = 1;
+    if (m_engine.GetToolMode() == AREA_TOOL_EDIT)
+        m_engine.SetToolMode(AREA_TOOL_PAN);
+    SetFullArea();
+    *m_values.extendDepthLimit = 0;
+    m_owner.CheckDlgButton(IDC_AREA_EXTEND_DEPTH, 0);
+    Refresh();
+}
+
+void CCutAreaForm::OnPartial() {
+    *m_values.partial = 1;
+    if (m_values.cutFromTop && m_hideCutFromTop)
+        *m_values.cutFromTop = 0;
+    m_engine.SetToolMode(AREA_TOOL_EDIT);
+    Refresh();
+}
+
+void CCutAreaForm::OnMarginOnly() {
+    *m_values.marginOnly = m_owner.IsDlgButtonChecked(IDC_AREA_MARGIN_ONLY);
+    Refresh();
+}
+
+void CCutAreaForm::OnCutFromTop() {
+    // The check box is exchanged first: a later field's failure leaves the
+    // flag read.
+    m_owner.UpdateData(1);
+    if (*m_values.cutFromTop)
+        m_values.corner2->z = m_workTop;
+    Refresh();
+}
+
+void CCutAreaForm::OnExtend() {
+    *m_values.extendDepthLimit = m_owner.IsDlgButtonChecked(IDC_AREA_EXTEND_DEPTH);
+    if (ApplyExtension())
+        Refresh();
+}
+
+void CCutAreaForm::OnKillFocus() {
+    if (m_cancelling && m_cancelling())
+        return;  // the user is leaving: no range message
+    if (m_owner.UpdateData(1))
+        Refresh();
+}
+
+int CCutAreaForm::HasCapture() const {
+    const IControlHost* host = m_owner.GetHost();
+    return host && host->GetCapture() == IDC_PREVIEW_FRAME ? 1 : 0;
+}
+
+void CCutAreaForm::Mouse(MouseAction action, int id, int x, int y, unsigned flags) {
+    if (!m_preview)
+        return;
+    IControlHost* host = m_owner.GetHost();
+    const POINT p{x, y};
+    switch (action) {
+        case MouseAction::LButtonDown: {
+            if (!m_owner.UpdateData(1) || !m_preview->LButtonDown(p, flags))
+                return;
+            if (m_engine.GetToolMode() == AREA_TOOL_EDIT) {
+                const int kind = m_engine.HitTest(p);
+                if (kind == AREA_DRAG_NONE)
+                    return;
+                m_engine.BeginDrag(kind);
+            }
+            m_last = p;
+            if (host)
+                host->SetCapture(id);
+            return;
+        }
+        case MouseAction::RButtonDown:
+            if (!m_owner.UpdateData(1) || !m_preview->RButtonDown(p, flags))
+                return;
+            m_last = p;
+            if (host)
+                host->SetCapture(id);
+            return;
+        case MouseAction::MouseMove:
+            UpdateCursor(p, flags);
+            if (!HasCapture())
+                return;
+            if (m_engine.GetToolMode() == AREA_TOOL_EDIT)
+                m_engine.Drag(m_preview->ScreenToWorldDelta(m_last, p), m_limits, *m_values.corner1,
+                              *m_values.corner2, StartLocked());
+            m_last = p;
+            m_preview->MouseMove(p, flags);
+            Refresh();
+            return;
+        case MouseAction::LButtonUp:
+        case MouseAction::RButtonUp:
+            if (!HasCapture())
+                return;
+            if (host)
+                host->ReleaseCapture();
+            if (action == MouseAction::LButtonUp)
+                m_preview->LButtonUp(p, flags);
+            else
+                m_preview->RButtonUp(p, flags);
+            m_engine.EndDrag();
+            Refresh();
+            return;
+        default:
+            return;
+    }
+}
+
+void CCutAreaForm::UpdateCursor(const POINT& p, unsigned flags) {
+    if (!m_preview->SetModeCursor(p, flags) || m_engine.GetToolMode() != AREA_TOOL_EDIT)
+        return;
+    if (IControlHost* host = m_owner.GetHost())
+        host->SetControlCursor(IDC_PREVIEW_FRAME, m_engine.CursorAt(p, StartLocked()));
+}
+
+void CCutAreaForm::Paint(int id) {
+    if (id != IDC_PREVIEW_FRAME || !m_preview)
+        return;
+    m_engine.Layout(*m_values.corner1, *m_values.corner2, Editable());
+    m_preview->PaintScreen();
+}
+
+void CCutAreaForm::Destroy() {
+    if (HasCapture())
+        m_owner.GetHost()->ReleaseCapture();
+}
