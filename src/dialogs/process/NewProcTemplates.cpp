@@ -79,7 +79,7 @@ void AddPathTypes(CDialogTemplate& t, int top) {
     t.controls.push_back({IDC_PATH_PICTURE, ControlKind::Picture, 0, "", 160, top, 110, 60, 0});
     t.controls.push_back({IDC_PATH_CORNER_GROUP, ControlKind::GroupBox, 0, "Cutting Start Position", 156,
                           top + 64, 118, 40, 0});
-    t.controls.push_back({IDC_PATH_CORNER_ICON, ControlKind::Picture, 0, "", 162, top + 76, 40, 24, 0});
+    t.controls.push_back({IDC_PATH_CORNER_ICON, ControlKind::Picture, 0, "", 162, top + 76, 42, 26, 0});
     t.controls.push_back({IDC_PATH_START_CORNER, ControlKind::ComboBox, 0, "", 206, top + 80, 62, 14, 0});
 }
 
@@ -106,7 +106,7 @@ void AddCutParams(CDialogTemplate& t, int top) {
     };
     for (int i = 0; i < 7; ++i) {
         const int y = top + 26 + i * 15;
-        t.controls.push_back({rows[i].icon, ControlKind::Picture, 0, "", 14, y, 10, 10, 0});
+        t.controls.push_back({rows[i].icon, ControlKind::Picture, 0, "", 14, y - 1, 12, 12, 0});
         t.controls.push_back({rows[i].label, ControlKind::Static, 0, rows[i].text, 28, y + 2, 72, 8, 0});
         t.controls.push_back({rows[i].edit, ControlKind::Edit, 0, "", 102, y, 50, 12, 0});
         t.controls.push_back({rows[i].unit, ControlKind::Static, 0, rows[i].unitText, 156, y + 2, 30, 8, 0});
