@@ -167,8 +167,8 @@ void AddSurfArea(CDialogTemplate& t, int top) {
     add(IDC_PREVIEW_FRAME, ControlKind::Frame, "", 7, top, 120, 96);
     const int tools[] = {IDC_AREA_TOOL_EDIT, IDC_AREA_TOOL_PAN, IDC_AREA_TOOL_ZOOM};
     for (int i = 0; i < 3; ++i)
-        add(tools[i], ControlKind::CheckBox, "", 7 + i * 16, top + 99, 14, 14, CS_PUSHLIKE);
-    add(IDC_AREA_FIT, ControlKind::Button, "", 57, top + 99, 14, 14);
+        add(tools[i], ControlKind::CheckBox, "", 7 + i * 22, top + 99, 20, 18, CS_PUSHLIKE);
+    add(IDC_AREA_FIT, ControlKind::Button, "", 73, top + 99, 20, 18);
     const char* heading = t.id == IDD_SET_SURF_AREA ? "Surface-level Area" : "Surface-level area";
     add(IDC_AREA_PICTURE, ControlKind::Picture, "", 134, top, 10, 10);
     add(IDC_STATIC, ControlKind::Static, heading, 147, top + 1, 120, 8);

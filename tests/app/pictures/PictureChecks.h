@@ -20,23 +20,28 @@
 
 namespace picture_checks {
 
-// The control's size in pixels; {0, 0} when the template lacks it.
-inline std::pair<int, int> ControlPixels(unsigned templateId, int controlId) {
+inline const CDialogControl* FindControl(unsigned templateId, int controlId) {
     const CDialogTemplate* t = FindDialogTemplate(templateId);
-    if (!t)
-        return {0, 0};
-    for (const CDialogControl& control : t->controls)
-        if (control.id == controlId)
-            return {control.cx * 3 / 2, control.cy * 13 / 8};
-    return {0, 0};
+    if (t)
+        for (const CDialogControl& control : t->controls)
+            if (control.id == controlId)
+                return &control;
+    return nullptr;
 }
 
+// The picture fits the control, and the control can show a picture: a
+// picture control, a button or a push-like check box (a plain check box
+// shows none).
 inline void ExpectFits(int width, int height, unsigned templateId, int controlId) {
-    const std::pair<int, int> size = ControlPixels(templateId, controlId);
     SCOPED_TRACE("template " + std::to_string(templateId) + ", control " + std::to_string(controlId));
-    ASSERT_GT(size.first, 0) << "the template lacks the control";
-    EXPECT_LE(width, size.first);
-    EXPECT_LE(height, size.second);
+    const CDialogControl* control = FindControl(templateId, controlId);
+    ASSERT_NE(nullptr, control) << "the template lacks the control";
+    const bool shows = control->kind == ControlKind::Picture || control->kind == ControlKind::Button ||
+                       control->kind == ControlKind::DefButton ||
+                       (control->kind == ControlKind::CheckBox && (control->style & CS_PUSHLIKE));
+    EXPECT_TRUE(shows) << "the control cannot show a picture";
+    EXPECT_LE(width, control->cx * 3 / 2);
+    EXPECT_LE(height, control->cy * 13 / 8);
 }
 
 struct Place {

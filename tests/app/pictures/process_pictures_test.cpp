@@ -50,7 +50,10 @@ TEST_F(ProcessPictures, IconStripsHaveTheirCellsAndFitTheirControls) {
     ExpectStrip(IDB_AREA_TOOLS, 18, 11, kMagenta, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
                 {{IDD_NEWPROC_SURFACE, IDC_AREA_TOOL_EDIT},
                  {IDD_SET_SURF_AREA, IDC_AREA_FIT},
-                 {IDD_XY_CUT_POSITION, IDC_CUTPOS_TOOL_PAN}});
+                 {IDD_XY_CUT_POSITION, IDC_CUTPOS_TOOL_EDIT},
+                 {IDD_XY_CUT_POSITION, IDC_CUTPOS_TOOL_PAN},
+                 {IDD_XY_CUT_POSITION, IDC_CUTPOS_TOOL_ZOOM},
+                 {IDD_XY_CUT_POSITION, IDC_CUTPOS_TOOL_RESET}});
     ExpectStrip(IDB_CUTPOS_MOVED_STATE, 79, 2, 0xC0C0C0, {0, 1}, {{IDD_XY_CUT_POSITION, IDC_CUTPOS_MOVED_STATE}});
     ExpectStrip(IDB_CUTPOS_FIT, 25, 1, kMagenta, {0}, {{IDD_XY_CUT_POSITION, IDC_CUTPOS_FIT}});
     ExpectStrip(IDB_CUTPOS_PICKER, 24, 1, kMagenta, {0}, {{IDD_XY_CUT_POSITION, IDC_CUTPOS_PICK_POSITION}});
