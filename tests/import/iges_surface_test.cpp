@@ -305,7 +305,7 @@ TEST(IgesSurfaces, FilesAgreeWithTheirIndependentReferences) {
         const char* file;
         double area;
         CVector min, max;
-        int leftOut;  // surfaces without a mesh, counted in message 22600
+        int leftOut;                     // surfaces without a mesh, counted in message 22600
         double low = 0.99, high = 1.01;  // the area's bounds as fractions of the reference
     } cases[] = {
         {"trimmed_plates.igs", 10586.3, CVector(0, 0, 0), CVector(220, 60, 25), 0},

@@ -121,10 +121,9 @@ void Glyph(CPictureCanvas& c, int x, int y, char ch, std::uint32_t colour) {
         char ch;
         unsigned char rows[5];
     } kGlyphs[] = {
-        {'a', {0, 6, 1, 7, 7}},   {'d', {1, 1, 7, 5, 7}},   {'r', {0, 5, 6, 4, 4}},
-        {'w', {0, 5, 5, 7, 5}},   {'D', {6, 5, 5, 5, 6}},   {'X', {5, 5, 2, 5, 5}},
-        {'Y', {5, 5, 2, 2, 2}},   {'Z', {7, 1, 2, 4, 7}},   {'1', {2, 6, 2, 2, 7}},
-        {'2', {6, 1, 2, 4, 7}},   {'+', {0, 2, 7, 2, 0}},   {'-', {0, 0, 7, 0, 0}},
+        {'a', {0, 6, 1, 7, 7}}, {'d', {1, 1, 7, 5, 7}}, {'r', {0, 5, 6, 4, 4}}, {'w', {0, 5, 5, 7, 5}},
+        {'D', {6, 5, 5, 5, 6}}, {'X', {5, 5, 2, 5, 5}}, {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}},
+        {'1', {2, 6, 2, 2, 7}}, {'2', {6, 1, 2, 4, 7}}, {'+', {0, 2, 7, 2, 0}}, {'-', {0, 0, 7, 0, 0}},
         {'O', {2, 5, 5, 5, 2}},
     };
     for (const auto& g : kGlyphs) {
@@ -534,7 +533,7 @@ void FrameSheetPictures(Add& bitmap) {
                Block(c, 30, 10, 90, 55, kModel);
                c.FillRect(25, 38, 100, 2, kRed);
                c.FillRect(25, 30, 100, 2, kBlue);
-               Arrow(c, 135, 10, 135, 38, kRed);  // D1
+               Arrow(c, 135, 10, 135, 38, kRed);   // D1
                Arrow(c, 145, 65, 145, 30, kBlue);  // D2
                Arrow(c, 12, 30, 12, 38, kBlack);   // O
            }));
@@ -621,7 +620,10 @@ CResourcePicture ToolFigure(ToolKind kind) {
                 break;
             }
             case ToolKind::Drill:
-                c.Polygon({{x - rad, fluteTop}, {x + rad, fluteTop}, {x + rad, tipY - 9}, {x, tipY},
+                c.Polygon({{x - rad, fluteTop},
+                           {x + rad, fluteTop},
+                           {x + rad, tipY - 9},
+                           {x, tipY},
                            {x - rad, tipY - 9}},
                           kWhite, kDark);
                 for (int y = fluteTop + 2; y < tipY - 12; y += 8)  // twist
@@ -670,8 +672,8 @@ void FlatKind(CPictureCanvas& c, int kind) {
         }
         case 2: {  // roughing: terraces left around the model
             TableAndStock(c, 110);
-            const Points steps{{30, 110}, {30, 96}, {50, 96}, {50, 82}, {70, 82}, {70, 68}, {130, 68},
-                               {130, 82}, {150, 82}, {150, 96}, {170, 96}, {170, 110}};
+            const Points steps{{30, 110}, {30, 96},  {50, 96},  {50, 82},  {70, 82},  {70, 68},
+                               {130, 68}, {130, 82}, {150, 82}, {150, 96}, {170, 96}, {170, 110}};
             Points body = steps;
             body.push_back({170, 150});
             body.push_back({30, 150});
@@ -721,7 +723,7 @@ void CylKind(CPictureCanvas& c, int kind) {
             Tool(c, 110, y0 - r + 8, 14, 50);
             break;
         case 2: {  // roughing: steps around the model
-            Points p{{22, y0 - 14}, {50, y0 - 14}, {50, y0 - 26}, {80, y0 - 26}, {80, y0 - 34},
+            Points p{{22, y0 - 14},  {50, y0 - 14},  {50, y0 - 26},  {80, y0 - 26},  {80, y0 - 34},
                      {120, y0 - 34}, {120, y0 - 26}, {150, y0 - 26}, {150, y0 - 14}, {178, y0 - 14}};
             Points body = p;
             for (auto it = p.rbegin(); it != p.rend(); ++it)
@@ -745,7 +747,7 @@ void CylKind(CPictureCanvas& c, int kind) {
         default:
             break;
     }
-    Dashed(c, 2, y0, 198, y0, kBlack);  // the rotary axis
+    Dashed(c, 2, y0, 198, y0, kBlack);                             // the rotary axis
     c.Ellipse(180, y0 - 14, 14, 28, CPictureCanvas::kNone, kRed);  // turning
     Arrow(c, 187, y0 + 14, 183, y0 + 12, kRed);
     Label(c, 184, y0 + 18, "X", kBlack);
@@ -827,7 +829,8 @@ CResourcePicture PathFigure(int pattern) {
                 break;
             case 2:  // contour lines: nested outlines about the model
                 for (int i = 0; i < 5; ++i)
-                    c.Ellipse(20 + i * 12, 12 + i * 7, 120 - i * 24, 72 - i * 14, CPictureCanvas::kNone, kRed);
+                    c.Ellipse(20 + i * 12, 12 + i * 7, 120 - i * 24, 72 - i * 14, CPictureCanvas::kNone,
+                              kRed);
                 c.Ellipse(68, 40, 24, 16, kModel, kDark);
                 break;
             default: {  // spiral: one continuous path winding inwards
@@ -920,8 +923,14 @@ void ProcessPictures(Add& bitmap) {
                            c.FillRect(x + 1, 5, 13, 2, kGreen);
                        },
                        [](CPictureCanvas& c, int x) {
-                           c.Polygon({{x + 1, 14}, {x + 1, 9}, {x + 4, 9}, {x + 4, 5}, {x + 10, 5}, {x + 10, 9},
-                                      {x + 13, 9}, {x + 13, 14}},
+                           c.Polygon({{x + 1, 14},
+                                      {x + 1, 9},
+                                      {x + 4, 9},
+                                      {x + 4, 5},
+                                      {x + 10, 5},
+                                      {x + 10, 9},
+                                      {x + 13, 9},
+                                      {x + 13, 14}},
                                      kYellow, kDark);
                        },
                        [](CPictureCanvas& c, int x) {
@@ -980,39 +989,42 @@ void ProcessPictures(Add& bitmap) {
 
     // The rows of the cutting parameters, 18-pixel icons: XY speed, Z speed,
     // spindle, cutting-in amount, path interval, finish margin, stay.
-    bitmap(244, Strip(18, 18, kMaskMagenta,
-                      {[](CPictureCanvas& c, int x) {
-                           Arrow(c, x + 1, 12, x + 16, 12, kRed);
-                           Arrow(c, x + 3, 14, x + 12, 4, kRed);
-                       },
-                       [](CPictureCanvas& c, int x) {
-                           Tool(c, x + 6, 14, 5, 13);
-                           Arrow(c, x + 13, 2, x + 13, 16, kBlue);
-                       },
-                       [](CPictureCanvas& c, int x) {
-                           c.Ellipse(x + 2, 4, 14, 10, CPictureCanvas::kNone, kBlack);
-                           c.FillRect(x + 8, 0, 2, 17, kSteel);
-                           Arrow(c, x + 5, 13, x + 12, 13, kRed);
-                       },
-                       [](CPictureCanvas& c, int x) {
-                           c.Polygon({{x + 1, 16}, {x + 1, 6}, {x + 9, 6}, {x + 9, 11}, {x + 16, 11}, {x + 16, 16}},
-                                     kStock, kDark);
-                           Dimension(c, x + 13, 5, x + 13, 11, kBlue);
-                       },
-                       [](CPictureCanvas& c, int x) {
-                           c.Line(x + 4, 1, x + 4, 16, kRed);
-                           c.Line(x + 13, 1, x + 13, 16, kRed);
-                           Dimension(c, x + 4, 9, x + 13, 9, kBlack);
-                       },
-                       [](CPictureCanvas& c, int x) {
-                           c.Polygon({{x + 1, 16}, {x + 1, 9}, {x + 9, 3}, {x + 16, 9}, {x + 16, 16}}, kYellow, kDark);
-                           c.Polygon({{x + 3, 16}, {x + 3, 11}, {x + 9, 6}, {x + 14, 11}, {x + 14, 16}}, kModel, kDark);
-                       },
-                       [](CPictureCanvas& c, int x) {  // a clock
-                           c.Ellipse(x + 1, 1, 16, 16, kWhite, kBlack);
-                           c.Line(x + 9, 9, x + 9, 4, kBlack);
-                           c.Line(x + 9, 9, x + 13, 9, kBlack);
-                       }}));
+    bitmap(
+        244,
+        Strip(
+            18, 18, kMaskMagenta,
+            {[](CPictureCanvas& c, int x) {
+                 Arrow(c, x + 1, 12, x + 16, 12, kRed);
+                 Arrow(c, x + 3, 14, x + 12, 4, kRed);
+             },
+             [](CPictureCanvas& c, int x) {
+                 Tool(c, x + 6, 14, 5, 13);
+                 Arrow(c, x + 13, 2, x + 13, 16, kBlue);
+             },
+             [](CPictureCanvas& c, int x) {
+                 c.Ellipse(x + 2, 4, 14, 10, CPictureCanvas::kNone, kBlack);
+                 c.FillRect(x + 8, 0, 2, 17, kSteel);
+                 Arrow(c, x + 5, 13, x + 12, 13, kRed);
+             },
+             [](CPictureCanvas& c, int x) {
+                 c.Polygon({{x + 1, 16}, {x + 1, 6}, {x + 9, 6}, {x + 9, 11}, {x + 16, 11}, {x + 16, 16}},
+                           kStock, kDark);
+                 Dimension(c, x + 13, 5, x + 13, 11, kBlue);
+             },
+             [](CPictureCanvas& c, int x) {
+                 c.Line(x + 4, 1, x + 4, 16, kRed);
+                 c.Line(x + 13, 1, x + 13, 16, kRed);
+                 Dimension(c, x + 4, 9, x + 13, 9, kBlack);
+             },
+             [](CPictureCanvas& c, int x) {
+                 c.Polygon({{x + 1, 16}, {x + 1, 9}, {x + 9, 3}, {x + 16, 9}, {x + 16, 16}}, kYellow, kDark);
+                 c.Polygon({{x + 3, 16}, {x + 3, 11}, {x + 9, 6}, {x + 14, 11}, {x + 14, 16}}, kModel, kDark);
+             },
+             [](CPictureCanvas& c, int x) {  // a clock
+                 c.Ellipse(x + 1, 1, 16, 16, kWhite, kBlack);
+                 c.Line(x + 9, 9, x + 9, 4, kBlack);
+                 c.Line(x + 9, 9, x + 13, 9, kBlack);
+             }}));
 
     // The cutting parameters in one section: cutting-in amount (blue), path
     // interval (green), finish margin (yellow) on the model.
@@ -1032,7 +1044,7 @@ void ProcessPictures(Add& bitmap) {
                Dimension(c, 8, 26, 8, 38, kBlue);
                Tool(c, 46, 26, 10, 24);
                Tool(c, 70, 26, 10, 24);
-               Dimension(c, 46, 6, 70, 6, kGreen);  // the interval between passes
+               Dimension(c, 46, 6, 70, 6, kGreen);    // the interval between passes
                Dimension(c, 96, 60, 99, 66, kBlack);  // the margin left on the model
            }));
 
@@ -1059,28 +1071,30 @@ void LibraryPictures(Add& bitmap) {
         for (int y = 10; y < 30; y += 5)
             c.Line(x + 10, y, x + 25, y, kGrey);
     };
-    bitmap(334, Strip(36, 36, kMaskMagenta,
-                      {[sheet](CPictureCanvas& c, int x) {
-                           sheet(c, x);
-                           c.Ellipse(x + 15, 13, 14, 16, CPictureCanvas::kNone, kDark);
-                           c.Ellipse(x + 16, 14, 12, 14, CPictureCanvas::kNone, kDark);
-                           Block(c, x + 12, 20, 20, 14, kYellow);
-                           c.FillRect(x + 21, 24, 2, 5, kDark);
-                       },
-                       [sheet](CPictureCanvas& c, int x) {
-                           sheet(c, x);
-                           c.Polygon({{x + 14, 30}, {x + 30, 12}, {x + 34, 16}, {x + 18, 34}, {x + 12, 35}},
-                                     kYellow, kDark);
-                           c.Polygon({{x + 12, 35}, {x + 14, 30}, {x + 18, 34}}, kDark);
-                       },
-                       [](CPictureCanvas& c, int x) {
-                           c.Polygon({{x + 6, 2}, {x + 24, 2}, {x + 30, 8}, {x + 30, 33}, {x + 6, 33}}, kWhite,
-                                     kGrey);
-                           for (int k = 0; k < 3; ++k) {
-                               c.Line(x + 10 + k, 10, x + 25 + k, 27, kRed);
-                               c.Line(x + 25 + k, 10, x + 10 + k, 27, kRed);
-                           }
-                       }}));
+    bitmap(
+        334,
+        Strip(
+            36, 36, kMaskMagenta,
+            {[sheet](CPictureCanvas& c, int x) {
+                 sheet(c, x);
+                 c.Ellipse(x + 15, 13, 14, 16, CPictureCanvas::kNone, kDark);
+                 c.Ellipse(x + 16, 14, 12, 14, CPictureCanvas::kNone, kDark);
+                 Block(c, x + 12, 20, 20, 14, kYellow);
+                 c.FillRect(x + 21, 24, 2, 5, kDark);
+             },
+             [sheet](CPictureCanvas& c, int x) {
+                 sheet(c, x);
+                 c.Polygon({{x + 14, 30}, {x + 30, 12}, {x + 34, 16}, {x + 18, 34}, {x + 12, 35}}, kYellow,
+                           kDark);
+                 c.Polygon({{x + 12, 35}, {x + 14, 30}, {x + 18, 34}}, kDark);
+             },
+             [](CPictureCanvas& c, int x) {
+                 c.Polygon({{x + 6, 2}, {x + 24, 2}, {x + 30, 8}, {x + 30, 33}, {x + 6, 33}}, kWhite, kGrey);
+                 for (int k = 0; k < 3; ++k) {
+                     c.Line(x + 10 + k, 10, x + 25 + k, 27, kRed);
+                     c.Line(x + 25 + k, 10, x + 10 + k, 27, kRed);
+                 }
+             }}));
     // Steps of a cut: done (a grey tick) and current (a red pointer); the
     // steps still to come share the user-entry picture 298.
     bitmap(296, Strip(18, 18, kMaskWhite, {[](CPictureCanvas& c, int x) {
@@ -1089,11 +1103,14 @@ void LibraryPictures(Add& bitmap) {
                               c.Line(x + 7, 13 + k, x + 15, 4 + k, kGrey);
                           }
                       }}));
-    bitmap(297, Strip(18, 18, kMaskWhite, {[](CPictureCanvas& c, int x) {
-                          c.Polygon({{x + 2, 6}, {x + 9, 6}, {x + 9, 2}, {x + 16, 9}, {x + 9, 16}, {x + 9, 12},
-                                     {x + 2, 12}},
-                                    kRed, kBlack);
-                      }}));
+    bitmap(
+        297,
+        Strip(
+            18, 18, kMaskWhite, {[](CPictureCanvas& c, int x) {
+                c.Polygon(
+                    {{x + 2, 6}, {x + 9, 6}, {x + 9, 2}, {x + 16, 9}, {x + 9, 16}, {x + 9, 12}, {x + 2, 12}},
+                    kRed, kBlack);
+            }}));
 }
 
 // The pictures of the cutting-position pages: the moved state with its
@@ -1105,18 +1122,28 @@ void CutPositionPictures(Add& bitmap) {
     // see-through, so nothing else uses that colour.
     const auto cross = [](CPictureCanvas& c, int x, std::uint32_t arrow, std::uint32_t head) {
         const std::uint32_t edge = 0x303030;
-        c.Polygon({{x + 39, 2}, {x + 50, 14}, {x + 44, 14}, {x + 44, 26}, {x + 34, 26}, {x + 34, 14},
-                   {x + 28, 14}},
-                  arrow, edge);  // Y+
-        c.Polygon({{x + 39, 76}, {x + 50, 64}, {x + 44, 64}, {x + 44, 52}, {x + 34, 52}, {x + 34, 64},
+        c.Polygon(
+            {{x + 39, 2}, {x + 50, 14}, {x + 44, 14}, {x + 44, 26}, {x + 34, 26}, {x + 34, 14}, {x + 28, 14}},
+            arrow, edge);  // Y+
+        c.Polygon({{x + 39, 76},
+                   {x + 50, 64},
+                   {x + 44, 64},
+                   {x + 44, 52},
+                   {x + 34, 52},
+                   {x + 34, 64},
                    {x + 28, 64}},
                   arrow, edge);  // Y-
-        c.Polygon({{x + 76, 39}, {x + 64, 28}, {x + 64, 34}, {x + 52, 34}, {x + 52, 44}, {x + 64, 44},
+        c.Polygon({{x + 76, 39},
+                   {x + 64, 28},
+                   {x + 64, 34},
+                   {x + 52, 34},
+                   {x + 52, 44},
+                   {x + 64, 44},
                    {x + 64, 50}},
                   arrow, edge);  // X+
-        c.Polygon({{x + 2, 39}, {x + 14, 28}, {x + 14, 34}, {x + 26, 34}, {x + 26, 44}, {x + 14, 44},
-                   {x + 14, 50}},
-                  arrow, edge);  // X-
+        c.Polygon(
+            {{x + 2, 39}, {x + 14, 28}, {x + 14, 34}, {x + 26, 34}, {x + 26, 44}, {x + 14, 44}, {x + 14, 50}},
+            arrow, edge);                           // X-
         c.Ellipse(x + 29, 29, 21, 21, head, edge);  // the head seen from above
         c.Ellipse(x + 35, 35, 9, 9, 0xF8F8F8, edge);
     };

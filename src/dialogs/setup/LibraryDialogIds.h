@@ -101,9 +101,9 @@ enum : int {
 
 // The pictures of the cutting-parameter dialogs.
 enum : unsigned {
-    IDB_CUTPARAM_ROW_ICONS = 244,  // 18-pixel cells, one per value
+    IDB_CUTPARAM_ROW_ICONS = 244,   // 18-pixel cells, one per value
     IDB_CUTPARAM_KIND_ICONS = 247,  // 15-pixel cells, one per column
-    IDB_CUTPARAM_STATES = 334,     // 36-pixel cells: built-in, user-defined, none
+    IDB_CUTPARAM_STATES = 334,      // 36-pixel cells: built-in, user-defined, none
 };
 
 // "Import Cutting Parameters".

@@ -118,8 +118,10 @@ void CLoadCutParamDlg::DoDataExchange(CDataExchange* pDX) {
                    IDC_LOAD_TOOL2, IDC_LOAD_STATE2})
         EnableDlgItem(id, m_mode == 1);
     if (IControlHost* host = GetHost()) {
-        host->SetPictureCell(IDC_LOAD_STATE1, IDB_CUTPARAM_STATES, m_set[0].state, kStateIconWidth, kIconMask);
-        host->SetPictureCell(IDC_LOAD_STATE2, IDB_CUTPARAM_STATES, m_set[1].state, kStateIconWidth, kIconMask);
+        host->SetPictureCell(IDC_LOAD_STATE1, IDB_CUTPARAM_STATES, m_set[0].state, kStateIconWidth,
+                             kIconMask);
+        host->SetPictureCell(IDC_LOAD_STATE2, IDB_CUTPARAM_STATES, m_set[1].state, kStateIconWidth,
+                             kIconMask);
     }
     m_view[0].SetTool(m_tools ? m_tools->FindByName(m_set[0].tool) : nullptr);
     m_view[1].SetTool(m_mode == 1 && m_tools ? m_tools->FindByName(m_set[1].tool) : nullptr);

@@ -71,7 +71,8 @@ void RegisterRegCutParamTemplate() {
         IDC_REG_UNIT_MARGIN, IDC_STATIC};
     const char* const units[kGridValues] = {"mm/s", "mm/s", "rpm", "mm", "mm", "mm", "sec"};
     for (int c = 0; c < kGridColumns; ++c) {
-        t.controls.push_back({IDC_REG_COLUMN_ICON + c, ControlKind::Picture, 0, "", 100 + 52 * c, 44, 10, 10, 0});
+        t.controls.push_back(
+            {IDC_REG_COLUMN_ICON + c, ControlKind::Picture, 0, "", 100 + 52 * c, 44, 10, 10, 0});
         t.controls.push_back(
             {IDC_STATIC, ControlKind::Static, 0, heads[c], 111 + 52 * c, 46, 37, 8, CS_CENTER});
     }
@@ -161,7 +162,8 @@ int CRegCutParamDlg::OnInitDialog() {
         for (int v = 0; v < kGridValues; ++v)
             host->SetPictureCell(kRowIcons[v], IDB_CUTPARAM_ROW_ICONS, v, kRowIconWidth, kIconMask);
         for (int c = 0; c < kGridColumns; ++c)
-            host->SetPictureCell(IDC_REG_COLUMN_ICON + c, IDB_CUTPARAM_KIND_ICONS, c, kKindIconWidth, kIconMask);
+            host->SetPictureCell(IDC_REG_COLUMN_ICON + c, IDB_CUTPARAM_KIND_ICONS, c, kKindIconWidth,
+                                 kIconMask);
     }
     LoadRecord();
     for (int c = 0; c < kGridColumns; ++c)

@@ -54,7 +54,8 @@ TEST_F(ProcessPictures, IconStripsHaveTheirCellsAndFitTheirControls) {
                  {IDD_XY_CUT_POSITION, IDC_CUTPOS_TOOL_PAN},
                  {IDD_XY_CUT_POSITION, IDC_CUTPOS_TOOL_ZOOM},
                  {IDD_XY_CUT_POSITION, IDC_CUTPOS_TOOL_RESET}});
-    ExpectStrip(IDB_CUTPOS_MOVED_STATE, 79, 2, 0xC0C0C0, {0, 1}, {{IDD_XY_CUT_POSITION, IDC_CUTPOS_MOVED_STATE}});
+    ExpectStrip(IDB_CUTPOS_MOVED_STATE, 79, 2, 0xC0C0C0, {0, 1},
+                {{IDD_XY_CUT_POSITION, IDC_CUTPOS_MOVED_STATE}});
     ExpectStrip(IDB_CUTPOS_FIT, 25, 1, kMagenta, {0}, {{IDD_XY_CUT_POSITION, IDC_CUTPOS_FIT}});
     ExpectStrip(IDB_CUTPOS_PICKER, 24, 1, kMagenta, {0}, {{IDD_XY_CUT_POSITION, IDC_CUTPOS_PICK_POSITION}});
     // The cut progress list: done, current and to-come rows; the list's
@@ -75,22 +76,23 @@ TEST_F(ProcessPictures, PagePicturesFitTheirControls) {
                   {{IDD_NEWPROC_CUT_SIDE, IDC_CUTSIDE_PICTURE}, {IDD_SET_CUT_SIDE, IDC_CUTSIDE_PICTURE}});
     for (unsigned id : {320u, 321u, 322u, 323u, 324u})  // square, ball, radius, conical, drill
         ExpectPicture(id, {{IDD_NEWPROC_TOOL, IDC_TOOL_PICTURE}, {IDD_SET_TOOL, IDC_TOOL_PICTURE}});
-    for (unsigned id : {static_cast<unsigned>(IDB_PATH_SCAN), static_cast<unsigned>(IDB_PATH_UNIDIRECTIONAL),
-                        static_cast<unsigned>(IDB_PATH_CONTOUR), static_cast<unsigned>(IDB_PATH_SPIRAL),
-                        static_cast<unsigned>(IDB_PATH_CYL_AXIAL),
-                        static_cast<unsigned>(IDB_PATH_CYL_CIRCUMFERENTIAL)})
+    for (unsigned id :
+         {static_cast<unsigned>(IDB_PATH_SCAN), static_cast<unsigned>(IDB_PATH_UNIDIRECTIONAL),
+          static_cast<unsigned>(IDB_PATH_CONTOUR), static_cast<unsigned>(IDB_PATH_SPIRAL),
+          static_cast<unsigned>(IDB_PATH_CYL_AXIAL), static_cast<unsigned>(IDB_PATH_CYL_CIRCUMFERENTIAL)})
         ExpectPicture(id, {{IDD_NEWPROC_PATH_TYPE, IDC_PATH_PICTURE}, {IDD_SET_PATH_TYPE, IDC_PATH_PICTURE}});
     ExpectPicture(IDB_CUTPARAM_PICTURE,
                   {{IDD_NEWPROC_CUT_PARAM, IDC_CUTPARAM_PICTURE}, {IDD_SET_CUT_PARAM, IDC_CUTPARAM_PICTURE}});
-    ExpectPicture(IDB_AREA_HEADING, {{IDD_NEWPROC_SURFACE, IDC_AREA_PICTURE}, {IDD_SET_SURF_AREA, IDC_AREA_PICTURE}});
+    ExpectPicture(IDB_AREA_HEADING,
+                  {{IDD_NEWPROC_SURFACE, IDC_AREA_PICTURE}, {IDD_SET_SURF_AREA, IDC_AREA_PICTURE}});
     ExpectPicture(IDB_DEPTH_HEADING,
                   {{IDD_NEWPROC_SURFACE, IDC_DEPTH_PICTURE}, {IDD_SET_SURF_AREA, IDC_DEPTH_PICTURE}});
 }
 
 TEST_F(ProcessPictures, PatternBrushesAndCursorsOfThePreviews) {
     // Stipple patterns: 8 x 8, white see-through, some ink in each.
-    for (unsigned id : {IDB_CUTPOS_TABLE, IDB_CUTPOS_SLOPE, IDB_CUTPOS_MODEL, IDB_CUTPOS_FORM, IDB_CUTPOS_SLOPE_GREY,
-                        IDB_CUTPOS_MODEL_GREY, IDB_CUTPOS_FORM_GREY}) {
+    for (unsigned id : {IDB_CUTPOS_TABLE, IDB_CUTPOS_SLOPE, IDB_CUTPOS_MODEL, IDB_CUTPOS_FORM,
+                        IDB_CUTPOS_SLOPE_GREY, IDB_CUTPOS_MODEL_GREY, IDB_CUTPOS_FORM_GREY}) {
         SCOPED_TRACE(id);
         const CResourcePicture* pattern = FindResourcePicture(PictureKind::Bitmap, id);
         ASSERT_NE(nullptr, pattern);
@@ -105,7 +107,8 @@ TEST_F(ProcessPictures, PatternBrushesAndCursorsOfThePreviews) {
     }
     // The area's move cursor and the head/marker cursor: transparent
     // around the figure, the hot spot on it.
-    for (unsigned id : {static_cast<unsigned>(IDC_AREA_MOVE_CURSOR), static_cast<unsigned>(IDC_CURSOR_MOVE_HEAD)}) {
+    for (unsigned id :
+         {static_cast<unsigned>(IDC_AREA_MOVE_CURSOR), static_cast<unsigned>(IDC_CURSOR_MOVE_HEAD)}) {
         SCOPED_TRACE(id);
         const CResourcePicture* cursor = FindResourcePicture(PictureKind::Cursor, id);
         ASSERT_NE(nullptr, cursor);

@@ -52,7 +52,8 @@ TEST(CutPositionWx, IconsMovedStateAndPatternBoxesShow) {
     long patternInk = 0;
     const int result = RunSheetInWx(sheet, [&](wxDialog* window) {
         before = BitmapWidth(xy, IDC_CUTPOS_MOVED_STATE);
-        const int ids[4] = {IDC_CUTPOS_TOOL_EDIT, IDC_CUTPOS_TOOL_PAN, IDC_CUTPOS_TOOL_ZOOM, IDC_CUTPOS_TOOL_RESET};
+        const int ids[4] = {IDC_CUTPOS_TOOL_EDIT, IDC_CUTPOS_TOOL_PAN, IDC_CUTPOS_TOOL_ZOOM,
+                            IDC_CUTPOS_TOOL_RESET};
         for (int i = 0; i < 4; ++i)
             tools[i] = BitmapWidth(xy, ids[i]);
         picker = BitmapWidth(xy, IDC_CUTPOS_PICK_POSITION);
@@ -66,7 +67,8 @@ TEST(CutPositionWx, IconsMovedStateAndPatternBoxesShow) {
         const wxImage image = GrabWindow(Child(xy, IDC_PREVIEW_FRAME)).ConvertToImage();
         for (int j = 0; j < image.GetHeight(); ++j)
             for (int i = 0; i < image.GetWidth(); ++i)
-                patternInk += image.GetRed(i, j) == 0xFF && image.GetGreen(i, j) == 0x80 && image.GetBlue(i, j) == 0x40;
+                patternInk +=
+                    image.GetRed(i, j) == 0xFF && image.GetGreen(i, j) == 0x80 && image.GetBlue(i, j) == 0x40;
         ClickButton(window->FindWindow(IDOK));
     });
     EXPECT_EQ(IDOK, result);
