@@ -294,20 +294,41 @@ TEST(IgesSurfaces, TruncatedAndCyclicFilesGiveNothing) {
 
 // References made by an independent reader (values and command in the .txt
 // beside each file): our mesh area within 1 % and the box within 0.5 % of
-// its diagonal.
+// its diagonal. The cad_ files were written by other programs. The pipe in
+// metres keeps its unit, so the kernel's chord tolerance (in model units)
+// is coarse against its radius of 1: its walls must lie between the exact
+// area and the area of the coarsest mesh of revolution (4 chords a turn,
+// sin(pi/4) / (pi/4) of the exact area); its two planar caps give no mesh
+// (one message counts them).
 TEST(IgesSurfaces, FilesAgreeWithTheirIndependentReferences) {
     struct Case {
         const char* file;
         double area;
         CVector min, max;
-    } cases[] = {{"trimmed_plates.igs", 10586.3, CVector(0, 0, 0), CVector(220, 60, 25)}};
+        int leftOut;                     // surfaces without a mesh, counted in message 22600
+        double low = 0.99, high = 1.01;  // the area's bounds as fractions of the reference
+    } cases[] = {
+        {"trimmed_plates.igs", 10586.3, CVector(0, 0, 0), CVector(220, 60, 25), 0},
+        {"cad_rounded_cube.igs", 14581.5, CVector(-25, -25, -25), CVector(25, 25, 25), 0},
+        {"cad_pipe_deformed.igs", 7.82555e7, CVector(-1000, -1000, -3.6), CVector(1000, 1000, 10000), 0},
+        {"cad_pipe.igs", 20 * M_PI, CVector(-1, -1, 0), CVector(1, 1, 10), 2, std::sin(M_PI / 4) / (M_PI / 4),
+         1.0 + 1e-9},
+    };
     for (const Case& c : cases) {
         RecordingMessageSink sink;
         CGeometry g;
         const std::string path = std::string(KV4_TEST_DATA_DIR) + "/import/" + c.file;
         ASSERT_EQ(ImportModelFile(path, g, tagIMPORTOPTIONS(), nullptr), 1) << c.file;
-        EXPECT_EQ(sink.Count(), 0u) << c.file;
-        EXPECT_NEAR(ModelArea(g), c.area, 0.01 * c.area) << c.file;
+        if (c.leftOut) {
+            ASSERT_EQ(sink.Ids(), std::vector<unsigned>{22600}) << c.file;
+            EXPECT_NE(sink.Messages()[0].request.text.find(std::to_string(c.leftOut) + " surfaces"),
+                      std::string::npos)
+                << sink.Messages()[0].request.text;
+        } else {
+            EXPECT_EQ(sink.Count(), 0u) << c.file;
+        }
+        EXPECT_GE(ModelArea(g), c.low * c.area) << c.file;
+        EXPECT_LE(ModelArea(g), c.high * c.area) << c.file;
         const double diagonal = (c.max - c.min).Length();
         for (int axis = 0; axis < 3; ++axis) {
             const double got[2] = {axis == 0   ? g.displayBox.min.x

@@ -3,7 +3,9 @@
 // colour its users cut it with), the larger dialog pictures, the splash
 // picture, the program icon and the view's cursors.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -110,6 +112,69 @@ void Magnifier(CPictureCanvas& c, int x, int y, int s) {
     c.Ellipse(x, y, s, s, 0xE0F0FF, kBlack);
     c.Line(x + s - 2, y + s - 2, x + s + s / 2, y + s + s / 2, kBlack);
     c.Line(x + s - 1, y + s - 2, x + s + s / 2 + 1, y + s + s / 2, kBlack);
+}
+
+// Letters and signs of the pictures' labels, 3 x 5 pixels each: rows top
+// down, bit 2 the left column.
+void Glyph(CPictureCanvas& c, int x, int y, char ch, std::uint32_t colour) {
+    static const struct {
+        char ch;
+        unsigned char rows[5];
+    } kGlyphs[] = {
+        {'a', {0, 6, 1, 7, 7}}, {'d', {1, 1, 7, 5, 7}}, {'r', {0, 5, 6, 4, 4}}, {'w', {0, 5, 5, 7, 5}},
+        {'D', {6, 5, 5, 5, 6}}, {'X', {5, 5, 2, 5, 5}}, {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}},
+        {'1', {2, 6, 2, 2, 7}}, {'2', {6, 1, 2, 4, 7}}, {'+', {0, 2, 7, 2, 0}}, {'-', {0, 0, 7, 0, 0}},
+        {'O', {2, 5, 5, 5, 2}},
+    };
+    for (const auto& g : kGlyphs) {
+        if (g.ch != ch)
+            continue;
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 3; ++col)
+                if (g.rows[row] & (4 >> col))
+                    c.Pixel(x + col, y + row, colour);
+    }
+}
+
+void Label(CPictureCanvas& c, int x, int y, const char* text, std::uint32_t colour) {
+    for (; *text; ++text, x += 4)
+        Glyph(c, x, y, *text, colour);
+}
+
+// A disabled look for the cells [x0, x0 + w) of a strip: every pixel that
+// is not the mask colour becomes a light grey of its brightness.
+void GreyOut(CResourcePicture& picture, int x0, int w, std::uint32_t mask) {
+    CResourceImage& image = picture.image;
+    CPictureCanvas c(image);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = x0; x < x0 + w && x < image.width; ++x) {
+            const std::uint32_t rgb = image.Rgb(x, y);
+            if (rgb == mask)
+                continue;
+            const int lum = (((rgb >> 16) & 0xFF) * 30 + ((rgb >> 8) & 0xFF) * 59 + (rgb & 0xFF) * 11) / 100;
+            const std::uint32_t v = static_cast<std::uint32_t>(120 + lum * 3 / 8);  // 120..215
+            c.Pixel(x, y, v << 16 | v << 8 | v);
+        }
+}
+
+// A dashed line, dash and gap of three pixels.
+void Dashed(CPictureCanvas& c, int x0, int y0, int x1, int y1, std::uint32_t colour) {
+    const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    for (int i = 0; i <= n; ++i)
+        if (i % 6 < 3)
+            c.Pixel(x0 + (n ? (x1 - x0) * i / n : 0), y0 + (n ? (y1 - y0) * i / n : 0), colour);
+}
+
+// A polyline through points.
+void Polyline(CPictureCanvas& c, const Points& points, std::uint32_t colour) {
+    for (size_t i = 1; i < points.size(); ++i)
+        c.Line(points[i - 1].first, points[i - 1].second, points[i].first, points[i].second, colour);
+}
+
+// A dimension between two points: a line with an arrow head at each end.
+void Dimension(CPictureCanvas& c, int x0, int y0, int x1, int y1, std::uint32_t colour) {
+    Arrow(c, (x0 + x1) / 2, (y0 + y1) / 2, x0, y0, colour);
+    Arrow(c, (x0 + x1) / 2, (y0 + y1) / 2, x1, y1, colour);
 }
 
 // Tool bar 128, in button order: Open, Save, Wire Frame, Hide Lines,
@@ -342,9 +407,11 @@ void ModelSheetPictures(Add& bitmap) {
         c.Line(x, y - 4, x, y + 4, colour);
     };
     std::vector<Cell> tools(11);
-    tools[0] = [cross](CPictureCanvas& c, int x) {  // move the axis marker
-        c.Ellipse(x + 4, 4, 10, 10, kGreen, kBlack);
-        cross(c, x + 9, 9, kWhite);
+    tools[0] = [](CPictureCanvas& c, int x) {  // edit: the pointer on a red outline and its handle
+        c.Rect(x + 5, 5, 12, 10, kRed);
+        c.FillRect(x + 14, 3, 4, 4, kRed);
+        c.Polygon({{x + 1, 1}, {x + 1, 14}, {x + 4, 11}, {x + 7, 16}, {x + 9, 15}, {x + 6, 10}, {x + 10, 10}},
+                  kWhite, kBlack);
     };
     tools[1] = [](CPictureCanvas& c, int x) {  // rotate: a curved arrow about the model
         c.Ellipse(x + 2, 4, 14, 10, CPictureCanvas::kNone, kBlack);
@@ -364,6 +431,27 @@ void ModelSheetPictures(Add& bitmap) {
     tools[4] = [](CPictureCanvas& c, int x) {  // fit
         c.Rect(x + 2, 2, 14, 14, kBlack);
         Block(c, x + 5, 6, 8, 6, kModel);
+    };
+    tools[5] = [](CPictureCanvas& c, int x) {  // plan view: the part from above
+        c.Rect(x + 1, 1, 16, 16, kDark);
+        Block(c, x + 4, 4, 10, 10, kModel);
+        c.Ellipse(x + 7, 7, 4, 4, kRed);
+    };
+    tools[6] = [](CPictureCanvas& c, int x) {  // front view: the part from the front, heights
+        c.Line(x + 1, 16, x + 16, 16, kDark);
+        c.Polygon({{x + 3, 15}, {x + 3, 8}, {x + 9, 3}, {x + 14, 8}, {x + 14, 15}}, kModel, kDark);
+        c.Line(x + 1, 5, x + 16, 5, kRed);
+        c.Line(x + 1, 11, x + 16, 11, kBlue);
+    };
+    tools[7] = [](CPictureCanvas& c, int x) {  // rotary work from the front: axis across
+        Block(c, x + 2, 5, 13, 9, kModel);
+        c.Ellipse(x + 12, 5, 5, 9, kModel, kDark);
+        Dashed(c, x, 9, x + 17, 9, kBlack);
+    };
+    tools[8] = [](CPictureCanvas& c, int x) {  // rotary work along the axis
+        c.Ellipse(x + 2, 2, 14, 14, kModel, kDark);
+        c.Line(x + 9, 4, x + 9, 14, kBlack);
+        c.Line(x + 4, 9, x + 14, 9, kBlack);
     };
     tools[9] = [](CPictureCanvas& c, int x) {  // front view
         Block(c, x + 2, 6, 14, 8, kModel);
@@ -445,7 +533,7 @@ void FrameSheetPictures(Add& bitmap) {
                Block(c, 30, 10, 90, 55, kModel);
                c.FillRect(25, 38, 100, 2, kRed);
                c.FillRect(25, 30, 100, 2, kBlue);
-               Arrow(c, 135, 10, 135, 38, kRed);  // D1
+               Arrow(c, 135, 10, 135, 38, kRed);   // D1
                Arrow(c, 145, 65, 145, 30, kBlue);  // D2
                Arrow(c, 12, 30, 12, 38, kBlack);   // O
            }));
@@ -475,6 +563,632 @@ void FrameSheetPictures(Add& bitmap) {
     bitmap(352, Strip(9, 9, kGrey,
                       {[](CPictureCanvas& c, int x) { c.FillRect(x, 3, 9, 3, kBlue); },
                        [](CPictureCanvas& c, int x) { c.FillRect(x, 3, 9, 3, kRed); }}));
+}
+
+// The cutting part of each tool type, tip at (x, tipY), radius rad, flute
+// length len; the shank above it is drawn by ToolFigure.
+enum class ToolKind { Square, Ball, Radius, Conical, Drill };
+
+void Flutes(CPictureCanvas& c, int left, int right, int top, int bottom) {
+    for (int y = top + 3; y < bottom - 2; y += 6)
+        c.Line(left + 1, y + 3, right - 1, y, kDark);
+}
+
+// The tool pictures: the tool from the side with the dimensions its
+// specification names (d red, r blue, w and a green).
+CResourcePicture ToolFigure(ToolKind kind) {
+    return Figure(88, 80, [kind](CPictureCanvas& c) {
+        const int x = 40, rad = 14, fluteTop = 26;
+        const int tipY = kind == ToolKind::Conical ? 58 : 64;
+        c.FillRect(x - 8, 2, 17, fluteTop - 2, kSteel);  // shank
+        c.Rect(x - 8, 2, 17, fluteTop - 2, kDark);
+        switch (kind) {
+            case ToolKind::Square:
+                Block(c, x - rad, fluteTop, 2 * rad + 1, tipY - fluteTop + 1, kWhite);
+                Flutes(c, x - rad, x + rad, fluteTop, tipY);
+                break;
+            case ToolKind::Ball:
+            case ToolKind::Radius: {
+                // The end's rounded corners (the ball: one radius across),
+                // then the straight part down to where they begin.
+                const int r = kind == ToolKind::Ball ? rad : 6;
+                c.Ellipse(x - rad, tipY - 2 * r, 2 * r + 1, 2 * r + 1, kWhite, kDark);
+                c.Ellipse(x + rad - 2 * r, tipY - 2 * r, 2 * r + 1, 2 * r + 1, kWhite, kDark);
+                c.FillRect(x - rad + r, tipY - 2 * r + 1, 2 * (rad - r) + 1, 2 * r, kWhite);
+                c.Line(x - rad + r, tipY, x + rad - r, tipY, kDark);
+                c.FillRect(x - rad + 1, fluteTop + 1, 2 * rad - 1, tipY - r - fluteTop, kWhite);
+                c.Line(x - rad, fluteTop, x + rad, fluteTop, kDark);
+                c.Line(x - rad, fluteTop, x - rad, tipY - r, kDark);
+                c.Line(x + rad, fluteTop, x + rad, tipY - r, kDark);
+                Flutes(c, x - rad, x + rad, fluteTop, tipY - r);
+                if (kind == ToolKind::Ball)
+                    break;
+                Dimension(c, x + rad - r, tipY - r, x + rad + 4, tipY - r - 10, kBlue);  // r
+                Glyph(c, x + rad + 6, tipY - r - 16, 'r', kBlue);
+                break;
+            }
+            case ToolKind::Conical: {
+                const int w = 4;
+                c.Polygon({{x - rad, fluteTop}, {x + rad, fluteTop}, {x + w, tipY}, {x - w, tipY}}, kWhite,
+                          kDark);
+                Dimension(c, x - w, tipY + 6, x + w, tipY + 6, kGreen);  // w
+                Glyph(c, x - 1, tipY + 9, 'w', kGreen);
+                c.Line(x + w, tipY, x + w + 16, tipY - 38, kGrey);  // the angle to the axis
+                c.Line(x + w, tipY, x + w, tipY - 38, kGrey);
+                Polyline(c, {{x + w, tipY - 20}, {x + w + 4, tipY - 20}, {x + w + 8, tipY - 19}}, kGreen);
+                Glyph(c, x + w + 10, tipY - 26, 'a', kGreen);
+                break;
+            }
+            case ToolKind::Drill:
+                c.Polygon({{x - rad, fluteTop},
+                           {x + rad, fluteTop},
+                           {x + rad, tipY - 9},
+                           {x, tipY},
+                           {x - rad, tipY - 9}},
+                          kWhite, kDark);
+                for (int y = fluteTop + 2; y < tipY - 12; y += 8)  // twist
+                    c.Line(x - rad + 1, y + 7, x + rad - 1, y, kDark);
+                break;
+        }
+        Dimension(c, x - rad, 72, x + rad, 72, kRed);  // d
+        c.Line(x - rad, fluteTop + 4, x - rad, 75, kGrey);
+        c.Line(x + rad, fluteTop + 4, x + rad, 75, kGrey);
+        Glyph(c, x + rad + 3, 70, 'd', kRed);
+    });
+}
+
+// The processes as the kind pages show them. Flat work from the front: the
+// machine table, the stock and the cutter; rotary work around the X axis.
+void TableAndStock(CPictureCanvas& c, int top) {
+    c.FillRect(10, 150, 180, 10, 0x505860);  // the table
+    c.Rect(10, 150, 180, 10, kDark);
+    Block(c, 30, top, 140, 150 - top, kStock);
+}
+
+// A dome of the model rising from y0 to the top at yTop between x0 and x1.
+Points Dome(int x0, int x1, int y0, int yTop) {
+    Points p;
+    const double mid = (x0 + x1) / 2.0, half = (x1 - x0) / 2.0;
+    for (int x = x0; x <= x1; x += 4) {
+        const double u = (x - mid) / half;
+        p.push_back({x, static_cast<int>(std::lround(y0 - (y0 - yTop) * (1 - u * u)))});
+    }
+    if (p.back().first != x1)
+        p.push_back({x1, y0});
+    return p;
+}
+
+void FlatKind(CPictureCanvas& c, int kind) {
+    switch (kind) {
+        case 1: {  // surfacing: the top skimmed flat along parallel passes
+            TableAndStock(c, 70);
+            c.FillRect(31, 60, 138, 10, 0xF0E0B0);
+            Dashed(c, 30, 60, 170, 60, kDark);
+            Tool(c, 120, 70, 22, 60);
+            for (int i = 0; i < 5; ++i)
+                c.Line(34 + i * 6, 69, 110, 69, kRed);
+            Arrow(c, 140, 40, 165, 40, kRed);
+            break;
+        }
+        case 2: {  // roughing: terraces left around the model
+            TableAndStock(c, 110);
+            const Points steps{{30, 110}, {30, 96},  {50, 96},  {50, 82},  {70, 82},  {70, 68},
+                               {130, 68}, {130, 82}, {150, 82}, {150, 96}, {170, 96}, {170, 110}};
+            Points body = steps;
+            body.push_back({170, 150});
+            body.push_back({30, 150});
+            c.Polygon(body, kStock, kDark);
+            Dashed(c, 30, 60, 170, 60, kDark);  // the stock before cutting
+            Dashed(c, 30, 60, 30, 96, kDark);
+            Dashed(c, 170, 60, 170, 96, kDark);
+            Tool(c, 150, 82, 16, 62);
+            break;
+        }
+        case 3: {  // finishing: the cutter follows the model's surface
+            TableAndStock(c, 120);
+            Points body = Dome(30, 170, 120, 60);
+            body.push_back({170, 150});
+            body.push_back({30, 150});
+            c.Polygon(body, kModel, kDark);
+            Polyline(c, Dome(30, 170, 112, 52), kRed);
+            c.Ellipse(108, 40, 16, 16, kWhite, kDark);  // the ball end
+            Tool(c, 116, 48, 16, 44);
+            break;
+        }
+        default: {  // drilling: holes down into a plate
+            TableAndStock(c, 100);
+            for (int x : {55, 100, 145}) {
+                c.Polygon({{x - 6, 100}, {x + 6, 100}, {x + 6, 134}, {x, 140}, {x - 6, 134}}, kWhite, kDark);
+            }
+            c.Polygon({{139, 30}, {151, 30}, {151, 84}, {145, 92}, {139, 84}}, kSteel, kDark);  // the drill
+            for (int y = 36; y < 84; y += 8)
+                c.Line(140, y + 6, 150, y, kDark);
+            Arrow(c, 165, 60, 165, 95, kRed);
+            break;
+        }
+    }
+}
+
+// Rotary work: the stock turning about X (the axis dashed), seen from the
+// front; the kind decides what the cutter leaves.
+void CylKind(CPictureCanvas& c, int kind) {
+    const int y0 = 95, r = 40;
+    c.FillRect(6, y0 - 8, 16, 16, 0x505860);  // the rotary unit's chuck
+    c.Rect(6, y0 - 8, 16, 16, kDark);
+    Block(c, 22, y0 - r, 156, 2 * r + 1, kStock);
+    switch (kind) {
+        case 1:  // surfacing: the outer skin turned down to a smaller radius
+            Block(c, 22, y0 - r + 8, 156, 2 * (r - 8) + 1, 0xE8C890);
+            Dashed(c, 22, y0 - r + 8, 178, y0 - r + 8, kRed);
+            Tool(c, 110, y0 - r + 8, 14, 50);
+            break;
+        case 2: {  // roughing: steps around the model
+            Points p{{22, y0 - 14},  {50, y0 - 14},  {50, y0 - 26},  {80, y0 - 26},  {80, y0 - 34},
+                     {120, y0 - 34}, {120, y0 - 26}, {150, y0 - 26}, {150, y0 - 14}, {178, y0 - 14}};
+            Points body = p;
+            for (auto it = p.rbegin(); it != p.rend(); ++it)
+                body.push_back({it->first, 2 * y0 - it->second});
+            c.FillRect(22, y0 - r, 157, 2 * r + 1, 0xF4E8D0);
+            c.Polygon(body, kStock, kDark);
+            Tool(c, 135, y0 - 26, 12, 50);
+            break;
+        }
+        case 3: {  // finishing: a smooth turned form
+            c.FillRect(22, y0 - r, 157, 2 * r + 1, 0xF4E8D0);
+            Points top = Dome(22, 178, y0 - 10, y0 - 36);
+            Points body = top;
+            for (auto it = top.rbegin(); it != top.rend(); ++it)
+                body.push_back({it->first, 2 * y0 - it->second});
+            c.Polygon(body, kModel, kDark);
+            c.Ellipse(92, y0 - 48, 12, 12, kWhite, kDark);
+            Tool(c, 98, y0 - 42, 12, 46);
+            break;
+        }
+        default:
+            break;
+    }
+    Dashed(c, 2, y0, 198, y0, kBlack);                             // the rotary axis
+    c.Ellipse(180, y0 - 14, 14, 28, CPictureCanvas::kNone, kRed);  // turning
+    Arrow(c, 187, y0 + 14, 183, y0 + 12, kRed);
+    Label(c, 184, y0 + 18, "X", kBlack);
+}
+
+// Indexed work: the stock seen along the rotary axis, turned to an index
+// angle (arc, green), the cutter coming down on the face that now is up.
+void IndexKind(CPictureCanvas& c, int kind) {
+    const int cx = 100, cy = 112;
+    c.Ellipse(cx - 52, cy - 52, 105, 105, CPictureCanvas::kNone, kGrey);  // the turning circle
+    // A block turned by 30 degrees about the axis.
+    const double t = 30 * 3.14159265358979323846 / 180;
+    auto at = [&](double u, double v) {
+        return std::make_pair(static_cast<int>(std::lround(cx + u * std::cos(t) - v * std::sin(t))),
+                              static_cast<int>(std::lround(cy - u * std::sin(t) - v * std::cos(t))));
+    };
+    c.Polygon({at(-34, -26), at(34, -26), at(34, 26), at(-34, 26)}, kStock, kDark);
+    const auto a = at(-34, 26), b = at(34, 26);  // the face being cut
+    switch (kind) {
+        case 1:
+            c.Line(a.first, a.second + 1, b.first, b.second + 1, kRed);
+            break;
+        case 2: {
+            const auto s1 = at(-20, 26), s2 = at(-20, 16), s3 = at(20, 16), s4 = at(20, 26);
+            c.Polygon({s1, s2, s3, s4}, 0xF4E8D0, kRed);
+            break;
+        }
+        case 3: {
+            Points curve;
+            for (int u = -30; u <= 30; u += 5)
+                curve.push_back(at(u, 26 - 8 * (1 - (u / 30.0) * (u / 30.0))));
+            Polyline(c, curve, kRed);
+            break;
+        }
+        default:
+            for (int u : {-18, 0, 18}) {
+                const auto p = at(u, 26), q = at(u, 6);
+                c.Line(p.first, p.second, q.first, q.second, kRed);
+                c.Line(p.first + 1, p.second, q.first + 1, q.second, kRed);
+            }
+            break;
+    }
+    // The cutter along the face's normal.
+    const auto tip = at(0, 30), top = at(0, 80);
+    for (int k = -4; k <= 4; ++k)
+        c.Line(tip.first + k, tip.second, top.first + k, top.second, k == -4 || k == 4 ? kDark : kSteel);
+    c.Ellipse(cx - 3, cy - 3, 7, 7, kBlack);  // the axis
+    Dashed(c, cx, cy, cx, cy - 100, kGrey);
+    for (int k = 0; k <= 30; k += 2) {  // the index angle
+        const double s = k * 3.14159265358979323846 / 180;
+        c.Pixel(static_cast<int>(std::lround(cx - 70 * std::sin(s))),
+                static_cast<int>(std::lround(cy - 70 * std::cos(s))), kGreen);
+    }
+    Label(c, cx - 44, cy - 80, "a", kGreen);
+}
+
+// The path patterns in plan view inside the area (160 x 95).
+CResourcePicture PathFigure(int pattern) {
+    return Figure(160, 95, [pattern](CPictureCanvas& c) {
+        c.FillRect(10, 8, 140, 80, 0xF4E8D0);
+        c.Rect(10, 8, 140, 80, kDark);
+        switch (pattern) {
+            case 0:  // scan lines: back and forth along X
+                for (int i = 0; i < 8; ++i) {
+                    const int y = 14 + i * 10;
+                    c.Line(16, y, 144, y, kRed);
+                    if (i < 7)
+                        c.Line(i % 2 ? 16 : 144, y, i % 2 ? 16 : 144, y + 10, kRed);
+                }
+                Arrow(c, 30, 14, 44, 14, kBlack);
+                break;
+            case 1:  // unidirectional: every pass the same way, returns lifted
+                for (int i = 0; i < 8; ++i) {
+                    const int y = 14 + i * 10;
+                    Arrow(c, 16, y, 144, y, kRed);
+                    if (i < 7)
+                        Dashed(c, 144, y, 16, y + 10, kGrey);
+                }
+                break;
+            case 2:  // contour lines: nested outlines about the model
+                for (int i = 0; i < 5; ++i)
+                    c.Ellipse(20 + i * 12, 12 + i * 7, 120 - i * 24, 72 - i * 14, CPictureCanvas::kNone,
+                              kRed);
+                c.Ellipse(68, 40, 24, 16, kModel, kDark);
+                break;
+            default: {  // spiral: one continuous path winding inwards
+                Points p;
+                for (int k = 0; k <= 5 * 72; ++k) {
+                    const double s = k * 3.14159265358979323846 / 36;
+                    const double f = 1.0 - k / (5.0 * 72.0 + 20.0);
+                    p.push_back({static_cast<int>(std::lround(80 + 64 * f * std::cos(s))),
+                                 static_cast<int>(std::lround(48 + 36 * f * std::sin(s)))});
+                }
+                Polyline(c, p, kRed);
+                break;
+            }
+        }
+    });
+}
+
+// Rotary paths: the cylinder from the front, passes along the axis or
+// around it.
+CResourcePicture CylPathFigure(bool axial) {
+    return Figure(160, 95, [axial](CPictureCanvas& c) {
+        Block(c, 20, 18, 120, 60, kStock);
+        c.Ellipse(132, 18, 16, 60, 0xE8C890, kDark);
+        Dashed(c, 4, 48, 156, 48, kBlack);
+        if (axial) {
+            for (int i = 0; i < 6; ++i)
+                c.Line(24, 22 + i * 11, 136, 22 + i * 11, kRed);
+            Arrow(c, 60, 88, 100, 88, kRed);
+        } else {
+            for (int i = 0; i < 8; ++i) {
+                const int x = 30 + i * 14;
+                c.Line(x, 18, x + 6, 78, kRed);
+            }
+            c.Ellipse(6, 30, 10, 36, CPictureCanvas::kNone, kRed);
+            Arrow(c, 11, 66, 14, 62, kRed);
+        }
+    });
+}
+
+// The pictures of the new-process wizard and the process settings dialogs.
+template <class Add>
+void ProcessPictures(Add& bitmap) {
+    // Cutting sides: cells 0-3 the sides 1-4 (top, bottom, front, back)
+    // marked on the part, cells 6-9 the same disabled; 4 and 5 unused.
+    std::vector<Cell> sides(10);
+    for (int s = 0; s < 4; ++s) {
+        const Cell cell = [s](CPictureCanvas& c, int x) {
+            Cube(c, x + 6, 2, 26, 1u << s);
+            // The cutter's direction onto the side.
+            switch (s) {
+                case 0:
+                    Arrow(c, x + 36, 2, x + 36, 12, kBlack);
+                    break;
+                case 1:
+                    Arrow(c, x + 36, 27, x + 36, 17, kBlack);
+                    break;
+                case 2:
+                    Arrow(c, x + 2, 27, x + 7, 22, kBlack);
+                    break;
+                default:
+                    Arrow(c, x + 37, 2, x + 32, 7, kBlack);
+                    break;
+            }
+        };
+        sides[static_cast<size_t>(s)] = cell;
+        sides[static_cast<size_t>(s) + 6] = cell;
+    }
+    CResourcePicture sideStrip = Strip(40, 30, kMaskMagenta, sides);
+    GreyOut(sideStrip, 6 * 40, 4 * 40, kMaskMagenta);
+    bitmap(213, std::move(sideStrip));
+
+    // The part with the four cutting sides and their directions.
+    bitmap(227, Figure(200, 120, [](CPictureCanvas& c) {
+               c.FillRect(0, 0, 200, 120, kWhite);
+               Cube(c, 55, 22, 84, 0);
+               Arrow(c, 92, 2, 92, 40, kRed);  // top [+Z]: cut from above
+               Label(c, 98, 6, "+Z", kRed);
+               Arrow(c, 70, 118, 70, 106, kBlue);  // bottom [-Z]
+               Label(c, 76, 110, "-Z", kBlue);
+               Arrow(c, 20, 90, 55, 90, kGreen);  // front [-Y]
+               Label(c, 22, 80, "-Y", kGreen);
+               Arrow(c, 186, 4, 148, 20, 0xA08000);  // back [+Y]: from behind
+               Label(c, 150, 4, "+Y", 0xA08000);
+           }));
+
+    // The kinds, 15-pixel icons: surfacing, roughing, finishing, drilling.
+    bitmap(247, Strip(15, 15, kMaskMagenta,
+                      {[](CPictureCanvas& c, int x) {
+                           Block(c, x + 1, 7, 13, 7, kStock);
+                           c.FillRect(x + 1, 5, 13, 2, kGreen);
+                       },
+                       [](CPictureCanvas& c, int x) {
+                           c.Polygon({{x + 1, 14},
+                                      {x + 1, 9},
+                                      {x + 4, 9},
+                                      {x + 4, 5},
+                                      {x + 10, 5},
+                                      {x + 10, 9},
+                                      {x + 13, 9},
+                                      {x + 13, 14}},
+                                     kYellow, kDark);
+                       },
+                       [](CPictureCanvas& c, int x) {
+                           Points body = Dome(x + 1, x + 13, 13, 3);
+                           body.push_back({x + 13, 14});
+                           body.push_back({x + 1, 14});
+                           c.Polygon(body, kModel, kDark);
+                       },
+                       [](CPictureCanvas& c, int x) {
+                           Block(c, x + 1, 7, 13, 7, kStock);
+                           c.FillRect(x + 6, 7, 3, 5, kWhite);
+                           c.FillRect(x + 6, 0, 3, 6, kSteel);
+                       }}));
+
+    bitmap(421, Figure(200, 170, [](CPictureCanvas& c) { FlatKind(c, 1); }));
+    bitmap(420, Figure(200, 170, [](CPictureCanvas& c) { FlatKind(c, 2); }));
+    bitmap(418, Figure(200, 170, [](CPictureCanvas& c) { FlatKind(c, 3); }));
+    bitmap(417, Figure(200, 170, [](CPictureCanvas& c) { FlatKind(c, 4); }));
+    bitmap(422, Figure(200, 170, [](CPictureCanvas& c) { CylKind(c, 1); }));
+    bitmap(423, Figure(200, 170, [](CPictureCanvas& c) { CylKind(c, 2); }));
+    bitmap(424, Figure(200, 170, [](CPictureCanvas& c) { CylKind(c, 3); }));
+    bitmap(457, Figure(200, 170, [](CPictureCanvas& c) { IndexKind(c, 1); }));
+    bitmap(456, Figure(200, 170, [](CPictureCanvas& c) { IndexKind(c, 2); }));
+    bitmap(455, Figure(200, 170, [](CPictureCanvas& c) { IndexKind(c, 3); }));
+    bitmap(454, Figure(200, 170, [](CPictureCanvas& c) { IndexKind(c, 4); }));
+
+    bitmap(320, ToolFigure(ToolKind::Square));
+    bitmap(321, ToolFigure(ToolKind::Ball));
+    bitmap(322, ToolFigure(ToolKind::Radius));
+    bitmap(323, ToolFigure(ToolKind::Conical));
+    bitmap(324, ToolFigure(ToolKind::Drill));
+
+    bitmap(315, PathFigure(0));
+    bitmap(411, PathFigure(1));
+    bitmap(316, PathFigure(2));
+    bitmap(317, PathFigure(3));
+    bitmap(414, CylPathFigure(true));
+    bitmap(415, CylPathFigure(false));
+
+    // Start corners 1-4 (lower left, lower right, upper left, upper right):
+    // the area with the first pass leaving the marked corner.
+    std::vector<Cell> corners;
+    for (int k = 0; k < 4; ++k)
+        corners.push_back([k](CPictureCanvas& c, int x) {
+            Block(c, x + 6, 4, 50, 30, 0xF4E8D0);
+            const bool right = k % 2 == 1, upper = k >= 2;
+            const int cx = right ? x + 52 : x + 10, cy = upper ? 8 : 29;
+            for (int i = 0; i < 5; ++i) {
+                const int y = upper ? 8 + i * 5 : 29 - i * 5;
+                c.Line(x + 10, y, x + 52, y, kGrey);
+            }
+            Arrow(c, cx, cy, right ? cx - 16 : cx + 16, cy, kRed);
+            c.Ellipse(cx - 3, cy - 3, 7, 7, kRed, kBlack);
+        });
+    bitmap(241, Strip(62, 38, kMaskMagenta, corners));
+
+    // The rows of the cutting parameters, 18-pixel icons: XY speed, Z speed,
+    // spindle, cutting-in amount, path interval, finish margin, stay.
+    bitmap(
+        244,
+        Strip(
+            18, 18, kMaskMagenta,
+            {[](CPictureCanvas& c, int x) {
+                 Arrow(c, x + 1, 12, x + 16, 12, kRed);
+                 Arrow(c, x + 3, 14, x + 12, 4, kRed);
+             },
+             [](CPictureCanvas& c, int x) {
+                 Tool(c, x + 6, 14, 5, 13);
+                 Arrow(c, x + 13, 2, x + 13, 16, kBlue);
+             },
+             [](CPictureCanvas& c, int x) {
+                 c.Ellipse(x + 2, 4, 14, 10, CPictureCanvas::kNone, kBlack);
+                 c.FillRect(x + 8, 0, 2, 17, kSteel);
+                 Arrow(c, x + 5, 13, x + 12, 13, kRed);
+             },
+             [](CPictureCanvas& c, int x) {
+                 c.Polygon({{x + 1, 16}, {x + 1, 6}, {x + 9, 6}, {x + 9, 11}, {x + 16, 11}, {x + 16, 16}},
+                           kStock, kDark);
+                 Dimension(c, x + 13, 5, x + 13, 11, kBlue);
+             },
+             [](CPictureCanvas& c, int x) {
+                 c.Line(x + 4, 1, x + 4, 16, kRed);
+                 c.Line(x + 13, 1, x + 13, 16, kRed);
+                 Dimension(c, x + 4, 9, x + 13, 9, kBlack);
+             },
+             [](CPictureCanvas& c, int x) {
+                 c.Polygon({{x + 1, 16}, {x + 1, 9}, {x + 9, 3}, {x + 16, 9}, {x + 16, 16}}, kYellow, kDark);
+                 c.Polygon({{x + 3, 16}, {x + 3, 11}, {x + 9, 6}, {x + 14, 11}, {x + 14, 16}}, kModel, kDark);
+             },
+             [](CPictureCanvas& c, int x) {  // a clock
+                 c.Ellipse(x + 1, 1, 16, 16, kWhite, kBlack);
+                 c.Line(x + 9, 9, x + 9, 4, kBlack);
+                 c.Line(x + 9, 9, x + 13, 9, kBlack);
+             }}));
+
+    // The cutting parameters in one section: cutting-in amount (blue), path
+    // interval (green), finish margin (yellow) on the model.
+    bitmap(361, Figure(118, 105, [](CPictureCanvas& c) {
+               Points model = Dome(8, 110, 98, 52);
+               Points margin = Dome(8, 110, 98, 44);
+               Points body = margin;
+               body.push_back({110, 100});
+               body.push_back({8, 100});
+               c.Polygon(body, kYellow, kDark);
+               body = model;
+               body.push_back({110, 100});
+               body.push_back({8, 100});
+               c.Polygon(body, kModel, kDark);
+               Dashed(c, 4, 26, 114, 26, kBlue);  // one layer below the other
+               Dashed(c, 4, 38, 114, 38, kBlue);
+               Dimension(c, 8, 26, 8, 38, kBlue);
+               Tool(c, 46, 26, 10, 24);
+               Tool(c, 70, 26, 10, 24);
+               Dimension(c, 46, 6, 70, 6, kGreen);    // the interval between passes
+               Dimension(c, 96, 60, 99, 66, kBlack);  // the margin left on the model
+           }));
+
+    // Headings of the area and the depth groups.
+    bitmap(233, Figure(15, 14, [](CPictureCanvas& c) {
+               c.FillRect(1, 2, 13, 10, 0xF4E8D0);
+               c.Rect(1, 2, 13, 10, kRed);
+               c.FillRect(0, 10, 3, 3, kRed);
+               c.FillRect(12, 1, 3, 3, kRed);
+           }));
+    bitmap(231, Figure(15, 14, [](CPictureCanvas& c) {
+               Block(c, 1, 8, 13, 6, kStock);
+               Arrow(c, 7, 0, 7, 8, kBlue);
+           }));
+}
+
+// The pictures of the library dialogs: record states and cutting steps.
+template <class Add>
+void LibraryPictures(Add& bitmap) {
+    // Record states, 36-pixel icons: 0 built-in (locked), 1 user-defined
+    // (editable), 2 none.
+    const auto sheet = [](CPictureCanvas& c, int x) {
+        c.Polygon({{x + 6, 2}, {x + 24, 2}, {x + 30, 8}, {x + 30, 33}, {x + 6, 33}}, kWhite, kDark);
+        for (int y = 10; y < 30; y += 5)
+            c.Line(x + 10, y, x + 25, y, kGrey);
+    };
+    bitmap(
+        334,
+        Strip(
+            36, 36, kMaskMagenta,
+            {[sheet](CPictureCanvas& c, int x) {
+                 sheet(c, x);
+                 c.Ellipse(x + 15, 13, 14, 16, CPictureCanvas::kNone, kDark);
+                 c.Ellipse(x + 16, 14, 12, 14, CPictureCanvas::kNone, kDark);
+                 Block(c, x + 12, 20, 20, 14, kYellow);
+                 c.FillRect(x + 21, 24, 2, 5, kDark);
+             },
+             [sheet](CPictureCanvas& c, int x) {
+                 sheet(c, x);
+                 c.Polygon({{x + 14, 30}, {x + 30, 12}, {x + 34, 16}, {x + 18, 34}, {x + 12, 35}}, kYellow,
+                           kDark);
+                 c.Polygon({{x + 12, 35}, {x + 14, 30}, {x + 18, 34}}, kDark);
+             },
+             [](CPictureCanvas& c, int x) {
+                 c.Polygon({{x + 6, 2}, {x + 24, 2}, {x + 30, 8}, {x + 30, 33}, {x + 6, 33}}, kWhite, kGrey);
+                 for (int k = 0; k < 3; ++k) {
+                     c.Line(x + 10 + k, 10, x + 25 + k, 27, kRed);
+                     c.Line(x + 25 + k, 10, x + 10 + k, 27, kRed);
+                 }
+             }}));
+    // Steps of a cut: done (a grey tick) and current (a red pointer); the
+    // steps still to come share the user-entry picture 298.
+    bitmap(296, Strip(18, 18, kMaskWhite, {[](CPictureCanvas& c, int x) {
+                          for (int k = 0; k < 2; ++k) {
+                              c.Line(x + 3, 9 + k, x + 7, 13 + k, kGrey);
+                              c.Line(x + 7, 13 + k, x + 15, 4 + k, kGrey);
+                          }
+                      }}));
+    bitmap(
+        297,
+        Strip(
+            18, 18, kMaskWhite, {[](CPictureCanvas& c, int x) {
+                c.Polygon(
+                    {{x + 2, 6}, {x + 9, 6}, {x + 9, 2}, {x + 16, 9}, {x + 9, 16}, {x + 9, 12}, {x + 2, 12}},
+                    kRed, kBlack);
+            }}));
+}
+
+// The pictures of the cutting-position pages: the moved state with its
+// four arrows, Fit, the corner picker and the boxes' pattern brushes.
+template <class Add>
+void CutPositionPictures(Add& bitmap) {
+    // Cell 0: the head has not been moved (arrows grey); cell 1: it stands
+    // at the tool position and the arrows move it. The ground 0xC0C0C0 is
+    // see-through, so nothing else uses that colour.
+    const auto cross = [](CPictureCanvas& c, int x, std::uint32_t arrow, std::uint32_t head) {
+        const std::uint32_t edge = 0x303030;
+        c.Polygon(
+            {{x + 39, 2}, {x + 50, 14}, {x + 44, 14}, {x + 44, 26}, {x + 34, 26}, {x + 34, 14}, {x + 28, 14}},
+            arrow, edge);  // Y+
+        c.Polygon({{x + 39, 76},
+                   {x + 50, 64},
+                   {x + 44, 64},
+                   {x + 44, 52},
+                   {x + 34, 52},
+                   {x + 34, 64},
+                   {x + 28, 64}},
+                  arrow, edge);  // Y-
+        c.Polygon({{x + 76, 39},
+                   {x + 64, 28},
+                   {x + 64, 34},
+                   {x + 52, 34},
+                   {x + 52, 44},
+                   {x + 64, 44},
+                   {x + 64, 50}},
+                  arrow, edge);  // X+
+        c.Polygon(
+            {{x + 2, 39}, {x + 14, 28}, {x + 14, 34}, {x + 26, 34}, {x + 26, 44}, {x + 14, 44}, {x + 14, 50}},
+            arrow, edge);                           // X-
+        c.Ellipse(x + 29, 29, 21, 21, head, edge);  // the head seen from above
+        c.Ellipse(x + 35, 35, 9, 9, 0xF8F8F8, edge);
+    };
+    bitmap(379, Strip(79, 79, 0xC0C0C0,
+                      {[cross](CPictureCanvas& c, int x) { cross(c, x, 0xD8D8D8, 0xA8A8A8); },
+                       [cross](CPictureCanvas& c, int x) { cross(c, x, kBlue, kGreen); }}));
+    bitmap(387, Strip(25, 22, kMaskMagenta, {[](CPictureCanvas& c, int x) {
+                          c.Rect(x + 1, 1, 23, 20, kBlack);
+                          Block(c, x + 8, 7, 9, 8, kModel);
+                          Arrow(c, x + 7, 6, x + 3, 3, kRed);
+                          Arrow(c, x + 17, 6, x + 21, 3, kRed);
+                          Arrow(c, x + 7, 15, x + 3, 18, kRed);
+                          Arrow(c, x + 17, 15, x + 21, 18, kRed);
+                      }}));
+    bitmap(397, Strip(24, 22, kMaskMagenta, {[](CPictureCanvas& c, int x) {
+                          Block(c, x + 2, 2, 20, 18, kStock);
+                          for (const auto& p : std::vector<std::pair<int, int>>{
+                                   {x + 4, 4}, {x + 17, 4}, {x + 4, 15}, {x + 17, 15}, {x + 10, 9}})
+                              c.FillRect(p.first, p.second, 3, 3, p.first == x + 10 ? kRed : kDark);
+                      }}));
+    // Pattern brushes, 8 x 8 on white (the previews draw them as stipples,
+    // white see-through): the table (dots), slope box (diagonals), model
+    // box (cross-hatch) and form box (other diagonals); 394-396 are the grey
+    // ones of the processes not chosen.
+    const auto pattern = [](std::uint32_t ground, std::uint32_t ink, int style) {
+        return Figure(8, 8, [=](CPictureCanvas& c) {
+            c.FillRect(0, 0, 8, 8, ground);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    const bool on = style == 0   ? (x % 4 == 0 && y % 4 == 0) || (x % 4 == 2 && y % 4 == 2)
+                                    : style == 1 ? (x + y) % 8 == 0 || (x + y) % 8 == 4
+                                    : style == 2 ? x % 4 == 0 || y % 4 == 0
+                                                 : ((x - y) + 8) % 4 == 0;
+                    if (on)
+                        c.Pixel(x, y, ink);
+                }
+        });
+    };
+    bitmap(390, pattern(0xFFFFFF, 0x808000, 0));
+    bitmap(391, pattern(0xFFFFFF, 0xFF8040, 1));
+    bitmap(392, pattern(0xFFFFFF, 0x404040, 2));
+    bitmap(393, pattern(0xFFFFFF, 0x4080FF, 3));
+    bitmap(394, pattern(0xFFFFFF, 0xB0B0B0, 1));
+    bitmap(395, pattern(0xFFFFFF, 0x909090, 2));
+    bitmap(396, pattern(0xFFFFFF, 0xB0B0B0, 3));
 }
 
 CResourcePicture Splash() {
@@ -670,6 +1384,9 @@ CResourceSet DrawAll() {
     bitmap(405, ToleranceFigure(true));
     ModelSheetPictures(bitmap);
     FrameSheetPictures(bitmap);
+    ProcessPictures(bitmap);
+    LibraryPictures(bitmap);
+    CutPositionPictures(bitmap);
 
     // The program icon.
     CResourcePicture icon;

@@ -637,6 +637,15 @@ void CWxControlHost::SetPicture(int id, unsigned resourceId) {
     auto* control = Find(id);
     if (!control)
         return;
+    // One cell of an image-list strip, numbered as ImageCell does: the
+    // strip below bit 12, the cell index and width above it; such strips
+    // are cut with magenta as the see-through colour.
+    if (resourceId & 0x80000000u) {
+        SetPictureCell(id, resourceId & 0xFFFu, static_cast<int>((resourceId >> 12) & 0xFFu),
+                       static_cast<int>((resourceId >> 20) & 0xFFu), 0xFF00FF);
+        control->picture = resourceId;
+        return;
+    }
     control->picture = resourceId;
     auto* picture = dynamic_cast<wxStaticBitmap*>(control->window);
     if (picture && PictureLoader())

@@ -80,7 +80,7 @@ void AddPathTypes(CDialogTemplate& t, int top) {
     t.controls.push_back({IDC_PATH_PICTURE, ControlKind::Picture, 0, "", 160, top, 110, 60, 0});
     t.controls.push_back({IDC_PATH_CORNER_GROUP, ControlKind::GroupBox, 0, "Cutting Start Position", 156,
                           top + 64, 118, 40, 0});
-    t.controls.push_back({IDC_PATH_CORNER_ICON, ControlKind::Picture, 0, "", 162, top + 76, 40, 24, 0});
+    t.controls.push_back({IDC_PATH_CORNER_ICON, ControlKind::Picture, 0, "", 162, top + 76, 42, 26, 0});
     t.controls.push_back({IDC_PATH_START_CORNER, ControlKind::ComboBox, 0, "", 206, top + 80, 62, 14, 0});
 }
 
@@ -107,7 +107,7 @@ void AddCutParams(CDialogTemplate& t, int top) {
     };
     for (int i = 0; i < 7; ++i) {
         const int y = top + 26 + i * 15;
-        t.controls.push_back({rows[i].icon, ControlKind::Picture, 0, "", 14, y, 10, 10, 0});
+        t.controls.push_back({rows[i].icon, ControlKind::Picture, 0, "", 14, y - 1, 12, 12, 0});
         t.controls.push_back({rows[i].label, ControlKind::Static, 0, rows[i].text, 28, y + 2, 72, 8, 0});
         t.controls.push_back({rows[i].edit, ControlKind::Edit, 0, "", 102, y, 50, 12, 0});
         t.controls.push_back({rows[i].unit, ControlKind::Static, 0, rows[i].unitText, 156, y + 2, 30, 8, 0});
@@ -168,8 +168,8 @@ void AddSurfArea(CDialogTemplate& t, int top) {
     add(IDC_PREVIEW_FRAME, ControlKind::Frame, "", 7, top, 120, 96);
     const int tools[] = {IDC_AREA_TOOL_EDIT, IDC_AREA_TOOL_PAN, IDC_AREA_TOOL_ZOOM};
     for (int i = 0; i < 3; ++i)
-        add(tools[i], ControlKind::CheckBox, "", 7 + i * 16, top + 99, 14, 14, CS_PUSHLIKE);
-    add(IDC_AREA_FIT, ControlKind::Button, "", 57, top + 99, 14, 14);
+        add(tools[i], ControlKind::CheckBox, "", 7 + i * 22, top + 99, 20, 18, CS_PUSHLIKE);
+    add(IDC_AREA_FIT, ControlKind::Button, "", 73, top + 99, 20, 18);
     const char* heading = t.id == IDD_SET_SURF_AREA ? "Surface-level Area" : "Surface-level area";
     add(IDC_AREA_PICTURE, ControlKind::Picture, "", 134, top, 10, 10);
     add(IDC_STATIC, ControlKind::Static, heading, 147, top + 1, 120, 8);

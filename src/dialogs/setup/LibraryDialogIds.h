@@ -96,6 +96,14 @@ enum : int {
     IDC_REG_UNIT_CUTIN = 1254,
     IDC_REG_UNIT_INTERVAL = 1256,
     IDC_REG_UNIT_MARGIN = 1258,
+    IDC_REG_COLUMN_ICON = 1405,  // .. 1408, the icon of column c is 1405 + c
+};
+
+// The pictures of the cutting-parameter dialogs.
+enum : unsigned {
+    IDB_CUTPARAM_ROW_ICONS = 244,   // 18-pixel cells, one per value
+    IDB_CUTPARAM_KIND_ICONS = 247,  // 15-pixel cells, one per column
+    IDB_CUTPARAM_STATES = 334,      // 36-pixel cells: built-in, user-defined, none
 };
 
 // "Import Cutting Parameters".

@@ -8,6 +8,11 @@
 #include "libraries/MaterialLib.h"
 #include "libraries/ToolLib.h"
 
+namespace {
+constexpr int kStateIconWidth = 36;
+constexpr uint32_t kIconMask = 0xFF00FF;
+}  // namespace
+
 void RegisterLoadCutParamTemplate() {
     static bool done = false;
     if (done)
@@ -112,6 +117,12 @@ void CLoadCutParamDlg::DoDataExchange(CDataExchange* pDX) {
     for (int id : {IDC_LOAD_GROUP2, IDC_LOAD_MATERIAL2_LABEL, IDC_LOAD_TOOL2_LABEL, IDC_LOAD_MATERIAL2,
                    IDC_LOAD_TOOL2, IDC_LOAD_STATE2})
         EnableDlgItem(id, m_mode == 1);
+    if (IControlHost* host = GetHost()) {
+        host->SetPictureCell(IDC_LOAD_STATE1, IDB_CUTPARAM_STATES, m_set[0].state, kStateIconWidth,
+                             kIconMask);
+        host->SetPictureCell(IDC_LOAD_STATE2, IDB_CUTPARAM_STATES, m_set[1].state, kStateIconWidth,
+                             kIconMask);
+    }
     m_view[0].SetTool(m_tools ? m_tools->FindByName(m_set[0].tool) : nullptr);
     m_view[1].SetTool(m_mode == 1 && m_tools ? m_tools->FindByName(m_set[1].tool) : nullptr);
 }

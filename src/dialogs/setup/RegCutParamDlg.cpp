@@ -34,6 +34,13 @@ bool AlwaysDisabled(int column, int value) {
     }
 }
 
+// The icon beside each value's row.
+const int kRowIcons[kGridValues] = {1247, 1249, 1251, 1253, 1255, 1257, 1259};
+constexpr int kRowIconWidth = 18;
+constexpr int kKindIconWidth = 15;
+constexpr int kStateIconWidth = 36;
+constexpr uint32_t kIconMask = 0xFF00FF;
+
 }  // namespace
 
 void RegisterRegCutParamTemplate() {
@@ -63,12 +70,16 @@ void RegisterRegCutParamTemplate() {
         IDC_STATIC,          IDC_STATIC, IDC_STATIC, IDC_REG_UNIT_CUTIN, IDC_REG_UNIT_INTERVAL,
         IDC_REG_UNIT_MARGIN, IDC_STATIC};
     const char* const units[kGridValues] = {"mm/s", "mm/s", "rpm", "mm", "mm", "mm", "sec"};
-    for (int c = 0; c < kGridColumns; ++c)
+    for (int c = 0; c < kGridColumns; ++c) {
         t.controls.push_back(
-            {IDC_STATIC, ControlKind::Static, 0, heads[c], 100 + 52 * c, 46, 48, 8, CS_CENTER});
+            {IDC_REG_COLUMN_ICON + c, ControlKind::Picture, 0, "", 100 + 52 * c, 44, 10, 10, 0});
+        t.controls.push_back(
+            {IDC_STATIC, ControlKind::Static, 0, heads[c], 111 + 52 * c, 46, 37, 8, CS_CENTER});
+    }
     for (int v = 0; v < kGridValues; ++v) {
         const int y = 58 + 16 * v;
-        t.controls.push_back({rowIds[v], ControlKind::Static, 0, rows[v], 7, y + 2, 90, 8, 0});
+        t.controls.push_back({kRowIcons[v], ControlKind::Picture, 0, "", 7, y - 1, 12, 12, 0});
+        t.controls.push_back({rowIds[v], ControlKind::Static, 0, rows[v], 21, y + 2, 76, 8, 0});
         for (int c = 0; c < kGridColumns; ++c)
             t.controls.push_back({GridId(c, v), ControlKind::Edit, 0, "", 100 + 52 * c, y, 48, 12,
                                   AlwaysDisabled(c, v) ? CS_DISABLED : 0u});
@@ -147,6 +158,13 @@ int CRegCutParamDlg::OnInitDialog() {
     FillNames(IDC_REG_MATERIAL, m_initialMaterial, 1, m_materialName);
     FillNames(IDC_REG_TOOL, m_initialTool, 0, m_toolName);
     m_view.Attach(this, IDC_REG_TOOL_SPEC);
+    if (IControlHost* host = GetHost()) {
+        for (int v = 0; v < kGridValues; ++v)
+            host->SetPictureCell(kRowIcons[v], IDB_CUTPARAM_ROW_ICONS, v, kRowIconWidth, kIconMask);
+        for (int c = 0; c < kGridColumns; ++c)
+            host->SetPictureCell(IDC_REG_COLUMN_ICON + c, IDB_CUTPARAM_KIND_ICONS, c, kKindIconWidth,
+                                 kIconMask);
+    }
     LoadRecord();
     for (int c = 0; c < kGridColumns; ++c)
         for (int v = 0; v < kGridValues; ++v) {
@@ -245,6 +263,8 @@ void CRegCutParamDlg::ShowState() {
     const CToolLib* tool = Tool();
     const CMaterialLib* material = Material();
     m_view.SetTool(tool);
+    if (IControlHost* host = GetHost())
+        host->SetPictureCell(IDC_REG_STATE_ICON, IDB_CUTPARAM_STATES, m_state, kStateIconWidth, kIconMask);
     const int usable = PairUsable();
     EnableDlgItem(IDC_REG_SET, usable && m_state != CUTPARAM_BUILTIN && !m_editing);
     // A user material keeps its records of the two default tools: generated

@@ -553,11 +553,11 @@ void RegisterXYCutPositionTemplate() {
     t.cx = 330;
     t.cy = 220;
     t.controls = {
-        {IDC_PREVIEW_FRAME, ControlKind::Frame, 0, "", 7, 7, 190, 160, 0},
-        {IDC_CUTPOS_TOOL_EDIT, ControlKind::CheckBox, 0, "", 7, 170, 14, 14, 0},
-        {IDC_CUTPOS_TOOL_PAN, ControlKind::CheckBox, 0, "", 23, 170, 14, 14, 0},
-        {IDC_CUTPOS_TOOL_ZOOM, ControlKind::CheckBox, 0, "", 39, 170, 14, 14, 0},
-        {IDC_CUTPOS_TOOL_RESET, ControlKind::Button, 0, "", 55, 170, 14, 14, 0},
+        {IDC_PREVIEW_FRAME, ControlKind::Frame, 0, "", 7, 7, 190, 156, 0},
+        {IDC_CUTPOS_TOOL_EDIT, ControlKind::CheckBox, 0, "", 7, 166, 20, 18, CS_PUSHLIKE},
+        {IDC_CUTPOS_TOOL_PAN, ControlKind::CheckBox, 0, "", 29, 166, 20, 18, CS_PUSHLIKE},
+        {IDC_CUTPOS_TOOL_ZOOM, ControlKind::CheckBox, 0, "", 51, 166, 20, 18, CS_PUSHLIKE},
+        {IDC_CUTPOS_TOOL_RESET, ControlKind::Button, 0, "", 73, 166, 20, 18, 0},
         {IDC_STATIC, ControlKind::Static, 0, "View Cutting &Area:", 7, 190, 70, 8, 0},
         {IDC_CUTPOS_PROCESS, ControlKind::ComboBox, 0, "", 80, 188, 117, 60, 0},
         {IDC_STATIC, ControlKind::GroupBox, 0, "Tool Position", 203, 7, 120, 92, 0},
@@ -570,7 +570,7 @@ void RegisterXYCutPositionTemplate() {
         {IDC_CUTPOS_RAISE_TOOL, ControlKind::CheckBox, 0, "&Raise Tool", 210, 50, 60, 10, 0},
         {IDC_CUTPOS_SPINDLE, ControlKind::CheckBox, 0, "&Spindle Rotation", 210, 62, 80, 10, 0},
         {IDC_CUTPOS_MOVE, ControlKind::Button, 0, "&Move", 210, 78, 50, 14, 0},
-        {IDC_CUTPOS_PICK_POSITION, ControlKind::Button, 0, "", 266, 78, 16, 16, 0},
+        {IDC_CUTPOS_PICK_POSITION, ControlKind::Button, 0, "", 266, 77, 22, 18, 0},
         {IDC_CUTPOS_MOVED_STATE, ControlKind::Picture, 0, "", 210, 104, 53, 53, 0},
         // The arrows' hit rectangles over the picture; never shown.
         {IDC_CUTPOS_ARROW_YPLUS, ControlKind::Button, 0, "Y+", 228, 104, 17, 17, CS_HIDDEN},

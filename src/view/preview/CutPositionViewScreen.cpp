@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "app/res/LanguageBundle.h"
 #include "geometry/GeoBlockSurf.h"
 #include "geometry/Geometry.h"
 #include "geometry/Tolerance.h"
@@ -93,10 +94,25 @@ void Paint(Raster2D& dc, const tagPREVIEWSHAPE& s) {
             break;
         case tagPREVIEWSHAPE::Rect:
             if (s.fill == 2) {
-                const COLORREF c = PatternColor(s.pattern);
-                for (int y = s.top + 1; y < s.bottom - 1; ++y) {
-                    for (int x = s.left + 1 + (y & 1); x < s.right - 1; x += 4)
-                        dc.SetPixel(x, y, c);
+                const CResourcePicture* picture = FindResourcePicture(PictureKind::Bitmap, s.pattern);
+                if (picture && !picture->image.IsEmpty()) {
+                    // The pattern bitmap as a stipple: tiled from the
+                    // preview's origin, its white pixels see-through.
+                    const CResourceImage& image = picture->image;
+                    for (int y = s.top + 1; y < s.bottom - 1; ++y)
+                        for (int x = s.left + 1; x < s.right - 1; ++x) {
+                            const std::uint32_t rgb =
+                                image.Rgb(((x % image.width) + image.width) % image.width,
+                                          ((y % image.height) + image.height) % image.height);
+                            if (rgb != 0xFFFFFF)
+                                dc.SetPixel(x, y, ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16);
+                        }
+                } else {
+                    const COLORREF c = PatternColor(s.pattern);
+                    for (int y = s.top + 1; y < s.bottom - 1; ++y) {
+                        for (int x = s.left + 1 + (y & 1); x < s.right - 1; x += 4)
+                            dc.SetPixel(x, y, c);
+                    }
                 }
             }
             dc.Rectangle(s.left, s.top, s.right, s.bottom);

@@ -117,6 +117,9 @@ TEST_F(RegCutParamTest, RecordStatesDecideWhatCanBeDone) {
         SCOPED_TRACE(std::string(c.material) + " / " + c.tool);
         Run(c.material, c.tool, [&](CHeadlessHost& host) {
             EXPECT_EQ(c.state, Dlg(host).m_state);
+            // The state icon is the state's cell of the state strip.
+            EXPECT_EQ(static_cast<unsigned>(IDB_CUTPARAM_STATES), host.GetPicture(IDC_REG_STATE_ICON));
+            EXPECT_EQ(c.state, host.GetPictureCell(IDC_REG_STATE_ICON));
             EXPECT_EQ(c.set, host.IsControlEnabled(IDC_REG_SET));
             EXPECT_EQ(c.del, host.IsControlEnabled(IDC_REG_DELETE));
             EXPECT_EQ(0, host.IsControlEnabled(IDC_REG_REGISTER));
@@ -425,6 +428,8 @@ TEST_F(LoadCutParamTest, SetsAndTheirMeans) {
                 EXPECT_EQ(0, SelectText(host, IDC_LOAD_TOOL2, c.tool2));
             }
             EXPECT_EQ(c.state2, dlg.m_set[1].state);
+            EXPECT_EQ(c.state2, host.GetPictureCell(IDC_LOAD_STATE2));
+            EXPECT_EQ(dlg.m_set[0].state, host.GetPictureCell(IDC_LOAD_STATE1));
             host.Click(IDOK);
         });
         EXPECT_EQ(c.result, dlg.DoModal());

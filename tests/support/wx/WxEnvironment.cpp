@@ -1,6 +1,7 @@
 // Starts the wx application once for the windowed tests (not for test
 // discovery, which must work without a display) and installs the wx
-// dialog layer. Linked into every windowed test program; the environment
+// dialog layer with the pictures of the built-in resources, as the program
+// does. Linked into every windowed test program; the environment
 // registers itself when the program refers to WxReady.
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <wx/init.h>
 
 #include "app/wx/WxDialogLayer.h"
+#include "app/wx/WxResources.h"
 #include "support/wx/WxEnvironment.h"
 
 namespace {
@@ -32,6 +34,7 @@ public:
         }
         wxTheApp->CallOnInit();
         InstallWxDialogLayer();
+        InstallWxResourcePictures();
         g_ready = true;
     }
     void TearDown() override {
