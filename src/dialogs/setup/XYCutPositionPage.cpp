@@ -113,6 +113,14 @@ CManualCutPositionSheet* CXYCutPositionPage::Sheet() const {
     return dynamic_cast<CManualCutPositionSheet*>(GetSheet());
 }
 
+int CXYCutPositionPage::PreTranslateMessage(const MSG& msg) {
+    const int eaten = CPropertyPageDlg::PreTranslateMessage(msg);
+    // The sheet learns that the user is leaving; its flag never goes back.
+    if (CManualCutPositionSheet* sheet = Sheet(); sheet && m_cancel)
+        sheet->m_cancel = 1;
+    return eaten;
+}
+
 int CXYCutPositionPage::ValidResolution() const {
     return IsUsableResolution(m_resolution);
 }
@@ -387,8 +395,8 @@ void CXYCutPositionPage::OnResetView() {
 
 void CXYCutPositionPage::OnEditKillFocus() {
     CManualCutPositionSheet* sheet = Sheet();
-    if ((sheet && sheet->m_cancel == 1) || m_cancel == 1)
-        return;  // the user is leaving: no message
+    if ((sheet && (sheet->m_cancel == 1 || sheet->IsEnded())) || m_cancel == 1)
+        return;  // the user is leaving (or has left): no message, nothing read back
     if (UpdateData(1))
         Refresh();
 }
