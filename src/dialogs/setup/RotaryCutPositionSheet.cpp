@@ -613,16 +613,16 @@ void RegisterRotaryCutPositionTemplates() {
     cyl.id = IDD_TOOL_UP_HEIGHT_CYL;
     cyl.caption = "Tool-up Height (Cylindrical Cutting)";
     cyl.cx = 230;
-    cyl.cy = 110;
+    cyl.cy = 126;
     cyl.controls = {
         {IDC_CUTPOS_TOOL_UP_PICTURE, ControlKind::Picture, 0, "", 7, 7, 100, 75, 0},
         {IDC_STATIC, ControlKind::Static, 0, "Tool-up &Height:", 115, 9, 70, 8, 0},
         {IDC_CUTPOS_TOOL_UP_ROTARY, ControlKind::Edit, 0, "", 115, 20, 60, 12, 0},
         {IDC_CUTPOS_UNIT_TOOL_UP_ROTARY, ControlKind::Static, 0, "mm", 179, 22, 30, 8, 0},
-        {IDC_CUTPOS_CIRCUMSCRIBED_RADIUS, ControlKind::Button, 0, "Radius of model's circumscribed circle", 115,
-         40, 108, 28, 0},
-        {IDOK, ControlKind::DefButton, 0, "OK", 115, 89, 50, 14, 0},
-        {IDCANCEL, ControlKind::Button, 0, "Cancel", 173, 89, 50, 14, 0},
+        {IDC_CUTPOS_CIRCUMSCRIBED_RADIUS, ControlKind::Button, 0, "Radius of model's circumscribed circle", 7,
+         86, 216, 14, 0},
+        {IDOK, ControlKind::DefButton, 0, "OK", 115, 105, 50, 14, 0},
+        {IDCANCEL, ControlKind::Button, 0, "Cancel", 173, 105, 50, 14, 0},
     };
     RegisterDialogTemplate(cyl);
 }

@@ -307,7 +307,7 @@ void RegisterZCutPositionTemplate() {
     t.id = IDD_Z_CUT_POSITION;
     t.caption = "Z Direction";
     t.style = DS_CHILD;
-    t.cx = 330;
+    t.cx = 336;
     t.cy = 220;
     t.controls = {
         {IDC_PREVIEW_FRAME, ControlKind::Frame, 0, "", 7, 7, 190, 160, 0},
@@ -315,7 +315,7 @@ void RegisterZCutPositionTemplate() {
         {IDC_CUTPOS_TOOL_ZOOM, ControlKind::CheckBox, 0, "", 23, 170, 14, 14, CS_PUSHLIKE},
         {IDC_CUTPOS_TOOL_RESET, ControlKind::Button, 0, "", 39, 170, 14, 14, 0},
         {IDC_STATIC, ControlKind::Static, 0, "View Cutting Area:", 7, 190, 70, 8, 0},
-        {IDC_CUTPOS_PROCESS, ControlKind::ComboBox, 0, "", 80, 188, 117, 60, 0},
+        {IDC_CUTPOS_PROCESS, ControlKind::ComboBox, 0, "", 80, 188, 117, 14, 0},
         {IDC_CUTPOS_Z_PICTURE, ControlKind::Picture, 0, "", 203, 7, 120, 70, 0},
         {IDC_STATIC, ControlKind::Static, 0, "Model Top-edge &Depth:", 203, 84, 90, 8, 0},
         {IDC_CUTPOS_DEPTH, ControlKind::Edit, 0, "", 210, 95, 60, 12, 0},
@@ -327,17 +327,17 @@ void RegisterZCutPositionTemplate() {
         {IDC_CUTPOS_TOOL_UP, ControlKind::Edit, 0, "", 210, 149, 60, 12, 0},
         {IDC_CUTPOS_UNIT_TOOL_UP, ControlKind::Static, 0, "mm", 274, 151, 30, 8, 0},
         {IDC_CUTPOS_LEGEND_MODEL, ControlKind::Picture, 0, "", 203, 170, 12, 10, 0},
-        {IDC_STATIC, ControlKind::Static, 0, ": Model", 216, 171, 45, 8, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Model", 216, 171, 38, 8, 0},
         {IDC_CUTPOS_LEGEND_MARGIN, ControlKind::Picture, 0, "", 203, 182, 12, 10, 0},
-        {IDC_STATIC, ControlKind::Static, 0, ": Margin", 216, 183, 45, 8, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Margin", 216, 183, 38, 8, 0},
         {IDC_CUTPOS_LEGEND_SLOPE, ControlKind::Picture, 0, "", 203, 194, 12, 10, 0},
-        {IDC_STATIC, ControlKind::Static, 0, ": Slope", 216, 195, 45, 8, 0},
-        {IDC_CUTPOS_LEGEND_MACHINE_ORIGIN, ControlKind::Picture, 0, "", 263, 170, 12, 10, 0},
-        {IDC_STATIC, ControlKind::Static, 0, ": Machine Origin", 276, 171, 52, 8, 0},
-        {IDC_CUTPOS_LEGEND_MODEL_ORIGIN, ControlKind::Picture, 0, "", 263, 182, 12, 10, 0},
-        {IDC_STATIC, ControlKind::Static, 0, ": Model Origin", 276, 183, 52, 8, 0},
-        {IDC_CUTPOS_LEGEND_CUT_AREA, ControlKind::Picture, 0, "", 263, 194, 12, 10, 0},
-        {IDC_STATIC, ControlKind::Static, 0, ": Cutting Area", 276, 195, 52, 8, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Slope", 216, 195, 38, 8, 0},
+        {IDC_CUTPOS_LEGEND_MACHINE_ORIGIN, ControlKind::Picture, 0, "", 255, 170, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Machine Origin", 268, 171, 62, 8, 0},
+        {IDC_CUTPOS_LEGEND_MODEL_ORIGIN, ControlKind::Picture, 0, "", 255, 182, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Model Origin", 268, 183, 62, 8, 0},
+        {IDC_CUTPOS_LEGEND_CUT_AREA, ControlKind::Picture, 0, "", 255, 194, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Cutting Area", 268, 195, 62, 8, 0},
     };
     RegisterDialogTemplate(t);
 }
