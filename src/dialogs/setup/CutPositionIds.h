@@ -60,6 +60,8 @@ enum : int {
     IDC_CUTPOS_LEGEND_MACHINE_ORIGIN = 1032,
     IDC_CUTPOS_LEGEND_MODEL_ORIGIN = 1050,
     IDC_CUTPOS_LEGEND_CUT_AREA = 1034,
+    IDC_CUTPOS_MARK_TOOL_POSITION = 1031,
+    IDC_CUTPOS_LEGEND_TOOL_POSITION = 1035,
     IDC_CUTPOS_Z_PICTURE = 1671,
     // "Z Direction": unit labels of the depth, the tool-up height and the
     // workpiece height.
