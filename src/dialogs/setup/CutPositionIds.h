@@ -110,11 +110,11 @@ enum : unsigned {
 
 // Pictures of the rotary wizard and the cylindrical dialog.
 enum : unsigned {
-    IDB_CUTPOS_WORK_SIZE = 186,      // cell by rotary-axis kind (1, 2)
-    IDB_CUTPOS_ORIGIN = 193,         // cell by origin code (0..4)
+    IDB_CUTPOS_WORK_SIZE = 186,  // cell by rotary-axis kind (1, 2)
+    IDB_CUTPOS_ORIGIN = 193,     // cell by origin code (0..4)
     IDB_CUTPOS_HEIGHT = 194,
     IDB_CUTPOS_MARK = 254,
-    IDB_CUTPOS_ROTARY_VIEW = 385,    // 0 left, 1 centre, 2 right edge
+    IDB_CUTPOS_ROTARY_VIEW = 385,  // 0 left, 1 centre, 2 right edge
     IDB_CUTPOS_UPPER_DEPTH = 319,
     IDB_CUTPOS_TOOL_UP = 326,
     IDB_CUTPOS_TOOL_UP_CYL = 464,

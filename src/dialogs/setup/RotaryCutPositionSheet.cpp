@@ -21,7 +21,7 @@ namespace {
 
 constexpr uint32_t kMaskMagenta = 0xFF00FF;
 constexpr uint32_t kMaskOlive = 0x808000;  // 0x00008080 as a COLORREF
-constexpr int kBigCell = 101;             // cells of the work-size and origin pictures
+constexpr int kBigCell = 101;              // cells of the work-size and origin pictures
 constexpr int kRotaryViewCell = 98;
 constexpr int kHeightCell = 92;
 constexpr int kMarkCell = 7;
@@ -139,9 +139,9 @@ int CWorkSizePage::OnInitDialog() {
         e.edit->SubclassDlgItem(e.id, this);
         e.edit->SetDecimals(LengthDecimals());
     }
-    SetUnitLabels(*this, {IDC_CUTPOS_UNIT_WORK_X, IDC_CUTPOS_UNIT_WORK_Y, IDC_CUTPOS_UNIT_WORK_Z,
-                          IDC_CUTPOS_UNIT_MODEL_SIZE_X, IDC_CUTPOS_UNIT_MODEL_SIZE_Y,
-                          IDC_CUTPOS_UNIT_MODEL_SIZE_Z});
+    SetUnitLabels(*this,
+                  {IDC_CUTPOS_UNIT_WORK_X, IDC_CUTPOS_UNIT_WORK_Y, IDC_CUTPOS_UNIT_WORK_Z,
+                   IDC_CUTPOS_UNIT_MODEL_SIZE_X, IDC_CUTPOS_UNIT_MODEL_SIZE_Y, IDC_CUTPOS_UNIT_MODEL_SIZE_Z});
     UpdateData(0);
     ReformatEdits();
     return 1;
@@ -454,7 +454,8 @@ void CToolUpHeightPage::OnEditKillFocus() {
 
 // --- the wizard ---------------------------------------------------------------
 
-CRotaryCutPositionSheet::CRotaryCutPositionSheet(CWnd* parent) : CLeavingSheet(IDS_CUT_POSITION_SETUP, parent, 0) {
+CRotaryCutPositionSheet::CRotaryCutPositionSheet(CWnd* parent)
+    : CLeavingSheet(IDS_CUT_POSITION_SETUP, parent, 0) {
     AddPage(&m_workSizePage);
     AddPage(&m_position0Page);
     AddPage(&m_position90Page);
@@ -557,8 +558,8 @@ void RegisterRotaryCutPositionTemplates() {
     height.controls = {
         {IDC_STATIC, ControlKind::Static, 0, "Enter the height of the workpiece surface.", 7, 7, 266, 8, 0},
         {IDC_STATIC, ControlKind::Static, 0, "1. Rotate the workpiece 90 degrees.", 7, 20, 266, 8, 0},
-        {IDC_STATIC, ControlKind::Static, 0, "2. Move the tool tip to the surface of the workpiece.", 7, 30, 266,
-         8, 0},
+        {IDC_STATIC, ControlKind::Static, 0, "2. Move the tool tip to the surface of the workpiece.", 7, 30,
+         266, 8, 0},
         {IDC_STATIC, ControlKind::Static, 0,
          "3. Read the tool height (Z coordinate), then enter the value in the text box.", 7, 40, 266, 8, 0},
         {IDC_CUTPOS_HEIGHT_PICTURE, ControlKind::Picture, 0, "", 7, 54, 62, 62, 0},

@@ -180,10 +180,10 @@ int CXYCutPositionPage::OnInitDialog() {
             host->SetPictureCell(t.id, IDB_CUTPOS_TOOLS, t.cell, kToolIconWidth, kIconMask);
         const struct {
             int id, cell;
-        } legend[] = {{IDC_CUTPOS_LEGEND_MODEL, 0},          {IDC_CUTPOS_LEGEND_MARGIN, 1},
-                      {IDC_CUTPOS_LEGEND_SLOPE, 2},          {IDC_CUTPOS_MARK_TOOL_POSITION, 4},
-                      {IDC_CUTPOS_LEGEND_TOOL_POSITION, 4},  {IDC_CUTPOS_LEGEND_MACHINE_ORIGIN, 7},
-                      {IDC_CUTPOS_LEGEND_MODEL_ORIGIN, 5},   {IDC_CUTPOS_LEGEND_CUT_AREA, 3}};
+        } legend[] = {{IDC_CUTPOS_LEGEND_MODEL, 0},         {IDC_CUTPOS_LEGEND_MARGIN, 1},
+                      {IDC_CUTPOS_LEGEND_SLOPE, 2},         {IDC_CUTPOS_MARK_TOOL_POSITION, 4},
+                      {IDC_CUTPOS_LEGEND_TOOL_POSITION, 4}, {IDC_CUTPOS_LEGEND_MACHINE_ORIGIN, 7},
+                      {IDC_CUTPOS_LEGEND_MODEL_ORIGIN, 5},  {IDC_CUTPOS_LEGEND_CUT_AREA, 3}};
         for (const auto& l : legend)
             host->SetPictureCell(l.id, IDB_CUTPOS_LEGEND, l.cell, kLegendWidth, kLegendMask);
         host->SetPictureCell(IDC_CUTPOS_FIT, IDB_CUTPOS_FIT, 0, 25, kIconMask);

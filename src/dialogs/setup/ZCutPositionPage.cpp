@@ -118,9 +118,9 @@ int CZCutPositionPage::OnInitDialog() {
             host->SetPictureCell(t.id, IDB_CUTPOS_TOOLS, t.cell, kToolIconWidth, kToolMask);
         const struct {
             int id, cell;
-        } legend[] = {{IDC_CUTPOS_LEGEND_MODEL, 0},          {IDC_CUTPOS_LEGEND_MARGIN, 1},
-                      {IDC_CUTPOS_LEGEND_SLOPE, 2},          {IDC_CUTPOS_LEGEND_MACHINE_ORIGIN, 8},
-                      {IDC_CUTPOS_LEGEND_MODEL_ORIGIN, 5},   {IDC_CUTPOS_LEGEND_CUT_AREA, 3}};
+        } legend[] = {{IDC_CUTPOS_LEGEND_MODEL, 0},        {IDC_CUTPOS_LEGEND_MARGIN, 1},
+                      {IDC_CUTPOS_LEGEND_SLOPE, 2},        {IDC_CUTPOS_LEGEND_MACHINE_ORIGIN, 8},
+                      {IDC_CUTPOS_LEGEND_MODEL_ORIGIN, 5}, {IDC_CUTPOS_LEGEND_CUT_AREA, 3}};
         for (const auto& l : legend)
             host->SetPictureCell(l.id, IDB_CUTPOS_LEGEND, l.cell, kLegendWidth, kLegendMask);
         host->SetPicture(IDC_CUTPOS_Z_PICTURE, IDB_CUTPOS_Z_PICTURE);

@@ -78,7 +78,7 @@ TEST(ZCutPositionPage, HeightsAreCheckedSnappedAndAddUpToTheWorkpiece) {
     const Case cases[] = {
         {"defaults", 0.025, nullptr, nullptr, 0.0, 1.0, "30", 0},
         {"depth 2.5", 0.025, "2.5", nullptr, 2.5, 1.0, "32.5", 0},
-        {"depth snapped down", 0.025, "1.01", nullptr, 1.0, 1.0, "31", 0},    // 40.4 steps
+        {"depth snapped down", 0.025, "1.01", nullptr, 1.0, 1.0, "31", 0},     // 40.4 steps
         {"tool-up snapped up", 0.025, nullptr, "2.013", 0.0, 2.025, "30", 0},  // 80.52 steps
         {"depth at the travel", 0.025, "100", nullptr, 100.0, 1.0, "130", 0},
         {"depth beyond the travel", 0.025, "100.01", nullptr, 0.0, 1.0, "30", 3032},

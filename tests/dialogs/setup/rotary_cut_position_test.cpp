@@ -124,7 +124,7 @@ TEST(RotaryCutPositionSheet, FieldsAreCheckedAgainstTheirBounds) {
         int mode;
         int field;
         const char* text;
-        unsigned message;              // 0: Next (or Finish) goes on
+        unsigned message;               // 0: Next (or Finish) goes on
         std::vector<std::string> args;  // bounds named by the message
     };
     const Case cases[] = {
@@ -196,9 +196,9 @@ TEST(RotaryCutPositionSheet, HeightAfterTurningDerivesY) {
         int expectedY;
     };
     const Case cases[] = {
-        {0, 0.01, -2000}, {1, 0.01, -2000}, {2, 0.01, 2000}, {3, 0.01, 2000},
-        {4, 0.01, 0},     {5, 0.01, 0},     {9, 0.01, 0},
-        {0, 0.00001, 77},  // no usable grid: Y is not derived and keeps its value
+        {0, 0.01, -2000}, {1, 0.01, -2000}, {2, 0.01, 2000},  {3, 0.01, 2000}, {4, 0.01, 0},
+        {5, 0.01, 0},     {9, 0.01, 0},     {0, 0.00001, 77},  // no usable grid: Y is not derived and keeps
+                                                               // its value
         {0, 0.0, 77},
     };
     for (const auto& c : cases) {
@@ -303,5 +303,34 @@ TEST(ToolUpHeightCylDlg, ShowsFromTheAxisAndStoresAboveTheCircle) {
             EXPECT_NE(std::string::npos, sink.Messages()[0].request.text.find("25.00")) << c.name;
             EXPECT_NE(std::string::npos, sink.Messages()[0].request.text.find("9999.99")) << c.name;
         }
+    }
+}
+
+TEST(RotaryCutPositionSheet, EscInAFieldLeavesWithoutTheFieldsMessage) {
+    const struct {
+        const char* name;
+        int mode;
+        int field;
+    } cases[] = {
+        {"work size", 2, IDC_CUTPOS_WORK_X},
+        {"position", 2, IDC_CUTPOS_STEP_Y},
+        {"upper depth", 1, IDC_CUTPOS_DEPTH},
+        {"tool-up height", 2, IDC_CUTPOS_TOOL_UP_ROTARY},
+    };
+    for (const auto& c : cases) {
+        RecordingMessageSink sink;
+        CRotaryCutPositionSheet wizard;
+        Fill(wizard, c.mode);
+        const int result = RunWizard(wizard, [&](CRotaryCutPositionSheet& w) {
+            for (int i = 0; i < 4 && !ActiveHost(w).HasControl(c.field); ++i)
+                ClickSheetButton(w, ID_WIZNEXT);
+            CHeadlessHost& h = ActiveHost(w);
+            h.Focus(c.field);
+            h.Type(c.field, "-12x");
+            h.PressKey(VK_ESCAPE);
+        });
+        EXPECT_EQ(IDCANCEL, result) << c.name;
+        EXPECT_EQ(1, wizard.m_cancel) << c.name;
+        EXPECT_EQ(0u, sink.Count()) << c.name;
     }
 }

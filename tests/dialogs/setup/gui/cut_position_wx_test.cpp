@@ -136,7 +136,8 @@ TEST_F(CutPositionWxTest, XYPageMovesTheHeadAndPlacesItWithThePicker) {
             ASSERT_NE(nullptr, picker);
             const wxRect anchor = button->GetScreenRect();
             const wxPoint at = picker->GetPosition();
-            pickerNearButton = std::abs(at.x - anchor.GetRight()) < 8 && std::abs(at.y - anchor.GetBottom()) < 8;
+            pickerNearButton =
+                std::abs(at.x - anchor.GetRight()) < 8 && std::abs(at.y - anchor.GetBottom()) < 8;
             EXPECT_FALSE(SaveScreenshot(picker, "cut_position_corner_picker").empty());
             wxWindow* cells = picker->FindWindow(1208);
             ASSERT_NE(nullptr, cells);
@@ -221,8 +222,9 @@ TEST_F(CutPositionWxTest, RotaryWizardOfFourSurfacesWalksToFinish) {
         ClickButton(window->FindWindow(ID_WIZFINISH));
     });
     EXPECT_EQ(ID_WIZFINISH, result);
-    EXPECT_EQ((std::vector<unsigned>{IDD_WORK_SIZE, IDD_CUT_POSITION_0, IDD_CUT_POSITION_90, IDD_TOOL_UP_HEIGHT}),
-              pages);
+    EXPECT_EQ(
+        (std::vector<unsigned>{IDD_WORK_SIZE, IDD_CUT_POSITION_0, IDD_CUT_POSITION_90, IDD_TOOL_UP_HEIGHT}),
+        pages);
     EXPECT_EQ(3000, wizard.m_position0Page.m_z);
     EXPECT_EQ(4500, wizard.m_position90Page.m_z);
     EXPECT_EQ(-2000, wizard.m_position90Page.m_y);  // W 60, H 40, r 0.01, origin code 0
