@@ -22,8 +22,8 @@ namespace {
 
 using Script = std::function<void(CManualCutPositionSheet&)>;
 
-// Fills both pages as the part does (a model 30 mm high, the machine of
-// the spec) and runs the sheet with the script, then the button.
+// Fills both pages as the part does (a model 30 mm high on the given
+// machine) and runs the sheet with the script, then the button.
 int RunSheet(CManualCutPositionSheet& sheet, const MachineSpec& spec, Script script, int button = IDOK) {
     TBox<double> box(0.0);
     box.min = CVector(-10.0, -20.0, -30.0);
