@@ -25,6 +25,7 @@
 #include "app/ui/MyProgDlg.h"
 #include "app/ui/OutputFileDlg.h"
 #include "geometry/GeoPolyline.h"
+#include "geometry/Geometry.h"
 #include "dialogs/setup/ManualCutPositionSheet.h"
 #include "dialogs/setup/RotaryCutPositionSheet.h"
 #include "dialogs/setup/ToolUpHeightCylDlg.h"
@@ -501,6 +502,7 @@ TEST_F(PartOutput, RotaryCutPositionFlows) {
         wizard->m_upperDepthPage.m_upperDepth = 2.5;
         wizard->m_toolUpHeightPage.m_toolUpHeight = 7.0;
         wizard->m_position0Page.m_originCode = 9;  // not taken back
+        wizard->m_position0Page.UpdateData(0);     // the open page reads its fields back
         sheet.SetWizardButtons(PSWIZB_FINISH);
         ClickSheetButton(sheet, ID_WIZFINISH);
     });
@@ -535,13 +537,17 @@ TEST_F(PartOutput, RotaryCutPositionFlows) {
     EXPECT_EQ(1, part->m_cutPositionSet);
     finish->m_cylindrical = 1;
     part->m_cutPositionSet = 0;
-    QueueOk<CToolUpHeightCylDlg>([this](CToolUpHeightCylDlg& dlg) {
-        EXPECT_EQ(7.0, dlg.m_toolUpHeight);
+    // The dialog shows the height from the axis and hands it back from the
+    // model's circumscribed circle.
+    const double radius = MaxRadiusAboutX(*part->GetPartModelGeometry());
+    QueueOk<CToolUpHeightCylDlg>([this, radius](CToolUpHeightCylDlg& dlg) {
+        EXPECT_NEAR(7.0 + radius, dlg.m_toolUpHeight, 1e-9);
         EXPECT_EQ(part->GetPartModelGeometry(), dlg.m_partGeometry);
-        dlg.m_toolUpHeight = 3.0;
+        dlg.m_toolUpHeight = radius + 3.0;
+        dlg.UpdateData(0);
     });
     EXPECT_EQ(1, part->EditCutPosition());
-    EXPECT_EQ(3.0, part->m_cutPosition.rotaryToolUp);
+    EXPECT_NEAR(3.0, part->m_cutPosition.rotaryToolUp, 0.006);  // shown with 2 decimals
     finish->m_enabled = 0;
     EXPECT_EQ(1, part->EditCutPosition());  // a disabled one asks nothing
 }

@@ -2,6 +2,7 @@
 
 #include "app/ui/DialogTemplate.h"
 #include "app/ui/IControlHost.h"
+#include "dialogs/setup/ManualCutPositionSheet.h"
 
 CIconPickerDlg::CIconPickerDlg(unsigned templateId, const CBarRect* anchor, CWnd* parent, int cellCount,
                                unsigned bitmapId, int firstImage, int anchorAtRight, int shadowInset)
@@ -131,4 +132,24 @@ void RegisterIconPickerTemplates() {
     position.cy = 75;
     position.controls = {{IDC_PICKER_CELLS, ControlKind::Frame, 0, "", 0, 0, 16, 75, 0}};
     RegisterDialogTemplate(position);
+}
+
+void InstallCutPositionCornerPicker() {
+    RegisterIconPickerTemplates();
+    CXYCutPositionPage::SetCornerPicker([](const RECT& anchor, int& cell) {
+        CBarRect rect;
+        rect.left = anchor.left;
+        rect.top = anchor.top;
+        rect.right = anchor.right;
+        rect.bottom = anchor.bottom;
+        CSelMoveToolPositionDlg picker(&rect, nullptr);
+        const int result = picker.DoModal();
+        if (result == IDOK)
+            cell = picker.m_result;
+        return result;
+    });
+}
+
+void UninstallCutPositionCornerPicker() {
+    CXYCutPositionPage::SetCornerPicker(nullptr);
 }

@@ -77,3 +77,9 @@ protected:
 
 // Registers templates 197 and 400 (once).
 void RegisterIconPickerTemplates();
+
+// Makes the "X and Y Directions" page's corner button open
+// CSelMoveToolPositionDlg below itself; uninstall puts the page back to a
+// button that changes nothing.
+void InstallCutPositionCornerPicker();
+void UninstallCutPositionCornerPicker();

@@ -4,6 +4,7 @@
 #include <wx/sound.h>
 #include <wx/utils.h>
 
+#include "app/bar/IconPickers.h"
 #include "app/core/FileUtil.h"
 #include "app/res/AboutDlg.h"
 #include "app/main/MainFrame.h"
@@ -52,6 +53,7 @@ bool CKV4App::OnInit() {
     InstallWxDialogLayer();
     InstallLibraryDialogs();
     InstallWxResourcePictures();
+    InstallCutPositionCornerPicker();
     m_splashFilter = std::make_unique<CSplashEventFilter>();
     wxEvtHandler::AddFilter(m_splashFilter.get());
 
@@ -103,6 +105,7 @@ void CKV4App::ExitStep() {
     }
     SetMainWnd(nullptr);
     m_mainWnd.reset();
+    UninstallCutPositionCornerPicker();
     UninstallWxDialogLayer();
     SetAppContext(nullptr);
 }

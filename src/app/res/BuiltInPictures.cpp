@@ -1191,6 +1191,123 @@ void CutPositionPictures(Add& bitmap) {
     bitmap(396, pattern(0xFFFFFF, 0xB0B0B0, 3));
 }
 
+// The pictures of the cutting-position pages: the legend of the previews,
+// the front view of the workpiece with its depth, and the rotary wizard's
+// pictures of the workpiece, its origins and the turned reading.
+template <class Add>
+void CutPositionPagePictures(Add& bitmap) {
+    constexpr std::uint32_t kOlive = 0x808000;  // the legend's mask
+    std::vector<Cell> legend(9);
+    legend[0] = [](CPictureCanvas& c, int x) { Block(c, x + 2, 3, 13, 10, kModel); };  // model
+    legend[1] = [](CPictureCanvas& c, int x) { Block(c, x + 2, 3, 13, 10, kStock); };  // margin
+    legend[2] = [](CPictureCanvas& c, int x) { Block(c, x + 2, 3, 13, 10, kYellow); };  // slope
+    legend[3] = [](CPictureCanvas& c, int x) { c.Rect(x + 2, 3, 13, 10, 0xFF0000); };  // cutting area
+    legend[4] = [](CPictureCanvas& c, int x) {  // tool position
+        c.Line(x + 1, 8, x + 16, 8, 0x000080);
+        c.Line(x + 8, 1, x + 8, 16, 0x000080);
+        c.Ellipse(x + 5, 5, 7, 7, kWhite, 0x0000FF);
+    };
+    legend[5] = [](CPictureCanvas& c, int x) {  // model origin
+        c.Ellipse(x + 4, 4, 9, 9, kWhite, kBlack);
+        c.Ellipse(x + 6, 6, 5, 5, kBlack);
+    };
+    legend[6] = [](CPictureCanvas& c, int x) {  // reference point
+        c.Line(x + 3, 8, x + 13, 8, kRed);
+        c.Line(x + 8, 3, x + 8, 13, kRed);
+    };
+    const auto origin = [](CPictureCanvas& c, int x, std::uint32_t up) {
+        Arrow(c, x + 4, 12, x + 15, 12, 0xFF0000);
+        Arrow(c, x + 4, 12, x + 4, 1, up);
+        c.Ellipse(x + 1, 9, 7, 7, 0xFF0000, 0xFF00FF);
+    };
+    legend[7] = [origin](CPictureCanvas& c, int x) { origin(c, x, 0x008000); };  // machine origin, top
+    legend[8] = [origin](CPictureCanvas& c, int x) { origin(c, x, 0x0000FF); };  // machine origin, front
+    bitmap(386, Strip(17, 17, kOlive, legend));
+    // The front view of the table: the workpiece, the model below its top
+    // by the depth, and the tool above it by the tool-up height.
+    const auto front = [](CPictureCanvas& c, bool depthOnly) {
+        c.FillRect(10, 95, 160, 10, kSteel);  // table
+        Block(c, 40, 45, 100, 50, kStock);
+        Block(c, 55, 57, 70, 38, kModel);
+        Arrow(c, 150, 45, 150, 57, kRed);  // depth
+        Arrow(c, 150, 57, 150, 45, kRed);
+        if (!depthOnly) {
+            Tool(c, 90, 30, 8, 25);
+            Arrow(c, 110, 30, 110, 45, kBlue);  // tool-up height
+            Arrow(c, 110, 45, 110, 30, kBlue);
+        }
+        c.Line(55, 57, 60, 62, kBlack);  // the model origin at its top edge
+    };
+    bitmap(384, Figure(180, 110, [front](CPictureCanvas& c) { front(c, false); }));
+    bitmap(319, Figure(180, 120, [front](CPictureCanvas& c) {
+               front(c, true);
+               c.Ellipse(36, 41, 9, 9, kGreen, kBlack);  // the reference point at the workpiece's top
+           }));
+    bitmap(326, Figure(180, 120, [](CPictureCanvas& c) {
+               c.Line(10, 80, 170, 80, kDark);  // the rotary axis
+               Block(c, 30, 50, 120, 60, kStock);
+               Tool(c, 90, 35, 8, 28);
+               Arrow(c, 110, 35, 110, 50, kBlue);
+               Arrow(c, 110, 50, 110, 35, kBlue);
+           }));
+    bitmap(464, Figure(150, 110, [](CPictureCanvas& c) {
+               c.Ellipse(25, 35, 70, 70, CPictureCanvas::kNone, kDark);  // circumscribed circle
+               c.Ellipse(35, 45, 50, 50, kModel, kBlack);
+               c.Ellipse(57, 67, 6, 6, kGreen, kBlack);  // the axis
+               Tool(c, 60, 22, 8, 20);
+               Arrow(c, 110, 70, 110, 22, kBlue);  // from the axis
+               Arrow(c, 110, 22, 110, 70, kBlue);
+           }));
+    // Work size by the kind of rotary axis: a chuck alone, or chuck and
+    // tailstock.
+    const auto work = [](CPictureCanvas& c, int x, bool tail) {
+        c.FillRect(x + 4, 30, 12, 40, kSteel);
+        c.Rect(x + 4, 30, 12, 40, kDark);
+        Block(c, x + 18, 35, tail ? 62 : 75, 30, kStock);
+        if (tail)
+            c.Polygon({{x + 96, 40}, {x + 82, 50}, {x + 96, 60}}, kSteel, kDark);
+        Arrow(c, x + 18, 80, x + (tail ? 80 : 93), 80, kRed);
+        Arrow(c, x + 8, 35, x + 8, 20, kBlue);
+    };
+    bitmap(186, Strip(101, 101, kMaskMagenta,
+                      {[work](CPictureCanvas& c, int x) { work(c, x, false); },
+                       [work](CPictureCanvas& c, int x) { work(c, x, true); }}));
+    // The reference point on the model's top face by origin code: front
+    // left, front right, back right, back left, centre.
+    std::vector<Cell> origins;
+    for (int code = 0; code < 5; ++code)
+        origins.push_back([code](CPictureCanvas& c, int x) {
+            const Points top{{x + 15, 45}, {x + 65, 45}, {x + 85, 25}, {x + 35, 25}};
+            c.Polygon({{x + 15, 45}, {x + 65, 45}, {x + 65, 80}, {x + 15, 80}}, kLight, kBlack);
+            c.Polygon({{x + 65, 45}, {x + 85, 25}, {x + 85, 60}, {x + 65, 80}}, kGrey, kBlack);
+            c.Polygon(top, kModel, kBlack);
+            const int px = code == 4 ? x + 50 : top[static_cast<size_t>(code)].first;
+            const int py = code == 4 ? 35 : top[static_cast<size_t>(code)].second;
+            c.Ellipse(px - 4, py - 4, 9, 9, kRed, kBlack);
+        });
+    bitmap(193, Strip(101, 101, kMaskMagenta, origins));
+    bitmap(194, Strip(92, 92, kMaskMagenta, {[](CPictureCanvas& c, int x) {  // turned by 90 degrees
+                          c.Line(x + 2, 60, x + 90, 60, kDark);
+                          Block(c, x + 20, 40, 55, 40, kStock);
+                          Tool(c, x + 47, 40, 8, 26);
+                          c.Ellipse(x + 8, 10, 20, 20, CPictureCanvas::kNone, kBlack);
+                          Arrow(c, x + 18, 10, x + 26, 14, kBlack);
+                      }}));
+    bitmap(254, Strip(7, 9, kMaskMagenta,
+                      {[](CPictureCanvas& c, int x) { c.Polygon({{x + 1, 1}, {x + 6, 4}, {x + 1, 7}}, kBlack); }}));
+    // The edge of the turned workpiece the reading is taken at: left,
+    // centre, right.
+    std::vector<Cell> edges;
+    for (int edge = 0; edge < 3; ++edge)
+        edges.push_back([edge](CPictureCanvas& c, int x) {
+            c.Line(x + 2, 50, x + 96, 50, kDark);
+            Block(c, x + 14, 30, 70, 40, kStock);
+            const int px = x + 14 + edge * 35;
+            Tool(c, px, 30, 6, 20);
+        });
+    bitmap(385, Strip(98, 98, kMaskMagenta, edges));
+}
+
 CResourcePicture Splash() {
     CResourcePicture splash;
     splash.image = CResourceImage(400, 260, kWhite);
@@ -1386,6 +1503,7 @@ CResourceSet DrawAll() {
     FrameSheetPictures(bitmap);
     ProcessPictures(bitmap);
     LibraryPictures(bitmap);
+    CutPositionPagePictures(bitmap);
     CutPositionPictures(bitmap);
 
     // The program icon.

@@ -848,6 +848,16 @@ void CWxControlHost::MoveWindowTo(int screenX, int screenY) {
         m_top->Move(screenX, screenY);
 }
 
+void CWxControlHost::GetWindowOrigin(int* screenX, int* screenY) const {
+    if (m_container && m_container != m_top) {
+        const wxPoint origin = m_container->ClientToScreen(wxPoint(0, 0));
+        *screenX = origin.x;
+        *screenY = origin.y;
+        return;
+    }
+    IControlHost::GetWindowOrigin(screenX, screenY);
+}
+
 void CWxControlHost::Invalidate(int id) {
     wxWindow* window = id ? Control(id) : m_container;
     if (window)

@@ -90,6 +90,9 @@ public:
     int GetPixelsPerInch() const override;
     unsigned GetControlCursor(int id) const;  // as last set, 0 for the arrow
     void MoveWindowTo(int screenX, int screenY) override;
+    // A window inside another (a page): its client origin on the screen, so
+    // that a control's client rectangle can be turned into screen pixels.
+    void GetWindowOrigin(int* screenX, int* screenY) const override;
 
     // Routes a key pressed in this host's window (pre-translation first);
     // answers 1 when the logic took it.

@@ -53,6 +53,46 @@ enum : int {
     IDC_CUTPOS_UNIT_TOOL_Y = 1040,
     IDC_CUTPOS_UNIT_MODEL_X = 1070,
     IDC_CUTPOS_UNIT_MODEL_Y = 1071,
+    // Legend pictures of the previews and the pages' pictures.
+    IDC_CUTPOS_LEGEND_MODEL = 1590,
+    IDC_CUTPOS_LEGEND_MARGIN = 1591,
+    IDC_CUTPOS_LEGEND_SLOPE = 1592,
+    IDC_CUTPOS_LEGEND_MACHINE_ORIGIN = 1032,
+    IDC_CUTPOS_LEGEND_MODEL_ORIGIN = 1050,
+    IDC_CUTPOS_LEGEND_CUT_AREA = 1034,
+    IDC_CUTPOS_MARK_TOOL_POSITION = 1031,
+    IDC_CUTPOS_LEGEND_TOOL_POSITION = 1035,
+    IDC_CUTPOS_Z_PICTURE = 1671,
+    // "Z Direction": unit labels of the depth, the tool-up height and the
+    // workpiece height.
+    IDC_CUTPOS_UNIT_DEPTH = 1076,
+    IDC_CUTPOS_UNIT_TOOL_UP = 1074,
+    IDC_CUTPOS_UNIT_WORK_HEIGHT = 1078,
+    // The rotary wizard and the cylindrical dialog.
+    IDC_CUTPOS_WORK_PICTURE = 1145,
+    IDC_CUTPOS_WORK_MARK_X = 1153,
+    IDC_CUTPOS_WORK_MARK_Y = 1293,
+    IDC_CUTPOS_WORK_MARK_Z = 1294,
+    IDC_CUTPOS_UNIT_WORK_X = 1154,
+    IDC_CUTPOS_UNIT_WORK_Y = 1155,
+    IDC_CUTPOS_UNIT_WORK_Z = 1152,
+    IDC_CUTPOS_UNIT_MODEL_SIZE_X = 1156,
+    IDC_CUTPOS_UNIT_MODEL_SIZE_Y = 1157,
+    IDC_CUTPOS_UNIT_MODEL_SIZE_Z = 1158,
+    IDC_CUTPOS_MODEL_SIZE_X = 1682,
+    IDC_CUTPOS_MODEL_SIZE_Y = 1683,
+    IDC_CUTPOS_MODEL_SIZE_Z = 1684,
+    IDC_CUTPOS_ORIGIN_PICTURE = 1680,
+    IDC_CUTPOS_ROTARY_VIEW_PICTURE = 1069,
+    IDC_CUTPOS_HEIGHT_PICTURE = 1681,
+    IDC_CUTPOS_DEPTH_PICTURE = 1163,
+    IDC_CUTPOS_LEGEND_WORKPIECE = 1673,
+    IDC_CUTPOS_LEGEND_REFERENCE = 1674,
+    IDC_CUTPOS_UNIT_UPPER_DEPTH = 1165,
+    IDC_CUTPOS_UNIT_UPPER_HEIGHT = 1676,
+    IDC_CUTPOS_TOOL_UP_PICTURE = 1513,
+    IDC_CUTPOS_UNIT_TOOL_UP_ROTARY = 1124,
+    IDC_CUTPOS_CIRCUMSCRIBED_RADIUS = 1724,
 };
 
 // Pictures and cursors of the "X and Y Directions" page.
@@ -63,9 +103,26 @@ enum : unsigned {
     IDB_CUTPOS_PICKER = 397,
     IDC_CURSOR_MOVE_MODEL = 332,
     IDC_CURSOR_MOVE_HEAD = 389,
+    IDB_CUTPOS_LEGEND = 386,  // cells: 0 model, 1 margin, 2 slope, 3 cutting area, 5 model origin,
+                              // 6 reference point, 7 and 8 machine origin (top, front)
+    IDB_CUTPOS_Z_PICTURE = 384,
+};
+
+// Pictures of the rotary wizard and the cylindrical dialog.
+enum : unsigned {
+    IDB_CUTPOS_WORK_SIZE = 186,  // cell by rotary-axis kind (1, 2)
+    IDB_CUTPOS_ORIGIN = 193,     // cell by origin code (0..4)
+    IDB_CUTPOS_HEIGHT = 194,
+    IDB_CUTPOS_MARK = 254,
+    IDB_CUTPOS_ROTARY_VIEW = 385,  // 0 left, 1 centre, 2 right edge
+    IDB_CUTPOS_UPPER_DEPTH = 319,
+    IDB_CUTPOS_TOOL_UP = 326,
+    IDB_CUTPOS_TOOL_UP_CYL = 464,
 };
 
 // Registers the templates of the cutting-position dialogs (once).
 void RegisterCutPositionTemplates();
-// Registers the "X and Y Directions" page's own template (once).
+// Register the pages' own templates (once each).
 void RegisterXYCutPositionTemplate();
+void RegisterZCutPositionTemplate();
+void RegisterRotaryCutPositionTemplates();

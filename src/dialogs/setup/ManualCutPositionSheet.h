@@ -11,7 +11,7 @@
 
 #include "app/ui/MathEdit.h"
 #include "app/ui/PropertyPageDlg.h"
-#include "app/ui/PropertySheet.h"
+#include "dialogs/setup/LeavingSheet.h"
 #include "dialogs/setup/ZCutPositionPage.h"
 #include "geometry/Box.h"
 #include "geometry/Rect2D.h"
@@ -72,6 +72,7 @@ protected:
     int OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     int OnSetActive() override;
+    int PreTranslateMessage(const MSG& msg) override;
     void OnPaint(int id) override;
     void OnMouse(MouseAction action, int id, int x, int y, unsigned flags) override;
     void OnDestroy() override;
@@ -102,12 +103,16 @@ private:
     int m_dragging = 0;
 };
 
-class CManualCutPositionSheet : public CPropertySheet {
+class CManualCutPositionSheet : public CLeavingSheet {
 public:
     explicit CManualCutPositionSheet(CWnd* parent = nullptr);
     ~CManualCutPositionSheet() override;
 
-    int m_cancel = 0;           // 1 once the user leaves with Esc, Cancel or Close
+    // Without the Apply button; IDOK or IDCANCEL.
+    int DoModal() override;
+
+    // m_cancel (CLeavingSheet): 1 once the user leaves with Esc, Cancel or
+    // Close; the pages then skip their kill-focus checks.
     int m_selectedProcess = 0;  // index into m_processes shown by the previews
     CXYCutPositionPage m_xyPage;
     CZCutPositionPage m_zPage;

@@ -1,7 +1,8 @@
 #pragma once
 // "Tool-up Height (Cylindrical Cutting)": the tool-up height of a part cut
-// all around on the rotary unit, measured from the model's circumscribed
-// circle about the axis.
+// all around on the rotary unit. The dialog shows it measured from the
+// rotary axis; the part keeps it measured from the model's circumscribed
+// circle about the axis, so the caller reads the height above that circle.
 
 #include "app/ui/MathEdit.h"
 #include "app/ui/PropertyPageDlg.h"
@@ -13,9 +14,19 @@ public:
     explicit CToolUpHeightCylDlg(CWnd* parent = nullptr);
     ~CToolUpHeightCylDlg() override;
 
-    double m_toolUpHeight = 1.0;          // mm
+    double m_toolUpHeight = 1.0;          // mm; from the axis while the dialog runs
     CGeometry* m_partGeometry = nullptr;  // the caller's; not owned
     CMathEdit m_editHeight;
     double m_upperLimit = 9999.99;
     double m_circumRadius = 0.0;  // mm
+
+protected:
+    int OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
+
+private:
+    void ReformatEdits();
+    void OnEditKillFocus();
+    void OnRadius();
 };

@@ -29,7 +29,8 @@ constexpr int kToolIconWidth = 18;
 constexpr uint32_t kIconMask = 0xFF00FF;
 constexpr int kStateIconWidth = 79;
 constexpr uint32_t kStateMask = 0xC0C0C0;
-constexpr double kUnlimited = 9999.99;
+constexpr int kLegendWidth = 17;
+constexpr uint32_t kLegendMask = 0x808000;  // olive: 0x00008080 as a COLORREF
 
 // Mouse tools: the button, the page's mouse mode and the preview's.
 const struct {
@@ -113,6 +114,14 @@ CManualCutPositionSheet* CXYCutPositionPage::Sheet() const {
     return dynamic_cast<CManualCutPositionSheet*>(GetSheet());
 }
 
+int CXYCutPositionPage::PreTranslateMessage(const MSG& msg) {
+    const int eaten = CPropertyPageDlg::PreTranslateMessage(msg);
+    // The sheet learns that the user is leaving; its flag never goes back.
+    if (CManualCutPositionSheet* sheet = Sheet(); sheet && m_cancel)
+        sheet->m_cancel = 1;
+    return eaten;
+}
+
 int CXYCutPositionPage::ValidResolution() const {
     return IsUsableResolution(m_resolution);
 }
@@ -169,6 +178,14 @@ int CXYCutPositionPage::OnInitDialog() {
                      {IDC_CUTPOS_TOOL_RESET, 4}};
         for (const auto& t : tools)
             host->SetPictureCell(t.id, IDB_CUTPOS_TOOLS, t.cell, kToolIconWidth, kIconMask);
+        const struct {
+            int id, cell;
+        } legend[] = {{IDC_CUTPOS_LEGEND_MODEL, 0},         {IDC_CUTPOS_LEGEND_MARGIN, 1},
+                      {IDC_CUTPOS_LEGEND_SLOPE, 2},         {IDC_CUTPOS_MARK_TOOL_POSITION, 4},
+                      {IDC_CUTPOS_LEGEND_TOOL_POSITION, 4}, {IDC_CUTPOS_LEGEND_MACHINE_ORIGIN, 7},
+                      {IDC_CUTPOS_LEGEND_MODEL_ORIGIN, 5},  {IDC_CUTPOS_LEGEND_CUT_AREA, 3}};
+        for (const auto& l : legend)
+            host->SetPictureCell(l.id, IDB_CUTPOS_LEGEND, l.cell, kLegendWidth, kLegendMask);
         host->SetPictureCell(IDC_CUTPOS_FIT, IDB_CUTPOS_FIT, 0, 25, kIconMask);
         host->SetPictureCell(IDC_CUTPOS_PICK_POSITION, IDB_CUTPOS_PICKER, 0, 24, kIconMask);
     }
@@ -387,8 +404,8 @@ void CXYCutPositionPage::OnResetView() {
 
 void CXYCutPositionPage::OnEditKillFocus() {
     CManualCutPositionSheet* sheet = Sheet();
-    if ((sheet && sheet->m_cancel == 1) || m_cancel == 1)
-        return;  // the user is leaving: no message
+    if ((sheet && (sheet->m_cancel == 1 || sheet->IsEnded())) || m_cancel == 1)
+        return;  // the user is leaving (or has left): no message, nothing read back
     if (UpdateData(1))
         Refresh();
 }
@@ -551,7 +568,7 @@ void RegisterXYCutPositionTemplate() {
     t.caption = "X and Y Directions";
     t.style = DS_CHILD;
     t.cx = 330;
-    t.cy = 220;
+    t.cy = 234;
     t.controls = {
         {IDC_PREVIEW_FRAME, ControlKind::Frame, 0, "", 7, 7, 190, 156, 0},
         {IDC_CUTPOS_TOOL_EDIT, ControlKind::CheckBox, 0, "", 7, 166, 20, 18, CS_PUSHLIKE},
@@ -559,8 +576,9 @@ void RegisterXYCutPositionTemplate() {
         {IDC_CUTPOS_TOOL_ZOOM, ControlKind::CheckBox, 0, "", 51, 166, 20, 18, CS_PUSHLIKE},
         {IDC_CUTPOS_TOOL_RESET, ControlKind::Button, 0, "", 73, 166, 20, 18, 0},
         {IDC_STATIC, ControlKind::Static, 0, "View Cutting &Area:", 7, 190, 70, 8, 0},
-        {IDC_CUTPOS_PROCESS, ControlKind::ComboBox, 0, "", 80, 188, 117, 60, 0},
+        {IDC_CUTPOS_PROCESS, ControlKind::ComboBox, 0, "", 80, 188, 117, 14, 0},
         {IDC_STATIC, ControlKind::GroupBox, 0, "Tool Position", 203, 7, 120, 92, 0},
+        {IDC_CUTPOS_MARK_TOOL_POSITION, ControlKind::Picture, 0, "", 308, 17, 12, 10, 0},
         {IDC_STATIC, ControlKind::Static, 0, "X:", 210, 21, 10, 8, 0},
         {IDC_CUTPOS_TOOL_X, ControlKind::Edit, 0, "", 222, 19, 60, 12, 0},
         {IDC_CUTPOS_UNIT_TOOL_X, ControlKind::Static, 0, "mm", 286, 21, 30, 8, 0},
@@ -578,7 +596,7 @@ void RegisterXYCutPositionTemplate() {
         {IDC_CUTPOS_ARROW_XPLUS, ControlKind::Button, 0, "X+", 246, 122, 17, 17, CS_HIDDEN},
         {IDC_CUTPOS_ARROW_XMINUS, ControlKind::Button, 0, "X-", 210, 122, 17, 17, CS_HIDDEN},
         {IDC_CUTPOS_MOVE_UNIT_LABEL, ControlKind::Static, 0, "&Movement Unit", 268, 104, 55, 8, 0},
-        {IDC_CUTPOS_MOVE_UNIT, ControlKind::ComboBox, 0, "", 268, 114, 35, 60, 0},
+        {IDC_CUTPOS_MOVE_UNIT, ControlKind::ComboBox, 0, "", 268, 114, 35, 14, 0},
         {IDC_CUTPOS_MOVE_UNIT_UNIT, ControlKind::Static, 0, "mm", 305, 116, 20, 8, 0},
         {IDC_STATIC, ControlKind::GroupBox, 0, "Model Position", 203, 160, 120, 52, 0},
         {IDC_STATIC, ControlKind::Static, 0, "X:", 210, 174, 10, 8, 0},
@@ -588,6 +606,20 @@ void RegisterXYCutPositionTemplate() {
         {IDC_CUTPOS_MODEL_Y, ControlKind::Edit, 0, "", 222, 188, 55, 12, 0},
         {IDC_CUTPOS_UNIT_MODEL_Y, ControlKind::Static, 0, "mm", 280, 190, 16, 8, 0},
         {IDC_CUTPOS_FIT, ControlKind::Button, 0, "Fit", 298, 176, 22, 20, 0},
+        {IDC_CUTPOS_LEGEND_MODEL, ControlKind::Picture, 0, "", 7, 206, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Model", 20, 207, 40, 8, 0},
+        {IDC_CUTPOS_LEGEND_MARGIN, ControlKind::Picture, 0, "", 62, 206, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Margin", 75, 207, 40, 8, 0},
+        {IDC_CUTPOS_LEGEND_SLOPE, ControlKind::Picture, 0, "", 117, 206, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Slope", 130, 207, 40, 8, 0},
+        {IDC_CUTPOS_LEGEND_MODEL_ORIGIN, ControlKind::Picture, 0, "", 172, 206, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Model Origin", 185, 207, 60, 8, 0},
+        {IDC_CUTPOS_LEGEND_MACHINE_ORIGIN, ControlKind::Picture, 0, "", 7, 219, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Machine Origin", 20, 220, 62, 8, 0},
+        {IDC_CUTPOS_LEGEND_TOOL_POSITION, ControlKind::Picture, 0, "", 87, 219, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Tool Position", 100, 220, 60, 8, 0},
+        {IDC_CUTPOS_LEGEND_CUT_AREA, ControlKind::Picture, 0, "", 172, 219, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Cutting Area", 185, 220, 60, 8, 0},
     };
     RegisterDialogTemplate(t);
 }

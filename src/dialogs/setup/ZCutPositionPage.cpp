@@ -1,9 +1,343 @@
+// The "Z Direction" page: the depth of the model's top edge and the tool-up
+// height, each snapped to the machine's grid, and a front view of the table
+// with the model where the "X and Y Directions" page placed it.
+
 #include "dialogs/setup/ZCutPositionPage.h"
 
+#include <new>
+
+#include "app/ui/DataExchange.h"
+#include "app/ui/DialogTemplate.h"
+#include "app/ui/IControlHost.h"
+#include "app/ui/PreviewFrame.h"
+#include "app/ui/UiDefs.h"
+#include "app/ui/UiStrings.h"
 #include "dialogs/setup/CutPositionIds.h"
+#include "dialogs/setup/HeadMove.h"
+#include "dialogs/setup/ManualCutPositionSheet.h"
+#include "platform/StringTable.h"
+#include "view/preview/CutPositionViewScreen.h"
+
+namespace {
+
+constexpr int kToolIconWidth = 18;
+constexpr uint32_t kToolMask = 0xFF00FF;
+constexpr int kLegendWidth = 17;
+constexpr uint32_t kLegendMask = 0x808000;  // olive: 0x00008080 as a COLORREF
+
+// Mouse tools: the button, the page's mouse mode and the preview's.
+const struct {
+    int id, page, preview;
+} kTools[] = {{IDC_CUTPOS_TOOL_PAN, 0, 2}, {IDC_CUTPOS_TOOL_ZOOM, 1, 3}};
+
+}  // namespace
 
 CZCutPositionPage::CZCutPositionPage() : CPropertyPageDlg(IDD_Z_CUT_POSITION, 0) {
     RegisterCutPositionTemplates();
+    try {
+        m_ownedPreview = std::make_unique<CZCutPositionViewScreen>(this);
+    } catch (const std::bad_alloc&) {
+        // The page then opens without a preview.
+    }
+    m_preview = m_ownedPreview.get();
+    for (const auto& tool : kTools) {
+        const int id = tool.id;
+        MapCommand(id, BN_CLICKED, [this, id] { OnMouseTool(id); });
+    }
+    MapCommand(IDC_CUTPOS_TOOL_RESET, BN_CLICKED, [this] { OnResetView(); });
+    MapCommand(IDC_CUTPOS_PROCESS, CBN_SELCHANGE, [this] { OnProcess(); });
+    MapCommand(IDC_CUTPOS_DEPTH, EN_KILLFOCUS, [this] { OnDepthKillFocus(); });
+    MapCommand(IDC_CUTPOS_TOOL_UP, EN_KILLFOCUS, [this] { OnToolUpKillFocus(); });
 }
 
 CZCutPositionPage::~CZCutPositionPage() = default;
+
+CManualCutPositionSheet* CZCutPositionPage::Sheet() const {
+    return dynamic_cast<CManualCutPositionSheet*>(GetSheet());
+}
+
+int CZCutPositionPage::Leaving() const {
+    // Also once the sheet has ended: a field that loses the focus as the
+    // window goes must not read its text back over what OK took.
+    const CManualCutPositionSheet* sheet = Sheet();
+    return (sheet ? sheet->m_cancel == 1 || sheet->IsEnded() : m_cancel == 1) ? 1 : 0;
+}
+
+int CZCutPositionPage::PreTranslateMessage(const MSG& msg) {
+    const int eaten = CPropertyPageDlg::PreTranslateMessage(msg);
+    // The sheet learns that the user is leaving; its flag never goes back.
+    if (CManualCutPositionSheet* sheet = Sheet(); sheet && m_cancel)
+        sheet->m_cancel = 1;
+    return eaten;
+}
+
+void CZCutPositionPage::UpdateWorkpieceHeight() {
+    const double height = m_modelBox.valid ? m_modelBox.max.z - m_modelBox.min.z : 0.0;
+    m_workpieceHeight = height + m_topEdgeDepth;
+}
+
+void CZCutPositionPage::ReformatEdits() {
+    for (CMathEdit* edit : {&m_depthEdit, &m_toolUpEdit}) {
+        if (edit->GetDlgCtrlID())
+            edit->ReformatNumber();
+    }
+}
+
+void CZCutPositionPage::Refresh() {
+    UpdateData(0);
+    ReformatEdits();
+    InvalidatePreview(*this, PREVIEW_INSET_CUT_POSITION);
+}
+
+void CZCutPositionPage::UpdatePreviewShapes() {
+    if (!m_preview)
+        return;
+    const CVector& p = m_modelPosition;
+    const TBox<double>& b = m_modelBox;
+    const double d = m_topEdgeDepth;
+    auto placed = [&](double x0, double y0, double x1, double y1) {
+        TBox<double> box(0.0);
+        box.min = CVector(x0 + p.x, y0 + p.y, b.min.z - d);
+        box.max = CVector(x1 + p.x, y1 + p.y, b.max.z - d);
+        box.valid = 1;
+        return box;
+    };
+    m_preview->m_slopeBox = placed(m_slopeRect.x0, m_slopeRect.y0, m_slopeRect.x1, m_slopeRect.y1);
+    m_preview->m_formBox = placed(m_frameRect.x0, m_frameRect.y0, m_frameRect.x1, m_frameRect.y1);
+    m_preview->m_modelBox = placed(b.min.x, b.min.y, b.max.x, b.max.y);
+    m_preview->m_modelOrigin = CVector(p.x, p.y, p.z - d);
+}
+
+int CZCutPositionPage::OnInitDialog() {
+    CPropertyPageDlg::OnInitDialog();
+    if (IControlHost* host = GetHost()) {
+        const struct {
+            int id, cell;
+        } tools[] = {{IDC_CUTPOS_TOOL_PAN, 2}, {IDC_CUTPOS_TOOL_ZOOM, 3}, {IDC_CUTPOS_TOOL_RESET, 4}};
+        for (const auto& t : tools)
+            host->SetPictureCell(t.id, IDB_CUTPOS_TOOLS, t.cell, kToolIconWidth, kToolMask);
+        const struct {
+            int id, cell;
+        } legend[] = {{IDC_CUTPOS_LEGEND_MODEL, 0},        {IDC_CUTPOS_LEGEND_MARGIN, 1},
+                      {IDC_CUTPOS_LEGEND_SLOPE, 2},        {IDC_CUTPOS_LEGEND_MACHINE_ORIGIN, 8},
+                      {IDC_CUTPOS_LEGEND_MODEL_ORIGIN, 5}, {IDC_CUTPOS_LEGEND_CUT_AREA, 3}};
+        for (const auto& l : legend)
+            host->SetPictureCell(l.id, IDB_CUTPOS_LEGEND, l.cell, kLegendWidth, kLegendMask);
+        host->SetPicture(IDC_CUTPOS_Z_PICTURE, IDB_CUTPOS_Z_PICTURE);
+    }
+    m_depthEdit.SubclassDlgItem(IDC_CUTPOS_DEPTH, this);
+    m_depthEdit.SetDecimals(LengthDecimals());
+    m_toolUpEdit.SubclassDlgItem(IDC_CUTPOS_TOOL_UP, this);
+    m_toolUpEdit.SetDecimals(LengthDecimals());
+    const std::string unit = LoadString(IsInch() ? IDS_UNIT_INCH : IDS_UNIT_MM);
+    for (int id : {IDC_CUTPOS_UNIT_DEPTH, IDC_CUTPOS_UNIT_TOOL_UP, IDC_CUTPOS_UNIT_WORK_HEIGHT})
+        SetDlgItemText(id, unit);
+
+    if (!m_preview || !m_preview->InitScreen(IDC_PREVIEW_FRAME))
+        return 0;
+    m_preview->SetViewDirection(2);
+    m_preview->m_showArrows = 0;
+    m_preview->m_enableRotate = 0;
+    m_preview->m_series1 = m_machineSeries == 1 ? 1 : 0;
+    m_preview->m_workArea = m_workArea;
+    CManualCutPositionSheet* sheet = Sheet();
+    m_preview->m_processes = sheet ? &sheet->m_processViews : nullptr;
+    m_preview->m_selectedProcess = sheet ? sheet->m_selectedProcess : 0;
+    UpdatePreviewShapes();
+    m_mouseMode = 0;
+    m_preview->m_mouseMode = 2;
+    CheckDlgButton(IDC_CUTPOS_TOOL_PAN, 1);
+    m_preview->ResetView();
+
+    if (IControlHost* host = GetHost()) {
+        host->ResetContent(IDC_CUTPOS_PROCESS);
+        if (sheet) {
+            for (const tagCUTPOSPROCESS& p : sheet->m_processViews)
+                host->AddString(IDC_CUTPOS_PROCESS, p.name);
+        }
+        host->SetCurSel(IDC_CUTPOS_PROCESS, 0);
+    }
+    // The height is shown by the refresh.
+    UpdateWorkpieceHeight();
+    Refresh();
+    return 1;
+}
+
+void CZCutPositionPage::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPageDlg::DoDataExchange(pDX);
+    if (!pDX->m_bSaveAndValidate) {
+        DDX_Length(pDX, IDC_CUTPOS_DEPTH, m_topEdgeDepth);
+        DDX_Length(pDX, IDC_CUTPOS_TOOL_UP, m_toolUpHeight);
+        SetDlgItemLength(IDC_CUTPOS_WORK_HEIGHT, m_workpieceHeight);
+        return;
+    }
+    // Both heights lie between the table and the machine's travel and on
+    // its grid; a failing field keeps it and the one after it as stored.
+    for (const auto& f : {std::pair<int, double*>{IDC_CUTPOS_DEPTH, &m_topEdgeDepth},
+                          std::pair<int, double*>{IDC_CUTPOS_TOOL_UP, &m_toolUpHeight}}) {
+        double value = *f.second;
+        DDX_Length(pDX, f.first, value);
+        DDV_LengthRange(pDX, value, 0.0, m_workArea.z);
+        *f.second = SnapToResolution(value, m_resolution);
+    }
+}
+
+int CZCutPositionPage::OnSetActive() {
+    if (!CPropertyPageDlg::OnSetActive())
+        return 0;
+    if (CManualCutPositionSheet* sheet = Sheet()) {
+        // A drag, a typed value or Fit on the other page shows here.
+        m_modelPosition = sheet->m_xyPage.m_modelPosition;
+        if (IControlHost* host = GetHost())
+            host->SetCurSel(IDC_CUTPOS_PROCESS, sheet->m_selectedProcess);
+        if (m_preview)
+            m_preview->m_selectedProcess = sheet->m_selectedProcess;
+    }
+    Refresh();
+    return 1;
+}
+
+void CZCutPositionPage::OnMouseTool(int id) {
+    for (const auto& tool : kTools) {
+        CheckDlgButton(tool.id, tool.id == id ? 1 : 0);
+        if (tool.id == id) {
+            m_mouseMode = tool.page;
+            if (m_preview)
+                m_preview->m_mouseMode = tool.preview;
+        }
+    }
+}
+
+void CZCutPositionPage::OnResetView() {
+    if (m_preview)
+        m_preview->ResetView();
+    InvalidatePreview(*this, PREVIEW_INSET_CUT_POSITION);
+}
+
+void CZCutPositionPage::OnProcess() {
+    const IControlHost* host = GetHost();
+    const int index = host ? host->GetCurSel(IDC_CUTPOS_PROCESS) : -1;
+    if (CManualCutPositionSheet* sheet = Sheet())
+        sheet->m_selectedProcess = index;
+    if (m_preview)
+        m_preview->m_selectedProcess = index;
+    Refresh();
+}
+
+void CZCutPositionPage::OnDepthKillFocus() {
+    if (Leaving())
+        return;  // the user is leaving: no message
+    if (!UpdateData(1))
+        return;
+    UpdateWorkpieceHeight();
+    Refresh();
+}
+
+void CZCutPositionPage::OnToolUpKillFocus() {
+    if (Leaving())
+        return;
+    if (!UpdateData(1))
+        return;
+    UpdateData(0);
+    ReformatEdits();
+}
+
+void CZCutPositionPage::OnMouse(MouseAction action, int id, int x, int y, unsigned flags) {
+    (void)id;
+    IControlHost* host = GetHost();
+    if (!m_preview || !host)
+        return;
+    // The preview only pans and zooms here.
+    const POINT p{x, y};
+    const int captured = host->GetCapture() == IDC_PREVIEW_FRAME;
+    switch (action) {
+        case MouseAction::LButtonDown:
+            if (UpdateData(1) && m_preview->LButtonDown(p, flags))
+                host->SetCapture(IDC_PREVIEW_FRAME);
+            break;
+        case MouseAction::RButtonDown:
+            if (UpdateData(1) && m_preview->RButtonDown(p, flags))
+                host->SetCapture(IDC_PREVIEW_FRAME);
+            break;
+        case MouseAction::MouseMove:
+            if (m_preview->IsPtInScreen(p))
+                host->SetControlCursor(IDC_PREVIEW_FRAME, m_preview->GetModeCursor(flags));
+            if (!captured)
+                return;
+            m_preview->MouseMove(p, flags);
+            Refresh();
+            break;
+        case MouseAction::LButtonUp:
+        case MouseAction::RButtonUp: {
+            if (!captured)
+                return;
+            host->ReleaseCapture();
+            const int changed = action == MouseAction::LButtonUp ? m_preview->LButtonUp(p, flags)
+                                                                 : m_preview->RButtonUp(p, flags);
+            if (changed)
+                Refresh();
+            break;
+        }
+        case MouseAction::LButtonDblClk:
+            break;
+    }
+}
+
+void CZCutPositionPage::OnPaint(int id) {
+    if (id != IDC_PREVIEW_FRAME || !m_preview)
+        return;
+    UpdatePreviewShapes();
+    m_preview->PaintScreen();
+}
+
+void CZCutPositionPage::OnDestroy() {
+    if (IControlHost* host = GetHost()) {
+        if (host->GetCapture() == IDC_PREVIEW_FRAME)
+            host->ReleaseCapture();
+    }
+    CPropertyPageDlg::OnDestroy();
+}
+
+void RegisterZCutPositionTemplate() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    CDialogTemplate t;
+    t.id = IDD_Z_CUT_POSITION;
+    t.caption = "Z Direction";
+    t.style = DS_CHILD;
+    t.cx = 336;
+    t.cy = 220;
+    t.controls = {
+        {IDC_PREVIEW_FRAME, ControlKind::Frame, 0, "", 7, 7, 190, 160, 0},
+        {IDC_CUTPOS_TOOL_PAN, ControlKind::CheckBox, 0, "", 7, 170, 14, 14, CS_PUSHLIKE},
+        {IDC_CUTPOS_TOOL_ZOOM, ControlKind::CheckBox, 0, "", 23, 170, 14, 14, CS_PUSHLIKE},
+        {IDC_CUTPOS_TOOL_RESET, ControlKind::Button, 0, "", 39, 170, 14, 14, 0},
+        {IDC_STATIC, ControlKind::Static, 0, "View Cutting Area:", 7, 190, 70, 8, 0},
+        {IDC_CUTPOS_PROCESS, ControlKind::ComboBox, 0, "", 80, 188, 117, 14, 0},
+        {IDC_CUTPOS_Z_PICTURE, ControlKind::Picture, 0, "", 203, 7, 120, 70, 0},
+        {IDC_STATIC, ControlKind::Static, 0, "Model Top-edge &Depth:", 203, 84, 90, 8, 0},
+        {IDC_CUTPOS_DEPTH, ControlKind::Edit, 0, "", 210, 95, 60, 12, 0},
+        {IDC_CUTPOS_UNIT_DEPTH, ControlKind::Static, 0, "mm", 274, 97, 30, 8, 0},
+        {IDC_STATIC, ControlKind::Static, 0, "Workpiece Height:", 203, 112, 90, 8, 0},
+        {IDC_CUTPOS_WORK_HEIGHT, ControlKind::Static, 0, "", 210, 123, 60, 8, CS_RIGHT},
+        {IDC_CUTPOS_UNIT_WORK_HEIGHT, ControlKind::Static, 0, "mm", 274, 123, 30, 8, 0},
+        {IDC_STATIC, ControlKind::Static, 0, "Tool-up &Height:", 203, 138, 90, 8, 0},
+        {IDC_CUTPOS_TOOL_UP, ControlKind::Edit, 0, "", 210, 149, 60, 12, 0},
+        {IDC_CUTPOS_UNIT_TOOL_UP, ControlKind::Static, 0, "mm", 274, 151, 30, 8, 0},
+        {IDC_CUTPOS_LEGEND_MODEL, ControlKind::Picture, 0, "", 203, 170, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Model", 216, 171, 38, 8, 0},
+        {IDC_CUTPOS_LEGEND_MARGIN, ControlKind::Picture, 0, "", 203, 182, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Margin", 216, 183, 38, 8, 0},
+        {IDC_CUTPOS_LEGEND_SLOPE, ControlKind::Picture, 0, "", 203, 194, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Slope", 216, 195, 38, 8, 0},
+        {IDC_CUTPOS_LEGEND_MACHINE_ORIGIN, ControlKind::Picture, 0, "", 255, 170, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Machine Origin", 268, 171, 62, 8, 0},
+        {IDC_CUTPOS_LEGEND_MODEL_ORIGIN, ControlKind::Picture, 0, "", 255, 182, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Model Origin", 268, 183, 62, 8, 0},
+        {IDC_CUTPOS_LEGEND_CUT_AREA, ControlKind::Picture, 0, "", 255, 194, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Cutting Area", 268, 195, 62, 8, 0},
+    };
+    RegisterDialogTemplate(t);
+}

@@ -1,7 +1,11 @@
 #pragma once
 // The "Z Direction" page of the manual cutting-position sheet: the tool-up
 // height and the depth of the model's top edge below the workpiece surface,
-// and the resulting workpiece height.
+// and the resulting workpiece height. A front view shows the model at the
+// position chosen on the "X and Y Directions" page, lowered by the depth;
+// the page drives no machine.
+
+#include <memory>
 
 #include "app/ui/MathEdit.h"
 #include "app/ui/PropertyPageDlg.h"
@@ -9,12 +13,16 @@
 #include "geometry/Rect2D.h"
 #include "geometry/Vector.h"
 
+class CManualCutPositionSheet;
 class CZCutPositionViewScreen;
 
 class CZCutPositionPage : public CPropertyPageDlg {
 public:
     CZCutPositionPage();
     ~CZCutPositionPage() override;
+
+    // Model box height (0 without a valid box) + top-edge depth.
+    void UpdateWorkpieceHeight();
 
     int m_machineSeries = 1;
     CVector m_workArea;
@@ -26,8 +34,31 @@ public:
     double m_resolution = 0.025;
     CVector m_modelPosition;                       // from the XY page whenever this page becomes active
     double m_workpieceHeight = 0.0;                // model box height + top-edge depth
-    CZCutPositionViewScreen* m_preview = nullptr;  // made with the preview engine's window
+    CZCutPositionViewScreen* m_preview = nullptr;  // made with the page
     int m_mouseMode = 0;                           // 0 pan, 1 zoom window
     CMathEdit m_depthEdit;
     CMathEdit m_toolUpEdit;
+
+protected:
+    int OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    int OnSetActive() override;
+    int PreTranslateMessage(const MSG& msg) override;
+    void OnPaint(int id) override;
+    void OnMouse(MouseAction action, int id, int x, int y, unsigned flags) override;
+    void OnDestroy() override;
+
+private:
+    CManualCutPositionSheet* Sheet() const;
+    int Leaving() const;
+    void ReformatEdits();
+    void Refresh();
+    void UpdatePreviewShapes();
+    void OnMouseTool(int id);
+    void OnResetView();
+    void OnProcess();
+    void OnDepthKillFocus();
+    void OnToolUpKillFocus();
+
+    std::unique_ptr<CZCutPositionViewScreen> m_ownedPreview;
 };
