@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/core/AppContext.h"
+#include "dialogs/process/CylAreaDlg.h"
 #include "dialogs/process/SetCutParamDlg.h"
 #include "dialogs/process/SetCutSideDlg.h"
 #include "dialogs/process/SetCutSideIndexDlg.h"
@@ -16,6 +17,7 @@
 #include "platform/Archive.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
+#include "project/ModelFrame.h"
 #include "project/Project.h"
 #include "project/ProjectErrors.h"
 #include "project/ProjectIds.h"
@@ -447,4 +449,12 @@ void CCutProc::TakeCorners(const CVector& c1, const CVector& c2) {
     m_corner1 = c1;
     m_corner2 = c2;
     m_areaSet = 1;
+}
+
+void TakeCylForm(CCylAreaDlg& dlg, const CModelFrame* frame) {
+    if (!frame)
+        return;
+    frame->GetCylRect(dlg.m_formRect);
+    frame->GetCylSlopeRect(dlg.m_formSlopeRect);
+    dlg.m_formGeometry = frame->GetDisplayGeometry();
 }

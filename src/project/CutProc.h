@@ -29,6 +29,7 @@
 #include "libraries/ToolLib.h"
 
 class CArchive;
+class CCylAreaDlg;
 class CMachineInfo;
 class CModelFrame;
 class IProgress;
@@ -138,3 +139,6 @@ CMachineInfo* ProcMachineInfo();
 int ActiveRotaryMode();
 CVector ActiveRotaryOffsets();
 CGeometry* ActiveModelGeometry();
+// The rotary form's rectangles and outline into a cylindrical area dialog
+// (nothing without a form).
+void TakeCylForm(CCylAreaDlg& dlg, const CModelFrame* frame);
