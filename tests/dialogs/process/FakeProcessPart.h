@@ -1,7 +1,8 @@
 #pragma once
 // A part as the process pages see it: a surface count, a rotary flag and a
-// list of process names and kinds, and one slope rectangle per side; no
-// geometry.
+// list of process names and kinds, one rectangle and slope rectangle per
+// form (PROC_FORM_ROTARY for the rotary form) and, when given, the part
+// model.
 
 #include <string>
 #include <utility>
@@ -16,12 +17,20 @@ public:
     int rotary = 0;
     std::vector<std::pair<std::string, int>> processes;  // name, kind
     std::map<int, tagRECT2D> slopeRects;                 // by side
+    std::map<int, tagRECT2D> formRects;                  // by side
+    CGeometry* partGeometry = nullptr;                   // not owned
 
     int GetSurfaceCount() const override { return surfaces; }
     int GetRotaryMode() const override { return rotary; }
     int GetSideGeometry(int, CGeometry&) override { return 0; }
-    CGeometry* GetPartGeometry() const override { return nullptr; }
-    int GetFormRect(int, tagRECT2D&) const override { return 0; }
+    CGeometry* GetPartGeometry() const override { return partGeometry; }
+    int GetFormRect(int form, tagRECT2D& out) const override {
+        auto it = formRects.find(form);
+        if (it == formRects.end())
+            return 0;
+        out = it->second;
+        return 1;
+    }
     int GetFormSlopeRect(int side, tagRECT2D& out) const override {
         auto it = slopeRects.find(side);
         if (it == slopeRects.end())
