@@ -15,12 +15,17 @@
 #include "app/ui/UiDefs.h"
 #include "dialogs/process/CylAreaDlg.h"
 #include "dialogs/process/SurfAreaForm.h"
+#include "dialogs/process/NewProcIds.h"
+#include "dialogs/process/NewProcSheet.h"
+#include "project/DivPart.h"
 #include "project/FinishProc.h"
+#include "project/Model.h"
 #include "project/ModelFrame.h"
 #include "project/ProjectTestSupport.h"
 #include "project/RoughProc.h"
 #include "project/SurfProc.h"
 #include "support/RecordingMessageSink.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -349,6 +354,82 @@ TEST_F(CylAreaDialogs, APartWithoutARotaryFormKeepsItsProcessUnchanged) {
         EXPECT_FALSE(proc->GetToolPath()->IsEmpty());
         EXPECT_TRUE(proc->m_corner1.IsEqual(CVector(-20, 0, 0)));
         EXPECT_EQ(0u, sink.Count());
+    }
+}
+
+// The whole wizard on a part of rotary work: the area page shows the full
+// area of the part's own form, a partial area typed there reaches the new
+// process with the settings the flat pages would otherwise give.
+TEST_F(CylAreaDialogs, WizardHandsTheCylindricalAreaToTheNewProcess) {
+    const struct {
+        const char* what;
+        int radio;
+        unsigned page;
+    } cases[] = {{"surfacing", IDC_NEWPROC_SURFACING, IDD_NEWPROC_SURF_CYL},
+                 {"roughing", IDC_NEWPROC_ROUGHING, IDD_NEWPROC_ROUGH_AREA_CYL},
+                 {"finishing", IDC_NEWPROC_FINISHING, IDD_NEWPROC_FINISH_AREA_CYL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProcWorld world;
+        TempDir dir;
+        world.context.Settings().TempFolder = dir.Path();
+        world.AddTool(11, "Square 6", TOOL_SQUARE, 6.0);
+        world.AddCutParam("Chemical wood", "Square 6");
+        world.AddRotary(0.0, 1);
+        {
+            RecordingMessageSink quiet;
+            ASSERT_EQ(1, world.project.ImportModel(dir.Write("box.stl", BoxStl(40, 30, 10)).c_str()));
+        }
+        CModel* model = world.project.GetModel();
+        model->m_materialName = "Chemical wood";
+        CDivPart& part = *model->GetPart(0);
+        ASSERT_EQ(1, part.m_rotaryMode);
+        ASSERT_NE(nullptr, part.GetCylFrame());
+        tagRECT2D form;
+        part.GetCylFrame()->GetCylRect(form);
+
+        DefaultHeadlessBackend().QueueSheetScript([&](CPropertySheet& s) {
+            auto page = [&s]() -> CHeadlessHost& { return *HeadlessHostOf(*s.GetActivePage()); };
+            ASSERT_EQ(IDD_NEWPROC_TYPE_CYL, s.GetActivePage()->GetDialogTemplateId());
+            page().Click(c.radio);
+            ClickSheetButton(s, ID_WIZNEXT);
+            ASSERT_EQ(IDD_NEWPROC_TOOL, s.GetActivePage()->GetDialogTemplateId());
+            ClickSheetButton(s, ID_WIZNEXT);
+            ASSERT_EQ(c.page, s.GetActivePage()->GetDialogTemplateId());
+            EXPECT_EQ(CPropertyPageDlg::FormatTrimmed(form.x1, 2), page().GetText(IDC_CYL_X_RIGHT));
+            page().Click(c.page == IDD_NEWPROC_SURF_CYL ? IDC_SURF_AREA_SPECIFIED : IDC_CYL_PARTIAL);
+            page().Type(IDC_CYL_X_LEFT, "2.5");
+            page().Type(IDC_CYL_END_HEIGHT, "1.25");
+            ClickSheetButton(s, ID_WIZNEXT);
+            ASSERT_EQ(IDD_NEWPROC_PATH_TYPE, s.GetActivePage()->GetDialogTemplateId());
+            ClickSheetButton(s, ID_WIZNEXT);
+            ClickSheetButton(s, ID_WIZNEXT);
+            ASSERT_EQ(IDD_NEWPROC_MAKE_PATH, s.GetActivePage()->GetDialogTemplateId());
+            page().Click(IDC_NEWPROC_LATER);
+            ClickSheetButton(s, ID_WIZFINISH);
+        });
+        RecordingMessageSink sink;
+        ASSERT_EQ(1, world.project.NewProcess());
+        EXPECT_EQ(0u, sink.Count());
+        ASSERT_EQ(1, part.GetProcesses()->GetSize());
+        CCutProc& proc = *part.GetProcesses()->GetAt(0);
+        EXPECT_EQ(1, proc.m_cylindrical);
+        EXPECT_EQ(1, proc.m_areaSet);
+        EXPECT_EQ(2.5, proc.m_corner1.x);
+        EXPECT_EQ(1.25, proc.m_corner1.z);
+        EXPECT_EQ(form.x1, proc.m_corner2.x);
+        EXPECT_EQ(360.0, proc.m_corner2.y);
+        if (auto* surf = dynamic_cast<CSurfProc*>(&proc)) {
+            EXPECT_EQ(1, surf->m_areaKind);
+            EXPECT_EQ(0, surf->m_setZ0);
+        }
+        if (auto* rough = dynamic_cast<CRoughProc*>(&proc)) {
+            EXPECT_EQ(1, rough->m_partial);
+            EXPECT_EQ(0, rough->m_marginOnly);
+            EXPECT_EQ(0, rough->m_cutFromTop);
+        }
+        if (auto* finish = dynamic_cast<CFinishProc*>(&proc))
+            EXPECT_EQ(1, finish->m_partial);
     }
 }
 
