@@ -147,6 +147,22 @@ TEST_F(CylAreaDialogs, FieldsAreCheckedAgainstTheirLimitsThenAgainstEachOther) {
     }
 }
 
+TEST_F(CylAreaDialogs, EscWithABadFieldLeavesWithoutAMessage) {
+    for (Kind kind : {kSurf, kRough, kFinish}) {
+        SCOPED_TRACE(kind);
+        CylWorld w(-50.0, 50.0, 40.0);
+        auto proc = MakeCylProc(kind, 1, CVector(-20, 0, 0), CVector(30, 360, 40));
+        RecordingMessageSink sink;
+        EXPECT_EQ(0, w.Edit(*proc, [](CHeadlessHost& host, CCylAreaDlg&) {
+            host.Type(IDC_CYL_START_HEIGHT, "-3");
+            host.PressKey(VK_ESCAPE);
+            EXPECT_EQ(1, host.IsEnded());
+        }));
+        EXPECT_EQ(0u, sink.Count());
+        EXPECT_EQ(40.0, proc->m_corner2.z);
+    }
+}
+
 TEST_F(CylAreaDialogs, AreaKindRadiosBringBackTheFullAreaAndLockTheFields) {
     // Form 0..100 of depth 20 and slope 45 degrees around a model of radius 30:
     // surfacing grows the range by 20 x tan 45 = 20 at each end.
