@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/core/AppContext.h"
+#include "dialogs/process/CylAreaDlg.h"
 #include "dialogs/process/SetCutParamDlg.h"
 #include "dialogs/process/SetCutSideDlg.h"
 #include "dialogs/process/SetCutSideIndexDlg.h"
@@ -462,4 +463,12 @@ void CCutProc::TakeCorners(const CVector& c1, const CVector& c2) {
     m_corner1 = c1;
     m_corner2 = c2;
     m_areaSet = 1;
+}
+
+void TakeCylForm(CCylAreaDlg& dlg, const CModelFrame* frame) {
+    if (!frame)
+        return;
+    frame->GetCylRect(dlg.m_formRect);
+    frame->GetCylSlopeRect(dlg.m_formSlopeRect);
+    dlg.m_formGeometry = frame->GetDisplayGeometry();
 }

@@ -29,6 +29,7 @@
 #include "libraries/ToolLib.h"
 
 class CArchive;
+class CCylAreaDlg;
 class CMachineInfo;
 class CModelFrame;
 class IProgress;
@@ -143,3 +144,7 @@ CGeometry* ActiveModelGeometry();
 // geometry; an empty record without a form.
 struct tagCUTAREAFORMINFO;
 void AreaFormInfo(const CModelFrame* frame, int rotary, tagCUTAREAFORMINFO& out);
+
+// The rotary form's rectangles and outline into a cylindrical area dialog
+// (nothing without a form).
+void TakeCylForm(CCylAreaDlg& dlg, const CModelFrame* frame);

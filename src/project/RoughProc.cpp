@@ -42,6 +42,7 @@ int CRoughProc::EditArea(int surfaceCount, CGeometry* sideGeometry, CModelFrame*
         dlg.m_corner2 = m_corner2;
         dlg.m_sideGeometry = sideGeometry;
         dlg.m_frame = frame;
+        TakeCylForm(dlg, frame);
         dlg.m_rotaryOffsets = ActiveRotaryOffsets();
         if (dlg.DoModal() != IDOK)
             return 0;

@@ -54,6 +54,7 @@ int CSurfProc::EditArea(int surfaceCount, CGeometry* sideGeometry, CModelFrame* 
         dlg.m_corner2 = m_corner2;
         dlg.m_sideGeometry = sideGeometry;
         dlg.m_frame = frame;
+        TakeCylForm(dlg, frame);
         if (dlg.DoModal() != IDOK)
             return 0;
         kind = dlg.m_areaKind;

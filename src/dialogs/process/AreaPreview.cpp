@@ -52,6 +52,18 @@ void ClampShift(double& lo, double& hi, double lowest, double highest) {
 
 }  // namespace
 
+void DragSpanEnd(int upper, double d, double lowest, double highest, double& lo, double& hi) {
+    if (!std::isfinite(d))
+        return;
+    if (upper) {
+        hi += d;
+        ClampHigh(hi, lo, highest);
+    } else {
+        lo += d;
+        ClampLow(lo, lowest, hi);
+    }
+}
+
 int PtInHitRect(const tagHITRECT& r, const POINT& p) {
     return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom ? 1 : 0;
 }

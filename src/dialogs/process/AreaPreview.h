@@ -92,5 +92,10 @@ private:
     int m_dragKind = AREA_DRAG_NONE;
 };
 
+// One end of a span dragged by d: the lower end (upper 0) stops at the
+// lowest value or on the other end, the upper end on the other end or at
+// the highest value.
+void DragSpanEnd(int upper, double d, double lowest, double highest, double& lo, double& hi);
+
 // 1 when the point lies in the rectangle, edges included.
 int PtInHitRect(const tagHITRECT& r, const POINT& p);

@@ -109,6 +109,7 @@ enum : unsigned {
     IDS_NAME_BAD_CHARACTERS = 3010,
     IDS_NAME_EXISTS = 3024,
     IDS_NO_HOLE = 3039,
+    IDS_NO_ROTARY_FORM = 22810,
 };
 
 // Pictures of the pages (bitmap resources).

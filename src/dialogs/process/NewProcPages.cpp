@@ -57,10 +57,7 @@ int CNewProcPageDlg::OnWizardBack() {
 
 CNewProcCutSideIndexPage::CNewProcCutSideIndexPage() : CNewProcPageDlg(IDD_NEWPROC_CUT_SIDE_INDEX) {}
 
-CNewProcSurfCylPage::CNewProcSurfCylPage() : CNewProcAreaPage(IDD_NEWPROC_SURF_CYL) {}
 CNewProcSurfIndexPage::CNewProcSurfIndexPage() : CNewProcAreaPage(IDD_NEWPROC_SURF_INDEX) {}
-CNewProcRoughAreaCylPage::CNewProcRoughAreaCylPage() : CNewProcAreaPage(IDD_NEWPROC_ROUGH_AREA_CYL) {}
-CNewProcFinishAreaCylPage::CNewProcFinishAreaCylPage() : CNewProcAreaPage(IDD_NEWPROC_FINISH_AREA_CYL) {}
 
 // The holes and the path type keep the buttons the page before them set.
 CNewProcDrillPage::CNewProcDrillPage() : CNewProcPageDlg(IDD_NEWPROC_DRILL) {
@@ -139,3 +136,77 @@ void CNewProcSurfacePage::OnDestroy() {
     m_form.Destroy();
     CNewProcAreaPage::OnDestroy();
 }
+
+// --- Cylindrical areas ---------------------------------------------------------
+
+namespace {
+
+tagCYLAREAWINDOW CylPage(int kind) {
+    tagCYLAREAWINDOW w;
+    w.kind = kind;
+    w.page = 1;
+    return w;
+}
+
+}  // namespace
+
+CNewProcCylAreaPage::CNewProcCylAreaPage(unsigned templateId, int* areaKind, const tagCYLAREAWINDOW& window)
+    : CNewProcAreaPage(templateId), m_form(*this, tagCYLAREAVALUES{areaKind, &m_corner1, &m_corner2}, window) {
+    m_corner1 = CVector(0.0, -720.0, 0.0);
+    m_corner2 = CVector(1.0, 720.0, 1.0);
+    m_form.m_cancelling = [this] { return IsWizardCancelling(); };
+}
+
+int CNewProcCylAreaPage::OnInitDialog() {
+    CNewProcAreaPage::OnInitDialog();
+    const CNewProcSheet* sheet = GetWizard();
+    IProcessPart* part = sheet ? sheet->m_part : nullptr;
+    tagCYLAREASOURCE source;
+    if (part) {
+        source.model = part->GetPartGeometry();
+        source.hasForm = part->GetFormRect(PROC_FORM_ROTARY, source.formRect);
+        part->GetFormSlopeRect(PROC_FORM_ROTARY, source.slopeRect);
+        source.formGeometry = part->GetFormGeometry(PROC_FORM_ROTARY);
+    }
+    m_form.SetSource(source);
+    return m_form.Init();
+}
+
+void CNewProcCylAreaPage::DoDataExchange(CDataExchange* pDX) {
+    CNewProcAreaPage::DoDataExchange(pDX);
+    m_form.Exchange(pDX);
+}
+
+int CNewProcCylAreaPage::OnSetActive() {
+    const int shown = CNewProcAreaPage::OnSetActive();
+    m_form.Refresh();
+    return shown;
+}
+
+int CNewProcCylAreaPage::OnWizardNext() {
+    if (!m_form.HasForm()) {
+        ShowMessage(IDS_NO_ROTARY_FORM, MB_OK | MB_ICONEXCLAMATION);
+        return NEWPROC_STAY;
+    }
+    return m_form.Validate() ? Flow(NewProcMove::Next) : NEWPROC_STAY;
+}
+
+void CNewProcCylAreaPage::OnPaint(int id) {
+    m_form.Paint(id);
+}
+
+void CNewProcCylAreaPage::OnMouse(MouseAction action, int id, int x, int y, unsigned flags) {
+    m_form.Mouse(action, id, x, y, flags);
+}
+
+void CNewProcCylAreaPage::OnDestroy() {
+    m_form.Destroy();
+    CNewProcAreaPage::OnDestroy();
+}
+
+CNewProcSurfCylPage::CNewProcSurfCylPage()
+    : CNewProcCylAreaPage(IDD_NEWPROC_SURF_CYL, &m_areaKind, CylPage(CYL_AREA_SURFACING)) {}
+CNewProcRoughAreaCylPage::CNewProcRoughAreaCylPage()
+    : CNewProcCylAreaPage(IDD_NEWPROC_ROUGH_AREA_CYL, &m_partial, CylPage(CYL_AREA_ROUGHING)) {}
+CNewProcFinishAreaCylPage::CNewProcFinishAreaCylPage()
+    : CNewProcCylAreaPage(IDD_NEWPROC_FINISH_AREA_CYL, &m_partial, CylPage(CYL_AREA_FINISHING)) {}

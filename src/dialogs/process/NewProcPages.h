@@ -10,6 +10,7 @@
 #include "app/ui/MathEdit.h"
 #include "dialogs/process/CutAreaForm.h"
 #include "dialogs/process/CutParamView.h"
+#include "dialogs/process/CylAreaForm.h"
 #include "dialogs/process/HoleProperty.h"
 #include "dialogs/process/NewProcFlow.h"
 #include "dialogs/process/PathTypeView.h"
@@ -112,10 +113,29 @@ private:
     void TakeSide();
 };
 
-class CNewProcSurfCylPage : public CNewProcAreaPage {
+// The three cylindrical area pages: the shared body on the part model and
+// the rotary form of the wizard's part. Back leaves without checking the
+// fields; Next checks them and refuses a part without a rotary form.
+class CNewProcCylAreaPage : public CNewProcAreaPage {
+public:
+    // areaKind: the derived page's member the hand-over reads.
+    CNewProcCylAreaPage(unsigned templateId, int* areaKind, const tagCYLAREAWINDOW& window);
+    CCylAreaForm m_form;
+
+protected:
+    int OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    int OnSetActive() override;
+    int OnWizardNext() override;
+    void OnPaint(int id) override;
+    void OnMouse(MouseAction action, int id, int x, int y, unsigned flags) override;
+    void OnDestroy() override;
+};
+
+class CNewProcSurfCylPage : public CNewProcCylAreaPage {
 public:
     CNewProcSurfCylPage();
-    int m_areaKind = 0;
+    int m_areaKind = 0;  // 0 inside the modeling form, 1 specified area
 };
 
 class CNewProcSurfIndexPage : public CNewProcAreaPage {
@@ -163,10 +183,10 @@ public:
     int m_cutFromTop = 1;  // start at the top of the workpiece
 };
 
-class CNewProcRoughAreaCylPage : public CNewProcAreaPage {
+class CNewProcRoughAreaCylPage : public CNewProcCylAreaPage {
 public:
     CNewProcRoughAreaCylPage();
-    int m_partial = 0;
+    int m_partial = 0;  // 0 All, 1 Partial
 };
 
 class CNewProcFinishAreaPage : public CNewProcCutAreaPage {
@@ -174,10 +194,10 @@ public:
     CNewProcFinishAreaPage();
 };
 
-class CNewProcFinishAreaCylPage : public CNewProcAreaPage {
+class CNewProcFinishAreaCylPage : public CNewProcCylAreaPage {
 public:
     CNewProcFinishAreaCylPage();
-    int m_partial = 0;
+    int m_partial = 0;  // 0 All, 1 Partial
 };
 
 class CNewProcDrillPage : public CNewProcPageDlg {

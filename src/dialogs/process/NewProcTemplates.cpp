@@ -10,6 +10,7 @@
 #include "dialogs/process/ProcessDialogIds.h"
 #include "app/ui/PreviewFrame.h"
 #include "dialogs/process/CutAreaForm.h"
+#include "dialogs/process/CylAreaForm.h"
 #include "dialogs/process/SurfAreaForm.h"
 
 namespace {
@@ -260,6 +261,66 @@ void AddCutArea(CDialogTemplate& t, int top) {
             t.id == IDD_SET_ROUGH_AREA ? "&Margin only" : "Margin only", 140, top + 121, 80, 10);
 }
 
+// The cylindrical areas: the preview with its tool and view buttons at the
+// left; at the right the area kind, the X range, the angles (roughing and
+// finishing) and the heights, each group under its picture.
+void AddCylArea(CDialogTemplate& t, int top) {
+    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy,
+                    unsigned style = 0) {
+        t.controls.push_back({id, kind, 0, text, x, y, cx, cy, style});
+    };
+    const int surfacing = t.id == IDD_NEWPROC_SURF_CYL || t.id == IDD_SET_SURF_AREA_CYL;
+    const int roughing = t.id == IDD_NEWPROC_ROUGH_AREA_CYL || t.id == IDD_SET_ROUGH_AREA_CYL;
+    add(IDC_PREVIEW_FRAME, ControlKind::Frame, "", 7, top, 120, 96);
+    const int buttons[] = {IDC_AREA_TOOL_EDIT, IDC_AREA_TOOL_PAN,  IDC_AREA_TOOL_ZOOM,
+                           IDC_AREA_FIT,       IDC_AREA_VIEW_PLAN, IDC_AREA_VIEW_FRONT};
+    for (int i = 0; i < 6; ++i) {
+        const ControlKind kind = buttons[i] == IDC_AREA_FIT ? ControlKind::Button : ControlKind::CheckBox;
+        const int x = i < 4 ? 7 + i * 16 : 79 + (i - 4) * 16;
+        add(buttons[i], kind, "", x, top + 99, 14, 14, kind == ControlKind::CheckBox ? CS_PUSHLIKE : 0u);
+    }
+    // One row: its icon, label, edit and unit.
+    auto row = [&](int icon, const char* label, int edit, int unit, const char* unitText, int y) {
+        add(icon, ControlKind::Picture, "", 140, y + 1, 9, 9);
+        add(IDC_STATIC, ControlKind::Static, label, 152, y + 2, 58, 8);
+        add(edit, ControlKind::Edit, "", 212, y, 38, 12);
+        add(unit, ControlKind::Static, unitText, 252, y + 2, 20, 8);
+    };
+    auto heading = [&](int picture, const char* text, int y) {
+        add(picture, ControlKind::Picture, "", 134, y, 10, 10);
+        add(IDC_STATIC, ControlKind::Static, text, 147, y + 1, 126, 8);
+    };
+    if (surfacing) {
+        heading(IDC_AREA_PICTURE, t.id == IDD_SET_SURF_AREA_CYL ? "Surface-level Area" : "Surface-level area",
+                top);
+        add(IDC_SURF_AREA_FORM, ControlKind::Radio, "Inside modeling &form", 140, top + 12, 120, 10, CS_GROUP);
+        add(IDC_SURF_AREA_SPECIFIED, ControlKind::Radio, "S&pecified area", 140, top + 24, 120, 10);
+        row(IDC_CYL_X_LEFT_ICON, "Left  &X:", IDC_CYL_X_LEFT, IDC_CYL_X_LEFT_UNIT, "mm", top + 37);
+        row(IDC_CYL_X_RIGHT_ICON, "Right  &X:", IDC_CYL_X_RIGHT, IDC_CYL_X_RIGHT_UNIT, "mm", top + 51);
+        heading(IDC_DEPTH_PICTURE, "Depth", top + 66);
+        row(IDC_CYL_START_HEIGHT_ICON, "&Start Height:", IDC_CYL_START_HEIGHT, IDC_CYL_START_HEIGHT_UNIT, "mm",
+            top + 78);
+        row(IDC_CYL_END_HEIGHT_ICON, "&End Height:", IDC_CYL_END_HEIGHT, IDC_CYL_END_HEIGHT_UNIT, "mm",
+            top + 92);
+        add(IDC_CYL_RADIUS, ControlKind::Button, "Radius of model's circumscribed circle", 134, top + 107, 139,
+            14);
+        return;
+    }
+    add(IDC_CYL_ALL, ControlKind::Radio, "&All", 140, top, 50, 10, CS_GROUP);
+    add(IDC_CYL_PARTIAL, ControlKind::Radio, "&Partial", 196, top, 60, 10);
+    heading(IDC_AREA_PICTURE, "Cutting area (X-axis direction)", top + 13);
+    row(IDC_CYL_X_LEFT_ICON, "&Left:", IDC_CYL_X_LEFT, IDC_CYL_X_LEFT_UNIT, "mm", top + 24);
+    row(IDC_CYL_X_RIGHT_ICON, "&Right:", IDC_CYL_X_RIGHT, IDC_CYL_X_RIGHT_UNIT, "mm", top + 37);
+    heading(IDC_CYL_ANGLE_PICTURE, "Cutting area (direction of rotation)", top + 51);
+    row(IDC_CYL_START_ANGLE_ICON, roughing ? "S&tart angle:" : "Start &angle:", IDC_CYL_START_ANGLE,
+        IDC_CYL_START_ANGLE_UNIT, "deg.", top + 62);
+    row(IDC_CYL_END_ANGLE_ICON, "E&nd angle:", IDC_CYL_END_ANGLE, IDC_CYL_END_ANGLE_UNIT, "deg.", top + 75);
+    heading(IDC_DEPTH_PICTURE, "Depth", top + 89);
+    row(IDC_CYL_START_HEIGHT_ICON, "&Start Height:", IDC_CYL_START_HEIGHT, IDC_CYL_START_HEIGHT_UNIT, "mm",
+        top + 100);
+    row(IDC_CYL_END_HEIGHT_ICON, "&End Height:", IDC_CYL_END_HEIGHT, IDC_CYL_END_HEIGHT_UNIT, "mm", top + 113);
+}
+
 // A page and its settings dialog from one layout: the page's controls
 // below its prompt, the dialog's from its top with OK and Cancel under them.
 void RegisterTwins(unsigned pageId, const char* prompt, int pageTop, unsigned dialogId, const char* caption,
@@ -336,6 +397,12 @@ void RegisterNewProcTemplates() {
                   "Cutting Area", 160, AddCutArea);
     RegisterTwins(IDD_NEWPROC_FINISH_AREA, "Set the cutting area and depth.", 20, IDD_SET_FINISH_AREA,
                   "Cutting Area", 160, AddCutArea);
+    RegisterTwins(IDD_NEWPROC_SURF_CYL, "Set the area and depth for surface leveling.", 20,
+                  IDD_SET_SURF_AREA_CYL, "Surface-level Area", 150, AddCylArea);
+    RegisterTwins(IDD_NEWPROC_ROUGH_AREA_CYL, "Set the cutting area and depth.", 18, IDD_SET_ROUGH_AREA_CYL,
+                  "Cutting Area", 156, AddCylArea);
+    RegisterTwins(IDD_NEWPROC_FINISH_AREA_CYL, "Set the cutting area and depth.", 18, IDD_SET_FINISH_AREA_CYL,
+                  "Cutting Area", 156, AddCylArea);
 
     // The pages that carry their values only so far.
     const struct {
@@ -343,10 +410,7 @@ void RegisterNewProcTemplates() {
         const char* prompt;
     } placeholders[] = {
         {IDD_NEWPROC_CUT_SIDE_INDEX, "Specify the angle of the cutting surface."},
-        {IDD_NEWPROC_SURF_CYL, "Set the surface-level area."},
         {IDD_NEWPROC_SURF_INDEX, "Set the surface-level area."},
-        {IDD_NEWPROC_ROUGH_AREA_CYL, "Set the cutting area."},
-        {IDD_NEWPROC_FINISH_AREA_CYL, "Set the cutting area."},
         {IDD_NEWPROC_DRILL, "Set hole location and depth."},
     };
     for (const auto& p : placeholders)

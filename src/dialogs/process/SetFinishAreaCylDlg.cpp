@@ -2,7 +2,15 @@
 
 #include "dialogs/process/ProcessDialogIds.h"
 
-CSetFinishAreaCylDlg::CSetFinishAreaCylDlg(CWnd* parent)
-    : CPropertyPageDlg(IDD_SET_FINISH_AREA_CYL, 0), m_machineInfo(ContextMachineInfo()) {
-    SetParentWnd(parent);
+namespace {
+
+tagCYLAREAWINDOW Window() {
+    tagCYLAREAWINDOW w;
+    w.kind = CYL_AREA_FINISHING;
+    w.relimitOnAll = 1;  // "&All" takes the form's limits again
+    return w;
 }
+
+}  // namespace
+
+CSetFinishAreaCylDlg::CSetFinishAreaCylDlg(CWnd* parent) : CCylAreaDlg(IDD_SET_FINISH_AREA_CYL, Window(), parent) {}

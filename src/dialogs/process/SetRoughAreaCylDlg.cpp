@@ -2,7 +2,15 @@
 
 #include "dialogs/process/ProcessDialogIds.h"
 
-CSetRoughAreaCylDlg::CSetRoughAreaCylDlg(CWnd* parent)
-    : CPropertyPageDlg(IDD_SET_ROUGH_AREA_CYL, 0), m_machineInfo(ContextMachineInfo()) {
-    SetParentWnd(parent);
+namespace {
+
+tagCYLAREAWINDOW Window() {
+    tagCYLAREAWINDOW w;
+    w.kind = CYL_AREA_ROUGHING;
+    w.dragXEdges = 1;  // the X edges follow the mouse in area edit
+    return w;
 }
+
+}  // namespace
+
+CSetRoughAreaCylDlg::CSetRoughAreaCylDlg(CWnd* parent) : CCylAreaDlg(IDD_SET_ROUGH_AREA_CYL, Window(), parent) {}

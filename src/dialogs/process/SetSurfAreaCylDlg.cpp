@@ -2,7 +2,14 @@
 
 #include "dialogs/process/ProcessDialogIds.h"
 
-CSetSurfAreaCylDlg::CSetSurfAreaCylDlg(CWnd* parent)
-    : CPropertyPageDlg(IDD_SET_SURF_AREA_CYL, 0), m_machineInfo(ContextMachineInfo()) {
-    SetParentWnd(parent);
+namespace {
+
+tagCYLAREAWINDOW Window() {
+    tagCYLAREAWINDOW w;
+    w.kind = CYL_AREA_SURFACING;
+    return w;
 }
+
+}  // namespace
+
+CSetSurfAreaCylDlg::CSetSurfAreaCylDlg(CWnd* parent) : CCylAreaDlg(IDD_SET_SURF_AREA_CYL, Window(), parent) {}

@@ -176,9 +176,10 @@ void CCylAngleViewScreen::DrawOverlay(Raster2D& dc) {
 void CCylCutAreaViewScreen::DrawOverlay(Raster2D& dc) {
     const POINT b = WorldToScreen(m_pointB);
     if (m_angleMode == 1) {
+        // The radii are the heights alone: y holds an angle, not a position.
         const POINT c = WorldToScreen(CVector());
-        const POINT a = WorldToScreen(m_pointA);
-        const int ra = Distance(c, a), rb = Distance(c, b);
+        const int ra = Distance(c, WorldToScreen(CVector(0.0, 0.0, m_pointA.z)));
+        const int rb = Distance(c, WorldToScreen(CVector(0.0, 0.0, m_pointB.z)));
         const double start = m_partialRange ? 90.0 - m_pointA.y : 90.0;
         const double sweep = m_partialRange ? m_pointA.y - m_pointB.y : 360.0;
         Use(dc, kBlue, 2, 0);

@@ -1,7 +1,8 @@
 #pragma once
 // A part as the process pages see it: a surface count, a rotary flag and a
-// list of process names and kinds, one slope rectangle and one form box per
-// side (PROC_FORM_ROTARY the rotary form), and optionally a part model.
+// list of process names and kinds, one slope rectangle per side, one
+// rectangle and one box per form (PROC_FORM_ROTARY the rotary form) and,
+// when given, the part model.
 
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@ public:
     int rotary = 0;
     std::vector<std::pair<std::string, int>> processes;    // name, kind
     std::map<int, tagRECT2D> slopeRects;                   // by side
+    std::map<int, tagRECT2D> formRects;                    // by form
     std::map<int, std::pair<CVector, CVector>> formBoxes;  // origin, size by form
     CGeometry* partGeometry = nullptr;                     // not owned
 
@@ -32,7 +34,13 @@ public:
         size = it->second.second;
         return 1;
     }
-    int GetFormRect(int, tagRECT2D&) const override { return 0; }
+    int GetFormRect(int form, tagRECT2D& out) const override {
+        auto it = formRects.find(form);
+        if (it == formRects.end())
+            return 0;
+        out = it->second;
+        return 1;
+    }
     int GetFormSlopeRect(int side, tagRECT2D& out) const override {
         auto it = slopeRects.find(side);
         if (it == slopeRects.end())

@@ -151,13 +151,15 @@ TEST(PreviewVariants, CylindricalAreaArcsAndLimits) {
         v.screen.m_radius = 40;
         v.screen.m_angleMode = 1;
         v.screen.m_partialRange = partial;
-        v.screen.m_pointA = CVector(0, 30, 30);  // y: start angle, radius to A
+        // y: the start and end angle in degrees; z: the end and start height,
+        // the radii of the arcs whatever the angles are.
+        v.screen.m_pointA = CVector(0, 30, 30);
         v.screen.m_pointB = CVector(0, -30, 15);
         v.screen.FitView();
         ASSERT_EQ(v.Paint(), 1);
         const POINT c = v.screen.WorldToScreen(CVector());
-        const POINT a = v.screen.WorldToScreen(v.screen.m_pointA);
-        const POINT b = v.screen.WorldToScreen(v.screen.m_pointB);
+        const POINT a = v.screen.WorldToScreen(CVector(0, 0, 30));
+        const POINT b = v.screen.WorldToScreen(CVector(0, 0, 15));
         const int ra = static_cast<int>(std::lround(std::hypot(a.x - c.x, a.y - c.y)));
         const int rb = static_cast<int>(std::lround(std::hypot(b.x - c.x, b.y - c.y)));
         // Straight up (90 degrees) lies on both arcs; straight down only on
