@@ -55,27 +55,11 @@ int CNewProcPageDlg::OnWizardBack() {
 
 // --- The pages -----------------------------------------------------------------
 
-CNewProcCutSideIndexPage::CNewProcCutSideIndexPage() : CNewProcPageDlg(IDD_NEWPROC_CUT_SIDE_INDEX) {}
-
 CNewProcSurfCylPage::CNewProcSurfCylPage() : CNewProcAreaPage(IDD_NEWPROC_SURF_CYL) {}
-CNewProcSurfIndexPage::CNewProcSurfIndexPage() : CNewProcAreaPage(IDD_NEWPROC_SURF_INDEX) {}
 CNewProcRoughAreaPage::CNewProcRoughAreaPage() : CNewProcAreaPage(IDD_NEWPROC_ROUGH_AREA) {}
 CNewProcRoughAreaCylPage::CNewProcRoughAreaCylPage() : CNewProcAreaPage(IDD_NEWPROC_ROUGH_AREA_CYL) {}
 CNewProcFinishAreaPage::CNewProcFinishAreaPage() : CNewProcAreaPage(IDD_NEWPROC_FINISH_AREA) {}
 CNewProcFinishAreaCylPage::CNewProcFinishAreaCylPage() : CNewProcAreaPage(IDD_NEWPROC_FINISH_AREA_CYL) {}
-
-// The holes and the path type keep the buttons the page before them set.
-CNewProcDrillPage::CNewProcDrillPage() : CNewProcPageDlg(IDD_NEWPROC_DRILL) {
-    m_wizardButtons = 0;
-}
-
-int CNewProcDrillPage::OnWizardNext() {
-    if (m_holes.GetSize() == 0) {
-        ShowMessage(IDS_NO_HOLE, MB_OK | MB_ICONEXCLAMATION);
-        return NEWPROC_STAY;
-    }
-    return CNewProcPageDlg::OnWizardNext();
-}
 
 // --- Surfacing area ----------------------------------------------------------
 

@@ -43,13 +43,6 @@ protected:
     int m_saveOnBack = 0;
 };
 
-class CNewProcCutSideIndexPage : public CNewProcPageDlg {
-public:
-    CNewProcCutSideIndexPage();
-    double m_indexAngle = 0.0;    // degrees
-    double m_toolUpHeight = 1.0;  // mm above the model's largest radius
-};
-
 class CNewProcToolPage : public CNewProcPageDlg {
 public:
     CNewProcToolPage();
@@ -117,12 +110,6 @@ public:
     int m_areaKind = 0;
 };
 
-class CNewProcSurfIndexPage : public CNewProcAreaPage {
-public:
-    CNewProcSurfIndexPage();
-    int m_areaKind = 0;
-};
-
 class CNewProcRoughAreaPage : public CNewProcAreaPage {
 public:
     CNewProcRoughAreaPage();
@@ -147,15 +134,6 @@ class CNewProcFinishAreaCylPage : public CNewProcAreaPage {
 public:
     CNewProcFinishAreaCylPage();
     int m_partial = 0;
-};
-
-class CNewProcDrillPage : public CNewProcPageDlg {
-public:
-    CNewProcDrillPage();
-    CHoleArray m_holes;
-
-protected:
-    int OnWizardNext() override;
 };
 
 class CNewProcPathTypePage : public CNewProcPageDlg {

@@ -274,15 +274,14 @@ void RegisterNewProcTemplates() {
         unsigned id;
         const char* prompt;
     } placeholders[] = {
-        {IDD_NEWPROC_CUT_SIDE_INDEX, "Specify the angle of the cutting surface."},
         {IDD_NEWPROC_SURF_CYL, "Set the surface-level area."},
-        {IDD_NEWPROC_SURF_INDEX, "Set the surface-level area."},
         {IDD_NEWPROC_ROUGH_AREA, "Set the cutting area."},
         {IDD_NEWPROC_ROUGH_AREA_CYL, "Set the cutting area."},
         {IDD_NEWPROC_FINISH_AREA, "Set the cutting area."},
         {IDD_NEWPROC_FINISH_AREA_CYL, "Set the cutting area."},
-        {IDD_NEWPROC_DRILL, "Set hole location and depth."},
     };
     for (const auto& p : placeholders)
         RegisterDialogTemplate(Page(p.id, p.prompt));
+
+    RegisterIndexAndDrillTemplates();
 }
