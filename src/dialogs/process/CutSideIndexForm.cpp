@@ -262,7 +262,7 @@ void CCutSideIndexForm::Mouse(MouseAction action, int id, int x, int y, unsigned
                 m_owner.UpdateData(1);
             }
             if (m_preview->LButtonUp(p, flags)) {
-                m_owner.UpdateData(0);
+                ShowValues();
                 InvalidatePreview(m_owner, PREVIEW_INSET);
             }
             return;
