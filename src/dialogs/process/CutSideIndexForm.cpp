@@ -30,13 +30,15 @@ constexpr int kArrowInset = 4;  // mm
 const struct {
     int id;
     int cell;
-} kButtonCells[] = {{IDC_AREA_TOOL_EDIT, 0}, {IDC_AREA_TOOL_PAN, 2}, {IDC_AREA_TOOL_ZOOM, 3}, {IDC_AREA_FIT, 4}};
+} kButtonCells[] = {
+    {IDC_AREA_TOOL_EDIT, 0}, {IDC_AREA_TOOL_PAN, 2}, {IDC_AREA_TOOL_ZOOM, 3}, {IDC_AREA_FIT, 4}};
 
 const struct {
     int id;
     int mode;
-} kToolButtons[] = {
-    {IDC_AREA_TOOL_EDIT, INDEX_MOUSE_ANGLE}, {IDC_AREA_TOOL_PAN, INDEX_MOUSE_PAN}, {IDC_AREA_TOOL_ZOOM, INDEX_MOUSE_ZOOM}};
+} kToolButtons[] = {{IDC_AREA_TOOL_EDIT, INDEX_MOUSE_ANGLE},
+                    {IDC_AREA_TOOL_PAN, INDEX_MOUSE_PAN},
+                    {IDC_AREA_TOOL_ZOOM, INDEX_MOUSE_ZOOM}};
 
 }  // namespace
 

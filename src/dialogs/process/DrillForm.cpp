@@ -34,13 +34,15 @@ const int kUnitIds[4] = {IDC_DRILL_X_UNIT, IDC_DRILL_Y_UNIT, IDC_DRILL_Z_UNIT, I
 const struct {
     int id;
     int cell;
-} kButtonCells[] = {{IDC_AREA_TOOL_EDIT, 0}, {IDC_AREA_TOOL_PAN, 2}, {IDC_AREA_TOOL_ZOOM, 3}, {IDC_AREA_FIT, 4}};
+} kButtonCells[] = {
+    {IDC_AREA_TOOL_EDIT, 0}, {IDC_AREA_TOOL_PAN, 2}, {IDC_AREA_TOOL_ZOOM, 3}, {IDC_AREA_FIT, 4}};
 
 const struct {
     int id;
     int mode;
-} kToolButtons[] = {
-    {IDC_AREA_TOOL_EDIT, DRILL_MOUSE_HOLE}, {IDC_AREA_TOOL_PAN, DRILL_MOUSE_PAN}, {IDC_AREA_TOOL_ZOOM, DRILL_MOUSE_ZOOM}};
+} kToolButtons[] = {{IDC_AREA_TOOL_EDIT, DRILL_MOUSE_HOLE},
+                    {IDC_AREA_TOOL_PAN, DRILL_MOUSE_PAN},
+                    {IDC_AREA_TOOL_ZOOM, DRILL_MOUSE_ZOOM}};
 
 void Clamp(double& v, double lowest, double highest) {
     if (IsGreaterTol(lowest, v))
@@ -140,7 +142,8 @@ void CDrillForm::Exchange(CDataExchange* pDX) {
     m_owner.DDV_LengthRange(pDX, m_position.z, m_lower.z, m_upper.z);
     // A hole that starts below zero can go only as deep as the work area
     // has left under it.
-    const double deepest = IsGreaterTol(0.0, m_position.z) ? m_workArea.z - std::fabs(m_position.z) : m_workArea.z;
+    const double deepest =
+        IsGreaterTol(0.0, m_position.z) ? m_workArea.z - std::fabs(m_position.z) : m_workArea.z;
     m_owner.DDX_Length(pDX, IDC_DRILL_DEPTH, m_depth);
     m_owner.DDV_LengthRange(pDX, m_depth, 0.0, deepest);
     const int current = m_currentHole >= 0 && m_currentHole < m_holes.GetSize();
@@ -299,7 +302,8 @@ void CDrillForm::Mouse(MouseAction action, int id, int x, int y, unsigned flags)
             return;
         case MouseAction::MouseMove:
             if (m_preview->SetModeCursor(p, flags) && m_mouseMode == DRILL_MOUSE_HOLE && host)
-                host->SetControlCursor(IDC_PREVIEW_FRAME, HoleAt(p, HOLE_CURSOR_HIGH) >= 0 ? IDC_HOLE_CURSOR : 0u);
+                host->SetControlCursor(IDC_PREVIEW_FRAME,
+                                       HoleAt(p, HOLE_CURSOR_HIGH) >= 0 ? IDC_HOLE_CURSOR : 0u);
             if (!HasCapture())
                 return;
             if (m_mouseMode == DRILL_MOUSE_HOLE)
@@ -314,8 +318,8 @@ void CDrillForm::Mouse(MouseAction action, int id, int x, int y, unsigned flags)
                 return;
             if (host)
                 host->ReleaseCapture();
-            const int changed =
-                action == MouseAction::LButtonUp ? m_preview->LButtonUp(p, flags) : m_preview->RButtonUp(p, flags);
+            const int changed = action == MouseAction::LButtonUp ? m_preview->LButtonUp(p, flags)
+                                                                 : m_preview->RButtonUp(p, flags);
             if (changed)
                 Refresh();
             return;

@@ -110,8 +110,9 @@ void AddSurfIndex(CDialogTemplate& t, int top) {
         int icon;
         const char* label;
         int edit, unit;
-    } heights[] = {{IDC_SURF_INDEX_START_ICON, "&Start Height:", IDC_SURF_INDEX_START, IDC_SURF_INDEX_START_UNIT},
-                   {IDC_SURF_INDEX_END_ICON, "&End Height:", IDC_SURF_INDEX_END, IDC_SURF_INDEX_END_UNIT}};
+    } heights[] = {
+        {IDC_SURF_INDEX_START_ICON, "&Start Height:", IDC_SURF_INDEX_START, IDC_SURF_INDEX_START_UNIT},
+        {IDC_SURF_INDEX_END_ICON, "&End Height:", IDC_SURF_INDEX_END, IDC_SURF_INDEX_END_UNIT}};
     for (int i = 0; i < 2; ++i) {
         const int y = top + 88 + i * 14;
         Add(t, heights[i].icon, ControlKind::Picture, "", 144, y + 1, 9, 9);
@@ -147,10 +148,10 @@ void RegisterPair(unsigned pageId, const char* prompt, unsigned dialogId, const 
 }  // namespace
 
 void RegisterIndexAndDrillTemplates() {
-    RegisterPair(IDD_NEWPROC_CUT_SIDE_INDEX, "Specify the angle of the cutting surface.", IDD_SET_CUT_SIDE_INDEX,
-                 "Cutting Surface", 150, AddIndexAngle);
-    RegisterPair(IDD_NEWPROC_DRILL, "Set hole location and depth.", IDD_SET_DRILL, "Hole Location and Depth", 150,
-                 AddHoles);
-    RegisterPair(IDD_NEWPROC_SURF_INDEX, "Set the area and depth for surface leveling.", IDD_SET_SURF_AREA_INDEX,
-                 "Surface-level Area", 150, AddSurfIndex);
+    RegisterPair(IDD_NEWPROC_CUT_SIDE_INDEX, "Specify the angle of the cutting surface.",
+                 IDD_SET_CUT_SIDE_INDEX, "Cutting Surface", 150, AddIndexAngle);
+    RegisterPair(IDD_NEWPROC_DRILL, "Set hole location and depth.", IDD_SET_DRILL, "Hole Location and Depth",
+                 150, AddHoles);
+    RegisterPair(IDD_NEWPROC_SURF_INDEX, "Set the area and depth for surface leveling.",
+                 IDD_SET_SURF_AREA_INDEX, "Surface-level Area", 150, AddSurfIndex);
 }

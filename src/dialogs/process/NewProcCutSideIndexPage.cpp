@@ -3,7 +3,8 @@
 #include "dialogs/process/NewProcSheet.h"
 
 CNewProcCutSideIndexPage::CNewProcCutSideIndexPage()
-    : CNewProcPageDlg(IDD_NEWPROC_CUT_SIDE_INDEX), m_form(*this, tagINDEXVALUES{&m_indexAngle, &m_toolUpHeight}) {
+    : CNewProcPageDlg(IDD_NEWPROC_CUT_SIDE_INDEX),
+      m_form(*this, tagINDEXVALUES{&m_indexAngle, &m_toolUpHeight}) {
     m_form.m_cancelling = [this] { return IsWizardCancelling(); };
 }
 

@@ -49,8 +49,9 @@ int CNewProcDrillPage::OnSetActive() {
     const CNewProcSheet* sheet = GetWizard();
     if (HasWindow() && sheet) {
         // Holes placed on another side or at another angle mean nothing here.
-        const int changed = sheet->m_rotary ? !IsEqualTol(sheet->m_cutSideIndexPage.m_indexAngle, m_shownAngle)
-                                            : sheet->m_cutSidePage.m_side != m_shownSide;
+        const int changed = sheet->m_rotary
+                                ? !IsEqualTol(sheet->m_cutSideIndexPage.m_indexAngle, m_shownAngle)
+                                : sheet->m_cutSidePage.m_side != m_shownSide;
         if (changed) {
             TakeView();
             m_form.ClearHoles();

@@ -4,7 +4,8 @@
 #include "dialogs/process/ProcessDialogIds.h"
 
 CSetCutSideIndexDlg::CSetCutSideIndexDlg(CWnd* parent)
-    : CPropertyPageDlg(IDD_SET_CUT_SIDE_INDEX, 0), m_form(*this, tagINDEXVALUES{&m_indexAngle, &m_toolUpHeight}) {
+    : CPropertyPageDlg(IDD_SET_CUT_SIDE_INDEX, 0),
+      m_form(*this, tagINDEXVALUES{&m_indexAngle, &m_toolUpHeight}) {
     RegisterNewProcTemplates();
     SetParentWnd(parent);
     m_form.m_cancelling = [this] { return IsCancelling(); };

@@ -19,8 +19,8 @@ class CSetSurfAreaIndexDlg : public CPropertyPageDlg {
 public:
     explicit CSetSurfAreaIndexDlg(CWnd* parent = nullptr);
 
-    int m_areaKind = 0;         // 0 inside the modeling form, 1 specified area
-    double m_indexAngle = 0.0;  // degrees
+    int m_areaKind = 0;                         // 0 inside the modeling form, 1 specified area
+    double m_indexAngle = 0.0;                  // degrees
     CVector m_corner1;                          // lower left; z = end height
     CVector m_corner2{1.0, 1.0, 1.0};           // upper right; z = start height
     CModelFrame* m_frame = nullptr;             // the caller's; not owned

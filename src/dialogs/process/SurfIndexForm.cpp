@@ -21,10 +21,10 @@ constexpr int kHeightCellWidth = 9;
 constexpr uint32_t kHeightMask = 0x808080;
 constexpr double kCornerLimit = 9999.9;
 
-const int kFieldIds[6] = {IDC_AREA_X1, IDC_AREA_Y1, IDC_AREA_X2, IDC_AREA_Y2, IDC_SURF_INDEX_START,
-                          IDC_SURF_INDEX_END};
-const int kUnitIds[6] = {IDC_AREA_X1_UNIT, IDC_AREA_Y1_UNIT, IDC_AREA_X2_UNIT, IDC_AREA_Y2_UNIT,
-                         IDC_SURF_INDEX_START_UNIT, IDC_SURF_INDEX_END_UNIT};
+const int kFieldIds[6] = {IDC_AREA_X1, IDC_AREA_Y1,          IDC_AREA_X2,
+                          IDC_AREA_Y2, IDC_SURF_INDEX_START, IDC_SURF_INDEX_END};
+const int kUnitIds[6] = {IDC_AREA_X1_UNIT, IDC_AREA_Y1_UNIT,          IDC_AREA_X2_UNIT,
+                         IDC_AREA_Y2_UNIT, IDC_SURF_INDEX_START_UNIT, IDC_SURF_INDEX_END_UNIT};
 // Icon cells of strip 331 for the buttons this window has (no rotate).
 const struct {
     int id;
@@ -145,8 +145,8 @@ int CSurfIndexForm::Init() {
     }
     const CMachineInfo* info = ContextMachineInfo();
     const CMachineLib* machine = info ? info->GetCurrentMachine() : nullptr;
-    m_limits = tagAREALIMITS{-kCornerLimit, -kCornerLimit, kCornerLimit, kCornerLimit, -m_radius,
-                             machine ? machine->m_workZ : 0.0};
+    m_limits = tagAREALIMITS{-kCornerLimit, -kCornerLimit, kCornerLimit,
+                             kCornerLimit,  -m_radius,     machine ? machine->m_workZ : 0.0};
     Refresh();
     return 1;
 }

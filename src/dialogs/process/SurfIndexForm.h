@@ -32,7 +32,7 @@ enum : unsigned {
 
 // The values the window's caller fills and reads; owned by the window.
 struct tagSURFINDEXVALUES {
-    int* areaKind;  // 0 inside the modeling form, 1 specified area
+    int* areaKind;     // 0 inside the modeling form, 1 specified area
     CVector* corner1;  // lower left; z the end height
     CVector* corner2;  // upper right; z the start height
 };

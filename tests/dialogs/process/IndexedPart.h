@@ -15,7 +15,8 @@ inline std::unique_ptr<CGeometry> MakeBox(const CVector& lo, const CVector& hi) 
     auto m = std::make_unique<CGeoPolyMesh>();
     for (int i = 0; i < 8; ++i)
         m->vertices.Add(CVector(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z));
-    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     for (const auto& q : quads)
         m->faces.AddFace(CGeoIndexFace(4, q[0], q[1], q[2], q[3]));
     g->Add(m.release());

@@ -137,11 +137,13 @@ TEST_F(DrillHoles, AnotherSideOrAngleEmptiesThePage) {
             ASSERT_EQ(1, wizard.SetActivePage(wizard.GetPageIndex(&wizard.m_drillPage)));
             EXPECT_EQ(0, wizard.m_drillPage.m_holes.GetSize());
             EXPECT_EQ(1, page.GetCheck(IDC_AREA_TOOL_PAN));
-            if (c.rotary)
+            if (c.rotary) {
                 EXPECT_EQ(90.0, wizard.m_drillPage.m_form.Preview()->m_rotationX);
+            }
         });
-        if (!c.rotary)
+        if (!c.rotary) {
             EXPECT_EQ(2, part.sidesAsked);
+        }
     }
 }
 
@@ -184,7 +186,8 @@ TEST_F(DrillHoles, PickingAndDraggingAHole) {
                   EXPECT_EQ(4.0, moved.depth);
                   EXPECT_EQ(CPropertyPageDlg::FormatTrimmed(moved.position.x, 2), host.GetText(IDC_DRILL_X));
                   // Far beyond the limits: it stops on them and OK takes it.
-                  host.Mouse(MouseAction::MouseMove, IDC_PREVIEW_FRAME, at.x + 3000000, at.y + 3000000, MK_LBUTTON);
+                  host.Mouse(MouseAction::MouseMove, IDC_PREVIEW_FRAME, at.x + 3000000, at.y + 3000000,
+                             MK_LBUTTON);
                   host.Mouse(MouseAction::LButtonUp, IDC_PREVIEW_FRAME, at.x + 3000000, at.y + 3000000);
                   host.Click(IDOK);
               }));

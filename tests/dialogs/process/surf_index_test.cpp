@@ -20,7 +20,9 @@ namespace {
 class SurfIndex : public ::testing::Test {
 protected:
     void TearDown() override { DefaultHeadlessBackend().ClearScripts(); }
-    void ShowPage(CPropertySheet& s, CPropertyPage& page) { ASSERT_EQ(1, s.SetActivePage(s.GetPageIndex(&page))); }
+    void ShowPage(CPropertySheet& s, CPropertyPage& page) {
+        ASSERT_EQ(1, s.SetActivePage(s.GetPageIndex(&page)));
+    }
 
     LibraryWorld world;  // work area Z 155
     IndexedPart part;    // R 20; top 16 at 0 degrees, 12 at 90
@@ -106,8 +108,9 @@ TEST_F(SurfIndex, HeightsBetweenMinusTheRadiusAndTheWorkArea) {
         const std::string expected = c.message;
         EXPECT_EQ(expected.empty() ? IDOK : IDCANCEL, dlg.DoModal());
         ASSERT_EQ(expected.empty() ? 0u : 1u, messages.Messages().size());
-        if (!expected.empty())
+        if (!expected.empty()) {
             EXPECT_EQ(expected, messages.Messages()[0].request.text);
+        }
     }
 }
 
@@ -118,7 +121,9 @@ TEST_F(SurfIndex, DialogsFormAreaAtTheTurnedTop) {
     dlg.m_corner2 = CVector(10, 10, 5);
     dlg.m_indexAngle = 90.0;
     dlg.m_sideGeometry = part.model.get();
-    dlg.m_formRectAt = [this](double z, tagRECT2D& out) { return part.GetFormRectAt(PROC_FORM_ROTARY, z, out); };
+    dlg.m_formRectAt = [this](double z, tagRECT2D& out) {
+        return part.GetFormRectAt(PROC_FORM_ROTARY, z, out);
+    };
     DefaultHeadlessBackend().QueueDialogScript([&dlg](CHeadlessHost& host) {
         host.Click(IDC_SURF_AREA_SPECIFIED);
         EXPECT_EQ(AREA_TOOL_EDIT, dlg.m_form.Engine().GetToolMode());

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/image.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -102,6 +104,17 @@ std::string Shot(wxWindow* window, const std::string& name) {
     return SaveScreenshot(window, name);
 }
 
+// Pixels of the preview that are near the colour (r, g, b).
+int CountInk(wxWindow* preview, int r, int g, int b) {
+    const wxImage image = GrabWindow(preview).ConvertToImage();
+    int ink = 0;
+    for (int j = 0; j < image.GetHeight(); ++j)
+        for (int i = 0; i < image.GetWidth(); ++i)
+            ink += std::abs(image.GetRed(i, j) - r) < 60 && std::abs(image.GetGreen(i, j) - g) < 60 &&
+                   std::abs(image.GetBlue(i, j) - b) < 60;
+    return ink;
+}
+
 class IndexDrillWx : public ::testing::Test {
 protected:
     void SetUp() override { REQUIRE_WX(); }
@@ -137,6 +150,7 @@ TEST_F(IndexDrillWx, CuttingSurfaceDialogTakesTheDraggedAngle) {
         PostMouse(preview, wxEVT_LEFT_UP, screen->WorldToScreen(CVector(0, -18, 0)), false);
         EXPECT_NEAR(90.0, std::stod(Text(dlg, IDC_INDEX_ANGLE)), 1.5);
         shot = Shot(window, "cutting_surface_index_dialog");
+        EXPECT_GT(CountInk(preview, 255, 0, 0), 20);  // the radius towards the angle
         ClickButton(Child(dlg, IDOK));
     });
     EXPECT_EQ(IDOK, dlg.DoModal());
@@ -163,6 +177,7 @@ TEST_F(IndexDrillWx, HoleDialogPicksAHoleWithTheMouse) {
         EXPECT_EQ("40", Text(dlg, IDC_DRILL_X));
         EXPECT_EQ("6", Text(dlg, IDC_DRILL_DEPTH));
         shot = Shot(window, "hole_location_dialog");
+        EXPECT_GT(CountInk(preview, 255, 255, 0), 5);  // the current hole
         ClickButton(Child(dlg, IDOK));
     });
     EXPECT_EQ(IDOK, dlg.DoModal());
@@ -176,7 +191,9 @@ TEST_F(IndexDrillWx, IndexedSurfaceLevelAreaTakesASpecifiedArea) {
     dlg.m_indexAngle = 30.0;
     dlg.m_corner1 = CVector(5, -5, 10);
     dlg.m_corner2 = CVector(45, 5, 16);
-    dlg.m_formRectAt = [this](double z, tagRECT2D& out) { return part.GetFormRectAt(PROC_FORM_ROTARY, z, out); };
+    dlg.m_formRectAt = [this](double z, tagRECT2D& out) {
+        return part.GetFormRectAt(PROC_FORM_ROTARY, z, out);
+    };
     std::string shot;
     WhenShown(dlg, [&](wxDialog* window) {
         EXPECT_EQ("Surface-level Area", window->GetTitle());
@@ -186,6 +203,7 @@ TEST_F(IndexDrillWx, IndexedSurfaceLevelAreaTakesASpecifiedArea) {
         EXPECT_TRUE(static_cast<wxTextCtrl*>(Child(dlg, IDC_AREA_X1))->IsEditable());
         static_cast<wxTextCtrl*>(Child(dlg, IDC_AREA_X1))->SetValue("8");
         shot = Shot(window, "surface_level_area_index_dialog");
+        EXPECT_GT(CountInk(Child(dlg, IDC_PREVIEW_FRAME), 255, 0, 0), 100);  // outline and handles
         ClickButton(Child(dlg, IDOK));
     });
     EXPECT_EQ(IDOK, dlg.DoModal());
