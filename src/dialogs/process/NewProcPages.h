@@ -1,8 +1,9 @@
 #pragma once
 // The pages of the new-process wizard that derive from the dialog base: the
-// indexed cutting side, the tool, the seven area pages, the holes, the path
-// type and the cutting parameters. Each holds the values the hand-over and
-// the other pages read; the flow between them is NewProcFlow's.
+// tool, the area pages, the path type and the cutting parameters (the
+// indexed cutting side, the indexed surfacing area and the holes have
+// headers of their own). Each holds the values the hand-over and the other
+// pages read; the flow between them is NewProcFlow's.
 
 #include <string>
 
