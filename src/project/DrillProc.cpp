@@ -6,6 +6,7 @@
 #include "platform/Archive.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
+#include "project/ModelFrame.h"
 #include "project/ProjectIds.h"
 
 namespace {
@@ -61,6 +62,7 @@ int CDrillProc::EditArea(int surfaceCount, CGeometry* sideGeometry, CModelFrame*
         return 0;
     dlg.m_sideGeometry = sideGeometry;
     dlg.m_frame = frame;
+    dlg.m_formGeometry = frame ? frame->GetDisplayGeometry() : nullptr;
     dlg.m_rotary = ActiveRotaryMode();
     dlg.m_indexAngle = m_indexAngle;
     if (dlg.DoModal() != IDOK)

@@ -68,6 +68,13 @@ int CSurfProc::EditArea(int surfaceCount, CGeometry* sideGeometry, CModelFrame* 
         dlg.m_sideGeometry = sideGeometry;
         dlg.m_indexAngle = m_indexAngle;
         dlg.m_frame = frame;
+        if (frame) {
+            dlg.m_formGeometry = frame->GetDisplayGeometry();
+            dlg.m_formRectAt = [frame](double z, tagRECT2D& out) {
+                frame->GetCylRectAt(z, out);
+                return 1;
+            };
+        }
         if (dlg.DoModal() != IDOK)
             return 0;
         kind = dlg.m_areaKind;

@@ -225,7 +225,9 @@ TEST(ProcEdit, DrillingHolesAreComparedWithinTheToleranceAndAlwaysTaken) {
         p->AddHole({CVector(1, 2, 0), 5.0});
         p->AddHole({CVector(3, 4, 0), 5.0});
         CHoleArray expected;
-        QueueOk<CSetDrillDlg>([&](CSetDrillDlg& d) {
+        // The list is changed behind the window's fields, which the
+        // dialog's own tests drive: the dialog ends as OK without reading them.
+        QueueEndOk<CSetDrillDlg>([&](CSetDrillDlg& d) {
             EXPECT_EQ(d.m_holes.GetSize(), 2);
             EXPECT_EQ(d.m_rotary, 1);
             EXPECT_EQ(d.m_indexAngle, 30.0);
@@ -308,7 +310,7 @@ TEST(ProcEdit, CutSideOfFlatIndexedAndCylindricalProcesses) {
 
     world.project.GetModel()->m_rotaryMode = 1;
     GiveToolPath(*p->m_toolPath);
-    QueueOk<CSetCutSideIndexDlg>([&](CSetCutSideIndexDlg& d) {
+    QueueEndOk<CSetCutSideIndexDlg>([&](CSetCutSideIndexDlg& d) {
         EXPECT_EQ(d.m_indexAngle, 30.0);
         EXPECT_EQ(d.m_modelGeometry, world.project.GetModel()->GetGeometry());
         d.m_toolUpHeight = 5.0;
@@ -316,13 +318,13 @@ TEST(ProcEdit, CutSideOfFlatIndexedAndCylindricalProcesses) {
     EXPECT_EQ(p->EditCutSide(2), 1);
     EXPECT_EQ(p->m_toolUpHeight, 5.0);
     EXPECT_FALSE(p->GetToolPath()->IsEmpty());  // the height alone keeps the path
-    QueueOk<CSetCutSideIndexDlg>([](CSetCutSideIndexDlg& d) { d.m_indexAngle = 90.0; });
+    QueueEndOk<CSetCutSideIndexDlg>([](CSetCutSideIndexDlg& d) { d.m_indexAngle = 90.0; });
     EXPECT_EQ(p->EditCutSide(2), 1);
     EXPECT_EQ(p->m_indexAngle, 90.0);
     EXPECT_TRUE(p->GetToolPath()->IsEmpty());
 
     p->m_cylindrical = 1;
-    QueueOk<CSetCutSideIndexDlg>(nullptr);
+    QueueEndOk<CSetCutSideIndexDlg>(nullptr);
     EXPECT_EQ(p->EditCutSide(2), 0);
     DefaultHeadlessBackend().ClearScripts();  // the cylindrical process opened nothing
 }

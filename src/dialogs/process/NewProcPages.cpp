@@ -55,22 +55,6 @@ int CNewProcPageDlg::OnWizardBack() {
 
 // --- The pages -----------------------------------------------------------------
 
-CNewProcCutSideIndexPage::CNewProcCutSideIndexPage() : CNewProcPageDlg(IDD_NEWPROC_CUT_SIDE_INDEX) {}
-
-CNewProcSurfIndexPage::CNewProcSurfIndexPage() : CNewProcAreaPage(IDD_NEWPROC_SURF_INDEX) {}
-
-// The holes and the path type keep the buttons the page before them set.
-CNewProcDrillPage::CNewProcDrillPage() : CNewProcPageDlg(IDD_NEWPROC_DRILL) {
-    m_wizardButtons = 0;
-}
-
-int CNewProcDrillPage::OnWizardNext() {
-    if (m_holes.GetSize() == 0) {
-        ShowMessage(IDS_NO_HOLE, MB_OK | MB_ICONEXCLAMATION);
-        return NEWPROC_STAY;
-    }
-    return CNewProcPageDlg::OnWizardNext();
-}
 
 // --- Surfacing area ----------------------------------------------------------
 

@@ -1,8 +1,9 @@
 #pragma once
 // The pages of the new-process wizard that derive from the dialog base: the
-// indexed cutting side, the tool, the seven area pages, the holes, the path
-// type and the cutting parameters. Each holds the values the hand-over and
-// the other pages read; the flow between them is NewProcFlow's.
+// tool, the area pages, the path type and the cutting parameters (the
+// indexed cutting side, the indexed surfacing area and the holes have
+// headers of their own). Each holds the values the hand-over and the other
+// pages read; the flow between them is NewProcFlow's.
 
 #include <string>
 
@@ -43,13 +44,6 @@ protected:
     // Posted on activation; 0 keeps the buttons the page before set.
     unsigned m_wizardButtons = PSWIZB_BACK | PSWIZB_NEXT;
     int m_saveOnBack = 0;
-};
-
-class CNewProcCutSideIndexPage : public CNewProcPageDlg {
-public:
-    CNewProcCutSideIndexPage();
-    double m_indexAngle = 0.0;    // degrees
-    double m_toolUpHeight = 1.0;  // mm above the model's largest radius
 };
 
 class CNewProcToolPage : public CNewProcPageDlg {
@@ -138,12 +132,6 @@ public:
     int m_areaKind = 0;  // 0 inside the modeling form, 1 specified area
 };
 
-class CNewProcSurfIndexPage : public CNewProcAreaPage {
-public:
-    CNewProcSurfIndexPage();
-    int m_areaKind = 0;
-};
-
 // The roughing and finishing area pages of flat and indexed work: the area,
 // the start and end heights, "All" or "Partial" and the depth-limit
 // extension (which only widens what the end height may be).
@@ -198,15 +186,6 @@ class CNewProcFinishAreaCylPage : public CNewProcCylAreaPage {
 public:
     CNewProcFinishAreaCylPage();
     int m_partial = 0;  // 0 All, 1 Partial
-};
-
-class CNewProcDrillPage : public CNewProcPageDlg {
-public:
-    CNewProcDrillPage();
-    CHoleArray m_holes;
-
-protected:
-    int OnWizardNext() override;
 };
 
 class CNewProcPathTypePage : public CNewProcPageDlg {

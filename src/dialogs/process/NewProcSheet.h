@@ -9,10 +9,13 @@
 #include <string>
 
 #include "app/ui/PropertySheet.h"
+#include "dialogs/process/NewProcCutSideIndexPage.h"
 #include "dialogs/process/NewProcCutSidePage.h"
+#include "dialogs/process/NewProcDrillPage.h"
 #include "dialogs/process/NewProcFlow.h"
 #include "dialogs/process/NewProcMakePathPage.h"
 #include "dialogs/process/NewProcPages.h"
+#include "dialogs/process/NewProcSurfIndexPage.h"
 #include "dialogs/process/NewProcTypePage.h"
 #include "dialogs/process/ProcessPart.h"
 
@@ -70,3 +73,5 @@ CNewProcSheet* WizardOf(const CPropertyPage& page);
 // Registers the templates of the wizard's pages and of the cutting-surface
 // dialog (once).
 void RegisterNewProcTemplates();
+// The indexed cutting-side, drill holes and indexed surfacing pairs (part of the above).
+void RegisterIndexAndDrillTemplates();

@@ -404,15 +404,5 @@ void RegisterNewProcTemplates() {
     RegisterTwins(IDD_NEWPROC_FINISH_AREA_CYL, "Set the cutting area and depth.", 18, IDD_SET_FINISH_AREA_CYL,
                   "Cutting Area", 156, AddCylArea);
 
-    // The pages that carry their values only so far.
-    const struct {
-        unsigned id;
-        const char* prompt;
-    } placeholders[] = {
-        {IDD_NEWPROC_CUT_SIDE_INDEX, "Specify the angle of the cutting surface."},
-        {IDD_NEWPROC_SURF_INDEX, "Set the surface-level area."},
-        {IDD_NEWPROC_DRILL, "Set hole location and depth."},
-    };
-    for (const auto& p : placeholders)
-        RegisterDialogTemplate(Page(p.id, p.prompt));
+    RegisterIndexAndDrillTemplates();
 }

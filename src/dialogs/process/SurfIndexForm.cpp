@@ -1,0 +1,331 @@
+#include "dialogs/process/SurfIndexForm.h"
+
+#include "app/ui/DataExchange.h"
+#include "app/ui/IControlHost.h"
+#include "app/ui/PreviewFrame.h"
+#include "app/ui/PropertyPageDlg.h"
+#include "dialogs/process/NewProcIds.h"
+#include "dialogs/process/SurfAreaForm.h"
+#include "geometry/Box.h"
+#include "libraries/MachineInfo.h"
+#include "libraries/MachineLib.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+constexpr COLORREF kOutline = 0x000000;
+constexpr COLORREF kSecond = 0x00FF00;
+constexpr int kToolCellWidth = 18;
+constexpr uint32_t kToolMask = 0xFF00FF;
+constexpr int kHeightCellWidth = 9;
+constexpr uint32_t kHeightMask = 0x808080;
+constexpr double kCornerLimit = 9999.9;
+
+const int kFieldIds[6] = {IDC_AREA_X1, IDC_AREA_Y1,          IDC_AREA_X2,
+                          IDC_AREA_Y2, IDC_SURF_INDEX_START, IDC_SURF_INDEX_END};
+const int kUnitIds[6] = {IDC_AREA_X1_UNIT, IDC_AREA_Y1_UNIT,          IDC_AREA_X2_UNIT,
+                         IDC_AREA_Y2_UNIT, IDC_SURF_INDEX_START_UNIT, IDC_SURF_INDEX_END_UNIT};
+// Icon cells of strip 331 for the buttons this window has (no rotate).
+const struct {
+    int id;
+    int cell;
+} kButtonCells[] = {{IDC_AREA_TOOL_EDIT, 0}, {IDC_AREA_TOOL_PAN, 2},  {IDC_AREA_TOOL_ZOOM, 3},
+                    {IDC_AREA_FIT, 4},       {IDC_AREA_VIEW_PLAN, 5}, {IDC_AREA_VIEW_FRONT, 6}};
+
+tagAREAPOLICY IndexPolicy() {
+    tagAREAPOLICY p;
+    p.frontView = 1;
+    p.initialMode = AREA_TOOL_PAN;
+    return p;
+}
+
+void CopyGeometry(CGeometry& to, const CGeometry* from) {
+    to.Reset();
+    if (!from)
+        return;
+    to.CopyState(from);
+    to.Copy(from);
+    to.UpdateBox();
+}
+
+}  // namespace
+
+CSurfIndexForm::CSurfIndexForm(CPropertyPageDlg& owner, const tagSURFINDEXVALUES& values)
+    : m_owner(owner), m_values(values), m_engine(IndexPolicy()) {
+    const struct {
+        int id;
+        int mode;
+    } tools[] = {{IDC_AREA_TOOL_EDIT, AREA_TOOL_EDIT},
+                 {IDC_AREA_TOOL_PAN, AREA_TOOL_PAN},
+                 {IDC_AREA_TOOL_ZOOM, AREA_TOOL_ZOOM}};
+    for (const auto& t : tools) {
+        const int mode = t.mode;
+        owner.MapCommand(t.id, BN_CLICKED, [this, mode] { OnToolButton(mode); });
+    }
+    owner.MapCommand(IDC_AREA_FIT, BN_CLICKED, [this] { OnFit(); });
+    owner.MapCommand(IDC_AREA_VIEW_PLAN, BN_CLICKED, [this] { OnOrientation(AREA_VIEW_PLAN); });
+    owner.MapCommand(IDC_AREA_VIEW_FRONT, BN_CLICKED, [this] { OnOrientation(AREA_VIEW_FRONT); });
+    owner.MapCommand(IDC_SURF_AREA_FORM, BN_CLICKED, [this] { OnAreaKind(0); });
+    owner.MapCommand(IDC_SURF_AREA_SPECIFIED, BN_CLICKED, [this] { OnAreaKind(1); });
+    for (int i = 0; i < 6; ++i) {
+        // Entering a corner shows the plan, entering a height the front view.
+        const int orientation = i < 4 ? AREA_VIEW_PLAN : AREA_VIEW_FRONT;
+        owner.MapCommand(kFieldIds[i], EN_SETFOCUS, [this, orientation] { OnOrientation(orientation); });
+        owner.MapCommand(kFieldIds[i], EN_KILLFOCUS, [this] { OnKillFocus(); });
+    }
+}
+
+CSurfIndexForm::~CSurfIndexForm() = default;
+
+void CSurfIndexForm::SetGeometry(const CGeometry* model, const CGeometry* form) {
+    CopyGeometry(m_model, model);
+    CopyGeometry(m_formOutline, form);
+    m_radius = MaxRadiusAboutX(m_model);
+    if (m_preview)
+        AddDrawObjects();
+}
+
+void CSurfIndexForm::AddDrawObjects() {
+    m_preview->RemoveAllDrawObjects();
+    m_preview->AddDrawObject(&m_model, kOutline, kSecond);
+    if (m_formOutline.HasApproximation())
+        m_preview->AddDrawObject(&m_formOutline, kOutline, kSecond);
+    m_preview->SetRotationX(m_angle);
+    m_preview->FitView();
+}
+
+void CSurfIndexForm::SetAngle(double degrees) {
+    m_angle = degrees;
+    if (m_preview)
+        m_preview->SetRotationX(degrees);
+}
+
+double CSurfIndexForm::TurnedTop() const {
+    TBox<double> box;
+    RotatedExtents(box, m_model, m_angle);
+    // The box's valid flag says nothing here: only an empty box has its
+    // maximum below its minimum.
+    return box.max.z < box.min.z ? 0.0 : box.max.z;
+}
+
+void CSurfIndexForm::SetFullArea() {
+    const double top = TurnedTop();
+    tagRECT2D rect;
+    if (!m_formRectAt || !m_formRectAt(top, rect))
+        rect = tagRECT2D();
+    *m_values.corner1 = CVector(rect.x0, rect.y0, top);
+    *m_values.corner2 = CVector(rect.x1, rect.y1, top);
+}
+
+int CSurfIndexForm::Init() {
+    IControlHost* host = m_owner.GetHost();
+    if (host)
+        for (const auto& b : kButtonCells)
+            host->SetPictureCell(b.id, IDB_AREA_TOOLS, b.cell, kToolCellWidth, kToolMask);
+    m_preview = std::make_unique<CCutAreaViewScreen>(&m_owner);
+    if (!m_preview->InitScreen(IDC_PREVIEW_FRAME)) {
+        m_preview.reset();
+        return 0;
+    }
+    m_engine.m_screen = m_preview.get();
+    m_preview->SetViewDirection(1);
+    AddDrawObjects();
+    // Both windows start in pan, even on a specified area.
+    m_engine.SetToolMode(AREA_TOOL_PAN);
+    if (host) {
+        host->SetPicture(IDC_AREA_PICTURE, IDB_AREA_HEADING);
+        host->SetPicture(IDC_DEPTH_PICTURE, IDB_DEPTH_HEADING);
+        host->SetPictureCell(IDC_SURF_INDEX_START_ICON, IDB_HEIGHT_ROWS, 0, kHeightCellWidth, kHeightMask);
+        host->SetPictureCell(IDC_SURF_INDEX_END_ICON, IDB_HEIGHT_ROWS, 1, kHeightCellWidth, kHeightMask);
+    }
+    for (int i = 0; i < 6; ++i) {
+        m_edits[i].SubclassDlgItem(kFieldIds[i], &m_owner);
+        m_edits[i].SetDecimals(m_owner.LengthDecimals());
+        m_owner.SetDlgItemText(kUnitIds[i], LoadString(m_owner.IsInch() ? IDS_UNIT_INCH : IDS_UNIT_MM));
+    }
+    const CMachineInfo* info = ContextMachineInfo();
+    const CMachineLib* machine = info ? info->GetCurrentMachine() : nullptr;
+    m_limits = tagAREALIMITS{-kCornerLimit, -kCornerLimit, kCornerLimit,
+                             kCornerLimit,  -m_radius,     machine ? machine->m_workZ : 0.0};
+    Refresh();
+    return 1;
+}
+
+void CSurfIndexForm::Exchange(CDataExchange* pDX) {
+    CVector& c1 = *m_values.corner1;
+    CVector& c2 = *m_values.corner2;
+    const tagAREALIMITS& l = m_limits;
+    // Limits first, then the order: the first message names the field.
+    const struct {
+        int id;
+        double* value;
+        double low, high;
+    } limits[] = {{IDC_AREA_X1, &c1.x, l.minX, l.maxX},
+                  {IDC_AREA_Y1, &c1.y, l.minY, l.maxY},
+                  {IDC_AREA_X2, &c2.x, l.minX, l.maxX},
+                  {IDC_AREA_Y2, &c2.y, l.minY, l.maxY},
+                  {IDC_SURF_INDEX_START, &c2.z, l.minHeight, l.maxHeight},
+                  {IDC_SURF_INDEX_END, &c1.z, l.minHeight, l.maxHeight}};
+    for (const auto& f : limits) {
+        m_owner.DDX_Length(pDX, f.id, *f.value);
+        m_owner.DDV_LengthRange(pDX, *f.value, f.low, f.high);
+    }
+    if (pDX->m_bSaveAndValidate) {
+        const double lows[6] = {l.minX, l.minY, c1.x, c1.y, c1.z, l.minHeight};
+        const double highs[6] = {c2.x, c2.y, l.maxX, l.maxY, l.maxHeight, c2.z};
+        for (int i = 0; i < 6; ++i) {
+            m_owner.DDX_Length(pDX, limits[i].id, *limits[i].value);
+            m_owner.DDV_LengthRange(pDX, *limits[i].value, lows[i], highs[i]);
+        }
+        return;
+    }
+    const int specified = Editable();
+    m_owner.CheckRadioButton(IDC_SURF_AREA_FORM, IDC_SURF_AREA_SPECIFIED,
+                             specified ? IDC_SURF_AREA_SPECIFIED : IDC_SURF_AREA_FORM);
+    if (IControlHost* host = m_owner.GetHost())
+        for (int i = 0; i < 4; ++i)
+            host->SetReadOnly(kFieldIds[i], !specified);
+    m_engine.ShowButtons(m_owner, specified);
+}
+
+void CSurfIndexForm::ReformatEdits() {
+    for (CMathEdit& edit : m_edits)
+        if (edit.GetDlgCtrlID())
+            edit.ReformatNumber();
+}
+
+void CSurfIndexForm::Refresh() {
+    m_owner.UpdateData(0);
+    ReformatEdits();
+    if (m_preview)
+        m_engine.Layout(*m_values.corner1, *m_values.corner2, Editable());
+    InvalidatePreview(m_owner, PREVIEW_INSET);
+}
+
+int CSurfIndexForm::Validate() {
+    const int ok = m_owner.UpdateData(1);
+    if (!ok)
+        m_owner.UpdateData(0);
+    ReformatEdits();
+    return ok;
+}
+
+void CSurfIndexForm::OnToolButton(int mode) {
+    m_owner.UpdateData(1);
+    m_engine.SetToolMode(mode);
+    Refresh();
+}
+
+void CSurfIndexForm::OnFit() {
+    m_owner.UpdateData(1);
+    if (m_preview)
+        m_preview->FitView();
+    Refresh();
+}
+
+void CSurfIndexForm::OnOrientation(int orientation) {
+    if (m_engine.SetOrientation(orientation))
+        Refresh();
+}
+
+void CSurfIndexForm::OnAreaKind(int kind) {
+    m_owner.UpdateData(1);
+    int& areaKind = *m_values.areaKind;
+    if (kind == 0) {
+        if (m_engine.GetToolMode() == AREA_TOOL_EDIT)
+            m_engine.SetToolMode(AREA_TOOL_PAN);
+        areaKind = 0;
+        SetFullArea();
+    } else {
+        areaKind = 1;
+        m_engine.SetToolMode(AREA_TOOL_EDIT);
+    }
+    Refresh();
+}
+
+void CSurfIndexForm::OnKillFocus() {
+    if (m_cancelling && m_cancelling())
+        return;  // the user is leaving: no range message
+    if (m_owner.UpdateData(1))
+        Refresh();
+}
+
+int CSurfIndexForm::HasCapture() const {
+    const IControlHost* host = m_owner.GetHost();
+    return host && host->GetCapture() == IDC_PREVIEW_FRAME ? 1 : 0;
+}
+
+void CSurfIndexForm::Mouse(MouseAction action, int id, int x, int y, unsigned flags) {
+    if (!m_preview)
+        return;
+    IControlHost* host = m_owner.GetHost();
+    const POINT p{x, y};
+    switch (action) {
+        case MouseAction::LButtonDown: {
+            if (!m_owner.UpdateData(1) || !m_preview->LButtonDown(p, flags))
+                return;
+            if (m_engine.GetToolMode() == AREA_TOOL_EDIT) {
+                const int kind = m_engine.HitTest(p);
+                if (kind == AREA_DRAG_NONE)
+                    return;
+                m_engine.BeginDrag(kind);
+            }
+            m_last = p;
+            if (host)
+                host->SetCapture(id);
+            return;
+        }
+        case MouseAction::RButtonDown:
+            if (!m_owner.UpdateData(1) || !m_preview->RButtonDown(p, flags))
+                return;
+            m_last = p;
+            if (host)
+                host->SetCapture(id);
+            return;
+        case MouseAction::MouseMove:
+            UpdateCursor(p, flags);
+            if (!HasCapture())
+                return;
+            if (m_engine.GetToolMode() == AREA_TOOL_EDIT)
+                m_engine.Drag(m_preview->ScreenToWorldDelta(m_last, p), m_limits, *m_values.corner1,
+                              *m_values.corner2);
+            m_last = p;
+            m_preview->MouseMove(p, flags);
+            Refresh();
+            return;
+        case MouseAction::LButtonUp:
+        case MouseAction::RButtonUp:
+            if (!HasCapture())
+                return;
+            if (host)
+                host->ReleaseCapture();
+            if (action == MouseAction::LButtonUp)
+                m_preview->LButtonUp(p, flags);
+            else
+                m_preview->RButtonUp(p, flags);
+            m_engine.EndDrag();
+            Refresh();
+            return;
+        default:
+            return;
+    }
+}
+
+void CSurfIndexForm::UpdateCursor(const POINT& p, unsigned flags) {
+    if (!m_preview->SetModeCursor(p, flags) || m_engine.GetToolMode() != AREA_TOOL_EDIT)
+        return;
+    if (IControlHost* host = m_owner.GetHost())
+        host->SetControlCursor(IDC_PREVIEW_FRAME, m_engine.CursorAt(p));
+}
+
+void CSurfIndexForm::Paint(int id) {
+    if (id != IDC_PREVIEW_FRAME || !m_preview)
+        return;
+    m_engine.Layout(*m_values.corner1, *m_values.corner2, Editable());
+    m_preview->PaintScreen();
+}
+
+void CSurfIndexForm::Destroy() {
+    if (HasCapture())
+        m_owner.GetHost()->ReleaseCapture();
+}
