@@ -101,7 +101,9 @@ std::unique_ptr<IGLViewDevice> CKV4View::CreateDevice() {
 }
 
 void CKV4View::GetDrawEngineType(int* type) {
-    *type = m_settings.GL;
+    // Without a context only the software engine can draw (the base checks
+    // the same; the hook says it itself).
+    *type = IsGLReady() ? m_settings.GL : GLVIEW_ENGINE_SOFT;
 }
 
 void CKV4View::GetBackgroundColors(COLORREF* top, COLORREF* bottom) {
