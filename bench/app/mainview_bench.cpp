@@ -107,6 +107,22 @@ void BM_RefreshFull(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshFull)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The project's own share of a full refresh: the part drawn into an empty
+// scene of the four-pane kind.
+void BM_DrawProjectOnly(benchmark::State& state) {
+    Fixture& fx = Fixture::Get();
+    if (!fx.opened) {
+        state.SkipWithError("the project did not open");
+        return;
+    }
+    for (auto _ : state) {
+        CGLViewMultiVertexBufferCtrl scene;
+        fx.doc.DrawProject(&scene, 1);
+        benchmark::DoNotOptimize(scene.GetCount());
+    }
+}
+BENCHMARK(BM_DrawProjectOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_RefreshGeometry(benchmark::State& state) {
     Fixture& fx = Fixture::Get();
     if (!fx.opened) {
