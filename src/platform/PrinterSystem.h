@@ -4,6 +4,7 @@
 // job: the bytes reach the device unchanged. Tests install a fake.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,25 @@ struct PrinterInfo {
     int state = 0;       // 0 idle/ready, 1 processing, 2 stopped
     int isDefault = 0;
     std::string comment;  // the queue's description
+};
+
+// The page a printer prints on by default: the printable area in device
+// pixels and the density.
+struct PrinterPageMetrics {
+    int width = 0;
+    int height = 0;
+    int dpiX = 0;
+    int dpiY = 0;
+};
+
+// One page as an image: rows top down of 0xRRGGBB pixels, printed at the
+// given density.
+struct PrinterPageImage {
+    int width = 0;
+    int height = 0;
+    int dpiX = 0;
+    int dpiY = 0;
+    std::vector<uint32_t> pixels;
 };
 
 class IRawPrintJob {
@@ -33,7 +53,18 @@ public:
     virtual int GetPrinterInfo(const std::string& name, PrinterInfo& out) = 0;
     // Starts a raw document on printer; null when the job cannot be made.
     virtual std::unique_ptr<IRawPrintJob> StartRawJob(const std::string& printer, const std::string& title) = 0;
+    // The page of printer's default paper at its default resolution; 0
+    // when the printer is not known.
+    virtual int GetPageMetrics(const std::string& printer, PrinterPageMetrics& out) = 0;
+    // Prints one page image as a document of its own; 1, or 0 when the
+    // job could not be made or sent.
+    virtual int PrintPageImage(const std::string& printer, const std::string& title,
+                               const PrinterPageImage& page) = 0;
 };
+
+// The image in the portable pixmap form ("P6") that print services take
+// as a picture.
+std::string EncodePageImage(const PrinterPageImage& page);
 
 // The printer system in force (the print service unless a test installed
 // another); never null. No running print service means no printers.

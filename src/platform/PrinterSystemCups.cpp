@@ -206,7 +206,81 @@ public:
         return std::make_unique<CCupsRawJob>(std::move(http), printer, jobId);
     }
 
+    int GetPageMetrics(const std::string& printer, PrinterPageMetrics& out) override {
+        if (printer.empty())
+            return 0;
+        HttpPtr http = Connect();
+        if (!http)
+            return 0;
+        cups_dest_t* dest = cupsGetNamedDest(http.get(), printer.c_str(), nullptr);
+        if (!dest)
+            return 0;
+        int result = 0;
+        if (cups_dinfo_t* info = cupsCopyDestInfo(http.get(), dest)) {
+            int dpiX = kDefaultDpi, dpiY = kDefaultDpi;
+            if (ipp_attribute_t* res = cupsFindDestDefault(http.get(), dest, info, "printer-resolution")) {
+                ipp_res_t units = IPP_RES_PER_INCH;
+                int y = 0;
+                int x = ippGetResolution(res, 0, &y, &units);
+                if (units == IPP_RES_PER_CM) {
+                    x = x * 254 / 100;
+                    y = y * 254 / 100;
+                }
+                if (x > 0 && y > 0) {
+                    dpiX = x;
+                    dpiY = y;
+                }
+            }
+            cups_size_t size;
+            if (cupsGetDestMediaDefault(http.get(), dest, info, 0, &size)) {
+                // Hundredths of millimetres, less the margins the device cannot print.
+                const long long w = size.width - size.left - size.right;
+                const long long h = size.length - size.top - size.bottom;
+                out.width = static_cast<int>(w * dpiX / 2540);
+                out.height = static_cast<int>(h * dpiY / 2540);
+                out.dpiX = dpiX;
+                out.dpiY = dpiY;
+                result = out.width > 0 && out.height > 0 ? 1 : 0;
+            }
+            cupsFreeDestInfo(info);
+        }
+        cupsFreeDests(1, dest);
+        return result;
+    }
+
+    int PrintPageImage(const std::string& printer, const std::string& title,
+                       const PrinterPageImage& page) override {
+        const std::string bytes = EncodePageImage(page);
+        if (printer.empty() || bytes.empty())
+            return 0;
+        HttpPtr http = Connect();
+        if (!http)
+            return 0;
+        // Printed at its own density, so the picture keeps the page's size.
+        cups_option_t* options = nullptr;
+        int count = cupsAddOption("ppi", std::to_string(page.dpiX).c_str(), 0, &options);
+        const int jobId = cupsCreateJob(http.get(), printer.c_str(), title.c_str(), count, options);
+        cupsFreeOptions(count, options);
+        if (jobId <= 0)
+            return 0;
+        bool sent = cupsStartDocument(http.get(), printer.c_str(), jobId, title.c_str(), "image/x-portable-anymap",
+                                      1) == HTTP_STATUS_CONTINUE;
+        for (size_t done = 0; sent && done < bytes.size();) {
+            const size_t chunk = bytes.size() - done > 65536 ? 65536 : bytes.size() - done;
+            sent = cupsWriteRequestData(http.get(), bytes.data() + done, chunk) == HTTP_STATUS_CONTINUE;
+            done += chunk;
+        }
+        if (sent && cupsFinishDocument(http.get(), printer.c_str()) <= IPP_STATUS_OK_EVENTS_COMPLETE)
+            return 1;
+        http.reset();
+        if (HttpPtr again = Connect())
+            cupsCancelJob2(again.get(), printer.c_str(), jobId, 0);
+        return 0;
+    }
+
 private:
+    static constexpr int kDefaultDpi = 300;
+
     static std::string DefaultOn(http_t* http) {
         const char* name = cupsGetDefault2(http);
         return name ? name : "";

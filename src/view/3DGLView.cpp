@@ -440,6 +440,25 @@ void C3DGLView::OnMouseMove(int x, int y) {
     m_mouseHandled = m_device->GetScreenCtrl()->MouseMove(x, y, m_host) ? 1 : 0;
 }
 
+void C3DGLView::OnMouse(const tagGLVIEW_MOUSE& mouse) {
+    switch (mouse.action) {
+        case GLVIEW_MOUSE_LDOWN:
+            OnLButtonDown(mouse.x, mouse.y);
+            break;
+        case GLVIEW_MOUSE_LUP:
+            OnLButtonUp(mouse.x, mouse.y);
+            break;
+        case GLVIEW_MOUSE_MOVE:
+            OnMouseMove(mouse.x, mouse.y);
+            break;
+        case GLVIEW_MOUSE_LEAVE:
+            OnMouseLeave();
+            break;
+        default:
+            break;
+    }
+}
+
 int C3DGLView::OnSetCursor(int x, int y) {
     if (!m_device)
         return GLVIEW_SETCURSOR_DEFAULT;

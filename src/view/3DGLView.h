@@ -55,6 +55,36 @@ enum : int {
     GLVIEW_SETCURSOR_BUSY = 2,     // a draw runs: the busy cursor was set
 };
 
+// Buttons and keys held during a mouse event (the bits of the system's
+// mouse messages).
+enum : int {
+    GLVIEW_MK_LBUTTON = 0x01,
+    GLVIEW_MK_RBUTTON = 0x02,
+    GLVIEW_MK_SHIFT = 0x04,
+    GLVIEW_MK_CONTROL = 0x08,
+    GLVIEW_MK_MBUTTON = 0x10,
+};
+
+// What happened to the mouse (C3DGLView::OnMouse).
+enum : int {
+    GLVIEW_MOUSE_LDOWN = 1,
+    GLVIEW_MOUSE_LUP,
+    GLVIEW_MOUSE_RDOWN,
+    GLVIEW_MOUSE_RUP,
+    GLVIEW_MOUSE_MOVE,
+    GLVIEW_MOUSE_WHEEL,  // wheel: its delta, positive turned forward
+    GLVIEW_MOUSE_LEAVE,
+    GLVIEW_MOUSE_CAPTURE_LOST,  // the system took the mouse capture away
+};
+
+struct tagGLVIEW_MOUSE {
+    int action = 0;
+    int flags = 0;  // GLVIEW_MK_* bits
+    int x = 0;      // client pixels
+    int y = 0;
+    int wheel = 0;
+};
+
 // Low words of an update hint.
 enum : int {
     GLVIEW_HINT_NEW_SCENE = 0,
@@ -143,7 +173,12 @@ public:
     void OnLButtonUp(int x, int y);
     void OnMouseMove(int x, int y);
     void OnMouseLeave() { m_mouseLeft = 1; }
-    int OnSetCursor(int x, int y);
+    // Every mouse event of the window. The base takes the left button, the
+    // moves and the leave; a derived view adds the other buttons, the wheel
+    // and the modifier keys.
+    virtual void OnMouse(const tagGLVIEW_MOUSE& mouse);
+    // What the cursor shows at a client point (GLVIEW_SETCURSOR_*).
+    virtual int OnSetCursor(int x, int y);
 
     // Printing (the software engine at the page's pixel size).
     virtual void OnBeginPrinting(I3DGLViewPrintTarget* page);

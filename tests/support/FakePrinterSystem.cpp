@@ -81,3 +81,20 @@ std::unique_ptr<IRawPrintJob> FakePrinterSystem::StartRawJob(const std::string& 
     jobs.push_back(job);
     return std::make_unique<FakeRawJob>(*this, job);
 }
+
+int FakePrinterSystem::GetPageMetrics(const std::string& printer, PrinterPageMetrics& out) {
+    PrinterInfo info;
+    if (!GetPrinterInfo(printer, info))
+        return 0;
+    out = page;
+    return 1;
+}
+
+int FakePrinterSystem::PrintPageImage(const std::string& printer, const std::string& title,
+                                      const PrinterPageImage& image) {
+    PrinterInfo info;
+    if (failPages || !GetPrinterInfo(printer, info) || EncodePageImage(image).empty())
+        return 0;
+    pages.push_back({info.name, title, image});
+    return 1;
+}

@@ -25,6 +25,16 @@ public:
     std::string defaultPrinter;
     // Every job started, in order; they stay here after the job object is gone.
     std::vector<std::shared_ptr<Job>> jobs;
+    // The page of every printer (an unknown printer has none).
+    PrinterPageMetrics page{800, 1000, 100, 100};
+    // Every page image printed, with its printer and title.
+    struct Page {
+        std::string printer;
+        std::string title;
+        PrinterPageImage image;
+    };
+    std::vector<Page> pages;
+    bool failPages = false;
     // Makes writes fail once a job holds this many bytes (-1: never).
     long failAfterBytes = -1;
     bool failFinish = false;
@@ -35,6 +45,8 @@ public:
     std::string GetDefaultPrinter() override;
     int GetPrinterInfo(const std::string& name, PrinterInfo& out) override;
     std::unique_ptr<IRawPrintJob> StartRawJob(const std::string& printer, const std::string& title) override;
+    int GetPageMetrics(const std::string& printer, PrinterPageMetrics& out) override;
+    int PrintPageImage(const std::string& printer, const std::string& title, const PrinterPageImage& image) override;
 };
 
 // Installs a fake printer system and restores the previous one on leaving.

@@ -559,6 +559,11 @@ void CKV4Doc::SetFrameColor(int colour) {
         m_project->SetFrameColor(colour);
 }
 
+void CKV4Doc::DrawProject(IGLViewVertexBufferCtrl* scene, int full) {
+    if (m_project)
+        m_project->Draw(scene, full ? 1 : 0);
+}
+
 void CKV4Doc::GetModelSize(double& x, double& y, double& z) const {
     CVector size;
     if (m_project)

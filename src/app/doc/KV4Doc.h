@@ -20,6 +20,7 @@ class CArchive;
 class CCutProc;
 class CMachineInfo;
 class CProject;
+class IGLViewVertexBufferCtrl;
 class IDocApp;
 class IDocFrame;
 
@@ -100,6 +101,9 @@ public:
     const std::string& GetProjectPath() const { return m_projectPath; }
     void SetModelColors(int wireColour, int faceColour);
     void SetFrameColor(int colour);
+    // The project's current part into the view's scene (full 1: the model
+    // too; 0: the model's buffers kept); nothing without a project.
+    void DrawProject(IGLViewVertexBufferCtrl* scene, int full);
     // The current part's model size; 0, 0, 0 without a project.
     void GetModelSize(double& x, double& y, double& z) const;
 

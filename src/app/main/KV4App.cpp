@@ -9,6 +9,7 @@
 #include "app/res/AboutDlg.h"
 #include "app/main/MainFrame.h"
 #include "app/shell/PreferenceDlg.h"
+#include "app/view/KV4View.h"
 #include "app/wx/SplashWnd.h"
 #include "app/wx/WxDialogLayer.h"
 #include "app/wx/WxResources.h"
@@ -130,6 +131,9 @@ int CKV4App::CreateMainWindow(int showCommand) {
     SetTopWindow(frame);
     m_mainWnd = std::make_unique<CWxWnd>(frame);
     SetMainWnd(m_mainWnd.get());
+    m_view = std::make_unique<CKV4View>(m_context.Settings(), m_doc);
+    m_view->SetDialogParent(m_mainWnd.get());
+    CreateMainViewWindow(frame, m_view.get());
     frame->SetCommandRouter({[this](int command) { return HandleCommand(command); },
                              [this](int command, bool& enabled, bool& checked) {
                                  return UpdateCommand(command, enabled, checked);
@@ -164,6 +168,7 @@ void CKV4App::ShowMainWindow() {
     if (!m_frame)
         return;
     m_frame->ShowWithCommand(m_showCommand);
+    m_frame->InitialViewUpdate();
     CSplashWnd::ShowSplashScreen(m_frame);
 }
 

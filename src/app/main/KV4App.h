@@ -13,6 +13,7 @@
 #include "app/shell/AppShell.h"
 #include "app/shell/IAppHost.h"
 
+class CKV4View;
 class CMainFrame;
 class CWxWnd;
 class CSplashEventFilter;
@@ -50,6 +51,8 @@ private:
     CAppShell m_shell;
     CKV4Doc m_doc;
     CWxFilePrompt m_filePrompt;
+    // The main view outlives its window (destroyed with the frame).
+    std::unique_ptr<CKV4View> m_view;
     CMainFrame* m_frame = nullptr;
     std::unique_ptr<CWxWnd> m_mainWnd;
     std::unique_ptr<CSplashEventFilter> m_splashFilter;

@@ -13,6 +13,7 @@
 #include "app/core/AppSettings.h"
 #include "app/doc/KV4Doc.h"
 #include "app/main/CtrlBarWnd.h"
+#include "app/view/KV4View.h"
 #include "app/res/LanguageBundle.h"
 #include "app/shell/AppShell.h"
 #include "app/wx/WxResources.h"
@@ -64,6 +65,11 @@ int ModifiersOf(const wxKeyEvent& event) {
     return modifiers;
 }
 
+// Commands shown with a mark (styles, mouse modes, layouts).
+bool IsMarkedViewCommand(int command) {
+    return command >= ID_VIEW_PERSPECTIVE && command <= ID_VIEW_FITAREA;
+}
+
 bool IsTextField(wxWindow* window) {
     return wxDynamicCast(window, wxTextCtrl) || wxDynamicCast(window, wxComboBox);
 }
@@ -113,7 +119,8 @@ void CMainFrame::BuildMenuBar() {
                 continue;
             }
             wxItemKind kind = wxITEM_NORMAL;
-            if (command == ID_VIEW_TOOLBAR || command == ID_VIEW_STATUS_BAR || command == ID_VIEW_CONTROLLER)
+            if (command == ID_VIEW_TOOLBAR || command == ID_VIEW_STATUS_BAR || command == ID_VIEW_CONTROLLER ||
+                IsMarkedViewCommand(command))
                 kind = wxITEM_CHECK;
             menu->Append(command, MenuLabel(command), wxString(), kind);
         }
@@ -146,7 +153,7 @@ bool CMainFrame::BuildToolBar() {
             bitmap = wxBitmap(kToolBarButtonWidth, kToolBarButtonHeight);
         ++cell;
         const wxString tip = Utf8(ToolTipText(LoadMenuText(command)));
-        bar->AddTool(command, tip, bitmap, tip);
+        bar->AddTool(command, tip, bitmap, tip, IsMarkedViewCommand(command) ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     bar->Realize();
     return true;
@@ -197,6 +204,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 }
 
 bool CMainFrame::RunCommand(int command) {
+    if (m_mainView && m_mainView->OnCommand(command))
+        return true;
     bool enabled = true, checked = false;
     if (m_router.update && m_router.update(command, enabled, checked) && !enabled)
         return false;
@@ -229,6 +238,8 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
         m_aui.Update();
         return;
     }
+    if (m_mainView && m_mainView->OnCommand(command))
+        return;
     if (!(m_router.handle && m_router.handle(command)))
         event.Skip();
 }
@@ -256,6 +267,15 @@ void CMainFrame::OnUpdateUI(wxUpdateUIEvent& event) {
     }
     if (command == ID_APP_EXIT)
         return;
+    if (m_mainView) {
+        int viewEnabled = 0, viewChecked = 0;
+        if (m_mainView->OnUpdateCommand(command, &viewEnabled, &viewChecked)) {
+            event.Enable(viewEnabled != 0);
+            if (IsMarkedViewCommand(command))
+                event.Check(viewChecked != 0);
+            return;
+        }
+    }
     bool enabled = false, checked = false;
     if (m_router.update && m_router.update(command, enabled, checked)) {
         event.Enable(enabled);
@@ -277,6 +297,7 @@ void CMainFrame::OnCharHook(wxKeyEvent& event) {
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
     event.Skip();
+    UpdateModelSizePane();
     if (m_idleSeen || !IsShown())
         return;
     m_idleSeen = true;

@@ -1,15 +1,16 @@
 #pragma once
 // The program's main window: menu 128, tool bar 128, the two-field status
 // bar and the accelerators, its placement kept in the settings. Commands
-// go to the document's command map or the application. The Controller bar
-// is docked at the right through the AUI manager; the 3-D view takes the
-// centre later (an empty window holds its place until then).
+// go to the main view (its View menu, printing), the document's command
+// map or the application. The Controller bar is docked at the right
+// through the AUI manager; the 3-D view takes the centre.
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 #include <wx/toolbar.h>
 
 #include <functional>
+#include <string>
 
 #include "app/doc/DocFrame.h"
 #include "app/shell/FrameLayout.h"
@@ -17,6 +18,8 @@
 class CAppSettings;
 class CCtrlBarWnd;
 class CKV4Doc;
+class CKV4View;
+class CWx3DGLView;
 
 class CMainFrame : public wxFrame, public IDocFrame {
 public:
@@ -37,13 +40,16 @@ public:
     // The document whose title and recent files the frame shows.
     void SetDocument(CKV4Doc* doc);
 
-    // IDocFrame. The 3-D view comes later: its refreshes have nothing to do yet.
+    // IDocFrame. Until the view's window had its first update the view
+    // refreshes nothing (that update builds everything) and a new
+    // document's view reset waits for it (only then is it known whether
+    // the window has an OpenGL context).
     void SetControllerProject(CProject* project) override;
     void RefreshControllerMaterials() override;
-    void RefreshView(int) override {}
-    void DefaultView() override {}
-    void UpdateAllViews(int) override {}
-    void ResetViewState() override {}
+    void RefreshView(int full) override;
+    void DefaultView() override;
+    void UpdateAllViews(int hint) override;
+    void ResetViewState() override;
     void DocumentTitleChanged() override;
     void RecentFilesChanged() override;
     void SetWaitCursor(int on) override;
@@ -60,6 +66,16 @@ public:
     wxAuiManager& DockManager() { return m_aui; }
     // The window that fills the rest of the client area (the 3-D view).
     void SetViewWindow(wxWindow* view);
+    // The main view and its window (which takes the centre); the view is
+    // not owned and outlives the frame.
+    void SetMainView(CKV4View* view, CWx3DGLView* window);
+    CKV4View* MainView() const { return m_mainView; }
+    CWx3DGLView* MainViewWindow() const { return m_mainViewWindow; }
+    // After the frame was shown: the view's context, a waiting view reset,
+    // and its first update (device, scene, first view).
+    void InitialViewUpdate();
+    // The print preview window while one is open.
+    wxWindow* PreviewWindow() const { return m_preview; }
     // Docks the bar at this width (the sizing strip's result).
     void SetControllerDockWidth(int width);
 
@@ -96,4 +112,17 @@ private:
     wxAuiManager m_aui;
     CCtrlBarWnd* m_ctrlBar = nullptr;
     wxWindow* m_view = nullptr;
+    CKV4View* m_mainView = nullptr;
+    CWx3DGLView* m_mainViewWindow = nullptr;
+    bool m_viewUpdated = false;
+    bool m_viewResetWaiting = false;
+    std::string m_statusSize;
+    wxWindow* m_preview = nullptr;
+
+    void ShowPreview();
+    void UpdateModelSizePane();
 };
+
+// Gives view the program's engines (software and OpenGL, glyphs of the
+// desktop's fonts) and puts its window in the frame's centre.
+CWx3DGLView* CreateMainViewWindow(CMainFrame* frame, CKV4View* view);

@@ -70,7 +70,9 @@ protected:
 };
 
 // The cylindrical cutting area: in the angle mode arcs at the radii of A and
-// B over the angle range, else the x limits.
+// B over the angle range, else the x limits. Two flags have other names in
+// the dialogs that set them: their "side-view flag" is m_angleMode, their
+// "angle flag" (draw the angle range, not full circles) is m_partialRange.
 class CCylCutAreaViewScreen : public CCylViewScreen {
 public:
     using CCylViewScreen::CCylViewScreen;

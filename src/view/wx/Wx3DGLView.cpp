@@ -73,6 +73,7 @@ CWx3DGLView::CWx3DGLView(wxWindow* parent, C3DGLView* view, wxWindowID id)
     Bind(wxEVT_PAINT, &CWx3DGLView::OnPaint, this);
     Bind(wxEVT_SIZE, &CWx3DGLView::OnSize, this);
     Bind(wxEVT_SET_CURSOR, &CWx3DGLView::OnSetCursor, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CWx3DGLView::OnCaptureLost, this);
     BindMouse(this);
     m_canvas = MakeCanvas(this);
     if (m_canvas) {
@@ -91,11 +92,23 @@ void CWx3DGLView::BindMouse(wxWindow* window) {
     // The canvas lies over this window and reports in the same pixels.
     window->Bind(wxEVT_LEFT_DOWN, &CWx3DGLView::OnMouse, this);
     window->Bind(wxEVT_LEFT_UP, &CWx3DGLView::OnMouse, this);
+    window->Bind(wxEVT_RIGHT_DOWN, &CWx3DGLView::OnMouse, this);
+    window->Bind(wxEVT_RIGHT_UP, &CWx3DGLView::OnMouse, this);
     window->Bind(wxEVT_MOTION, &CWx3DGLView::OnMouse, this);
+    window->Bind(wxEVT_MOUSEWHEEL, &CWx3DGLView::OnMouse, this);
     window->Bind(wxEVT_LEAVE_WINDOW, &CWx3DGLView::OnMouse, this);
 }
 
 void CWx3DGLView::InitialUpdate() {
+    CreateContext();
+    const wxSize s = GetClientSize();
+    m_view->OnSize(s.x, s.y, 0);
+    m_view->OnInitialUpdate();
+    if (!m_view->GetDevice() || m_view->GetDevice()->GetDrawEngineType() != GLVIEW_ENGINE_OPENGL)
+        ShowEngine(GLVIEW_ENGINE_SOFT);
+}
+
+int CWx3DGLView::CreateContext() {
     if (m_canvas && !m_context) {
         // The canvas is realised once its parent shows: only then can the
         // context be made current.
@@ -106,11 +119,7 @@ void CWx3DGLView::InitialUpdate() {
             m_view->SetGLReady(1);
         }
     }
-    const wxSize s = GetClientSize();
-    m_view->OnSize(s.x, s.y, 0);
-    m_view->OnInitialUpdate();
-    if (!m_view->GetDevice() || m_view->GetDevice()->GetDrawEngineType() != GLVIEW_ENGINE_OPENGL)
-        ShowEngine(GLVIEW_ENGINE_SOFT);
+    return m_context ? 1 : 0;
 }
 
 void CWx3DGLView::ShowEngine(int type) {
@@ -132,9 +141,18 @@ void CWx3DGLView::ReleaseMouse() {
     m_captured = 0;
 }
 
+wxCursor CWx3DGLView::CursorOf(int cursor) const {
+    if (cursor > GLVIEW_CURSOR_BUSY && m_cursorLoader) {
+        const wxCursor loaded = m_cursorLoader(cursor);
+        if (loaded.IsOk())
+            return loaded;
+    }
+    return wxCursor(WxCursor(cursor));
+}
+
 void CWx3DGLView::SetStockCursor(int cursor) {
     m_stockCursor = cursor;
-    const wxCursor c(WxCursor(cursor));
+    const wxCursor c = CursorOf(cursor);
     SetCursor(c);
     if (m_canvas)
         m_canvas->SetCursor(c);
@@ -232,17 +250,46 @@ void CWx3DGLView::OnSize(wxSizeEvent& event) {
 }
 
 void CWx3DGLView::OnMouse(wxMouseEvent& event) {
-    const wxPoint p = event.GetPosition();
     const wxEventType type = event.GetEventType();
+    tagGLVIEW_MOUSE mouse;
+    mouse.x = event.GetPosition().x;
+    mouse.y = event.GetPosition().y;
+    if (event.LeftIsDown())
+        mouse.flags |= GLVIEW_MK_LBUTTON;
+    if (event.RightIsDown())
+        mouse.flags |= GLVIEW_MK_RBUTTON;
+    if (event.MiddleIsDown())
+        mouse.flags |= GLVIEW_MK_MBUTTON;
+    if (event.ShiftDown())
+        mouse.flags |= GLVIEW_MK_SHIFT;
+    if (event.RawControlDown())
+        mouse.flags |= GLVIEW_MK_CONTROL;
     if (type == wxEVT_LEFT_DOWN)
-        m_view->OnLButtonDown(p.x, p.y);
+        mouse.action = GLVIEW_MOUSE_LDOWN;
     else if (type == wxEVT_LEFT_UP)
-        m_view->OnLButtonUp(p.x, p.y);
+        mouse.action = GLVIEW_MOUSE_LUP;
+    else if (type == wxEVT_RIGHT_DOWN)
+        mouse.action = GLVIEW_MOUSE_RDOWN;
+    else if (type == wxEVT_RIGHT_UP)
+        mouse.action = GLVIEW_MOUSE_RUP;
     else if (type == wxEVT_MOTION)
-        m_view->OnMouseMove(p.x, p.y);
-    else if (type == wxEVT_LEAVE_WINDOW)
-        m_view->OnMouseLeave();
+        mouse.action = GLVIEW_MOUSE_MOVE;
+    else if (type == wxEVT_MOUSEWHEEL) {
+        mouse.action = GLVIEW_MOUSE_WHEEL;
+        mouse.wheel = event.GetWheelRotation();
+    } else if (type == wxEVT_LEAVE_WINDOW)
+        mouse.action = GLVIEW_MOUSE_LEAVE;
+    if (mouse.action)
+        m_view->OnMouse(mouse);
     event.Skip();
+}
+
+void CWx3DGLView::OnCaptureLost(wxMouseCaptureLostEvent&) {
+    // The system took the mouse away: the drag that held it ends here.
+    m_captured = 0;
+    tagGLVIEW_MOUSE mouse;
+    mouse.action = GLVIEW_MOUSE_CAPTURE_LOST;
+    m_view->OnMouse(mouse);
 }
 
 void CWx3DGLView::ApplyCursor(const wxPoint& p) {
@@ -257,5 +304,5 @@ void CWx3DGLView::OnSetCursor(wxSetCursorEvent& event) {
         event.Skip();
         return;
     }
-    event.SetCursor(wxCursor(WxCursor(m_stockCursor)));
+    event.SetCursor(CursorOf(m_stockCursor));
 }

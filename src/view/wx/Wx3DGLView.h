@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include <wx/cursor.h>
 #include <wx/window.h>
 
 #include "view/3DGLView.h"
@@ -25,9 +26,16 @@ public:
     // After the window was shown: makes the rendering context current
     // once (the view's GL-ready), then the view's first update (hint 0).
     void InitialUpdate();
+    // The rendering context alone (what InitialUpdate does first): 1 when
+    // the view has one.
+    int CreateContext();
     // How a splitter move reaches every view of the document; by default
     // only this view is updated.
     void SetUpdateAllViews(std::function<void(int)> update) { m_updateAll = std::move(update); }
+
+    // Cursors other than the stock ones (the view's resource cursors by
+    // number) come from the loader; without one they show the arrow.
+    void SetCursorLoader(std::function<wxCursor(int)> loader) { m_cursorLoader = std::move(loader); }
 
     C3DGLView* GetView() const { return m_view; }
     wxGLCanvas* GetCanvas() const { return m_canvas; }
@@ -54,6 +62,8 @@ private:
     void OnSize(wxSizeEvent& event);
     void BindMouse(wxWindow* window);
     void OnMouse(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    wxCursor CursorOf(int cursor) const;
     void OnSetCursor(wxSetCursorEvent& event);
     // The window's cursor from the view's answer at p (client pixels).
     void ApplyCursor(const wxPoint& p);
@@ -66,6 +76,7 @@ private:
     std::unique_ptr<wxGLContext> m_context;
     std::unique_ptr<CWxGLCanvasHost> m_contextHost;
     std::function<void(int)> m_updateAll;
+    std::function<wxCursor(int)> m_cursorLoader;
     int m_stockCursor = 0;
     int m_captured = 0;
 };

@@ -20,7 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/GeoPolyMesh.h"
+#include "geometry/Geometry.h"
 #include "platform/Profile.h"
+#include "project/DivPart.h"
+#include "project/Model.h"
+#include "project/Project.h"
+#include "project/ProjectFile.h"
 #include "support/TempDir.h"
 
 // Last: Xlib's macros (None, Bool, Status) clash with the test framework.
@@ -30,7 +36,7 @@
 
 namespace {
 
-constexpr int kWaitSeconds = 60;
+constexpr int kWaitSeconds = 30;
 const char* const kTitle = "Untitled - Carvenna 4";
 
 // The program as a child whose standard error the test reads.
@@ -134,8 +140,9 @@ Window FindWindow(Display* display, Window parent, const std::string& title) {
     return found;
 }
 
-// Saves what the window shows; the number of distinct colours in it.
-size_t SaveWindowPicture(Display* display, Window window, const std::string& name) {
+// Saves what the window shows; the number of distinct colours in it, and
+// in *marked the number of pixels near RGB(255, 0, 128).
+size_t SaveWindowPicture(Display* display, Window window, const std::string& name, int* marked = nullptr) {
     XWindowAttributes attributes;
     XGetWindowAttributes(display, window, &attributes);
     int x = 0, y = 0;
@@ -164,6 +171,9 @@ size_t SaveWindowPicture(Display* display, Window window, const std::string& nam
                 row[i * 3] = static_cast<png_byte>((pixel & image->red_mask) >> 16);
                 row[i * 3 + 1] = static_cast<png_byte>((pixel & image->green_mask) >> 8);
                 row[i * 3 + 2] = static_cast<png_byte>(pixel & image->blue_mask);
+                if (marked && row[i * 3] > 230 && row[i * 3 + 1] < 40 && row[i * 3 + 2] > 100 &&
+                    row[i * 3 + 2] < 160)
+                    ++*marked;
             }
             png_write_row(png, row.data());
         }
@@ -222,5 +232,90 @@ TEST(Program, OpensOnEmptyFoldersAndStoresItsPlacementWhenClosed) {
     EXPECT_GT(profile.GetProfileInt("Window", "Right", 0), profile.GetProfileInt("Window", "Left", 0));
     EXPECT_EQ(1, profile.HasEntry("Machine", "Printer"));
 }
+
+// A project of a 40 x 30 x 10 box (model and its one part).
+void WriteBoxProject(const std::string& path) {
+    auto box = [] {
+        auto mesh = std::make_unique<CGeoPolyMesh>();
+        mesh->vertices.SetSize(8);
+        for (int i = 0; i < 8; ++i)
+            mesh->vertices[i] = CVector(i & 1 ? 40.0 : 0.0, i & 2 ? 30.0 : 0.0, i & 4 ? 10.0 : 0.0);
+        const int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                                  {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+        mesh->faces.ResetEmpty(12);
+        for (int f = 0; f < 12; ++f)
+            *mesh->faces.GetAt(f) = CGeoIndexFace(3, faces[f][0], faces[f][1], faces[f][2], 0);
+        return mesh;
+    };
+    CProject project;
+    project.m_machineId = 121;  // the machine a fresh start selects: no change to report
+    CModel& model = *project.GetModel();
+    model.m_materialName = "Styrenefoam";  // the sample library's first material
+    model.GetGeometry()->Add(box().release());
+    model.GetGeometry()->UpdateBox();
+    auto part = std::make_unique<CDivPart>();
+    part->GetPartModelGeometry()->Add(box().release());
+    part->GetPartModelGeometry()->UpdateBox();
+    model.GetParts()->Add(std::move(part));
+    ASSERT_EQ(1, SaveProjectFile(project, path));
+}
+
+class ProgramView : public ::testing::TestWithParam<int> {};
+
+// The project named on the command line in the main view, drawn with the
+// OpenGL engine (GL 1) or the software engine (GL 0): the wire colour of the
+// profile shows the model.
+TEST_P(ProgramView, OpensTheProjectOfTheCommandLineInTheView) {
+    ASSERT_NE(nullptr, std::getenv("DISPLAY")) << "run under xvfb-run";
+    const int gl = GetParam();
+    TempDir dir;
+    for (const char* folder : {"home", "config", "data"})
+        std::filesystem::create_directories(dir.File(folder));
+    const std::string project = dir.File("box.kvs");
+    WriteBoxProject(project);
+    {
+        CProfile profile(dir.File("config") + "/Veltor KS Corporation/Carvenna 4.ini");
+        profile.WriteProfileInt("ViewOption", "GL", gl);
+        profile.WriteProfileInt("ViewOption", "WireColor", 0x8000FF);
+        ASSERT_EQ(1, profile.Save());
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
+    Child child({"HOME=" + dir.File("home"), "KV4_CONFIG_DIR=" + dir.File("config"),
+                 "KV4_DATA_ROOT=" + dir.File("data"), "KV4_TRACE=1", "XDG_CONFIG_HOME=" + dir.File("home")},
+                {project});
+    if (!child.ReadUntil("main window shown", deadline)) {
+        // What stopped the start: the screen as it is.
+        if (Display* display = XOpenDisplay(nullptr)) {
+            SaveWindowPicture(display, DefaultRootWindow(display), "program_project_stuck");
+            XCloseDisplay(display);
+        }
+        FAIL() << child.Output();
+    }
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, display);
+    const std::string title = "box.kvs - Carvenna 4";
+    Window window = 0;
+    int marked = 0;
+    // The draw ends some time after the window shows: look until the model does.
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!window)
+            window = FindWindow(display, DefaultRootWindow(display), title);
+        marked = 0;
+        if (window)
+            SaveWindowPicture(display, window, gl ? "program_project_gl" : "program_project_soft", &marked);
+        if (marked > 50)
+            break;
+        pollfd none{-1, 0, 0};
+        poll(&none, 0, 100);
+    }
+    ASSERT_NE(0u, window) << "no window titled " << title << "\n" << child.Output();
+    EXPECT_GT(marked, 50) << child.Output();
+    XCloseDisplay(display);
+    // Opening fits the project to the machine and marks it modified, so a
+    // close would ask to save: the child is ended when the test ends.
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ProgramView, ::testing::Values(1, 0));
 
 }  // namespace

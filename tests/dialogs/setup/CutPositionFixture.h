@@ -110,6 +110,10 @@ public:
         Reached();
         return nullptr;
     }
+    int GetPageMetrics(const std::string&, PrinterPageMetrics&) override { return Reached(), 0; }
+    int PrintPageImage(const std::string&, const std::string&, const PrinterPageImage&) override {
+        return Reached(), 0;
+    }
 
 private:
     static void Reached() { ADD_FAILURE() << "a head move reached the printer system"; }

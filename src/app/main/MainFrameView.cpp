@@ -1,0 +1,225 @@
+// The main frame's side of the 3-D view: the view's window in the centre,
+// the document's view refreshes, the model-size pane and the print preview.
+
+#include <algorithm>
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dialog.h>
+#include <wx/image.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include "app/main/MainFrame.h"
+#include "app/view/KV4View.h"
+#include "app/wx/WxResources.h"
+#include "platform/Messages.h"
+#include "platform/StringTable.h"
+#include "view/GLViewSoftDrawEngine.h"
+#include "view/gl/GLViewEngines.h"
+#include "view/gl/GLViewOpenGLDrawEngine.h"
+#include "view/wx/Wx3DGLView.h"
+#include "view/wx/WxGlyphProvider.h"
+
+namespace {
+
+wxString Utf8(const std::string& text) {
+    return wxString::FromUTF8(text.c_str());
+}
+
+int HeldKeys() {
+    int keys = 0;
+    if (wxGetKeyState(WXK_SHIFT))
+        keys |= GLVIEW_MK_SHIFT;
+    if (wxGetKeyState(WXK_RAW_CONTROL))
+        keys |= GLVIEW_MK_CONTROL;
+    return keys;
+}
+
+// The page the printer gets, shrunk to fit the window, with Print and Close.
+class CViewPreviewDlg : public wxDialog {
+public:
+    CViewPreviewDlg(wxWindow* parent, CKV4View& view, const PrinterPageImage& page)
+        : wxDialog(parent, wxID_ANY, Utf8(LoadString(IDS_KV4VIEW_PREVIEW_TITLE)), wxDefaultPosition,
+                   wxSize(600, 700), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+          m_view(view) {
+        wxImage image(page.width, page.height, false);
+        unsigned char* rgb = image.GetData();
+        for (const uint32_t pixel : page.pixels) {
+            *rgb++ = static_cast<unsigned char>((pixel >> 16) & 0xFF);
+            *rgb++ = static_cast<unsigned char>((pixel >> 8) & 0xFF);
+            *rgb++ = static_cast<unsigned char>(pixel & 0xFF);
+        }
+        m_page = image;
+        m_paper = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxSize(400, 500));
+        m_paper->SetBackgroundStyle(wxBG_STYLE_PAINT);
+        m_paper->Bind(wxEVT_PAINT, &CViewPreviewDlg::OnPaintPaper, this);
+        m_paper->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+            m_paper->Refresh(false);
+            e.Skip();
+        });
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        auto* print = new wxButton(this, ID_VIEW_FILE_PRINT, Utf8(LoadString(IDS_KV4VIEW_PREVIEW_PRINT)));
+        auto* close = new wxButton(this, wxID_CANCEL, Utf8(LoadString(IDS_KV4VIEW_PREVIEW_CLOSE)));
+        buttons->Add(print, 0, wxALL, 4);
+        buttons->Add(close, 0, wxALL, 4);
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(buttons, 0, wxALIGN_LEFT);
+        column->Add(m_paper, 1, wxEXPAND | wxALL, 4);
+        SetSizer(column);
+        print->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            Close();
+            m_view.PrintView();
+        });
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
+        close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
+    }
+
+private:
+    // The page on a grey desk, as large as the window allows at its shape.
+    void OnPaintPaper(wxPaintEvent&) {
+        wxPaintDC dc(m_paper);
+        const wxSize area = m_paper->GetClientSize();
+        dc.SetBackground(wxBrush(wxColour(128, 128, 128)));
+        dc.Clear();
+        if (!m_page.IsOk() || area.x < 8 || area.y < 8)
+            return;
+        const double scale = std::min((area.x - 8) / static_cast<double>(m_page.GetWidth()),
+                                      (area.y - 8) / static_cast<double>(m_page.GetHeight()));
+        const int w = std::max(1, static_cast<int>(m_page.GetWidth() * scale));
+        const int h = std::max(1, static_cast<int>(m_page.GetHeight() * scale));
+        if (!m_shown.IsOk() || m_shown.GetWidth() != w || m_shown.GetHeight() != h)
+            m_shown = wxBitmap(m_page.Scale(w, h, wxIMAGE_QUALITY_HIGH));
+        dc.DrawBitmap(m_shown, (area.x - w) / 2, (area.y - h) / 2, false);
+    }
+
+    CKV4View& m_view;
+    wxImage m_page;
+    wxBitmap m_shown;
+    wxWindow* m_paper;
+};
+
+// Glyphs of the desktop's fonts at the density of the screen or page.
+std::unique_ptr<IGlyphProvider> WxGlyphs(const tagGLVIEW_FONT_DESC& desc, int pixelsPerInch) {
+    const wxSize screen = wxGetDisplayPPI();
+    const int base = screen.y > 0 ? screen.y : 96;
+    const int tenths = pixelsPerInch > 0 ? desc.pointSize * pixelsPerInch / base : desc.pointSize;
+    return std::make_unique<CWxGlyphProvider>(desc.face, std::max(1, (tenths + 5) / 10), desc.bold != 0);
+}
+
+}  // namespace
+
+CWx3DGLView* CreateMainViewWindow(CMainFrame* frame, CKV4View* view) {
+    CGLViewSoftDrawEngine::SetFontSource(WxGlyphs);
+    view->SetEngineFactory([](int type) {
+        std::unique_ptr<IGLViewDrawEngine> engine = CreateStandardDrawEngine(type);
+        if (auto* gl = dynamic_cast<CGLViewOpenGLDrawEngine*>(engine.get()))
+            gl->SetFontSource(WxGlyphs);
+        return engine;
+    });
+    auto* window = new CWx3DGLView(frame, view);
+    frame->SetMainView(view, window);
+    return window;
+}
+
+void CMainFrame::SetMainView(CKV4View* view, CWx3DGLView* window) {
+    m_mainView = view;
+    m_mainViewWindow = window;
+    m_viewUpdated = false;
+    if (!view || !window)
+        return;
+    view->SetKeyState(HeldKeys);
+    view->SetPreviewHandler([this] { ShowPreview(); });
+    window->SetCursorLoader([](int id) { return LoadResourceCursor(static_cast<unsigned>(id)); });
+    SetViewWindow(window);
+}
+
+void CMainFrame::InitialViewUpdate() {
+    if (!m_mainView || !m_mainViewWindow || m_viewUpdated)
+        return;
+    // The canvas takes a context once the toolkit realised it: let a shown
+    // frame finish that first.
+    if (!m_mainViewWindow->CreateContext() && m_mainViewWindow->GetCanvas() && IsShown()) {
+        wxTheApp->Yield(true);
+        m_mainViewWindow->CreateContext();
+    }
+    if (m_viewResetWaiting) {
+        m_viewResetWaiting = false;
+        m_mainView->ResetViewState();
+    }
+    m_viewUpdated = true;
+    m_mainViewWindow->InitialUpdate();
+    UpdateModelSizePane();
+}
+
+void CMainFrame::RefreshView(int full) {
+    if (m_mainView && m_viewUpdated)
+        m_mainView->Refresh(full);
+}
+
+void CMainFrame::DefaultView() {
+    if (m_mainView && m_viewUpdated)
+        m_mainView->DefaultView();
+}
+
+void CMainFrame::UpdateAllViews(int hint) {
+    if (m_mainView && m_viewUpdated)
+        m_mainView->OnUpdate(hint);
+}
+
+void CMainFrame::ResetViewState() {
+    if (!m_mainView)
+        return;
+    if (!m_viewUpdated) {
+        m_viewResetWaiting = true;
+        return;
+    }
+    m_mainView->ResetViewState();
+}
+
+void CMainFrame::UpdateModelSizePane() {
+    wxStatusBar* bar = GetStatusBar();
+    if (!bar || !m_mainView || bar->GetFieldsCount() < 2)
+        return;
+    const std::string text = m_mainView->GetModelSizeText();
+    if (text == m_statusSize)
+        return;
+    m_statusSize = text;
+    SetStatusText(Utf8(text), 1);
+}
+
+void CMainFrame::ShowPreview() {
+    if (!m_mainView)
+        return;
+    if (m_preview) {
+        m_preview->Raise();
+        return;
+    }
+    std::string machine;
+    const std::string printer = m_mainView->GetPrinterName(&machine);
+    PrinterPageMetrics metrics;
+    if (printer.empty()) {
+        if (!machine.empty())
+            ShowMessage(IDS_KV4VIEW_MACHINE_PRINTER, MB_OK | MB_ICONEXCLAMATION, {machine});
+        else
+            ShowMessage(IDS_KV4VIEW_NO_PRINTER, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    PrinterPageImage page;
+    if (!PrinterSystem().GetPageMetrics(printer, metrics) || !m_mainView->RenderPage(metrics, &page)) {
+        ShowMessage(IDS_KV4VIEW_PRINT_FAILED, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    auto* dialog = new CViewPreviewDlg(this, *m_mainView, page);
+    m_preview = dialog;
+    dialog->Bind(wxEVT_DESTROY, [this, dialog](wxWindowDestroyEvent& e) {
+        e.Skip();
+        if (e.GetWindow() == dialog)
+            m_preview = nullptr;
+    });
+    dialog->Show();
+}

@@ -1,0 +1,236 @@
+// The main view in the real main frame on the display (xvfb), with the
+// OpenGL engine and with the software engine (GL 0): a fixture project in
+// four panes with model pixels in each, the layout commands' marks in the
+// View menu, Rendering on the active pane only, the status bar's model
+// size, and the print preview of the page. Saves screenshots.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/glcanvas.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include "app/bar/BarTestSupport.h"
+#include "app/core/AppContext.h"
+#include "app/main/MainFrame.h"
+#include "app/ui/DialogBackend.h"
+#include "app/view/KV4View.h"
+#include "app/wx/WxResources.h"
+#include "support/FakePrinterSystem.h"
+#include "support/RecordingMessageSink.h"
+#include "support/wx/Screenshot.h"
+#include "support/wx/WxEnvironment.h"
+#include "view/GLViewScreen.h"
+#include "view/GLViewScreenCtrl.h"
+#include "view/wx/Wx3DGLView.h"
+
+namespace {
+
+// A wire colour no decoration uses: RGB(255, 0, 128).
+constexpr std::uint32_t kWire = 0x8000FF;
+
+void Pump(int rounds = 5) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        wxTheApp->Yield(true);
+    }
+}
+
+// Runs the event loop until done() holds or the time is up (ms).
+bool RunUntil(const std::function<bool()>& done, int milliseconds) {
+    wxEventLoop loop;
+    wxTimer poll, limit;
+    bool ok = done();
+    if (ok)
+        return true;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (done()) {
+            ok = true;
+            loop.Exit();
+        }
+    });
+    limit.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    poll.Start(20);
+    limit.StartOnce(milliseconds);
+    loop.Run();
+    return ok;
+}
+
+class ViewFrame {
+public:
+    explicit ViewFrame(int gl) : view(world.w.context.Settings(), world.doc) {
+        wxSetAssertHandler(
+            [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+                std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line,
+                             cond.utf8_str().data(), msg.utf8_str().data());
+            });
+        InstallWxResourcePictures();
+        CAppSettings& settings = world.w.context.Settings();
+        settings.GL = gl;
+        settings.WireColor = kWire;
+        frame = new CMainFrame(settings);
+        EXPECT_TRUE(frame->Create({0, 0, 1280, 1024}));
+        frame->SetCommandRouter(
+            {[this](int command) { return world.doc.OnCommand(static_cast<unsigned>(command)) != 0; },
+             [this](int command, bool& enabled, bool& checked) {
+                 checked = false;
+                 const int rule = world.doc.IsCommandEnabled(static_cast<unsigned>(command));
+                 enabled = rule > 0;
+                 return rule >= 0;
+             }});
+        frame->SetDocument(&world.doc);
+        world.doc.SetFrame(frame);
+        window = CreateMainViewWindow(frame, &view);
+        frame->SetSize(1000, 760);
+        world.doc.OnNewDocument();
+        frame->Show();
+        RunUntil([this] { return window->IsShownOnScreen(); }, 2000);
+        frame->InitialViewUpdate();
+    }
+    ~ViewFrame() {
+        world.doc.SetFrame(nullptr);
+        if (frame)
+            frame->Destroy();
+        Pump();
+    }
+    void Open() {
+        IDialogBackend* wx = SetDialogBackend(nullptr);
+        BuildFourKindsProject(world);
+        SetDialogBackend(wx);
+        frame->SetControllerProject(world.doc.GetProject());
+        view.Refresh(1);
+        Settle();
+    }
+    // Until the view's draw completed and the window painted it.
+    void Settle() {
+        RunUntil([this] { return !view.IsBusy() && !view.IsRedrawPending(); }, 10000);
+        window->Refresh(false);
+        window->Update();
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        RunUntil([] { return false; }, 300);
+    }
+    bool Checked(int command) {
+        wxMenuItem* item = frame->GetMenuBar()->FindItem(command);
+        return item && item->IsChecked();
+    }
+    // Pixels of the wire colour in each quarter of the view's window.
+    std::vector<int> WirePixels(const std::string& shot) {
+        EXPECT_FALSE(SaveScreenshot(frame, shot).empty());
+        const wxImage image = GrabWindow(window).ConvertToImage();
+        const wxSize s = window->GetClientSize();
+        const int hw = s.x / 2, hh = s.y / 2;
+        std::vector<int> counts(4, 0);
+        for (int y = 0; y < s.y; ++y)
+            for (int x = 0; x < s.x; ++x) {
+                const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+                if (r > 230 && g < 40 && b > 100 && b < 160)
+                    ++counts[(y >= hh ? 2 : 0) + (x >= hw ? 1 : 0)];
+            }
+        return counts;
+    }
+
+    DocWorld world;
+    CKV4View view;
+    CMainFrame* frame = nullptr;
+    CWx3DGLView* window = nullptr;
+};
+
+class MainViewFrame : public ::testing::TestWithParam<int> {};
+
+TEST_P(MainViewFrame, FourPanesWithTheModelMarksAndStatus) {
+    REQUIRE_WX();
+    const int gl = GetParam();
+    const std::string tag = gl ? "gl" : "soft";
+    ViewFrame f(gl);
+    ASSERT_NE(nullptr, f.view.GetDevice());
+    // Without a project: no model size, the layout marks already follow the view.
+    EXPECT_EQ("", f.frame->GetStatusBar()->GetStatusText(1).utf8_string());
+    f.Open();
+    EXPECT_EQ(gl, f.view.GetDevice()->GetDrawEngineType());
+    EXPECT_EQ(gl, f.window->GetCanvas() && f.window->GetCanvas()->IsShown() ? 1 : 0);
+    EXPECT_EQ(" 40.00 x 30.00 x 10.00 [mm]", f.frame->GetStatusBar()->GetStatusText(1).utf8_string());
+
+    // The first view shows the perspective pane alone; Split shows all four.
+    EXPECT_TRUE(f.Checked(ID_VIEW_PERSPECTIVE));
+    EXPECT_FALSE(f.Checked(ID_VIEW_SPLIT));
+    EXPECT_TRUE(f.frame->RunCommand(ID_VIEW_SPLIT));
+    f.Settle();
+    EXPECT_TRUE(f.Checked(ID_VIEW_SPLIT));
+    EXPECT_FALSE(f.Checked(ID_VIEW_PERSPECTIVE));
+    EXPECT_TRUE(f.Checked(ID_VIEW_WIREFRAME));
+    const std::vector<int> wires = f.WirePixels("mainview_split_" + tag);
+    for (int q = 0; q < 4; ++q)
+        EXPECT_GT(wires[q], 30) << tag << " pane " << q;
+
+    // Rendering changes the active pane only: it loses its wire lines.
+    IGLViewScreen* active = f.view.GetDevice()->GetScreenCtrl()->GetActiveScreen();
+    const RECT a = *active->GetRect();
+    const wxSize client = f.window->GetClientSize();
+    const int activeQuarter = ((a.top + a.bottom) / 2 >= client.y / 2 ? 2 : 0) +
+                              ((a.left + a.right) / 2 >= client.x / 2 ? 1 : 0);
+    EXPECT_TRUE(f.frame->RunCommand(ID_VIEW_RENDERING));
+    f.Settle();
+    EXPECT_TRUE(f.Checked(ID_VIEW_RENDERING));
+    EXPECT_FALSE(f.Checked(ID_VIEW_WIREFRAME));
+    CGLViewScreenIterator panes(f.view.GetDevice()->GetScreenCtrl());
+    while (panes.HasNext()) {
+        IGLViewScreen* pane = panes.Next();
+        EXPECT_EQ(pane == active ? GLVIEW_STYLE_RENDER : GLVIEW_STYLE_WIRE, pane->GetDrawStyle());
+    }
+    const std::vector<int> rendered = f.WirePixels("mainview_rendered_" + tag);
+    for (int q = 0; q < 4; ++q) {
+        if (q == activeQuarter)
+            EXPECT_LT(rendered[q], wires[q] / 2) << tag;
+        else
+            EXPECT_EQ(wires[q], rendered[q]) << tag << " pane " << q;
+    }
+
+    // Top alone.
+    EXPECT_TRUE(f.frame->RunCommand(ID_VIEW_TOP));
+    f.Settle();
+    EXPECT_TRUE(f.Checked(ID_VIEW_TOP));
+    EXPECT_FALSE(f.Checked(ID_VIEW_SPLIT));
+    EXPECT_FALSE(SaveScreenshot(f.frame, "mainview_top_" + tag).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MainViewFrame, ::testing::Values(1, 0));
+
+TEST(MainViewFrameTest, PrintPreviewShowsThePageAndPrints) {
+    REQUIRE_WX();
+    FakePrinterSystem printers;
+    FakePrinterSystemScope scope(printers);
+    printers.AddPrinter("Office", true);
+    ViewFrame f(0);
+    f.world.w.context.Printer().Clear();
+    f.Open();
+    f.frame->RunCommand(ID_VIEW_SPLIT);
+    f.Settle();
+    EXPECT_TRUE(f.frame->RunCommand(ID_VIEW_FILE_PRINT_PREVIEW));
+    wxWindow* preview = f.frame->PreviewWindow();
+    ASSERT_NE(nullptr, preview);
+    RunUntil([preview] { return preview->IsShownOnScreen(); }, 2000);
+    RunUntil([] { return false; }, 300);
+    EXPECT_FALSE(SaveScreenshot(preview, "mainview_preview").empty());
+    // Print in the preview sends the page and closes it.
+    wxWindow* print = preview->FindWindow(ID_VIEW_FILE_PRINT);
+    ASSERT_NE(nullptr, print);
+    wxCommandEvent click(wxEVT_BUTTON, ID_VIEW_FILE_PRINT);
+    click.SetEventObject(print);
+    print->GetEventHandler()->ProcessEvent(click);
+    RunUntil([&f] { return f.frame->PreviewWindow() == nullptr; }, 2000);
+    EXPECT_EQ(nullptr, f.frame->PreviewWindow());
+    ASSERT_EQ(1u, printers.pages.size());
+    EXPECT_EQ(800, printers.pages[0].image.width);
+}
+
+}  // namespace
