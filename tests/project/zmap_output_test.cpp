@@ -20,6 +20,7 @@
 #include "app/ui/HeadlessHost.h"
 #include "app/ui/OutputFileDlg.h"
 #include "dialogs/setup/ToolUpHeightCylDlg.h"
+#include "geometry/Geometry.h"
 #include "output/CutDlg.h"
 #include "output/OutputSettings.h"
 #include "project/CutProcArray.h"
@@ -136,7 +137,11 @@ TEST(ZMapOutput, CylindricalFinishingReachesFilesInRotaryForm) {
         std::remove(file.c_str());
 
         // The cylindrical work asks only for its tool-up height.
-        QueueOk<CToolUpHeightCylDlg>([](CToolUpHeightCylDlg& dlg) { dlg.m_toolUpHeight = 3.0; });
+        // The field shows the height from the axis.
+        QueueOk<CToolUpHeightCylDlg>([](CToolUpHeightCylDlg& dlg) {
+            dlg.m_toolUpHeight = MaxRadiusAboutX(*dlg.m_partGeometry) + 3.0;
+            dlg.UpdateData(0);
+        });
         DefaultHeadlessBackend().QueueDialogScript([](CHeadlessHost& host) {
             ASSERT_NE(nullptr, dynamic_cast<CCutDlg*>(&host.Dialog()));
             if (host.GetCheck(IDC_CUT_TOFILE) != 1)
@@ -156,7 +161,7 @@ TEST(ZMapOutput, CylindricalFinishingReachesFilesInRotaryForm) {
         RecordingMessageSink sink;
         ASSERT_EQ(1, world.project.Cut(request));
         EXPECT_EQ(0u, sink.Count());
-        EXPECT_EQ(3.0, part.m_cutPosition.rotaryToolUp);
+        EXPECT_NEAR(3.0, part.m_cutPosition.rotaryToolUp, 0.006);  // shown with 2 decimals
 
         const std::string bytes = TempDir::Read(file);
         ASSERT_FALSE(bytes.empty());
