@@ -5,7 +5,8 @@
 // changer check, the cutting-position flows and the mended cases: nothing
 // enabled, a cancelled file, a process name that points elsewhere. Roughing
 // with a sloped modeling form, layered and from a stored contour-line path
-// read back from a project file, against golden programs.
+// read back from a project file, against golden programs. Contour-line
+// paths of a generated terrain cut to NC files, against the terrain.
 
 #include <gtest/gtest.h>
 
@@ -395,6 +396,9 @@ protected:
             best = std::max(best, ball ? h + std::sqrt(r * r - d2) - r : h);
         };
         const double step = ball ? 0.05 : 0.02;
+        for (double gx = std::floor(x - r); gx <= x + r; gx += 1.0)
+            for (double gy = std::floor(y - r); gy <= y + r; gy += 1.0)
+                touch(gx, gy);
         for (double g = std::floor(x - r); g <= x + r; g += 1.0)
             for (double t = y - r; t <= y + r; t += step)
                 touch(g, t);
@@ -427,13 +431,11 @@ protected:
         while (std::getline(in, line)) {
             bool moved = false;
             for (size_t k = 0; k < line.size(); ++k) {
-                const char* axes = "XYZ";
-                const char* a = std::strchr(axes, line[k]);
-                if (a == nullptr || line[k] == '\0')
+                const size_t axis = std::string("XYZ").find(line[k]);
+                if (axis == std::string::npos)
                     continue;
-                char* end = nullptr;
-                pos[a - axes] = std::strtol(line.c_str() + k + 1, &end, 10);
-                seen[a - axes] = true;
+                pos[axis] = std::strtol(line.c_str() + k + 1, nullptr, 10);
+                seen[axis] = true;
                 moved = true;
             }
             if (moved && seen[0] && seen[1] && seen[2])
