@@ -120,11 +120,16 @@ int CCpSlopeEnv::Insert(const CCpSlopeZone& zone) {
     for (;;) {
         // Taken before cur is cut, so the pieces cut off are not visited again.
         CCpSlopeZone* next = GetNext(Find(cur));
+        // The walk ends in the zone that held the bottom before the cut: cur
+        // keeps only its upper piece, and a walk judged by that piece would
+        // go on into zones wholly below the new one and cut them upside down.
+        const double curTop = cur->top;
+        const double curBottom = cur->bottom;
         if (!ApplyZone(cur, snapped))
             return 0;
         if (next == nullptr)
             break;
-        if (AtOrAbove(bottom, cur->bottom) && AtOrAbove(cur->top, bottom))
+        if (AtOrAbove(bottom, curBottom) && AtOrAbove(curTop, bottom))
             break;
         cur = next;
     }

@@ -5,11 +5,15 @@
 // changer check, the cutting-position flows and the mended cases: nothing
 // enabled, a cancelled file, a process name that points elsewhere. Roughing
 // with a sloped modeling form, layered and from a stored contour-line path
-// read back from a project file, against golden programs.
+// read back from a project file, against golden programs. Contour-line
+// paths of a generated terrain cut to NC files, against the terrain.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -121,7 +125,7 @@ protected:
 
         CModel& model = *world.project.GetModel();
         RecordingMessageSink sink;
-        ASSERT_EQ(1, model.ImportModel(dir.Write("box.stl", BoxStl(40, 30, 10)).c_str()));
+        ASSERT_EQ(1, model.ImportModel(dir.Write(ModelFileName(), ModelFile()).c_str()));
         ASSERT_EQ(1, model.GetPartCount());
         part = model.GetPart(0);
         ASSERT_NE(nullptr, part->GetFrame(1));
@@ -134,6 +138,10 @@ protected:
         DefaultHeadlessBackend().SetPumpHook(nullptr);
         ResetRememberedMargins();
     }
+
+    // The model the part is made of: a 40 x 30 x 10 box.
+    virtual const char* ModelFileName() const { return "box.stl"; }
+    virtual std::string ModelFile() const { return BoxStl(40, 30, 10); }
 
     template <class Proc>
     Proc* Add(std::unique_ptr<Proc> proc, const char* tool, double cutIn, double interval, double margin) {
@@ -298,6 +306,304 @@ TEST_F(PartOutput, ContourPathsAreMadeAndCutToNcFiles) {
         EXPECT_EQ(0u, bytes.find("%\r\nG90\r\nG54\r\n")) << bytes.substr(0, 60);
         EXPECT_NE(std::string::npos, bytes.find("G01")) << "cutting moves";
         EXPECT_EQ("M05\r\n%\r\n", bytes.substr(bytes.size() - 8));
+    }
+}
+
+// A generated terrain: a height field over 20 x 20 mm, two facets per 1 mm
+// cell, heights 0 to 6 mm, clamped at both ends so that it has a level
+// plateau and a level floor (a binary STL, as the benchmark terrains).
+class TerrainOutput : public PartOutput {
+protected:
+    static constexpr int kCells = 20;
+    static constexpr double kHeight = 6.0;
+
+    static double Vertex(int i, int j) {
+        const double x = i, y = j;
+        const double h = 0.5 + 0.45 * std::sin(x / 4.0) * std::cos(y / 5.0) + 0.25 * std::sin((x + y) / 7.0);
+        return kHeight * std::min(1.0, std::max(0.0, h));
+    }
+
+    const char* ModelFileName() const override { return "terrain.stl"; }
+    std::string ModelFile() const override {
+        std::string bytes(80, ' ');
+        bytes.replace(0, 14, "kv4 terrain 20");
+        auto put32 = [&bytes](uint32_t v) {
+            for (int k = 0; k < 4; ++k)
+                bytes.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
+        };
+        auto putFloat = [&put32](double v) {
+            const float f = static_cast<float>(v);
+            uint32_t u;
+            std::memcpy(&u, &f, 4);
+            put32(u);
+        };
+        put32(2 * kCells * kCells);
+        for (int j = 0; j < kCells; ++j)
+            for (int i = 0; i < kCells; ++i) {
+                const CVector a(i, j, Vertex(i, j)), b(i + 1, j, Vertex(i + 1, j)),
+                    c(i + 1, j + 1, Vertex(i + 1, j + 1)), d(i, j + 1, Vertex(i, j + 1));
+                const CVector* tris[2][3] = {{&a, &b, &c}, {&a, &c, &d}};
+                for (const auto& t : tris) {
+                    for (int k = 0; k < 3; ++k)  // the reader computes its own normals
+                        putFloat(0.0);
+                    for (const CVector* v : t) {
+                        putFloat(v->x);
+                        putFloat(v->y);
+                        putFloat(v->z);
+                    }
+                    bytes.push_back(0);
+                    bytes.push_back(0);
+                }
+            }
+        return bytes;
+    }
+
+    // The terrain's height over (x, y) of the model (float vertices, as the
+    // file holds them), or -inf off the terrain.
+    static double TerrainAt(double x, double y) {
+        if (x < 0 || y < 0 || x > kCells || y > kCells)
+            return -HUGE_VAL;
+        const int i = std::min(kCells - 1, static_cast<int>(std::floor(x)));
+        const int j = std::min(kCells - 1, static_cast<int>(std::floor(y)));
+        const double fx = x - i, fy = y - j;
+        static const std::vector<double> heights = [] {
+            std::vector<double> v;
+            for (int b = 0; b <= kCells; ++b)
+                for (int a = 0; a <= kCells; ++a)
+                    v.push_back(static_cast<float>(Vertex(a, b)));
+            return v;
+        }();
+        auto z = [](int a, int b) { return heights[b * (kCells + 1) + a]; };
+        const double za = z(i, j), zb = z(i + 1, j), zc = z(i + 1, j + 1), zd = z(i, j + 1);
+        if (fx >= fy)  // facet a b c
+            return za + fx * (zb - za) + fy * (zc - zb);
+        return za + fy * (zd - za) + fx * (zc - zd);  // facet a c d
+    }
+
+    // Lowest tip height of a flat end mill (ball: ball end mill) of radius r
+    // at (x, y) that stays on or above the terrain, from samples of the
+    // terrain under the tool: the grid vertices, the lines of the facets'
+    // edges and (ball) the faces between them. Samples can only miss the
+    // highest touch, so the oracle lies at or below the exact height.
+    static double DropOracle(double x, double y, double r, bool ball) {
+        double best = -HUGE_VAL;
+        auto touch = [&](double qx, double qy) {
+            const double d2 = (qx - x) * (qx - x) + (qy - y) * (qy - y);
+            if (d2 > r * r)
+                return;
+            const double h = TerrainAt(qx, qy);
+            if (h == -HUGE_VAL)
+                return;
+            best = std::max(best, ball ? h + std::sqrt(r * r - d2) - r : h);
+        };
+        const double step = ball ? 0.05 : 0.02;
+        for (double gx = std::floor(x - r); gx <= x + r; gx += 1.0)
+            for (double gy = std::floor(y - r); gy <= y + r; gy += 1.0)
+                touch(gx, gy);
+        for (double g = std::floor(x - r); g <= x + r; g += 1.0)
+            for (double t = y - r; t <= y + r; t += step)
+                touch(g, t);
+        for (double g = std::floor(y - r); g <= y + r; g += 1.0)
+            for (double t = x - r; t <= x + r; t += step)
+                touch(t, g);
+        for (double s = std::floor(x - y) - 2 * r; s <= x - y + 2 * r; s += 1.0)  // diagonals x - y = s
+            for (double t = y - r; t <= y + r; t += step)
+                touch(t + s, t);
+        for (int k = 0; k < 720; ++k)
+            touch(x + r * std::cos(k * M_PI / 360.0), y + r * std::sin(k * M_PI / 360.0));
+        if (ball)
+            for (double qx = x - r; qx <= x + r; qx += 0.1)
+                for (double qy = y - r; qy <= y + r; qy += 0.1)
+                    touch(qx, qy);
+        return best;
+    }
+
+    // The part's points of an NC program: each line's X, Y, Z (modal), in
+    // 0.001 mm, moved back by the output's offsets.
+    std::vector<CVector> ProgramPoints(const std::string& bytes, CCutProc* proc) const {
+        CVector offset;
+        part->GetOriginOffset(offset, proc);
+        offset.z -= part->GetUpperDepth(proc);
+        std::vector<CVector> points;
+        long pos[3] = {0, 0, 0};
+        bool seen[3] = {false, false, false};
+        std::istringstream in(bytes);
+        std::string line;
+        while (std::getline(in, line)) {
+            bool moved = false;
+            for (size_t k = 0; k < line.size(); ++k) {
+                const size_t axis = std::string("XYZ").find(line[k]);
+                if (axis == std::string::npos)
+                    continue;
+                pos[axis] = std::strtol(line.c_str() + k + 1, nullptr, 10);
+                seen[axis] = true;
+                moved = true;
+            }
+            if (moved && seen[0] && seen[1] && seen[2])
+                points.push_back(CVector(pos[0] / 1000.0 - offset.x, pos[1] / 1000.0 - offset.y,
+                                         pos[2] / 1000.0 - offset.z));
+        }
+        return points;
+    }
+};
+
+// The terrain's part sees it from the top: origin at its lower-left top
+// corner, so a model height h lies at h - 6 in the part; its form reaches
+// 7 beyond the terrain on every side, so that the tools find stock to clear
+// at every level beside it. Contour roughing (square 6,
+// allowance 0.5, step-down 2.5, pitch 2) and slope-adaptive contour
+// finishing with flat areas and bottom clearing (ball 6, step-down 1, pitch
+// 1) are made by Cut and written as NC files. No point of either path or
+// program lies below where the tool touches the terrain (a contour point may
+// lie up to the raster's fine step and 0.01 beside it), and every level is
+// cut.
+TEST_F(TerrainOutput, ContourPathsFollowTheTerrainIntoNcFiles) {
+    const double kAllowance = 0.5;
+    rough->m_pathType = PATH_CONTOUR_UP;
+    rough->m_cutParam.cutIn = 2.5;
+    rough->m_cutParam.interval = 2.0;
+    rough->m_cutParam.margin = kAllowance;
+    finish->m_pathType = PATH_CONTOUR_DOWN;
+    finish->m_optimizedPitch = 1;
+    finish->m_outlineOnly = 0;
+    finish->m_cutParam.cutIn = 1.0;
+    finish->m_cutParam.interval = 1.0;
+    for (int side : {MARGIN_FRONT, MARGIN_BACK, MARGIN_LEFT, MARGIN_RIGHT})
+        part->m_margins[side] = 7.0;
+    ASSERT_EQ(1, part->BuildFrames());
+    for (CCutProc* proc : {static_cast<CCutProc*>(rough), static_cast<CCutProc*>(finish)}) {
+        ASSERT_EQ(1, part->FitProcessArea(proc));
+        ASSERT_EQ(-7.0, proc->m_corner1.x) << proc->m_name;
+        ASSERT_EQ(-kHeight, proc->m_corner1.z) << proc->m_name;
+        ASSERT_EQ(0.0, proc->m_corner2.z) << proc->m_name;
+    }
+    CGeometry* model = part->GetPartModelGeometry();
+    ASSERT_NE(nullptr, model);
+    model->UpdateBox();
+    const TBox<double>& box = model->geometryBox;  // the terrain as read, in its own place
+    EXPECT_NEAR(0.0, box.min.x, 1e-9);
+    EXPECT_NEAR(0.0, box.min.y, 1e-9);
+    EXPECT_NEAR(0.0, box.min.z, 1e-9);
+    EXPECT_NEAR(kCells, box.max.x, 1e-9);
+    EXPECT_NEAR(kCells, box.max.y, 1e-9);
+    EXPECT_NEAR(kHeight, box.max.z, 1e-9);
+
+    world.option->m_commandMode = OUTPUT_MODE_NC;
+    world.context.SetJapanese(1);
+    part->m_cutPositionSet = 0;
+    RecordingMessageSink sink;
+    QueueManualSheet();
+    QueueCutDlg(1);
+    QueueFileDlg(nullptr);
+    QueueFileDlg(nullptr);
+    tagOUTPUTREQUEST request = Request();
+    ASSERT_EQ(1, part->Cut(request));
+    EXPECT_EQ(0u, sink.Count());
+
+    const double kTol = 0.01;
+    const double kSlack = 0.1 + 0.01;  // fine step of the raster, and 0.01
+    // Whether the tool tip at p (part coordinates) keeps clear of the terrain
+    // by the allowance, there or at most kSlack beside it.
+    auto clear = [&](const CVector& p, double r, bool ball, double allowance) {
+        auto ok = [&](double x, double y) {
+            return DropOracle(x, y, r, ball) + allowance - kTol <= p.z + kHeight;
+        };
+        if (ok(p.x, p.y))
+            return true;
+        for (int k = 0; k < 16; ++k)
+            if (ok(p.x + kSlack * std::cos(k * M_PI / 8), p.y + kSlack * std::sin(k * M_PI / 8)))
+                return true;
+        return false;
+    };
+    struct Check {
+        CCutProc* proc;
+        const char* file;
+        bool ball;
+        double radius;  // the tool grown by the allowance
+        double allowance;
+        double bottom;
+    };
+    const Check checks[] = {
+        {rough, "Roughing.prn", false, 3.0 + kAllowance, kAllowance, -kHeight + kAllowance},
+        {finish, "Finishing.prn", true, 3.0, 0.0, -kHeight}};
+    for (const Check& c : checks) {
+        SCOPED_TRACE(c.proc->m_name);
+        const CGeometry& path = *c.proc->GetToolPath();
+        ASSERT_GT(path.GetCount(), 0);
+
+        // The levels: the heights of the polylines that keep one height.
+        std::vector<double> levels;
+        std::vector<CVector> points;
+        for (int e = 0; e < path.GetCount(); ++e) {
+            const auto& line = *static_cast<const CGeoPolyline*>(path.GetAt(e));
+            bool level = true;
+            for (int i = 0; i < line.GetCount(); ++i) {
+                points.push_back(line.points[i]);
+                level = level && line.points[i].z == line.points[0].z;
+            }
+            if (level && std::find(levels.begin(), levels.end(), line.points[0].z) == levels.end())
+                levels.push_back(line.points[0].z);
+        }
+        std::sort(levels.rbegin(), levels.rend());
+        if (c.proc == rough) {
+            // From the top plus the allowance, a step-down apart, to the
+            // bottom plus the allowance (not a whole number of steps).
+            EXPECT_EQ((std::vector<double>{0.5, -2.0, -4.5, -5.5}), levels);
+        } else {
+            ASSERT_GE(levels.size(), 6u);
+            EXPECT_GE(levels.front(), -1.0);
+            EXPECT_EQ(-kHeight, levels.back());  // the last level and its clearing
+            for (size_t i = 1; i < levels.size(); ++i)
+                EXPECT_LE(levels[i - 1] - levels[i], 1.0 + 1e-9) << "below " << levels[i - 1];
+            // Cut from the top down, each level once, until the bottom.
+            double previous = HUGE_VAL;
+            for (int e = 0; e < path.GetCount() && previous > -kHeight; ++e) {
+                const auto& line = *static_cast<const CGeoPolyline*>(path.GetAt(e));
+                EXPECT_LE(line.points[0].z, previous) << "polyline " << e;
+                previous = line.points[0].z;
+            }
+        }
+
+        const std::string bytes = ReadFile(Work(c.file));
+        EXPECT_TRUE(CrLfLines(bytes));
+        EXPECT_EQ(0u, bytes.find("%\r\nG90\r\nG54\r\n")) << bytes.substr(0, 60);
+        const std::vector<CVector> program = ProgramPoints(bytes, c.proc);
+        ASSERT_GT(program.size(), points.size() / 2);
+        for (double z : levels) {
+            const bool cut = std::any_of(program.begin(), program.end(),
+                                         [z](const CVector& p) { return std::fabs(p.z - z) < 0.0006; });
+            EXPECT_TRUE(cut) << "no move at the level " << z;
+        }
+
+        // Path and program against the terrain; the drop oracle is slow, so
+        // every k-th point.
+        const std::vector<CVector>* sets[] = {&points, &program};
+        for (const std::vector<CVector>* set : sets) {
+            const size_t k = std::max<size_t>(1, set->size() / 1500);
+            int bad = 0, touching = 0;
+            for (size_t i = 0; i < set->size(); i += k) {
+                const CVector& p = (*set)[i];
+                // Touching: the tool's height there lies between the terrain's
+                // touches at the point and up to kSlack beside it.
+                double lo = HUGE_VAL, hi = -HUGE_VAL;
+                for (int n = 0; n < 5; ++n) {
+                    const double x = p.x + (n == 0 ? 0.0 : kSlack * std::cos(n * M_PI / 2));
+                    const double y = p.y + (n == 0 ? 0.0 : kSlack * std::sin(n * M_PI / 2));
+                    const double touch = DropOracle(x, y, c.radius, c.ball) + c.allowance - kHeight;
+                    lo = std::min(lo, touch);
+                    hi = std::max(hi, touch);
+                }
+                if (lo <= p.z + 0.02 && p.z - 0.02 <= hi)
+                    ++touching;
+                EXPECT_GE(p.z, c.bottom - 0.0006) << "at (" << p.x << ", " << p.y << ")";
+                if (!clear(p, c.radius, c.ball, c.allowance) && ++bad <= 5)
+                    ADD_FAILURE() << (set == &points ? "path" : "program") << " point (" << p.x << ", " << p.y
+                                  << ", " << p.z << ") below the terrain: touch at "
+                                  << DropOracle(p.x, p.y, c.radius, c.ball) + c.allowance - kHeight;
+            }
+            EXPECT_EQ(0, bad);
+            EXPECT_GT(touching, 100) << "points where the tool touches the terrain";
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -151,4 +152,79 @@ TEST(ContourFlat, LevelTopGetsZigZags) {
             ++zigzags;
     }
     EXPECT_GE(zigzags, 1);
+}
+
+// A plate at the area's bottom with a raised level top. Finishing with flat
+// areas appends the flat zig-zags after everything else, so a run limited to
+// contours gives the same output up to where they begin. With bottom
+// clearing the plate's face at the bottom is left to the bottom clearing
+// (which adds chains at the bottom) and only the top gets zig-zags; without
+// it the plate is finished by zig-zags too, at its own height from one side
+// of the area to the other.
+TEST(ContourFlat, LevelFaceAtTheBottomIsClearedOrFinished) {
+    CGeometry model;
+    AddSquare(model, -10, -10, 10, 10, 0.0);
+    AddSquare(model, -3, -3, 3, 3, 1.0);
+    std::unique_ptr<CToolShape> tool = Flat(2.0);
+    auto run = [&](int bottomClearing, int contoursOnly, CGeometry& out) {
+        tagPATHPARAM p;
+        p.pathType = PATH_CONTOUR_UP;
+        p.passKind = PASS_FINISH;
+        p.offsetMode = AREA_AS_GIVEN;
+        p.pitch = 1.0;
+        p.stepDown = 0.5;
+        p.allowance = 0.0;
+        p.slopeAdaptive = 0;
+        p.contoursOnly = contoursOnly;
+        p.bottomClearing = bottomClearing;
+        p.flatSlopeLimit = 15.0;
+        p.area.min = CVector(-6, -6, 0);
+        p.area.max = CVector(6, 6, 1.5);
+        p.area.valid = 1;
+        return p.CreatePath(&model, &out, tool.get(), nullptr, nullptr);
+    };
+    struct Case {
+        int bottomClearing;
+        bool plateZigZags;
+    };
+    const Case cases[] = {{1, false}, {0, true}};
+    int contourCount[2] = {0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bottomClearing ? "bottom clearing" : "no bottom clearing");
+        CGeometry contours, all;
+        ASSERT_EQ(run(c.bottomClearing, 1, contours), 1);
+        ASSERT_EQ(run(c.bottomClearing, 0, all), 1);
+        contourCount[c.bottomClearing] = contours.GetCount();
+        ASSERT_GT(all.GetCount(), contours.GetCount());
+        for (int e = 0; e < contours.GetCount(); ++e) {
+            const auto& a = *static_cast<const CGeoPolyline*>(contours.GetAt(e));
+            const auto& b = *static_cast<const CGeoPolyline*>(all.GetAt(e));
+            ASSERT_EQ(a.points.GetSize(), b.points.GetSize()) << "polyline " << e;
+        }
+        int onPlate = 0, onTop = 0;
+        double plateMinX = 1e9, plateMaxX = -1e9;
+        for (int e = contours.GetCount(); e < all.GetCount(); ++e) {
+            const auto& line = *static_cast<const CGeoPolyline*>(all.GetAt(e));
+            const double z = line.points[0].z;
+            for (int i = 0; i < line.points.GetSize(); ++i) {
+                ASSERT_EQ(z, line.points[i].z) << "zig-zag " << e;
+                if (z == 0.0) {
+                    plateMinX = std::min(plateMinX, line.points[i].x);
+                    plateMaxX = std::max(plateMaxX, line.points[i].x);
+                }
+            }
+            ASSERT_TRUE(z == 0.0 || z == 1.0) << "zig-zag " << e << " at " << z;
+            (z == 0.0 ? onPlate : onTop) += 1;
+        }
+        EXPECT_GT(onTop, 0);
+        if (c.plateZigZags) {
+            EXPECT_GT(onPlate, 0);
+            EXPECT_NEAR(plateMinX, -6.0, 1e-9);
+            EXPECT_NEAR(plateMaxX, 6.0, 1e-9);
+        } else {
+            EXPECT_EQ(onPlate, 0);
+        }
+    }
+    // The bottom clearing's chains come before the flat passes.
+    EXPECT_GT(contourCount[1], contourCount[0]);
 }

@@ -170,3 +170,37 @@ TEST(SlopeEnvelope, FinishingLevels) {
             EXPECT_NEAR(levels[i], c.levels[i], 1e-9) << "level " << i;
     }
 }
+
+// A rolling terrain of many small facets of every inclination: after all
+// of them the envelope still partitions the area's height from the top down.
+TEST(SlopeEnvelope, TerrainKeepsThePartition) {
+    CGeoPolyMesh mesh;
+    auto h = [](int i, int j) {
+        const double v = 0.5 + 0.45 * std::sin(i / 4.0) * std::cos(j / 5.0) + 0.25 * std::sin((i + j) / 7.0);
+        return 6.0 * std::min(1.0, std::max(0.0, v)) - 6.0;
+    };
+    std::vector<Tri> tris;
+    for (int j = 0; j < 20; ++j)
+        for (int i = 0; i < 20; ++i) {
+            const CVector a(i, j, h(i, j)), b(i + 1, j, h(i + 1, j)), c(i + 1, j + 1, h(i + 1, j + 1)),
+                d(i, j + 1, h(i, j + 1));
+            tris.push_back({a, b, c});
+            tris.push_back({a, c, d});
+        }
+    FillMesh(mesh, tris);
+    TBox<double> area;
+    area.min = CVector(-0.5, -0.5, -6);
+    area.max = CVector(20.5, 20.5, 0);
+    area.valid = 1;
+    CCpSlopeEnv env;
+    ASSERT_EQ(AnalyseSlopes(env, {&mesh, nullptr}, area, 3.0, 3.0), 1);
+    ASSERT_GT(env.GetSize(), 0);
+    EXPECT_EQ(env.GetAt(0)->top, 0.0);
+    EXPECT_EQ(env.GetAt(env.GetSize() - 1)->bottom, -6.0);
+    for (int i = 0; i < env.GetSize(); ++i) {
+        const CCpSlopeZone& z = *env.GetAt(i);
+        EXPECT_LE(z.bottom, z.top) << "zone " << i;
+        if (i + 1 < env.GetSize())
+            EXPECT_EQ(z.bottom, env.GetAt(i + 1)->top) << "zone " << i;
+    }
+}
