@@ -90,6 +90,7 @@ public:
     int GetPixelsPerInch() const override;
     unsigned GetControlCursor(int id) const;  // as last set, 0 for the arrow
     void MoveWindowTo(int screenX, int screenY) override;
+    void SetOwnerDrawnList(int id, IOwnerDrawnList* list) override;
 
     // Routes a key pressed in this host's window (pre-translation first);
     // answers 1 when the logic took it.

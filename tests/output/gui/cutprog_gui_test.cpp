@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 
 #include "app/core/AppContext.h"
+#include "app/wx/WxDrawnList.h"
 #include "output/CutDlg.h"
 #include "output/CutProgDlg.h"
 #include "support/FakePrinterSystem.h"
@@ -58,7 +59,7 @@ TEST(CutProgDlgWindow, StopsAreAnsweredThroughTheWindow) {
 
     QueueClick(dlg, IDOK);
     ASSERT_EQ(1, dlg.WaitForStart());
-    auto* list = dynamic_cast<wxListBox*>(Child(dlg, IDC_CUTPROG_LIST));
+    auto* list = dynamic_cast<CWxDrawnList*>(Child(dlg, IDC_CUTPROG_LIST));
     ASSERT_NE(nullptr, list);
     EXPECT_EQ(3u, list->GetCount());
     EXPECT_EQ("Change Tool", list->GetString(1).ToStdString());

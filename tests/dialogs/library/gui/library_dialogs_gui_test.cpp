@@ -24,6 +24,7 @@
 #include "dialogs/setup/RegToolDlg.h"
 #include "dialogs/setup/SelMachineDlg.h"
 #include "dialogs/setup/SetMagazineDlg.h"
+#include "app/wx/WxDrawnList.h"
 #include "support/FakePrinterSystem.h"
 #include "support/RecordingMessageSink.h"
 #include "support/wx/Screenshot.h"
@@ -265,7 +266,7 @@ TEST_F(LibraryDialogsGuiTest, MaterialNewRenameAndItsCuttingParameters) {
     dlg.m_machine = mill.get();
     dlg.m_tools = &tools;
     const int result = RunShown(dlg, [&] {
-        auto* list = Control<wxListBox>(dlg, IDC_MAT_LIST);
+        auto* list = Control<CWxDrawnList>(dlg, IDC_MAT_LIST);
         auto* name = Control<wxTextCtrl>(dlg, IDC_MAT_NAME);
         ASSERT_TRUE(list && name);
         ClickButton(Child(dlg, IDC_MAT_NEW));
@@ -319,7 +320,7 @@ TEST_F(LibraryDialogsGuiTest, ToolNewAndRenameThroughTheControls) {
     dlg.m_option = &option;
     dlg.m_materials = &materials;
     const int result = RunShown(dlg, [&] {
-        auto* list = Control<wxListBox>(dlg, IDC_TOOL_LIST);
+        auto* list = Control<CWxDrawnList>(dlg, IDC_TOOL_LIST);
         auto* name = Control<wxTextCtrl>(dlg, IDC_TOOL_NAME);
         ASSERT_TRUE(list && name);
         // A built-in tool: its type as text where the list would be.
