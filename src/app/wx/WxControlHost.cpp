@@ -203,8 +203,13 @@ wxWindow* CWxControlHost::MakeControl(const CDialogControl& control, bool groupS
             return new wxStaticBox(m_container, id, text, pos, size);
         case ControlKind::ListBox:
             return new wxListBox(m_container, id, pos, size, 0, nullptr, wxLB_SINGLE);
-        case ControlKind::ComboBox:
-            return new wxChoice(m_container, id, pos, size);
+        case ControlKind::ComboBox: {
+            // The template's height is that of the open list; the closed
+            // drop-down keeps its own one-line height at the template's top.
+            auto* choice = new wxChoice(m_container, id, pos, wxSize(size.x, wxDefaultCoord));
+            choice->SetSize(wxSize(size.x, choice->GetBestSize().y));
+            return choice;
+        }
         case ControlKind::Progress:
             return new wxGauge(m_container, id, kGaugeScale, pos, size, wxGA_HORIZONTAL);
         case ControlKind::Picture:
