@@ -9,10 +9,10 @@
 
 // How one entry of an owner-drawn list looks, as the list's logic decides.
 struct OwnerDrawnItem {
-    uint32_t background = 0;  // 0x00BBGGRR
-    uint32_t text = 0;        // 0x00BBGGRR
-    int textLeft = 0;         // pixels from the entry's left edge
-    unsigned bitmapId = 0;    // drawn at the entry's top-left corner, 0 for none
+    uint32_t background = 0;             // 0x00BBGGRR
+    uint32_t text = 0;                   // 0x00BBGGRR
+    int textLeft = 0;                    // pixels from the entry's left edge
+    unsigned bitmapId = 0;               // drawn at the entry's top-left corner, 0 for none
     uint32_t transparentRgb = 0xFFFFFF;  // the bitmap's see-through colour (0xRRGGBB)
 };
 

@@ -110,8 +110,8 @@ OwnerDrawnItem CWxDrawnList::LookOf(size_t n) const {
     OwnerDrawnItem item;
     item.background =
         ToColorRef(wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_WINDOW));
-    item.text =
-        ToColorRef(wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_WINDOWTEXT));
+    item.text = ToColorRef(
+        wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_WINDOWTEXT));
     item.textLeft = kPlainTextLeft;
     return item;
 }
@@ -122,8 +122,8 @@ const wxBitmap& CWxDrawnList::BitmapOf(unsigned id, uint32_t transparentRgb) con
         return it->second;
     wxBitmap bitmap = m_loader ? m_loader(id) : wxNullBitmap;
     if (bitmap.IsOk() && !bitmap.GetMask()) {
-        bitmap.SetMask(new wxMask(bitmap, wxColour((transparentRgb >> 16) & 0xFF, (transparentRgb >> 8) & 0xFF,
-                                                   transparentRgb & 0xFF)));
+        bitmap.SetMask(new wxMask(bitmap, wxColour((transparentRgb >> 16) & 0xFF,
+                                                   (transparentRgb >> 8) & 0xFF, transparentRgb & 0xFF)));
     }
     return m_bitmaps.emplace(id, bitmap).first->second;
 }
@@ -154,7 +154,8 @@ void CWxDrawnList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
     // One line, centred vertically, beside the picture.
     const wxString& text = m_texts[n];
     const wxSize extent = dc.GetTextExtent(text);
-    const wxRect textRect(rect.x + look.textLeft, rect.y + rect.height / 2 - extent.y / 2, extent.x, extent.y);
+    const wxRect textRect(rect.x + look.textLeft, rect.y + rect.height / 2 - extent.y / 2, extent.x,
+                          extent.y);
     dc.SetTextForeground(FromColorRef(look.text));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.DrawText(text, textRect.x, textRect.y);

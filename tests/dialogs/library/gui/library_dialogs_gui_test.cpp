@@ -100,12 +100,14 @@ void ExpectMarks(CWxDrawnList* list, const std::vector<unsigned>& marks) {
         int same = 0, opaque = 0;
         for (int y = 0; y < mark.GetHeight(); ++y) {
             for (int x = 0; x < mark.GetWidth(); ++x) {
-                const bool white = mark.GetRed(x, y) == 255 && mark.GetGreen(x, y) == 255 && mark.GetBlue(x, y) == 255;
+                const bool white =
+                    mark.GetRed(x, y) == 255 && mark.GetGreen(x, y) == 255 && mark.GetBlue(x, y) == 255;
                 if (white)
                     continue;
                 ++opaque;
                 const int sx = origin.x + x, sy = origin.y + top + y;
-                if (shown.GetRed(sx, sy) == mark.GetRed(x, y) && shown.GetGreen(sx, sy) == mark.GetGreen(x, y) &&
+                if (shown.GetRed(sx, sy) == mark.GetRed(x, y) &&
+                    shown.GetGreen(sx, sy) == mark.GetGreen(x, y) &&
                     shown.GetBlue(sx, sy) == mark.GetBlue(x, y))
                     ++same;
             }
