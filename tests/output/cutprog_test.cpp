@@ -292,6 +292,22 @@ TEST_F(CutProgDlgTest, ListIgnoresClicksWhileNotSelectable) {
     EXPECT_EQ(0x0000FFu, look.text);
     EXPECT_EQ(23, look.textLeft);
     EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHTTEXT), list.DrawItem(0, 1).text);
+    // The host draws the entries by asking the list: its mark, colours and text offset.
+    CHeadlessHost* host = HeadlessHostOf(dlg);
+    ASSERT_NE(nullptr, host);
+    IOwnerDrawnList* drawn = host->GetOwnerDrawnList(IDC_CUTPROG_LIST);
+    ASSERT_NE(nullptr, drawn);
+    EXPECT_EQ(18, drawn->MeasureListItem(0));
+    const OwnerDrawnItem item = drawn->DrawListItem(0, 1);
+    EXPECT_EQ(static_cast<unsigned>(IDB_STEP_TODO), item.bitmapId);
+    EXPECT_EQ(0xFFFFFFu, item.transparentRgb);
+    EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), item.background);
+    EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHTTEXT), item.text);
+    EXPECT_EQ(23, item.textLeft);
+    list.Detach();
+    EXPECT_EQ(nullptr, host->GetOwnerDrawnList(IDC_CUTPROG_LIST));
+    list.Attach(&dlg, IDC_CUTPROG_LIST);
+    list.m_selectable = 0;
 
     MSG click;
     click.message = WM_LBUTTONDOWN;

@@ -1111,6 +1111,45 @@ void LibraryPictures(Add& bitmap) {
                     {{x + 2, 6}, {x + 9, 6}, {x + 9, 2}, {x + 16, 9}, {x + 9, 16}, {x + 9, 12}, {x + 2, 12}},
                     kRed, kBlack);
             }}));
+
+    // The values of the cutting-parameter grid in one section, left to
+    // right: surfacing skims the stock top, roughing steps down by the
+    // cutting-in amount (blue) leaving the finish margin (yellow) on the
+    // model, finishing passes lie one path interval apart (green), the
+    // drill stays at the hole's bottom (the clock).
+    bitmap(336, Figure(480, 44, [](CPictureCanvas& c) {
+               Block(c, 4, 12, 120, 31, kStock);
+               Tool(c, 40, 12, 10, 11);
+               Arrow(c, 50, 6, 90, 6, kRed);
+               // Roughing: layers down to the margin over the model.
+               Block(c, 124, 12, 116, 31, kStock);
+               Points margin = Dome(130, 234, 43, 18);
+               margin.push_back({234, 43});
+               margin.push_back({130, 43});
+               c.Polygon(margin, kYellow, kDark);
+               Points model = Dome(138, 226, 43, 24);
+               model.push_back({226, 43});
+               model.push_back({138, 43});
+               c.Polygon(model, kModel, kDark);
+               Dashed(c, 128, 20, 236, 20, kBlue);
+               Dashed(c, 128, 28, 236, 28, kBlue);
+               Dimension(c, 130, 20, 130, 28, kBlue);
+               // Finishing: two passes over the model, one interval apart.
+               Points finish = Dome(250, 380, 43, 20);
+               finish.push_back({380, 43});
+               finish.push_back({250, 43});
+               c.Polygon(finish, kModel, kDark);
+               Tool(c, 300, 22, 8, 16);
+               Tool(c, 330, 22, 8, 16);
+               Dimension(c, 300, 3, 330, 3, kGreen);
+               // Drilling: the drill at the bottom of its hole, and the stay.
+               Block(c, 392, 12, 50, 31, kStock);
+               c.FillRect(411, 12, 12, 26, kLight);
+               Tool(c, 417, 37, 8, 33);
+               c.Ellipse(450, 14, 22, 22, kWhite, kBlack);
+               c.Line(461, 25, 461, 18, kBlack);
+               c.Line(461, 25, 467, 25, kBlack);
+           }));
 }
 
 // The pictures of the cutting-position pages: the moved state with its

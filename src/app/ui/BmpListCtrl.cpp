@@ -10,7 +10,6 @@ namespace {
 constexpr int kListBitmapSize = 18;
 constexpr int kHeightWithoutRecord = 26;
 constexpr int kTextGap = 5;
-constexpr unsigned WM_LBUTTONDBLCLK = 0x0203;
 
 }  // namespace
 
@@ -43,15 +42,22 @@ COLORREF GetSysColor(int index) {
     }
 }
 
-CBmpListCtrl::~CBmpListCtrl() = default;
+CBmpListCtrl::~CBmpListCtrl() {
+    Detach();
+}
 
 void CBmpListCtrl::Attach(CDialog* dialog, int id) {
+    Detach();
     m_dialog = dialog;
     m_id = id;
     m_entries.clear();
+    if (IControlHost* host = m_dialog ? m_dialog->GetHost() : nullptr)
+        host->SetOwnerDrawnList(m_id, this);
 }
 
 void CBmpListCtrl::Detach() {
+    if (IControlHost* host = m_dialog ? m_dialog->GetHost() : nullptr)
+        host->SetOwnerDrawnList(m_id, nullptr);
     m_dialog = nullptr;
     m_entries.clear();
 }
@@ -124,6 +130,18 @@ CBmpListCtrl::ItemLook CBmpListCtrl::DrawItem(int index, int selected) {
     look.text = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : entry.textColor;
     look.textLeft = entry.bitmapWidth + kTextGap;
     return look;
+}
+
+OwnerDrawnItem CBmpListCtrl::DrawListItem(int index, int selected) {
+    OwnerDrawnItem item;
+    const ItemLook look = DrawItem(index, selected);
+    item.background = look.background;
+    item.text = look.text;
+    item.textLeft = look.textLeft;
+    if (const Entry* entry = GetEntry(index))
+        item.bitmapId = entry->bitmapId;
+    item.transparentRgb = 0xFFFFFF;
+    return item;
 }
 
 int CBmpListCtrl::FilterMessage(const MSG& msg) const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/IControlHost.h"
 #include "app/ui/UiDefs.h"
 #include "geometry/GeoEntity.h"
 
@@ -33,7 +34,10 @@ enum : int {
 // The colour the desktop uses for index (the classic defaults).
 COLORREF GetSysColor(int index);
 
-class CBmpListCtrl {
+// The host draws the entries by asking the list (MeasureItem, DrawItem):
+// bitmap at the entry's top-left corner with white see-through, the text
+// vertically centred beside it.
+class CBmpListCtrl : private IOwnerDrawnList {
 public:
     struct Entry {
         std::string text;
@@ -83,6 +87,9 @@ public:
 
 private:
     void LoadBitmap(Entry& entry) const;
+    // IOwnerDrawnList: what the host draws.
+    int MeasureListItem(int index) override { return MeasureItem(index); }
+    OwnerDrawnItem DrawListItem(int index, int selected) override;
 
     CDialog* m_dialog = nullptr;
     int m_id = 0;

@@ -533,3 +533,13 @@ int CHeadlessHost::GetInvalidateCount(int id) const {
     const State* state = Find(id);
     return state ? state->invalidated : 0;
 }
+
+void CHeadlessHost::SetOwnerDrawnList(int id, IOwnerDrawnList* list) {
+    if (State* state = Find(id))
+        state->drawer = state->kind == ControlKind::ListBox ? list : nullptr;
+}
+
+IOwnerDrawnList* CHeadlessHost::GetOwnerDrawnList(int id) const {
+    const State* state = Find(id);
+    return state ? state->drawer : nullptr;
+}

@@ -106,6 +106,9 @@ public:
     // Progress bar as last set (lower, upper, position); 0 without a bar.
     int GetBar(int id, int* lower, int* upper, int* position) const;
     int GetInvalidateCount(int id) const;
+    // The logic that draws list id (null when it is plain).
+    void SetOwnerDrawnList(int id, IOwnerDrawnList* list) override;
+    IOwnerDrawnList* GetOwnerDrawnList(int id) const;
 
 private:
     struct Item {
@@ -128,6 +131,7 @@ private:
         int barLower = 0, barUpper = 100, barPos = 0;
         int invalidated = 0;
         int group = 0;  // radio group number
+        IOwnerDrawnList* drawer = nullptr;
         std::vector<uint32_t> image;
         int imageWidth = 0, imageHeight = 0;
         unsigned cursor = 0;

@@ -7,6 +7,24 @@
 #include <cstdint>
 #include <string>
 
+// How one entry of an owner-drawn list looks, as the list's logic decides.
+struct OwnerDrawnItem {
+    uint32_t background = 0;             // 0x00BBGGRR
+    uint32_t text = 0;                   // 0x00BBGGRR
+    int textLeft = 0;                    // pixels from the entry's left edge
+    unsigned bitmapId = 0;               // drawn at the entry's top-left corner, 0 for none
+    uint32_t transparentRgb = 0xFFFFFF;  // the bitmap's see-through colour (0xRRGGBB)
+};
+
+// The logic of an owner-drawn list: the host asks it for each entry's
+// height and look whenever it draws the entry.
+class IOwnerDrawnList {
+public:
+    virtual ~IOwnerDrawnList() = default;
+    virtual int MeasureListItem(int index) = 0;
+    virtual OwnerDrawnItem DrawListItem(int index, int selected) = 0;
+};
+
 class IControlHost {
 public:
     virtual ~IControlHost() = default;
@@ -100,6 +118,14 @@ public:
     virtual void GetWindowOrigin(int* screenX, int* screenY) const {
         *screenX = m_windowX;
         *screenY = m_windowY;
+    }
+
+    // Makes list id owner-drawn by list (null: back to plain text). The
+    // host keeps the pointer until it is replaced; hosts without a screen
+    // draw nothing and ignore it.
+    virtual void SetOwnerDrawnList(int id, IOwnerDrawnList* list) {
+        (void)id;
+        (void)list;
     }
 
 private:

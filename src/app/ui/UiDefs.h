@@ -27,6 +27,7 @@ enum : int {
 enum : unsigned {
     WM_KEYDOWN = 0x0100,
     WM_LBUTTONDOWN = 0x0201,
+    WM_LBUTTONDBLCLK = 0x0203,
 };
 
 // A message on its way to a control, before the dialog handles it.

@@ -19,6 +19,7 @@
 
 #include "app/ui/Dialog.h"
 #include "app/ui/UiDefs.h"
+#include "app/wx/WxDrawnList.h"
 
 namespace {
 
@@ -110,6 +111,11 @@ CWxControlHost::~CWxControlHost() {
 void CWxControlHost::StopRouting() {
     *m_alive = false;
     m_dialog = nullptr;
+    // The lists' logic goes with the dialog.
+    for (auto& control : m_controls) {
+        if (auto* list = dynamic_cast<CWxDrawnList*>(control.second.window))
+            list->SetDrawer(nullptr);
+    }
 }
 
 wxSize CWxControlHost::TemplateSize() const {
@@ -197,8 +203,13 @@ wxWindow* CWxControlHost::MakeControl(const CDialogControl& control, bool groupS
             return new wxStaticBox(m_container, id, text, pos, size);
         case ControlKind::ListBox:
             return new wxListBox(m_container, id, pos, size, 0, nullptr, wxLB_SINGLE);
-        case ControlKind::ComboBox:
-            return new wxChoice(m_container, id, pos, size);
+        case ControlKind::ComboBox: {
+            // The template's height is that of the open list; the closed
+            // drop-down keeps its own one-line height at the template's top.
+            auto* choice = new wxChoice(m_container, id, pos, wxSize(size.x, wxDefaultCoord));
+            choice->SetSize(wxSize(size.x, choice->GetBestSize().y));
+            return choice;
+        }
         case ControlKind::Progress:
             return new wxGauge(m_container, id, kGaugeScale, pos, size, wxGA_HORIZONTAL);
         case ControlKind::Picture:
@@ -262,6 +273,18 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
             });
             break;
         case ControlKind::ListBox:
+            // A double click may be swallowed like the button-down.
+            window->Bind(wxEVT_LEFT_DCLICK, [this, live, id](wxMouseEvent& event) {
+                if (!live())
+                    return event.Skip();
+                MSG msg;
+                msg.message = WM_LBUTTONDBLCLK;
+                msg.controlId = id;
+                msg.x = event.GetX();
+                msg.y = event.GetY();
+                if (!m_dialog->HandlePreTranslate(msg))
+                    event.Skip();
+            });
             window->Bind(wxEVT_LISTBOX, [this, command](wxCommandEvent&) {
                 if (!m_listUpdate)
                     command(LBN_SELCHANGE);
@@ -423,10 +446,8 @@ std::string CWxControlHost::GetText(int id) const {
         return std::string();
     if (auto* edit = dynamic_cast<wxTextCtrl*>(control->window))
         return FromWx(edit->GetValue());
-    if (auto* choice = dynamic_cast<wxChoice*>(control->window))
-        return FromWx(choice->GetStringSelection());
-    if (auto* list = dynamic_cast<wxListBox*>(control->window))
-        return FromWx(list->GetStringSelection());
+    if (auto* items = Items(control->window))
+        return FromWx(items->GetStringSelection());
     return FromWx(control->window->GetLabel());
 }
 
@@ -469,7 +490,8 @@ void CWxControlHost::SetFocus(int id) {
         // GTK selects the first row of a list that gets the focus before it
         // had a cursor: the program's selection is put back, unreported.
         ListUpdate update(m_listUpdate);
-        auto* list = dynamic_cast<wxListBox*>(window);
+        const Entry* entry = Find(id);
+        wxItemContainer* list = entry && entry->kind == ControlKind::ListBox ? Items(window) : nullptr;
         const int selected = list ? list->GetSelection() : wxNOT_FOUND;
         window->SetFocus();
         if (list && selected != wxNOT_FOUND && list->GetSelection() != selected)
@@ -856,6 +878,38 @@ void CWxControlHost::GetWindowOrigin(int* screenX, int* screenY) const {
         return;
     }
     IControlHost::GetWindowOrigin(screenX, screenY);
+}
+
+void CWxControlHost::SetOwnerDrawnList(int id, IOwnerDrawnList* list) {
+    Entry* entry = Find(id);
+    if (!entry || entry->kind != ControlKind::ListBox)
+        return;
+    auto* drawn = dynamic_cast<CWxDrawnList*>(entry->window);
+    if (!drawn && list) {
+        // The native list cannot be owner drawn here: a drawn list takes
+        // its place, entries, selection and state.
+        ListUpdate update(m_listUpdate);
+        wxWindow* old = entry->window;
+        drawn = new CWxDrawnList(old->GetParent(), id, old->GetPosition(), old->GetSize());
+        if (auto* items = Items(old)) {
+            for (unsigned i = 0; i < items->GetCount(); ++i)
+                drawn->Append(items->GetString(i));
+            drawn->SetSelection(items->GetSelection());
+        }
+        drawn->Enable(old->IsThisEnabled());
+        drawn->Show(old->IsShown());
+        drawn->MoveAfterInTabOrder(old);
+        const bool hadFocus = wxWindow::FindFocus() == old;
+        old->Destroy();
+        entry->window = drawn;
+        BindControl(id, drawn, entry->kind);
+        if (hadFocus)
+            drawn->SetFocus();
+    }
+    if (!drawn)
+        return;
+    drawn->SetPictureLoader(PictureLoader());
+    drawn->SetDrawer(list);
 }
 
 void CWxControlHost::Invalidate(int id) {

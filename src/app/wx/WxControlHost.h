@@ -93,6 +93,7 @@ public:
     // A window inside another (a page): its client origin on the screen, so
     // that a control's client rectangle can be turned into screen pixels.
     void GetWindowOrigin(int* screenX, int* screenY) const override;
+    void SetOwnerDrawnList(int id, IOwnerDrawnList* list) override;
 
     // Routes a key pressed in this host's window (pre-translation first);
     // answers 1 when the logic took it.

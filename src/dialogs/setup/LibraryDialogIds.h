@@ -104,6 +104,7 @@ enum : unsigned {
     IDB_CUTPARAM_ROW_ICONS = 244,   // 18-pixel cells, one per value
     IDB_CUTPARAM_KIND_ICONS = 247,  // 15-pixel cells, one per column
     IDB_CUTPARAM_STATES = 334,      // 36-pixel cells: built-in, user-defined, none
+    IDB_CUTPARAM_SECTION = 336,     // what the grid's values mean, in one section
 };
 
 // "Import Cutting Parameters".

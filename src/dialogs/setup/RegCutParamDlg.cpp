@@ -52,7 +52,7 @@ void RegisterRegCutParamTemplate() {
     t.id = IDD_REG_CUTPARAM;
     t.caption = "Register Cutting Parameters";
     t.cx = 345;
-    t.cy = 206;
+    t.cy = 224;
     t.controls = {
         {IDC_STATIC, ControlKind::Static, 0, "&Material:", 7, 9, 45, 8, 0},
         {IDC_REG_MATERIAL, ControlKind::ComboBox, 0, "", 55, 7, 130, 14, CS_GROUP},
@@ -85,11 +85,13 @@ void RegisterRegCutParamTemplate() {
                                   AlwaysDisabled(c, v) ? CS_DISABLED : 0u});
         t.controls.push_back({unitIds[v], ControlKind::Static, 0, units[v], 310, y + 2, 30, 8, 0});
     }
-    t.controls.push_back({IDC_REG_SET, ControlKind::Button, 0, "Set Parameters", 7, 186, 64, 14, CS_GROUP});
-    t.controls.push_back({IDC_REG_DELETE, ControlKind::Button, 0, "Delete", 75, 186, 50, 14, 0});
-    t.controls.push_back({IDC_REG_REGISTER, ControlKind::Button, 0, "Register", 129, 186, 50, 14, 0});
-    t.controls.push_back({IDC_REG_IMPORT, ControlKind::Button, 0, "Import Settings...", 183, 186, 70, 14, 0});
-    t.controls.push_back({IDOK, ControlKind::DefButton, 0, "Close", 288, 186, 50, 14, 0});
+    // The section that shows what the grid's values mean, under the grid.
+    t.controls.push_back({IDC_REG_PICTURE, ControlKind::Picture, 0, "", 7, 172, 331, 28, 0});
+    t.controls.push_back({IDC_REG_SET, ControlKind::Button, 0, "Set Parameters", 7, 204, 64, 14, CS_GROUP});
+    t.controls.push_back({IDC_REG_DELETE, ControlKind::Button, 0, "Delete", 75, 204, 50, 14, 0});
+    t.controls.push_back({IDC_REG_REGISTER, ControlKind::Button, 0, "Register", 129, 204, 50, 14, 0});
+    t.controls.push_back({IDC_REG_IMPORT, ControlKind::Button, 0, "Import Settings...", 183, 204, 70, 14, 0});
+    t.controls.push_back({IDOK, ControlKind::DefButton, 0, "Close", 288, 204, 50, 14, 0});
     RegisterDialogTemplate(t);
 }
 
@@ -159,6 +161,7 @@ int CRegCutParamDlg::OnInitDialog() {
     FillNames(IDC_REG_TOOL, m_initialTool, 0, m_toolName);
     m_view.Attach(this, IDC_REG_TOOL_SPEC);
     if (IControlHost* host = GetHost()) {
+        host->SetPicture(IDC_REG_PICTURE, IDB_CUTPARAM_SECTION);
         for (int v = 0; v < kGridValues; ++v)
             host->SetPictureCell(kRowIcons[v], IDB_CUTPARAM_ROW_ICONS, v, kRowIconWidth, kIconMask);
         for (int c = 0; c < kGridColumns; ++c)

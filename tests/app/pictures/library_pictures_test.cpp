@@ -32,6 +32,7 @@ TEST(LibraryPictures, StripsPicturesAndMarksFitTheirControls) {
                 {{IDD_REG_CUTPARAM, 1247}, {IDD_REG_CUTPARAM, 1259}});
     ExpectStrip(IDB_CUTPARAM_KIND_ICONS, 15, 4, kMagenta, {0, 1, 2, 3},
                 {{IDD_REG_CUTPARAM, IDC_REG_COLUMN_ICON}, {IDD_REG_CUTPARAM, IDC_REG_COLUMN_ICON + 3}});
+    ExpectPicture(IDB_CUTPARAM_SECTION, {{IDD_REG_CUTPARAM, IDC_REG_PICTURE}});
     for (unsigned id : {320u, 321u, 322u, 323u, 324u})
         ExpectPicture(id, {{IDD_REG_TOOL, IDC_TOOL_PICTURE}});
     // User-defined and built-in entries of the owner-drawn lists.

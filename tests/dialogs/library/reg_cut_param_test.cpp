@@ -120,6 +120,7 @@ TEST_F(RegCutParamTest, RecordStatesDecideWhatCanBeDone) {
             // The state icon is the state's cell of the state strip.
             EXPECT_EQ(static_cast<unsigned>(IDB_CUTPARAM_STATES), host.GetPicture(IDC_REG_STATE_ICON));
             EXPECT_EQ(c.state, host.GetPictureCell(IDC_REG_STATE_ICON));
+            EXPECT_EQ(static_cast<unsigned>(IDB_CUTPARAM_SECTION), host.GetPicture(IDC_REG_PICTURE));
             EXPECT_EQ(c.set, host.IsControlEnabled(IDC_REG_SET));
             EXPECT_EQ(c.del, host.IsControlEnabled(IDC_REG_DELETE));
             EXPECT_EQ(0, host.IsControlEnabled(IDC_REG_REGISTER));

@@ -13,9 +13,11 @@
 #include <wx/stattext.h>
 
 #include "app/core/AppContext.h"
+#include "app/wx/WxDrawnList.h"
 #include "output/CutDlg.h"
 #include "output/CutProgDlg.h"
 #include "support/FakePrinterSystem.h"
+#include "support/wx/Screenshot.h"
 #include "support/wx/WxEnvironment.h"
 
 namespace {
@@ -58,12 +60,27 @@ TEST(CutProgDlgWindow, StopsAreAnsweredThroughTheWindow) {
 
     QueueClick(dlg, IDOK);
     ASSERT_EQ(1, dlg.WaitForStart());
-    auto* list = dynamic_cast<wxListBox*>(Child(dlg, IDC_CUTPROG_LIST));
+    auto* list = dynamic_cast<CWxDrawnList*>(Child(dlg, IDC_CUTPROG_LIST));
     ASSERT_NE(nullptr, list);
     EXPECT_EQ(3u, list->GetCount());
     EXPECT_EQ("Change Tool", list->GetString(1).ToStdString());
 
     ASSERT_EQ(1, dlg.BeginProcess(0));
+    // Each step carries its mark; a click cannot move the selection.
+    ASSERT_NE(nullptr, list->GetDrawer());
+    for (unsigned n = 0; n < list->GetCount(); ++n) {
+        const unsigned mark = list->LookOf(n).bitmapId;
+        EXPECT_TRUE(mark == IDB_STEP_DONE || mark == IDB_STEP_CURRENT || mark == IDB_STEP_TODO) << n;
+    }
+    const int selected = list->GetSelection();
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(wxPoint(40, 27));  // on the second step
+    down.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(down);
+    EXPECT_EQ(selected, list->GetSelection());
+    for (int i = 0; i < 10; ++i)
+        wxTheApp->Yield(true);
+    SaveScreenshot(window, "output_in_progress");
     EXPECT_FALSE(Child(dlg, IDOK)->IsEnabled());
     EXPECT_FALSE(Child(dlg, IDCANCEL)->IsEnabled());
     QueueClick(dlg, IDOK);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -24,6 +25,8 @@
 #include "dialogs/setup/RegToolDlg.h"
 #include "dialogs/setup/SelMachineDlg.h"
 #include "dialogs/setup/SetMagazineDlg.h"
+#include "app/wx/WxDrawnList.h"
+#include "app/wx/WxResources.h"
 #include "support/FakePrinterSystem.h"
 #include "support/RecordingMessageSink.h"
 #include "support/wx/Screenshot.h"
@@ -75,6 +78,44 @@ void ClickButton(wxWindow* button) {
     Send(button, down);
     wxCommandEvent click(wxEVT_BUTTON, button->GetId());
     Send(button, click);
+}
+
+// The list as shown: each entry's mark (built-in 300, user 298) drawn at the
+// entry's left edge with its white see-through, the text beside it. The
+// picture's pixels that are not white must appear on the screen.
+void ExpectMarks(CWxDrawnList* list, const std::vector<unsigned>& marks) {
+    ASSERT_NE(nullptr, list->GetDrawer());
+    ASSERT_EQ(marks.size(), list->GetCount());
+    const wxImage shown = GrabWindow(list).ConvertToImage();
+    ASSERT_TRUE(shown.IsOk());
+    int top = 0;
+    for (size_t n = 0; n < marks.size(); ++n) {
+        const OwnerDrawnItem look = list->LookOf(n);
+        EXPECT_EQ(marks[n], look.bitmapId) << n;
+        EXPECT_EQ(23, look.textLeft) << n;
+        const wxImage mark = LoadResourceBitmap(marks[n]).ConvertToImage();
+        ASSERT_TRUE(mark.IsOk());
+        // The list's client area starts inside its border.
+        const wxPoint origin = list->GetClientAreaOrigin() + (list->GetSize() - list->GetClientSize()) / 2;
+        int same = 0, opaque = 0;
+        for (int y = 0; y < mark.GetHeight(); ++y) {
+            for (int x = 0; x < mark.GetWidth(); ++x) {
+                const bool white =
+                    mark.GetRed(x, y) == 255 && mark.GetGreen(x, y) == 255 && mark.GetBlue(x, y) == 255;
+                if (white)
+                    continue;
+                ++opaque;
+                const int sx = origin.x + x, sy = origin.y + top + y;
+                if (shown.GetRed(sx, sy) == mark.GetRed(x, y) &&
+                    shown.GetGreen(sx, sy) == mark.GetGreen(x, y) &&
+                    shown.GetBlue(sx, sy) == mark.GetBlue(x, y))
+                    ++same;
+            }
+        }
+        EXPECT_GT(opaque, 0) << n;
+        EXPECT_GE(same * 10, opaque * 9) << "mark of entry " << n << " not drawn";
+        top += 18;
+    }
 }
 
 class LibraryDialogsGuiTest : public ::testing::Test {
@@ -265,7 +306,7 @@ TEST_F(LibraryDialogsGuiTest, MaterialNewRenameAndItsCuttingParameters) {
     dlg.m_machine = mill.get();
     dlg.m_tools = &tools;
     const int result = RunShown(dlg, [&] {
-        auto* list = Control<wxListBox>(dlg, IDC_MAT_LIST);
+        auto* list = Control<CWxDrawnList>(dlg, IDC_MAT_LIST);
         auto* name = Control<wxTextCtrl>(dlg, IDC_MAT_NAME);
         ASSERT_TRUE(list && name);
         ClickButton(Child(dlg, IDC_MAT_NEW));
@@ -274,6 +315,7 @@ TEST_F(LibraryDialogsGuiTest, MaterialNewRenameAndItsCuttingParameters) {
         EXPECT_EQ("Resin", list->GetString(1));
         EXPECT_EQ(1, list->GetSelection());
         Screenshot(dlg, "add_remove_material");
+        ExpectMarks(list, {300, 298});
 
         // The cutting-parameter dialog opens on the working copies, with the
         // material fixed.
@@ -319,7 +361,7 @@ TEST_F(LibraryDialogsGuiTest, ToolNewAndRenameThroughTheControls) {
     dlg.m_option = &option;
     dlg.m_materials = &materials;
     const int result = RunShown(dlg, [&] {
-        auto* list = Control<wxListBox>(dlg, IDC_TOOL_LIST);
+        auto* list = Control<CWxDrawnList>(dlg, IDC_TOOL_LIST);
         auto* name = Control<wxTextCtrl>(dlg, IDC_TOOL_NAME);
         ASSERT_TRUE(list && name);
         // A built-in tool: its type as text where the list would be.
@@ -334,6 +376,14 @@ TEST_F(LibraryDialogsGuiTest, ToolNewAndRenameThroughTheControls) {
         EXPECT_TRUE(Child(dlg, IDC_TOOL_WIDTH)->IsEnabled());
         EXPECT_EQ("0.2", Control<wxTextCtrl>(dlg, IDC_TOOL_WIDTH)->GetValue());
         Screenshot(dlg, "add_remove_tool");
+        ExpectMarks(list, {300, 298});
+        // The keyboard moves the selection as a list box does, reported once.
+        list->SetFocus();
+        wxKeyEvent up(wxEVT_KEY_DOWN);
+        up.m_keyCode = WXK_UP;
+        Send(list, up);
+        EXPECT_EQ(0, list->GetSelection());
+        EXPECT_EQ("3mm Square", name->GetValue());
         ClickButton(Child(dlg, IDOK));
     });
     EXPECT_EQ(IDOK, result);

@@ -51,6 +51,14 @@ TEST(CutPositionWx, IconsMovedStateAndPatternBoxesShow) {
     int tools[4] = {0, 0, 0, 0}, picker = 0, fit = 0;
     long patternInk = 0;
     const int result = RunSheetInWx(sheet, [&](wxDialog* window) {
+        // Drop-downs keep their one-line height; the template's 60 units
+        // are the open list's.
+        for (int id : {IDC_CUTPOS_PROCESS, IDC_CUTPOS_MOVE_UNIT}) {
+            wxWindow* list = Child(xy, id);
+            ASSERT_NE(nullptr, list);
+            EXPECT_EQ(list->GetBestSize().y, list->GetSize().y) << id;
+            EXPECT_LT(list->GetSize().y, list->GetParent()->ConvertDialogToPixels(wxSize(0, 30)).y) << id;
+        }
         before = BitmapWidth(xy, IDC_CUTPOS_MOVED_STATE);
         const int ids[4] = {IDC_CUTPOS_TOOL_EDIT, IDC_CUTPOS_TOOL_PAN, IDC_CUTPOS_TOOL_ZOOM,
                             IDC_CUTPOS_TOOL_RESET};
