@@ -315,7 +315,7 @@ void RegisterZCutPositionTemplate() {
         {IDC_CUTPOS_TOOL_ZOOM, ControlKind::CheckBox, 0, "", 23, 170, 14, 14, CS_PUSHLIKE},
         {IDC_CUTPOS_TOOL_RESET, ControlKind::Button, 0, "", 39, 170, 14, 14, 0},
         {IDC_STATIC, ControlKind::Static, 0, "View Cutting Area:", 7, 190, 70, 8, 0},
-        {IDC_CUTPOS_PROCESS, ControlKind::ComboBox, 0, "", 80, 188, 117, 14, 0},
+        {IDC_CUTPOS_PROCESS, ControlKind::ComboBox, 0, "", 80, 188, 117, 60, 0},
         {IDC_CUTPOS_Z_PICTURE, ControlKind::Picture, 0, "", 203, 7, 120, 70, 0},
         {IDC_STATIC, ControlKind::Static, 0, "Model Top-edge &Depth:", 203, 84, 90, 8, 0},
         {IDC_CUTPOS_DEPTH, ControlKind::Edit, 0, "", 210, 95, 60, 12, 0},
