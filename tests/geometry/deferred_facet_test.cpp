@@ -209,8 +209,8 @@ TEST(DeferredFacet, ThreadsAskingAtOnceGetOneMesh) {
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
             ++ready;
-            while (ready.load() < kThreads) {
-            }
+            while (ready.load() < kThreads)
+                std::this_thread::yield();
             for (int i = 0; i < p.Count(); ++i)
                 seen[t].push_back(p.Deferred(i).GetApproximation());
         });
