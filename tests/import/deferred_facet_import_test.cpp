@@ -37,8 +37,10 @@ std::string TerrainStl() {
         for (int i = 0; i < n; ++i) {
             const float x0 = i == 0 ? -0.0f : 0.5f * i, x1 = 0.5f * (i + 1);
             const float y0 = j == 0 ? -0.0f : 0.5f * j, y1 = 0.5f * (j + 1);
-            t.push_back({{{x0, y0, height(i, j)}, {x1, y0, height(i + 1, j)}, {x1, y1, height(i + 1, j + 1)}}});
-            t.push_back({{{x0, y0, height(i, j)}, {x1, y1, height(i + 1, j + 1)}, {x0, y1, height(i, j + 1)}}});
+            t.push_back(
+                {{{x0, y0, height(i, j)}, {x1, y0, height(i + 1, j)}, {x1, y1, height(i + 1, j + 1)}}});
+            t.push_back(
+                {{{x0, y0, height(i, j)}, {x1, y1, height(i + 1, j + 1)}, {x0, y1, height(i, j + 1)}}});
         }
     t.push_back({{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}}});
     return BinaryStl(t);
@@ -117,8 +119,12 @@ TEST(DeferredFacetImport, SameBytesAndMeshesAsKeptFacetMeshes) {
     TempDir dir;
     const std::string data = KV4_TEST_DATA_DIR "/import/";
     const std::string files[] = {
-        data + "tetra.stl",          data + "tetra_two_solids.stl", data + "tetra_upper_indented.stl",
-        data + "triangle_le.v3d",    data + "triangle_be.v3d",      data + "mixed_faces.dxf",
+        data + "tetra.stl",
+        data + "tetra_two_solids.stl",
+        data + "tetra_upper_indented.stl",
+        data + "triangle_le.v3d",
+        data + "triangle_be.v3d",
+        data + "mixed_faces.dxf",
         dir.Write("terrain.stl", TerrainStl()),
     };
     for (const std::string& path : files) {
