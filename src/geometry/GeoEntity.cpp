@@ -1,5 +1,6 @@
 #include "geometry/GeoEntity.h"
 
+#include <mutex>
 #include <new>
 
 #include "geometry/GeoFactory.h"
@@ -32,6 +33,13 @@ public:
     LoadDepthGuard& operator=(const LoadDepthGuard&) = delete;
 };
 
+// Deferred approximations are built rarely (the import keeps none): one lock
+// for all of them costs nothing and needs no room in each entity.
+std::mutex& DeferredBuildMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 }  // namespace
 
 CGeoEntity::CGeoEntity() {
@@ -45,7 +53,46 @@ int CGeoEntity::IsFreeForm() const {
 }
 
 CGeoEntity* CGeoEntity::GetApproximation() const {
+    if (approximationDeferred.load(std::memory_order_acquire))
+        BuildDeferred();
     return approximation.get();
+}
+
+void CGeoEntity::BuildDeferred() const {
+    std::lock_guard<std::mutex> lock(DeferredBuildMutex());
+    if (!approximationDeferred.load(std::memory_order_relaxed))
+        return;  // another thread built it meanwhile
+    try {
+        std::unique_ptr<CGeoEntity> built = BuildDeferredApproximation();
+        if (!built)
+            return;
+        approximation = std::move(built);
+        approximationDeferred.store(false, std::memory_order_release);
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+    }
+}
+
+std::unique_ptr<CGeoEntity> CGeoEntity::BuildDeferredApproximation() const {
+    return nullptr;
+}
+
+int CGeoEntity::CopiesDeferredApproximation(const CGeoEntity&) const {
+    return 0;
+}
+
+void CGeoEntity::DeferApproximation() {
+    approximation.reset();
+    approximationDeferred.store(true, std::memory_order_release);
+}
+
+int CGeoEntity::IsApproximationDeferred() const {
+    return approximationDeferred.load(std::memory_order_acquire) ? 1 : 0;
+}
+
+void CGeoEntity::SetMatrix(std::unique_ptr<TMatrix<double>> m) {
+    GetApproximation();  // a deferred one is made with the old matrix
+    matrix = std::move(m);
 }
 
 int CGeoEntity::GetType() const {
@@ -58,6 +105,7 @@ void CGeoEntity::Init() {
     flags = 0;
     box = TBox<double>(0.0);
     approximation.reset();
+    approximationDeferred.store(false, std::memory_order_relaxed);
     matrix.reset();
     resolution = GEO_DEFAULT_RESOLUTION;
     reserved = 0;
@@ -80,7 +128,16 @@ int CGeoEntity::Serialize(CArchive& ar) {
         }
         ar << resolution << static_cast<int32_t>(reserved) << static_cast<int32_t>(colour1)
            << static_cast<int32_t>(colour2) << alpha;
-        CGeoEntity* approx = GetApproximation();
+        // A deferred approximation is written as the one it stands for, made
+        // for the write and let go again.
+        std::unique_ptr<CGeoEntity> built;
+        CGeoEntity* approx = nullptr;
+        if (approximationDeferred.load(std::memory_order_acquire)) {
+            built = BuildDeferredApproximation();
+            approx = built.get();
+        } else {
+            approx = GetApproximation();
+        }
         if (approx != nullptr && approx != this) {
             ar << int32_t(1) << static_cast<int32_t>(approx->GetType());
             approx->Serialize(ar);
@@ -91,6 +148,9 @@ int CGeoEntity::Serialize(CArchive& ar) {
     }
 
     LoadDepthGuard depth(ar);
+    // A load that fails part way leaves the approximation as it was, made
+    // with the fields as they were.
+    GetApproximation();
     const int initType = type;
     int32_t storedVersion = 0, storedType = 0, storedFlags = 0, valid = 0, hasMatrix = 0;
     ar >> storedVersion >> storedType >> storedFlags;
@@ -145,6 +205,7 @@ int CGeoEntity::Copy(const CGeoEntity* src) {
         return 0;
     if (src == this)
         return 1;
+    GetApproximation();  // a copy that fails part way leaves it as it was
     type = src->GetType();
     flags = src->flags;
     box.min = src->box.min;
@@ -175,6 +236,10 @@ int CGeoEntity::Copy(const CGeoEntity* src) {
         matrix.reset();
     }
 
+    if (src->IsApproximationDeferred() && CopiesDeferredApproximation(*src)) {
+        DeferApproximation();
+        return 1;
+    }
     const CGeoEntity* s = src->GetApproximation();
     if (s == nullptr) {
         approximation.reset();
@@ -216,15 +281,24 @@ void CGeoEntity::UpdateBox() {
     if (approx == nullptr)
         return;
     approx->UpdateBox();
+    TakeApproximationBox(approx->box);
+}
+
+void CGeoEntity::TakeApproximationBox(const TBox<double>& approxBox) {
+    box.MakeEmpty();
     CVector size;
-    if (approx->box.valid && !approx->box.GetSize(size).IsZero()) {
+    if (approxBox.valid && !approxBox.GetSize(size).IsZero()) {
         box.valid = 1;
-        box.Extend(approx->box.min);
-        box.Extend(approx->box.max);
+        box.Extend(approxBox.min);
+        box.Extend(approxBox.max);
     }
 }
 
 void CGeoEntity::SyncApproximation() {
+    // A deferred approximation is made with the entity's display attributes
+    // of the moment: nothing to hand on.
+    if (approximationDeferred.load(std::memory_order_acquire))
+        return;
     CGeoEntity* approx = GetApproximation();
     if (approx == nullptr)
         return;
@@ -282,6 +356,7 @@ void CGeoEntity::CopyDisplayAttributes(const CGeoEntity& src) {
 }
 
 int CGeoEntity::PrepareApproximation(int approxType) {
+    GetApproximation();  // a deferred one is reused as a held one would be
     if (approximation && approximation->GetType() == approxType) {
         approximation->Clear();
         return 1;
@@ -295,6 +370,7 @@ int CGeoEntity::PrepareApproximation(int approxType) {
 
 void CGeoEntity::DeleteApproximation() {
     approximation.reset();
+    approximationDeferred.store(false, std::memory_order_relaxed);
 }
 
 CVector& CGeoEntity::TransformPoint(CVector& out, const CVector& p) const {
@@ -306,6 +382,7 @@ CVector& CGeoEntity::TransformPoint(CVector& out, const CVector& p) const {
 
 template <class Op>
 int CGeoEntity::MoveApproximation(Op op) {
+    GetApproximation();  // a deferred one is moved as a held one would be
     if (!approximation) {
         if (!Tessellate(nullptr, 1) || !approximation)
             return 0;

@@ -18,6 +18,7 @@
 //   [approximation type, approximation block].
 // Subclasses that store fields of their own write them after it.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -53,6 +54,8 @@ public:
 
     // The virtual operations every entity answers.
     virtual int IsFreeForm() const;
+    // A deferred approximation (see DeferApproximation) is built here, once,
+    // also when several threads ask at the same time.
     virtual CGeoEntity* GetApproximation() const;
     virtual int GetType() const;
     virtual ~CGeoEntity();
@@ -89,6 +92,8 @@ public:
     // now exists.
     int PrepareApproximation(int type);
     void DeleteApproximation();
+    // 1 while the approximation is one the entity rebuilds on demand.
+    int IsApproximationDeferred() const;
     // p mapped through the matrix when there is one. out may be p.
     CVector& TransformPoint(CVector& out, const CVector& p) const;
 
@@ -112,12 +117,23 @@ public:
     int BuildRevolveMesh(const TVArray& profile, const CVector& base, double step);
 
     const TMatrix<double>* GetMatrix() const { return matrix.get(); }
-    // Takes ownership; null removes the matrix.
-    void SetMatrix(std::unique_ptr<TMatrix<double>> m) { matrix = std::move(m); }
+    // Takes ownership; null removes the matrix. The approximation stays the
+    // one made with the old matrix.
+    void SetMatrix(std::unique_ptr<TMatrix<double>> m);
 
     int version = GEO_ENTITY_VERSION;
     int type = 0;
     int flags = 0;
+
+protected:
+    // Set while the approximation is deferred: not held, but exactly the one
+    // BuildDeferredApproximation makes from the entity's present fields.
+    // Every member that would change what it makes (the fields it reads, the
+    // approximation itself) builds it first. Kept here, in the gap before
+    // the box, so that it costs no memory.
+    mutable std::atomic<bool> approximationDeferred{false};
+
+public:
     TBox<double> box;
     double resolution = GEO_DEFAULT_RESOLUTION;
     int reserved = 0;
@@ -129,7 +145,23 @@ protected:
     template <class Op>
     int MoveApproximation(Op op);
 
+    // From now on the approximation is the one BuildDeferredApproximation
+    // makes, built when something asks for it; a held one is released.
+    void DeferApproximation();
+    // The deferred approximation, made afresh (throws std::bad_alloc); null
+    // when this class defers none.
+    virtual std::unique_ptr<CGeoEntity> BuildDeferredApproximation() const;
+    // 1 when this entity, once copied from src, makes the very approximation
+    // src defers, so that a copy can defer it too.
+    virtual int CopiesDeferredApproximation(const CGeoEntity& src) const;
+    // The box the base UpdateBox takes from an approximation whose box is
+    // approxBox: empty unless approxBox is valid and not a point.
+    void TakeApproximationBox(const TBox<double>& approxBox);
+
     // Declared in this order so the approximation goes before the matrix.
     std::unique_ptr<TMatrix<double>> matrix;
-    std::unique_ptr<CGeoEntity> approximation;
+    mutable std::unique_ptr<CGeoEntity> approximation;
+
+private:
+    void BuildDeferred() const;
 };

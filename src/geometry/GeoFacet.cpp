@@ -2,7 +2,9 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <new>
 #include <string>
+#include <typeinfo>
 
 #include "geometry/GeoFactory.h"
 #include "geometry/GeoLine.h"
@@ -97,6 +99,19 @@ int CGeoFacet::IsVertical() const {
 }
 
 void CGeoFacet::UpdateBox() {
+    if (IsApproximationDeferred()) {
+        // The box the deferred mesh gives: its vertices are the corners
+        // mapped, and nothing has moved them.
+        TBox<double> meshBox;
+        meshBox.MakeEmpty();
+        const int n = UsedCount();
+        for (int i = 0; i < n; ++i) {
+            CVector p;
+            meshBox.Extend(TransformPoint(p, vertex[i]));
+        }
+        TakeApproximationBox(meshBox);
+        return;
+    }
     if (GetApproximation() != nullptr) {
         CGeoEntity::UpdateBox();
         return;
@@ -108,6 +123,7 @@ void CGeoFacet::UpdateBox() {
 }
 
 int CGeoFacet::Translate(const CVector& d) {
+    GetApproximation();  // a deferred one is made of the corners before the move
     box.MakeEmpty();
     const int n = UsedCount();
     for (int i = 0; i < n; ++i) {
@@ -118,6 +134,7 @@ int CGeoFacet::Translate(const CVector& d) {
 }
 
 int CGeoFacet::RotateX(double a) {
+    GetApproximation();  // as Translate
     box.MakeEmpty();
     const int n = UsedCount();
     for (int i = 0; i < n; ++i) {
@@ -198,15 +215,71 @@ int CGeoFacet::Tessellate(const CGeoEntity* surface, int mode) {
     if (!PrepareApproximation(GEO_TYPE_POLYMESH))
         return 0;
     CGeoPolyMesh* mesh = dynamic_cast<CGeoPolyMesh*>(GetApproximation());
-    if (mesh == nullptr)
-        return 0;
-    if (!mesh->vertices.SetSize(n))
-        return 0;
-    for (int i = 0; i < n; ++i)
-        TransformPoint(mesh->vertices[i], vertex[i]);
-    if (!mesh->faces.AddFace(CGeoIndexFace(n, 0, 1, 2, 3)))
+    if (mesh == nullptr || !BuildMesh(*mesh))
         return 0;
     return CGeoEntity::Tessellate(surface, mode);
+}
+
+int CGeoFacet::BuildMesh(CGeoPolyMesh& out) const {
+    const int n = UsedCount();
+    if (n <= 2)
+        return 0;
+    if (!out.vertices.SetSize(n))
+        return 0;
+    for (int i = 0; i < n; ++i)
+        TransformPoint(out.vertices[i], vertex[i]);
+    out.faces.RemoveAll();
+    return out.faces.AddFace(CGeoIndexFace(n, 0, 1, 2, 3));
+}
+
+namespace {
+
+// A held approximation that Tessellate would leave with nothing of its own:
+// Tessellate clears it and refills everything but these fields, so when they
+// are a new mesh's, the deferred mesh is the same.
+bool IsPlainMesh(const CGeoEntity& a) {
+    return typeid(a) == typeid(CGeoPolyMesh) && a.GetType() == GEO_TYPE_POLYMESH &&
+           a.version == GEO_ENTITY_VERSION && a.flags == GEO_FLAG_SURFACE &&
+           a.resolution == GEO_DEFAULT_RESOLUTION && a.reserved == 0 && a.GetMatrix() == nullptr &&
+           a.GetApproximation() == nullptr;
+}
+
+}  // namespace
+
+const CGeoPolyMesh* CGeoFacet::TessellateForMerge(CGeoPolyMesh& scratch) {
+    if (UsedCount() <= 2)
+        return nullptr;
+    if (approximation && !IsPlainMesh(*approximation)) {
+        if (!Tessellate(nullptr, 1))
+            return nullptr;
+        return dynamic_cast<const CGeoPolyMesh*>(approximation.get());
+    }
+    if (!BuildMesh(scratch))
+        return nullptr;
+    // What Tessellate leaves: the box taken from the mesh's box, the mesh
+    // in step with the facet's display attributes (the deferred one is
+    // made so).
+    scratch.UpdateBox();
+    DeferApproximation();
+    TakeApproximationBox(scratch.box);
+    return &scratch;
+}
+
+std::unique_ptr<CGeoEntity> CGeoFacet::BuildDeferredApproximation() const {
+    auto mesh = std::make_unique<CGeoPolyMesh>();
+    if (!BuildMesh(*mesh))
+        throw std::bad_alloc();
+    mesh->UpdateBox();
+    mesh->colour1 = colour1;
+    mesh->colour2 = colour2;
+    mesh->alpha = alpha;
+    return mesh;
+}
+
+// A facet copied from a facet takes its corners, matrix and display
+// attributes: the same mesh.
+int CGeoFacet::CopiesDeferredApproximation(const CGeoEntity& src) const {
+    return dynamic_cast<const CGeoFacet*>(&src) != nullptr ? 1 : 0;
 }
 
 void CGeoFacet::Dump(int indent) const {

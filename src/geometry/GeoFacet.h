@@ -4,6 +4,10 @@
 //
 // Stored form after the entity base block: int32 count, then all four
 // vertices as 3 x float64 (96 bytes), in use or not.
+//
+// The approximation of a facet is the one-face mesh of its corners. The
+// facets of a polyhedron do not keep it (a large model has a million of
+// them): they defer it, and it is built only when something asks for it.
 
 #include "geometry/GeoEntity.h"
 #include "geometry/GeoPolyMesh.h"
@@ -30,11 +34,23 @@ public:
     // direction is held); 0 only when appending fails.
     int Section(const CGeoPlane* plane, CGeoPolySeg* out, int mode) override;
     void UpdateBox() override;
+    // The corners move; an approximation stays as it was.
     int Translate(const CVector& d) override;
     int RotateX(double a) override;
     // A one-face polygon mesh of the vertices mapped through the matrix.
     int Tessellate(const CGeoEntity* surface, int mode) override;
     void Dump(int indent) const override;
+
+    // The one-face mesh of the corners mapped through the matrix: out's
+    // vertices and faces are replaced. 0 for fewer than three corners and
+    // when memory fails.
+    int BuildMesh(CGeoPolyMesh& out) const;
+    // Tessellate for a polyhedron's merge: the mesh to merge, null where
+    // Tessellate fails. The mesh is built into scratch and the facet's
+    // approximation deferred, with the box Tessellate gives; an approximation
+    // held with fields of its own (a stored one) is rebuilt in place by
+    // Tessellate and returned, as before.
+    const CGeoPolyMesh* TessellateForMerge(CGeoPolyMesh& scratch);
 
     // Unit normal, right-handed with respect to the vertex order; the zero
     // vector for a degenerate facet (and for one without vertices).
@@ -47,6 +63,10 @@ public:
 
     int count = 0;
     CVector vertex[GEO_MAX_FACE_VERTICES];
+
+protected:
+    std::unique_ptr<CGeoEntity> BuildDeferredApproximation() const override;
+    int CopiesDeferredApproximation(const CGeoEntity& src) const override;
 
 private:
     int UsedCount() const;

@@ -6,6 +6,8 @@
 #include "geometry/PointIndex.h"
 #include "platform/Archive.h"
 
+bool CGeoPolyhedron::keepFacetApproximations = false;
+
 CGeoPolyhedron::CGeoPolyhedron() {
     CGeoPolyhedron::Init();
 }
@@ -65,13 +67,21 @@ int CGeoPolyhedron::Tessellate(const CGeoEntity* surface, int mode) {
     // One index for the whole merge: re-indexing the growing mesh for every
     // facet would make a large model quadratic.
     CPointIndex index(mesh->vertices);
+    // The facets defer their own meshes; each is built into this one in
+    // turn and merged from there.
+    CGeoPolyMesh scratch;
     for (int i = 0; i < n; ++i) {
         CGeoFacet* facet = dynamic_cast<CGeoFacet*>(members.GetAt(i));
         if (facet == nullptr)
             return 0;
-        if (!facet->Tessellate(nullptr, 1))
-            return 0;
-        const CGeoPolyMesh* part = dynamic_cast<const CGeoPolyMesh*>(facet->GetApproximation());
+        const CGeoPolyMesh* part = nullptr;
+        if (keepFacetApproximations) {
+            if (!facet->Tessellate(nullptr, 1))
+                return 0;
+            part = dynamic_cast<const CGeoPolyMesh*>(facet->GetApproximation());
+        } else {
+            part = facet->TessellateForMerge(scratch);
+        }
         if (part == nullptr)
             return 0;
         mesh->Append(*part, index);

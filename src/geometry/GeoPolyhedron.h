@@ -23,7 +23,13 @@ public:
     int CopyFrom(const CGeoEntity* src) override;
     // Deletes every member.
     void Clear() override;
+    // Merges the facets' meshes; each facet's own is deferred (see CGeoFacet).
     int Tessellate(const CGeoEntity* surface, int mode) override;
 
     CGeoEntArray members;
+
+    // For the tests that compare: true makes Tessellate keep every facet's
+    // mesh built, as facets tessellated one by one do. Set it only while no
+    // polyhedron is being tessellated.
+    static bool keepFacetApproximations;
 };
