@@ -1059,6 +1059,69 @@ void ProcessPictures(Add& bitmap) {
                Block(c, 1, 8, 13, 6, kStock);
                Arrow(c, 7, 0, 7, 8, kBlue);
            }));
+
+    // The cylindrical windows' headings: the area as a band on the shell of
+    // the turned part, the depth as a distance from the axis, the angle
+    // range as a turn about the axis.
+    bitmap(440, Figure(15, 14, [](CPictureCanvas& c) {
+               // Lying along the rotary axis: body, near end, band.
+               c.FillRect(2, 2, 10, 11, kStock);
+               c.Line(2, 2, 11, 2, kBlack);
+               c.Line(2, 12, 11, 12, kBlack);
+               c.Ellipse(0, 2, 5, 11, kStock, kBlack);
+               c.Ellipse(10, 2, 5, 11, 0xF4E8D0, kBlack);
+               c.FillRect(5, 4, 4, 7, kRed);
+           }));
+    bitmap(442, Figure(15, 14, [](CPictureCanvas& c) {
+               c.Ellipse(1, 1, 13, 13, kStock, kDark);
+               c.FillRect(7, 7, 1, 1, kBlack);  // the axis
+               Arrow(c, 7, 7, 7, 1, kBlue);
+           }));
+    bitmap(446, Figure(15, 14, [](CPictureCanvas& c) {
+               c.Ellipse(2, 2, 11, 11, kStock, kDark);
+               c.Line(7, 7, 7, 2, kRed);   // start angle
+               c.Line(7, 7, 12, 7, kRed);  // end angle
+               Arrow(c, 9, 0, 14, 5, kGreen);  // the turn from start to end
+           }));
+    // The icons of the cylindrical fields, 9-pixel cells on grey: X left,
+    // X right (the edge of the band, the side it keeps), start and end
+    // angle (a ray from the axis).
+    bitmap(445, Strip(9, 9, kGrey,
+                      {[](CPictureCanvas& c, int x) {
+                           c.FillRect(x + 1, 1, 2, 7, kRed);
+                           Arrow(c, x + 3, 4, x + 7, 4, kRed);
+                       },
+                       [](CPictureCanvas& c, int x) {
+                           c.FillRect(x + 6, 1, 2, 7, kRed);
+                           Arrow(c, x + 6, 4, x + 1, 4, kRed);
+                       },
+                       [](CPictureCanvas& c, int x) {
+                           c.FillRect(x + 1, 7, 2, 2, kBlack);
+                           c.Line(x + 2, 7, x + 2, 1, kGreen);
+                           c.Line(x + 3, 7, x + 3, 1, kGreen);
+                       },
+                       [](CPictureCanvas& c, int x) {
+                           c.FillRect(x + 1, 7, 2, 2, kBlack);
+                           c.Line(x + 2, 7, x + 7, 2, kGreen);
+                           c.Line(x + 3, 7, x + 8, 2, kGreen);
+                       }}));
+    // The hole windows' headings: where the hole is (a hole seen from above
+    // with its centre lines) and how deep it goes (the hole in section).
+    bitmap(359, Figure(15, 14, [](CPictureCanvas& c) {
+               c.FillRect(1, 1, 13, 12, kStock);
+               c.Rect(1, 1, 13, 12, kDark);
+               c.Ellipse(4, 4, 7, 7, kWhite, kBlack);
+               c.Line(7, 0, 7, 13, kRed);
+               c.Line(0, 7, 14, 7, kRed);
+           }));
+    bitmap(360, Figure(15, 14, [](CPictureCanvas& c) {
+               Block(c, 1, 4, 13, 10, kStock);
+               c.FillRect(6, 4, 3, 7, kWhite);
+               c.Line(5, 4, 5, 10, kBlack);
+               c.Line(9, 4, 9, 10, kBlack);
+               c.Line(5, 11, 9, 11, kBlack);
+               Arrow(c, 12, 0, 12, 11, kBlue);
+           }));
 }
 
 // The pictures of the library dialogs: record states and cutting steps.
@@ -1202,6 +1265,30 @@ void CutPositionPictures(Add& bitmap) {
                           for (const auto& p : std::vector<std::pair<int, int>>{
                                    {x + 4, 4}, {x + 17, 4}, {x + 4, 15}, {x + 17, 15}, {x + 10, 9}})
                               c.FillRect(p.first, p.second, 3, 3, p.first == x + 10 ? kRed : kDark);
+                      }}));
+    // The head beside the tool position: spindle housing, tool, table.
+    bitmap(381, Strip(28, 24, kMaskTeal, {[](CPictureCanvas& c, int x) {
+                          Block(c, x + 7, 1, 14, 7, kSteel);
+                          c.FillRect(x + 12, 8, 4, 2, kDark);
+                          Tool(c, x + 14, 19, 4, 9);
+                          Block(c, x + 2, 20, 24, 3, kGrey);
+                      }}));
+    // A pointer: "this leads to the control beside".
+    bitmap(388, Strip(7, 9, kMaskMagenta, {[](CPictureCanvas& c, int x) {
+                          c.Polygon({{x + 1, 1}, {x + 5, 4}, {x + 1, 7}}, kRed, kBlack);
+                      }}));
+    // What the picker offers: the model from above with its corners, edge
+    // middles and centre; the head (as in the moved-state picture) goes to
+    // the one chosen.
+    bitmap(399, Strip(47, 28, kMaskTeal, {[](CPictureCanvas& c, int x) {
+                          Block(c, x + 2, 4, 27, 21, kStock);
+                          for (int i = 0; i < 3; ++i)
+                              for (int j = 0; j < 3; ++j)
+                                  c.FillRect(x + 2 + i * 13 - 1, 4 + j * 10 - 1, 3, 3, kDark);
+                          c.Ellipse(x + 35, 2, 10, 10, kGreen, 0x303030);
+                          c.Ellipse(x + 38, 5, 4, 4, 0xF8F8F8, 0x303030);
+                          Arrow(c, x + 37, 12, x + 4, 22, kRed);
+                          c.FillRect(x + 1, 23, 3, 3, kRed);
                       }}));
     // Pattern brushes, 8 x 8 on white (the previews draw them as stipples,
     // white see-through): the table (dots), slope box (diagonals), model

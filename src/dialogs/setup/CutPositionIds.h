@@ -93,6 +93,13 @@ enum : int {
     IDC_CUTPOS_TOOL_UP_PICTURE = 1513,
     IDC_CUTPOS_UNIT_TOOL_UP_ROTARY = 1124,
     IDC_CUTPOS_CIRCUMSCRIBED_RADIUS = 1724,
+    // Pictures of the "X and Y Directions" page: the head beside the tool
+    // position, the pointers to the movement unit and from the picker, the
+    // picker's points on the model.
+    IDC_CUTPOS_HEAD_PICTURE = 1069,
+    IDC_CUTPOS_MOVE_UNIT_POINTER = 1677,
+    IDC_CUTPOS_PICK_POINTER = 1057,
+    IDC_CUTPOS_PICK_PICTURE = 1059,
 };
 
 // Pictures and cursors of the "X and Y Directions" page.
@@ -101,6 +108,9 @@ enum : unsigned {
     IDB_CUTPOS_MOVED_STATE = 379,  // cell 0 not moved, cell 1 at the tool position
     IDB_CUTPOS_FIT = 387,
     IDB_CUTPOS_PICKER = 397,
+    IDB_CUTPOS_HEAD = 381,          // 28-pixel cell on teal
+    IDB_CUTPOS_POINTER = 388,       // 7-pixel cell
+    IDB_CUTPOS_PICK_POINTS = 399,   // 47-pixel cell on teal
     IDC_CURSOR_MOVE_MODEL = 332,
     IDC_CURSOR_MOVE_HEAD = 389,
     IDB_CUTPOS_LEGEND = 386,  // cells: 0 model, 1 margin, 2 slope, 3 cutting area, 5 model origin,

@@ -31,6 +31,7 @@ constexpr int kStateIconWidth = 79;
 constexpr uint32_t kStateMask = 0xC0C0C0;
 constexpr int kLegendWidth = 17;
 constexpr uint32_t kLegendMask = 0x808000;  // olive: 0x00008080 as a COLORREF
+constexpr uint32_t kTealMask = 0x008080;    // 0x00808000 as a COLORREF
 
 // Mouse tools: the button, the page's mouse mode and the preview's.
 const struct {
@@ -188,6 +189,10 @@ int CXYCutPositionPage::OnInitDialog() {
             host->SetPictureCell(l.id, IDB_CUTPOS_LEGEND, l.cell, kLegendWidth, kLegendMask);
         host->SetPictureCell(IDC_CUTPOS_FIT, IDB_CUTPOS_FIT, 0, 25, kIconMask);
         host->SetPictureCell(IDC_CUTPOS_PICK_POSITION, IDB_CUTPOS_PICKER, 0, 24, kIconMask);
+        host->SetPictureCell(IDC_CUTPOS_HEAD_PICTURE, IDB_CUTPOS_HEAD, 0, 28, kTealMask);
+        host->SetPictureCell(IDC_CUTPOS_MOVE_UNIT_POINTER, IDB_CUTPOS_POINTER, 0, 7, kIconMask);
+        host->SetPictureCell(IDC_CUTPOS_PICK_POINTER, IDB_CUTPOS_POINTER, 0, 7, kIconMask);
+        host->SetPictureCell(IDC_CUTPOS_PICK_PICTURE, IDB_CUTPOS_PICK_POINTS, 0, 47, kTealMask);
     }
     const struct {
         CMathEdit* edit;
@@ -587,15 +592,19 @@ void RegisterXYCutPositionTemplate() {
         {IDC_CUTPOS_UNIT_TOOL_Y, ControlKind::Static, 0, "mm", 286, 36, 30, 8, 0},
         {IDC_CUTPOS_RAISE_TOOL, ControlKind::CheckBox, 0, "&Raise Tool", 210, 50, 60, 10, 0},
         {IDC_CUTPOS_SPINDLE, ControlKind::CheckBox, 0, "&Spindle Rotation", 210, 62, 80, 10, 0},
-        {IDC_CUTPOS_MOVE, ControlKind::Button, 0, "&Move", 210, 78, 50, 14, 0},
-        {IDC_CUTPOS_PICK_POSITION, ControlKind::Button, 0, "", 266, 77, 22, 18, 0},
+        {IDC_CUTPOS_HEAD_PICTURE, ControlKind::Picture, 0, "", 296, 46, 20, 16, 0},
+        {IDC_CUTPOS_MOVE, ControlKind::Button, 0, "&Move", 210, 78, 40, 14, 0},
+        {IDC_CUTPOS_PICK_POSITION, ControlKind::Button, 0, "", 254, 77, 22, 18, 0},
+        {IDC_CUTPOS_PICK_POINTER, ControlKind::Picture, 0, "", 278, 82, 5, 8, 0},
+        {IDC_CUTPOS_PICK_PICTURE, ControlKind::Picture, 0, "", 285, 77, 33, 18, 0},
         {IDC_CUTPOS_MOVED_STATE, ControlKind::Picture, 0, "", 210, 104, 53, 53, 0},
         // The arrows' hit rectangles over the picture; never shown.
         {IDC_CUTPOS_ARROW_YPLUS, ControlKind::Button, 0, "Y+", 228, 104, 17, 17, CS_HIDDEN},
         {IDC_CUTPOS_ARROW_YMINUS, ControlKind::Button, 0, "Y-", 228, 140, 17, 17, CS_HIDDEN},
         {IDC_CUTPOS_ARROW_XPLUS, ControlKind::Button, 0, "X+", 246, 122, 17, 17, CS_HIDDEN},
         {IDC_CUTPOS_ARROW_XMINUS, ControlKind::Button, 0, "X-", 210, 122, 17, 17, CS_HIDDEN},
-        {IDC_CUTPOS_MOVE_UNIT_LABEL, ControlKind::Static, 0, "&Movement Unit", 268, 104, 55, 8, 0},
+        {IDC_CUTPOS_MOVE_UNIT_POINTER, ControlKind::Picture, 0, "", 266, 104, 5, 8, 0},
+        {IDC_CUTPOS_MOVE_UNIT_LABEL, ControlKind::Static, 0, "&Movement Unit", 272, 104, 51, 8, 0},
         {IDC_CUTPOS_MOVE_UNIT, ControlKind::ComboBox, 0, "", 268, 114, 35, 60, 0},
         {IDC_CUTPOS_MOVE_UNIT_UNIT, ControlKind::Static, 0, "mm", 305, 116, 20, 8, 0},
         {IDC_STATIC, ControlKind::GroupBox, 0, "Model Position", 203, 160, 120, 52, 0},

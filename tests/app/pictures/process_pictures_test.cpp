@@ -7,11 +7,14 @@
 
 #include "app/res/LanguageBundle.h"
 #include "dialogs/process/AreaPreview.h"
+#include "dialogs/process/CylAreaForm.h"
+#include "dialogs/process/DrillForm.h"
 #include "dialogs/process/NewProcFlow.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/process/NewProcSheet.h"
 #include "dialogs/process/ProcessDialogIds.h"
 #include "dialogs/process/SurfAreaForm.h"
+#include "dialogs/process/SurfIndexForm.h"
 #include "dialogs/setup/CutPositionIds.h"
 #include "output/CutProgDlg.h"
 #include "app/pictures/PictureChecks.h"
@@ -22,6 +25,8 @@ using namespace picture_checks;
 namespace {
 
 constexpr std::uint32_t kMagenta = 0xFF00FF;
+constexpr std::uint32_t kGreyMask = 0x808080;
+constexpr std::uint32_t kTeal = 0x008080;
 
 class ProcessPictures : public ::testing::Test {
 protected:
@@ -58,6 +63,22 @@ TEST_F(ProcessPictures, IconStripsHaveTheirCellsAndFitTheirControls) {
                 {{IDD_XY_CUT_POSITION, IDC_CUTPOS_MOVED_STATE}});
     ExpectStrip(IDB_CUTPOS_FIT, 25, 1, kMagenta, {0}, {{IDD_XY_CUT_POSITION, IDC_CUTPOS_FIT}});
     ExpectStrip(IDB_CUTPOS_PICKER, 24, 1, kMagenta, {0}, {{IDD_XY_CUT_POSITION, IDC_CUTPOS_PICK_POSITION}});
+    ExpectStrip(IDB_CUTPOS_HEAD, 28, 1, kTeal, {0}, {{IDD_XY_CUT_POSITION, IDC_CUTPOS_HEAD_PICTURE}});
+    ExpectStrip(IDB_CUTPOS_POINTER, 7, 1, kMagenta, {0},
+                {{IDD_XY_CUT_POSITION, IDC_CUTPOS_MOVE_UNIT_POINTER}, {IDD_XY_CUT_POSITION, IDC_CUTPOS_PICK_POINTER}});
+    ExpectStrip(IDB_CUTPOS_PICK_POINTS, 47, 1, kTeal, {0}, {{IDD_XY_CUT_POSITION, IDC_CUTPOS_PICK_PICTURE}});
+    // The height rows of the cylindrical and indexed surfacing windows, the
+    // cylindrical windows' X and angle rows.
+    ExpectStrip(IDB_CYL_HEIGHT_ICONS, 9, 2, kGreyMask, {0, 1},
+                {{IDD_NEWPROC_SURF_CYL, IDC_CYL_START_HEIGHT_ICON},
+                 {IDD_SET_ROUGH_AREA_CYL, IDC_CYL_END_HEIGHT_ICON},
+                 {IDD_NEWPROC_SURF_INDEX, IDC_SURF_INDEX_START_ICON},
+                 {IDD_SET_SURF_AREA_INDEX, IDC_SURF_INDEX_END_ICON}});
+    ExpectStrip(IDB_CYL_FIELD_ICONS, 9, 4, kGreyMask, {0, 1, 2, 3},
+                {{IDD_NEWPROC_SURF_CYL, IDC_CYL_X_LEFT_ICON},
+                 {IDD_SET_SURF_AREA_CYL, IDC_CYL_X_RIGHT_ICON},
+                 {IDD_NEWPROC_ROUGH_AREA_CYL, IDC_CYL_START_ANGLE_ICON},
+                 {IDD_SET_FINISH_AREA_CYL, IDC_CYL_END_ANGLE_ICON}});
     // The cut progress list: done, current and to-come rows; the list's
     // rows are as high as the mark is wide.
     for (unsigned id : {static_cast<unsigned>(IDB_STEP_DONE), static_cast<unsigned>(IDB_STEP_CURRENT),
@@ -87,6 +108,19 @@ TEST_F(ProcessPictures, PagePicturesFitTheirControls) {
                   {{IDD_NEWPROC_SURFACE, IDC_AREA_PICTURE}, {IDD_SET_SURF_AREA, IDC_AREA_PICTURE}});
     ExpectPicture(IDB_DEPTH_HEADING,
                   {{IDD_NEWPROC_SURFACE, IDC_DEPTH_PICTURE}, {IDD_SET_SURF_AREA, IDC_DEPTH_PICTURE}});
+    // The cylindrical and hole windows' group headings.
+    for (unsigned id : std::initializer_list<unsigned>{IDD_NEWPROC_SURF_CYL, IDD_NEWPROC_ROUGH_AREA_CYL,
+                                                       IDD_NEWPROC_FINISH_AREA_CYL, IDD_SET_SURF_AREA_CYL,
+                                                       IDD_SET_ROUGH_AREA_CYL, IDD_SET_FINISH_AREA_CYL}) {
+        ExpectPicture(IDB_CYL_AREA_HEADING, {{id, IDC_AREA_PICTURE}});
+        ExpectPicture(IDB_CYL_DEPTH_HEADING, {{id, IDC_DEPTH_PICTURE}});
+        if (id != IDD_NEWPROC_SURF_CYL && id != static_cast<unsigned>(IDD_SET_SURF_AREA_CYL))
+            ExpectPicture(IDB_CYL_ANGLE_HEADING, {{id, IDC_CYL_ANGLE_PICTURE}});
+    }
+    ExpectPicture(IDB_DRILL_POSITION,
+                  {{IDD_NEWPROC_DRILL, IDC_DRILL_POSITION_PICTURE}, {IDD_SET_DRILL, IDC_DRILL_POSITION_PICTURE}});
+    ExpectPicture(IDB_DRILL_DEPTH,
+                  {{IDD_NEWPROC_DRILL, IDC_DRILL_DEPTH_PICTURE}, {IDD_SET_DRILL, IDC_DRILL_DEPTH_PICTURE}});
 }
 
 TEST_F(ProcessPictures, PatternBrushesAndCursorsOfThePreviews) {
@@ -105,7 +139,7 @@ TEST_F(ProcessPictures, PatternBrushesAndCursorsOfThePreviews) {
         EXPECT_GE(ink, 4);
         EXPECT_LE(ink, 32);  // at most half: the boxes below stay readable
     }
-    // The area's move cursor and the head/marker cursor: transparent
+    // The area's move cursor and the head/marker/hole cursor: transparent
     // around the figure, the hot spot on it.
     for (unsigned id :
          {static_cast<unsigned>(IDC_AREA_MOVE_CURSOR), static_cast<unsigned>(IDC_CURSOR_MOVE_HEAD)}) {

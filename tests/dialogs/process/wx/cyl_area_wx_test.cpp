@@ -15,6 +15,7 @@
 #include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/radiobut.h>
+#include <wx/statbmp.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
@@ -25,6 +26,7 @@
 #include "dialogs/process/SetFinishAreaCylDlg.h"
 #include "dialogs/process/SetRoughAreaCylDlg.h"
 #include "dialogs/process/SetSurfAreaCylDlg.h"
+#include "dialogs/process/SurfAreaForm.h"
 #include "geometry/GeoPolyMesh.h"
 #include "project/ModelFrame.h"
 #include "support/RecordingMessageSink.h"
@@ -54,6 +56,12 @@ wxWindow* Child(CWnd& dialog, int id) {
 
 std::string Text(CWnd& dialog, int id) {
     return static_cast<wxTextCtrl*>(Child(dialog, id))->GetValue().ToStdString();
+}
+
+// Width of the picture a static shows; 0 when it shows none.
+int PictureWidth(CWnd& dialog, int id) {
+    auto* picture = dynamic_cast<wxStaticBitmap*>(Child(dialog, id));
+    return picture && picture->GetBitmap().IsOk() ? picture->GetBitmap().GetWidth() : 0;
 }
 
 void Send(wxWindow* window, wxEvent& event) {
@@ -157,6 +165,13 @@ TEST_F(CylAreaWx, FinishingShowsTheSideViewWhenAnAngleIsEntered) {
         Watchdog watchdog(window);
         EXPECT_EQ("Cutting Area", window->GetTitle());
         front = Shot(window, "cyl_finishing_area_front");
+        // The group headings and the rows' icons, one cell each.
+        for (int id : {static_cast<int>(IDC_AREA_PICTURE), static_cast<int>(IDC_CYL_ANGLE_PICTURE),
+                       static_cast<int>(IDC_DEPTH_PICTURE)})
+            EXPECT_EQ(15, PictureWidth(dlg, id)) << id;
+        for (int id : {IDC_CYL_X_LEFT_ICON, IDC_CYL_X_RIGHT_ICON, IDC_CYL_START_ANGLE_ICON, IDC_CYL_END_ANGLE_ICON,
+                       IDC_CYL_START_HEIGHT_ICON, IDC_CYL_END_HEIGHT_ICON})
+            EXPECT_EQ(9, PictureWidth(dlg, id)) << id;
         const wxImage a = GrabWindow(Child(dlg, IDC_PREVIEW_FRAME)).ConvertToImage();
         EXPECT_EQ(1, dlg.m_form.IsFrontView());
         wxFocusEvent focus(wxEVT_SET_FOCUS);

@@ -13,6 +13,7 @@
 #include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/radiobut.h>
+#include <wx/statbmp.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/timer.h>
@@ -54,6 +55,12 @@ wxWindow* Child(CWnd& dialog, int id) {
 
 std::string Text(CWnd& dialog, int id) {
     return static_cast<wxTextCtrl*>(Child(dialog, id))->GetValue().ToStdString();
+}
+
+// Width of the picture a static shows; 0 when it shows none.
+int PictureWidth(CWnd& dialog, int id) {
+    auto* picture = dynamic_cast<wxStaticBitmap*>(Child(dialog, id));
+    return picture && picture->GetBitmap().IsOk() ? picture->GetBitmap().GetWidth() : 0;
 }
 
 // Events go through the window's queue, as the system delivers them.
@@ -177,6 +184,8 @@ TEST_F(IndexDrillWx, HoleDialogPicksAHoleWithTheMouse) {
         EXPECT_EQ("40", Text(dlg, IDC_DRILL_X));
         EXPECT_EQ("6", Text(dlg, IDC_DRILL_DEPTH));
         shot = Shot(window, "hole_location_dialog");
+        EXPECT_EQ(15, PictureWidth(dlg, IDC_DRILL_POSITION_PICTURE));
+        EXPECT_EQ(15, PictureWidth(dlg, IDC_DRILL_DEPTH_PICTURE));
         EXPECT_GT(CountInk(preview, 255, 255, 0), 5);  // the current hole
         ClickButton(Child(dlg, IDOK));
     });

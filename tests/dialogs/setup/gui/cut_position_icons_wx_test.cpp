@@ -49,6 +49,7 @@ TEST(CutPositionWx, IconsMovedStateAndPatternBoxesShow) {
     xy.m_movementUnit = 1.0;
     int before = -1, after = -1;
     int tools[4] = {0, 0, 0, 0}, picker = 0, fit = 0;
+    int head = 0, unitPointer = 0, pickPointer = 0, pickPoints = 0;
     long patternInk = 0;
     const int result = RunSheetInWx(sheet, [&](wxDialog* window) {
         // Drop-downs keep their one-line height; the template's 60 units
@@ -66,6 +67,10 @@ TEST(CutPositionWx, IconsMovedStateAndPatternBoxesShow) {
             tools[i] = BitmapWidth(xy, ids[i]);
         picker = BitmapWidth(xy, IDC_CUTPOS_PICK_POSITION);
         fit = BitmapWidth(xy, IDC_CUTPOS_FIT);
+        head = BitmapWidth(xy, IDC_CUTPOS_HEAD_PICTURE);
+        unitPointer = BitmapWidth(xy, IDC_CUTPOS_MOVE_UNIT_POINTER);
+        pickPointer = BitmapWidth(xy, IDC_CUTPOS_PICK_POINTER);
+        pickPoints = BitmapWidth(xy, IDC_CUTPOS_PICK_PICTURE);
         ClickButton(Child(xy, IDC_CUTPOS_MOVE));
         after = xy.m_moved;
         window->Refresh();
@@ -87,6 +92,11 @@ TEST(CutPositionWx, IconsMovedStateAndPatternBoxesShow) {
         EXPECT_EQ(18, width);
     EXPECT_EQ(24, picker);
     EXPECT_EQ(25, fit);
+    // The head, both pointers and the picker's points: one cell each.
+    EXPECT_EQ(28, head);
+    EXPECT_EQ(7, unitPointer);
+    EXPECT_EQ(7, pickPointer);
+    EXPECT_EQ(47, pickPoints);
     EXPECT_GT(patternInk, 20);
     EXPECT_EQ(0u, sink.Count());
 }
