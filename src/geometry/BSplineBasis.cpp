@@ -9,7 +9,10 @@ int EvalBasisFunctions(const TArray<double, double>& knots, int order, int count
         return 0;
     const int nk = knots.GetSize();
     auto knot = [&knots, nk](int i) { return i >= 0 && i < nk ? knots[i] : 0.0; };
-    const double lastKnot = nk > 0 ? knots[nk - 1] : 0.0;
+    // The defined range ends at knot index count: the last knot when the
+    // ends are clamped, an inner one when the knot vector runs on past it
+    // (the periodic form some writers give closed curves and surfaces).
+    const double rangeEnd = knot(count);
     const int n = count + 1;
 
     TArray<double, double> level;
@@ -18,7 +21,7 @@ int EvalBasisFunctions(const TArray<double, double>& knots, int order, int count
     for (int j = 0; j < n; ++j) {
         const double lo = knot(j), hi = knot(j + 1);
         const bool inSpan = lo <= u && u < hi;
-        const bool atEnd = lo <= u && u == hi && hi == lastKnot;
+        const bool atEnd = lo < hi && u == hi && hi == rangeEnd;
         level[j] = inSpan || atEnd ? 1.0 : 0.0;
     }
     for (int k = 2; k <= order; ++k) {

@@ -7,7 +7,9 @@
 // at u, by the Cox-de Boor recursion; callers use the first count. A knot
 // index outside the knot vector reads as 0.0 and a quotient whose divisor is
 // zero within the tolerance as 0 (repeated knots add nothing). u equal to
-// the last knot belongs to the last span, so a clamped curve reaches its
-// end point. 0 when the lists cannot be had (out is then empty).
+// the end of the defined range (knot index count) belongs to the last
+// non-empty span before it, so a clamped curve reaches its end point and a
+// knot vector that runs on past the range (periodic form) does not vanish
+// there. 0 when the lists cannot be had (out is then empty).
 int EvalBasisFunctions(const TArray<double, double>& knots, int order, int count, double u,
                        TArray<double, double>& out);

@@ -278,6 +278,36 @@ TEST(GeoNurbsCurve, RationalCurvesAgainstClosedForms) {
     EXPECT_EQ(arc.IsDefinedAt(0.5), 0);
 }
 
+TEST(GeoNurbsCurve, PeriodicKnotsHoldUpToTheEndOfTheRange) {
+    // A whole circle of radius 15 about (50, 30) as a closed file writer
+    // gives it: degree 2 on an equilateral triangle of control points, the
+    // knot vector running one span past both ends of the range 0 to 2 pi.
+    const double third = 2 * M_PI / 3;
+    const double r = 15, h = r * std::sqrt(3.0);
+    CGeoNurbsCurve c;
+    c.degree = 2;
+    SetPoints(c.controlPoints, {{65, 30, 0},
+                                {65, 30 - h, 0},
+                                {50 - r / 2, 30 - h / 2, 0},
+                                {20, 30, 0},
+                                {50 - r / 2, 30 + h / 2, 0},
+                                {65, 30 + h, 0},
+                                {65, 30, 0}});
+    c.weights = Doubles({1, 0.5, 1, 0.5, 1, 0.5, 1});
+    c.knots = Doubles({-third, 0, 0, third, third, 2 * third, 2 * third, 3 * third, 3 * third, 4 * third});
+    c.t0 = 0;
+    c.t1 = 2 * M_PI;
+    for (int i = 0; i <= 60; ++i) {
+        const CVector p = c.EvalCurve(c.t1 * i / 60);
+        EXPECT_NEAR((p - CVector(50, 30, 0)).Length(), r, 1e-9) << i;
+    }
+    EXPECT_TRUE(Near(c.EvalCurve(0), CVector(65, 30, 0), 1e-9));
+    EXPECT_TRUE(Near(c.EvalCurve(2 * M_PI), CVector(65, 30, 0), 1e-9));
+    EXPECT_EQ(c.IsDefinedAt(2 * M_PI), 1);
+    EXPECT_EQ(c.FitRange(), 1);
+    EXPECT_DOUBLE_EQ(c.t1, 2 * M_PI);  // nothing to move: the end is defined
+}
+
 TEST(GeoNurbsCurve, FitRangeMovesIntoTheDefinedPart) {
     struct Case {
         const char* what;

@@ -294,7 +294,10 @@ TEST(IgesSurfaces, TruncatedAndCyclicFilesGiveNothing) {
 
 // References made by an independent reader (values and command in the .txt
 // beside each file): our mesh area within 1 % and the box within 0.5 % of
-// its diagonal. The cad_ files were written by other programs. The pipe in
+// its diagonal. The cad_ files were written by other programs; the occt_
+// files were written by us with the checker's own writer from solids with
+// holes whose faces were made B-spline surfaces (their closed walls come in
+// the periodic form, a knot vector running past the range). The pipe in
 // metres keeps its unit, so the kernel's chord tolerance (in model units)
 // is coarse against its radius of 1: its walls must lie between the exact
 // area and the area of the coarsest mesh of revolution (4 chords a turn,
@@ -311,6 +314,8 @@ TEST(IgesSurfaces, FilesAgreeWithTheirIndependentReferences) {
         {"trimmed_plates.igs", 10586.3, CVector(0, 0, 0), CVector(220, 60, 25), 0},
         {"cad_rounded_cube.igs", 14581.5, CVector(-25, -25, -25), CVector(25, 25, 25), 0},
         {"cad_pipe_deformed.igs", 7.82555e7, CVector(-1000, -1000, -3.6), CVector(1000, 1000, 10000), 0},
+        {"occt_plate_hole.igs", 14728.8, CVector(0, 0, 0), CVector(100, 60, 10), 0},
+        {"occt_flange.igs", 13873.3, CVector(-40, -40, 0), CVector(40, 40, 12), 0},
         {"cad_pipe.igs", 20 * M_PI, CVector(-1, -1, 0), CVector(1, 1, 10), 2, std::sin(M_PI / 4) / (M_PI / 4),
          1.0 + 1e-9},
     };
