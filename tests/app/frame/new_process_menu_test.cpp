@@ -264,6 +264,9 @@ TEST(NewProcessMenu, HemisphereGetsItsPathThroughCtrlNAndARoughingLaterThroughTh
     const int pathBefore = PathPixels(f.window);
     EXPECT_FALSE(SaveScreenshot(f.frame, "newprocess_menu_opened").empty());
     ASSERT_TRUE(f.MenuEnabled(ID_SET_NEW_PROCESS));
+    // The menu item names the key the first run presses.
+    EXPECT_EQ("Ctrl+N",
+              f.frame->GetMenuBar()->FindItem(ID_SET_NEW_PROCESS)->GetItemLabel().AfterFirst('\t').utf8_string());
 
     // Ctrl+N: finishing, scan lines, the 6 mm ball, right now.
     std::vector<std::string> titles;
@@ -311,7 +314,9 @@ TEST(NewProcessMenu, HemisphereGetsItsPathThroughCtrlNAndARoughingLaterThroughTh
     EXPECT_EQ("6mm Square", roughing.m_toolName);
     EXPECT_TRUE(roughing.GetToolPath()->IsEmpty());
     EXPECT_FALSE(finishing.GetToolPath()->IsEmpty());
+    // The view follows the new, selected roughing: no path is shown.
     f.Settle();
+    EXPECT_LT(PathPixels(f.window), 500);
     EXPECT_FALSE(SaveScreenshot(f.frame, "newprocess_menu_roughing_later").empty());
     const std::string both = DumpTree(f.frame->ControllerBar()->Tree());
     EXPECT_NE(std::string::npos, both.find(finishing.m_name)) << both;
