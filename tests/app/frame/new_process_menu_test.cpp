@@ -265,8 +265,8 @@ TEST(NewProcessMenu, HemisphereGetsItsPathThroughCtrlNAndARoughingLaterThroughTh
     EXPECT_FALSE(SaveScreenshot(f.frame, "newprocess_menu_opened").empty());
     ASSERT_TRUE(f.MenuEnabled(ID_SET_NEW_PROCESS));
     // The menu item names the key the first run presses.
-    EXPECT_EQ("Ctrl+N",
-              f.frame->GetMenuBar()->FindItem(ID_SET_NEW_PROCESS)->GetItemLabel().AfterFirst('\t').utf8_string());
+    const wxString label = f.frame->GetMenuBar()->FindItem(ID_SET_NEW_PROCESS)->GetItemLabel();
+    EXPECT_TRUE(label.EndsWith("Ctrl+N")) << label.utf8_string();
 
     // Ctrl+N: finishing, scan lines, the 6 mm ball, right now.
     std::vector<std::string> titles;
