@@ -149,6 +149,9 @@ int CKV4Doc::OpenDocumentFile(const std::string& path) {
         return 0;
     }
     SetPathName(path, 1);
+    // The view starts over on the opened document: its scene is built anew
+    // from the model and the initial view taken.
+    View(1);
     return 1;
 }
 

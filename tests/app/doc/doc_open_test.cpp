@@ -97,7 +97,8 @@ TEST(DocOpen, ModelFileNamesTheProjectBesideIt) {
     EXPECT_EQ("part", d.doc.GetProject()->m_title);
     EXPECT_EQ(stl, d.doc.GetProject()->GetModel()->m_sourcePath);
     EXPECT_EQ(1, d.doc.IsModified());
-    EXPECT_EQ((Steps{"reset", "bar"}), d.frame.steps);
+    // The view takes the opened model as a new scene.
+    EXPECT_EQ((Steps{"reset", "bar", "view1"}), d.frame.steps);
     EXPECT_EQ(0, d.frame.waitDepth);
 
     // Save writes part.kvs without a prompt.
