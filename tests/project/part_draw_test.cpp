@@ -13,6 +13,8 @@
 #include "geometry/GeoPolyMesh.h"
 #include "geometry/GeoPolyline.h"
 #include "view/3DViewMgr.h"
+#include "view/GLViewIndexArray.h"
+#include "view/GLViewVertexArray.h"
 #include "project/CutProcArray.h"
 #include "project/DivPart.h"
 #include "project/FinishProc.h"
