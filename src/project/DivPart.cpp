@@ -2,8 +2,11 @@
 
 #include <exception>
 #include <limits>
+#include <typeinfo>
 
 #include "app/core/AppContext.h"
+#include "geometry/GeoFactory.h"
+#include "geometry/GeoPolyMesh.h"
 #include "geometry/Tolerance.h"
 #include "libraries/MachineInfo.h"
 #include "platform/Messages.h"
@@ -415,7 +418,43 @@ int CDivPart::FitProcessArea(CCutProc* proc) {
     return 1;
 }
 
+namespace {
+
+// Gives each plain mesh of g that has no approximation yet the one its
+// first move would make (the mesh merged into a fresh one, then placed by
+// its matrix), without the ridge list that move would also build.
+void ApproximateMeshesWithoutRidges(CGeometry& g) {
+    for (int i = 0; i < g.GetCount(); ++i) {
+        auto* mesh = dynamic_cast<CGeoPolyMesh*>(g.GetAt(i));
+        if (!mesh || typeid(*mesh) != typeid(CGeoPolyMesh) || mesh->GetApproximation())
+            continue;
+        if (!mesh->PrepareApproximation(GEO_TYPE_POLYMESH))
+            continue;
+        auto* approx = dynamic_cast<CGeoPolyMesh*>(mesh->GetApproximation());
+        if (!approx || !approx->Append(*mesh)) {
+            // Left to the move, which builds it the usual way.
+            mesh->DeleteApproximation();
+            continue;
+        }
+        if (mesh->GetMatrix() != nullptr)
+            for (int k = 0, n = approx->vertices.GetSize(); k < n; ++k)
+                mesh->TransformPoint(approx->vertices[k], approx->vertices[k]);
+        mesh->CGeoEntity::Tessellate(nullptr, 1);
+        mesh->SyncApproximation();
+    }
+}
+
+}  // namespace
+
 int CDivPart::GetSideGeometry(int surface, CGeometry& out) {
+    return MakeSideGeometry(surface, out, 1);
+}
+
+int CDivPart::GetShownSideGeometry(int surface, CGeometry& out) {
+    return MakeSideGeometry(surface, out, 0);
+}
+
+int CDivPart::MakeSideGeometry(int surface, CGeometry& out, int withRidges) {
     const CGeometry* partModel = GetPartModelGeometry();
     if (!partModel)
         return 0;
@@ -423,6 +462,8 @@ int CDivPart::GetSideGeometry(int surface, CGeometry& out) {
         out.Reset();
         if (!out.Copy(partModel))
             return 0;
+        if (!withRidges)
+            ApproximateMeshesWithoutRidges(out);
     } catch (const std::exception&) {
         // Neither turned nor moved: the caller must not use it.
         return 0;

@@ -116,6 +116,9 @@ public:
     // that the origin point is at zero. 0 when the copy fails: out is then
     // not to be used.
     int GetSideGeometry(int surface, CGeometry& out) override;
+    // The same geometry for showing only: its meshes carry no ridges, which
+    // the view never reads and which cost most of a large model's draw.
+    int GetShownSideGeometry(int surface, CGeometry& out);
     CModelFrame* GetFrame(int surface) const;
     CModelFrame* GetCylFrame() const;
     CCutProc* GetCurrentProcess() const;
@@ -273,6 +276,7 @@ public:
     CVector m_rotaryOffsets;
 
 private:
+    int MakeSideGeometry(int surface, CGeometry& out, int withRidges);
     // The library-edit checks: unlisted tools replaced, listed ones reloaded
     // when forced and, for a tool-library edit, given the library's record
     // of a tool the edit marked as changed.

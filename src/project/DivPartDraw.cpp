@@ -173,7 +173,7 @@ void CDivPart::Draw(IGLViewVertexBufferCtrl* buffers, int rebuildModel) {
     if (rebuildModel == 1) {
         m_modelBufferCount = 0;
         CGeometry local;
-        const int made = m_rotaryMode ? (partModel ? local.Copy(partModel) : 0) : GetSideGeometry(1, local);
+        const int made = m_rotaryMode ? (partModel ? local.Copy(partModel) : 0) : GetShownSideGeometry(1, local);
         if (made) {
             local.colour1 = m_modelColor1;
             local.colour2 = m_modelColor2;

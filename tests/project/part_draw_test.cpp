@@ -7,9 +7,14 @@
 
 #include <cmath>
 #include <limits>
+#include <cstring>
 #include <memory>
 
+#include "geometry/GeoPolyMesh.h"
 #include "geometry/GeoPolyline.h"
+#include "view/3DViewMgr.h"
+#include "view/GLViewIndexArray.h"
+#include "view/GLViewVertexArray.h"
 #include "project/CutProcArray.h"
 #include "project/DivPart.h"
 #include "project/FinishProc.h"
@@ -169,6 +174,82 @@ TEST(PartDraw, WithoutProcessOnlyTheModelIsShownPlacedForTheSide) {
     tagGLVIEW_MATERIAL material;
     w.scene.GetBuffers()[0]->GetMaterial(material);
     EXPECT_NEAR(material.color[2], 1.0f, 1e-6);  // blue
+}
+
+// What the model buffers hold, position bits and vertex numbers of each
+// primitive, to compare two scenes exactly.
+::testing::AssertionResult SameBuffers(CGLViewVertexBufferCtrl& a, CGLViewVertexBufferCtrl& b, int count) {
+    for (int i = 0; i < count; ++i) {
+        IGLViewVertexBuffer* x = a.GetBuffers()[i];
+        IGLViewVertexBuffer* y = b.GetBuffers()[i];
+        int nx = 0, ny = 0;
+        const float* px = x->GetVertexArray()->GetPositions(&nx);
+        const float* py = y->GetVertexArray()->GetPositions(&ny);
+        if (nx != ny || (nx > 0 && std::memcmp(px, py, sizeof(float) * 3 * static_cast<size_t>(nx)) != 0))
+            return ::testing::AssertionFailure() << "positions of buffer " << i;
+        CGLViewIndexArray* ix = x->GetIndexArray();
+        CGLViewIndexArray* iy = y->GetIndexArray();
+        if (ix->GetCount() != iy->GetCount())
+            return ::testing::AssertionFailure() << "primitive count of buffer " << i;
+        CGLViewVertex* bx = x->GetVertexArray()->GetAt(0);
+        CGLViewVertex* by = y->GetVertexArray()->GetAt(0);
+        for (int k = 0; k < ix->GetCount(); ++k) {
+            const CGLViewIndex* fx = ix->GetAt(k);
+            const CGLViewIndex* fy = iy->GetAt(k);
+            if (fx->GetCount() != fy->GetCount())
+                return ::testing::AssertionFailure() << "primitive " << k << " of buffer " << i;
+            for (int v = 0; v < fx->GetCount(); ++v)
+                if (fx->GetAt(v) - bx != fy->GetAt(v) - by)
+                    return ::testing::AssertionFailure() << "primitive " << k << " of buffer " << i;
+        }
+        tagGLVIEW_MATERIAL mx, my;
+        x->GetMaterial(mx);
+        y->GetMaterial(my);
+        if (std::memcmp(mx.color, my.color, sizeof mx.color) != 0 ||
+            std::memcmp(mx.diffuse, my.diffuse, sizeof mx.diffuse) != 0)
+            return ::testing::AssertionFailure() << "material of buffer " << i;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(PartDraw, TheDrawnModelIsTheSideGeometryBitForBit) {
+    // Two triangles on their own copies of the shared edge's corners: the
+    // drawn mesh is the merged one, placed for each origin code.
+    for (int origin : {0, 4, 7, 9}) {
+        DrawWorld w;
+        CGeometry* model = w.part->GetPartModelGeometry();
+        model->Reset();
+        auto mesh = std::make_unique<CGeoPolyMesh>();
+        const CVector corners[6] = {{0.1, 0.2, -3.3}, {40.7, 0.3, 1.9}, {40.1, 25.9, 7.7},
+                                    {0.1, 0.2, -3.3}, {40.1, 25.9, 7.7}, {-0.3, 26.1, 2.2}};
+        for (const CVector& c : corners)
+            mesh->vertices.Add(c);
+        mesh->faces.AddFace(CGeoIndexFace(3, 0, 1, 2, 0));
+        mesh->faces.AddFace(CGeoIndexFace(3, 3, 4, 5, 0));
+        mesh->UpdateBox();
+        model->Add(mesh.release());
+        model->UpdateBox();
+        w.part->m_originCode = origin;
+        w.part->m_modelColor1 = 0x123456;
+        w.part->m_modelColor2 = 0x654321;
+        w.model->Draw(&w.scene, 1);
+
+        CGeometry expected;
+        ASSERT_TRUE(w.part->GetSideGeometry(1, expected));
+        expected.colour1 = 0x123456;
+        expected.colour2 = 0x654321;
+        expected.SyncAttributes();
+        CGLViewVertexBufferCtrl reference;
+        C3DViewMgr().AddGeometry(&expected, &reference);
+        ASSERT_EQ(w.part->m_modelBufferCount, reference.GetCount());
+        ASSERT_EQ(reference.GetCount(), 1);
+        int vertices = 0;
+        reference.GetBuffers()[0]->GetVertexArray()->GetPositions(&vertices);
+        EXPECT_EQ(vertices, 4) << "origin " << origin;
+        EXPECT_TRUE(SameBuffers(w.scene, reference, reference.GetCount())) << "origin " << origin;
+        // The part's own model is left as it was.
+        EXPECT_EQ(model->GetAt(0)->GetApproximation(), nullptr);
+    }
 }
 
 TEST(PartDraw, ADrawWithoutRebuildKeepsTheModelAndRenewsFormAndPath) {
