@@ -575,7 +575,7 @@ void Flutes(CPictureCanvas& c, int left, int right, int top, int bottom) {
 }
 
 // The tool pictures: the tool from the side with the dimensions its
-// specification names (d red, r blue, w and a green).
+// tool record holds (d red, r blue, w and a green).
 CResourcePicture ToolFigure(ToolKind kind) {
     return Figure(88, 80, [kind](CPictureCanvas& c) {
         const int x = 40, rad = 14, fluteTop = 26;
