@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "app/ui/Dialog.h"
+#include "app/ui/IControlHost.h"
+#include "app/ui/PreviewFrame.h"
 #include "app/ui/UiDefs.h"
 #include "geometry/Tolerance.h"
 
@@ -200,4 +202,88 @@ unsigned CAreaPreview::CursorAt(const POINT& p, int startLocked) const {
         default:
             return 0u;
     }
+}
+
+int CAreaPreview::PressAt(const POINT& p, int editable) {
+    if (m_toolMode != AREA_TOOL_EDIT)
+        return 1;
+    const int kind = editable ? HitTest(p) : AREA_DRAG_NONE;
+    if (kind == AREA_DRAG_NONE)
+        return 0;
+    BeginDrag(kind);
+    return 1;
+}
+
+int CAreaPreview::EditCursor(const POINT& p, unsigned& cursor, int startLocked) const {
+    if (m_toolMode != AREA_TOOL_EDIT)
+        return 0;
+    cursor = CursorAt(p, startLocked);
+    return 1;
+}
+
+int CPreviewMouse::HasCapture() const {
+    const IControlHost* host = m_owner.GetHost();
+    return host && host->GetCapture() == IDC_PREVIEW_FRAME ? 1 : 0;
+}
+
+void CPreviewMouse::Destroy() {
+    if (HasCapture())
+        m_owner.GetHost()->ReleaseCapture();
+}
+
+void CPreviewMouse::Route(CViewScreen& preview, MouseAction action, int id, const POINT& p, unsigned flags) {
+    IControlHost* host = m_owner.GetHost();
+    switch (action) {
+        case MouseAction::LButtonDown:
+        case MouseAction::RButtonDown: {
+            if (!m_owner.UpdateData(1))
+                return;
+            if (action == MouseAction::LButtonDown) {
+                if (!preview.LButtonDown(p, flags) || (m_press && !m_press(p)))
+                    return;
+            } else if (!preview.RButtonDown(p, flags)) {
+                return;
+            }
+            m_last = p;
+            if (host)
+                host->SetCapture(id);
+            if (m_pressed)
+                m_pressed();
+            return;
+        }
+        case MouseAction::MouseMove: {
+            unsigned cursor = 0;
+            if (preview.SetModeCursor(p, flags) && m_cursor && m_cursor(p, cursor) && host)
+                host->SetControlCursor(IDC_PREVIEW_FRAME, cursor);
+            if (!HasCapture())
+                return;
+            if (m_drag)
+                m_drag(m_last, p);
+            m_last = p;
+            preview.MouseMove(p, flags);
+            if (m_moved)
+                m_moved();
+            return;
+        }
+        case MouseAction::LButtonUp:
+        case MouseAction::RButtonUp: {
+            if (!HasCapture())
+                return;
+            if (host)
+                host->ReleaseCapture();
+            const int changed =
+                action == MouseAction::LButtonUp ? preview.LButtonUp(p, flags) : preview.RButtonUp(p, flags);
+            if (m_released)
+                m_released(changed);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+int AreaFieldLeft(CDialog& owner, const std::function<int()>& cancelling) {
+    if (cancelling && cancelling())
+        return 0;  // the user is leaving: no range message
+    return owner.UpdateData(1) ? 1 : 0;
 }

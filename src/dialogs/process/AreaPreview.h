@@ -6,11 +6,15 @@
 // keeps its fields and its exchange; this object knows only the corners it
 // is handed and the preview it draws into.
 
+#include <functional>
+
 #include "dialogs/process/AreaDlgDefs.h"
 #include "geometry/Vector.h"
 #include "view/preview/PreviewVariants.h"
 
 class CDialog;
+class CViewScreen;
+enum class MouseAction;
 
 // Cursor of the inside of the area (moves the whole rectangle).
 enum : unsigned { IDC_AREA_MOVE_CURSOR = 332 };
@@ -76,6 +80,12 @@ public:
               int startLocked = 0) const;
     // Cursor in area edit at a dialog point (0 the arrow).
     unsigned CursorAt(const POINT& p, int startLocked = 0) const;
+    // A left press at p: in area edit it begins the drag under p, 0 beside
+    // every target or when the area is not editable; the preview's own
+    // modes take every press.
+    int PressAt(const POINT& p, int editable);
+    // The cursor of area edit at p (0 in the preview's own modes).
+    int EditCursor(const POINT& p, unsigned& cursor, int startLocked = 0) const;
 
     CCutAreaViewScreen* m_screen = nullptr;  // the window's; not owned
     int m_editable = 0;
@@ -99,3 +109,43 @@ void DragSpanEnd(int upper, double d, double lowest, double highest, double& lo,
 
 // 1 when the point lies in the rectangle, edges included.
 int PtInHitRect(const tagHITRECT& r, const POINT& p);
+
+// The mouse of a preview window: the capture of the preview frame by the
+// window's host, and the routing of the buttons and moves between the
+// preview's own rotate, pan and zoom and the window's edit mode. The window
+// says through the hooks what its edit mode does; a hook left empty does
+// nothing.
+class CPreviewMouse {
+public:
+    explicit CPreviewMouse(CDialog& owner) : m_owner(owner) {}
+
+    // 1 while the preview frame holds the mouse.
+    int HasCapture() const;
+    // Drops the capture with the window.
+    void Destroy();
+    // One mouse event over the preview.
+    void Route(CViewScreen& preview, MouseAction action, int id, const POINT& p, unsigned flags);
+
+    // A left press the preview took: 0 leaves the mouse free (a click
+    // beside every target in the window's edit mode).
+    std::function<int(const POINT& p)> m_press;
+    // The window's cursor at p, shown when the preview shows its mode
+    // cursor; 0 keeps the preview's.
+    std::function<int(const POINT& p, unsigned& cursor)> m_cursor;
+    // A captured move from the last point to p, before the preview's own.
+    std::function<void(const POINT& last, const POINT& p)> m_drag;
+    // After a captured move.
+    std::function<void()> m_moved;
+    // After a button press that took the mouse.
+    std::function<void()> m_pressed;
+    // After a button up, with 1 when the preview's view changed.
+    std::function<void(int changed)> m_released;
+
+private:
+    CDialog& m_owner;
+    POINT m_last{0, 0};  // the mouse point of the last drag step
+};
+
+// A field lost the focus: 1 when its value was taken and the window is to
+// show it again; nothing while the user is leaving the window.
+int AreaFieldLeft(CDialog& owner, const std::function<int()>& cancelling);

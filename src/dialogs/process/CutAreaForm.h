@@ -116,8 +116,6 @@ private:
     void OnKillFocus();
     void ReformatEdits();
     void AddDrawObjects();
-    int HasCapture() const;
-    void UpdateCursor(const POINT& p, unsigned flags);
     int Editable() const { return *m_values.partial == 1; }
     int HasRotaryUnit() const;
 
@@ -128,7 +126,7 @@ private:
     CPropertyPageDlg& m_owner;
     tagCUTAREAVALUES m_values;
     int m_page;
-    POINT m_last{0, 0};  // the mouse point of the last drag step
+    CPreviewMouse m_mouse;
 };
 
 // Largest z of the geometry's meshes turned about X by degrees: the top of

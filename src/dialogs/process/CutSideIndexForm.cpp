@@ -65,7 +65,7 @@ double IndexAngleFromPoint(double y, double z, double previous) {
 }
 
 CCutSideIndexForm::CCutSideIndexForm(CPropertyPageDlg& owner, const tagINDEXVALUES& values)
-    : m_owner(owner), m_values(values) {
+    : m_owner(owner), m_values(values), m_mouse(owner) {
     for (const auto& b : kToolButtons) {
         const int mode = b.mode;
         owner.MapCommand(b.id, BN_CLICKED, [this, mode] { OnToolButton(mode); });
@@ -215,11 +215,6 @@ void CCutSideIndexForm::TakeAngleAt(const POINT& p) {
     m_preview->SetRotationX(*m_values.angle);
 }
 
-int CCutSideIndexForm::HasCapture() const {
-    const IControlHost* host = m_owner.GetHost();
-    return host && host->GetCapture() == IDC_PREVIEW_FRAME ? 1 : 0;
-}
-
 void CCutSideIndexForm::Mouse(MouseAction action, int id, int x, int y, unsigned flags) {
     if (!m_preview)
         return;
@@ -243,7 +238,7 @@ void CCutSideIndexForm::Mouse(MouseAction action, int id, int x, int y, unsigned
             return;
         case MouseAction::MouseMove:
             m_preview->SetModeCursor(p, flags);
-            if (!HasCapture())
+            if (!m_mouse.HasCapture())
                 return;
             if (m_mouseMode == INDEX_MOUSE_ANGLE)
                 TakeAngleAt(p);
@@ -254,7 +249,7 @@ void CCutSideIndexForm::Mouse(MouseAction action, int id, int x, int y, unsigned
             InvalidatePreview(m_owner, PREVIEW_INSET);
             return;
         case MouseAction::LButtonUp: {
-            if (!HasCapture())
+            if (!m_mouse.HasCapture())
                 return;
             if (host)
                 host->ReleaseCapture();
@@ -270,7 +265,7 @@ void CCutSideIndexForm::Mouse(MouseAction action, int id, int x, int y, unsigned
             return;
         }
         case MouseAction::RButtonUp:
-            if (!HasCapture())
+            if (!m_mouse.HasCapture())
                 return;
             if (host)
                 host->ReleaseCapture();
@@ -290,6 +285,5 @@ void CCutSideIndexForm::Paint(int id) {
 }
 
 void CCutSideIndexForm::Destroy() {
-    if (HasCapture())
-        m_owner.GetHost()->ReleaseCapture();
+    m_mouse.Destroy();
 }

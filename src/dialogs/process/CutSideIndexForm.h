@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/ui/MathEdit.h"
+#include "dialogs/process/AreaPreview.h"
 #include "view/preview/PreviewVariants.h"
 
 class CDataExchange;
@@ -85,7 +86,6 @@ private:
     void ReformatEdits();
     // The values written to the fields, shown without trailing zeros.
     void ShowValues();
-    int HasCapture() const;
 
     CPropertyPageDlg& m_owner;
     tagINDEXVALUES m_values;
@@ -94,5 +94,6 @@ private:
     int m_mouseMode = INDEX_MOUSE_NONE;
     double m_largestRadius = 0.0;
     double m_apexHeight = INDEX_HEIGHT_LIMIT;
-    int m_absolute = 0;  // the height is absolute
+    int m_absolute = 0;     // the height is absolute
+    CPreviewMouse m_mouse;  // its capture only: the angle tool routes its own buttons
 };

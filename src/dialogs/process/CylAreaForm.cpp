@@ -26,8 +26,8 @@ constexpr double kMaxAngle = 720.0;
 constexpr int kAngleDecimals = 2;
 
 enum : int { kXLeft, kXRight, kStartAngle, kEndAngle, kStartHeight, kEndHeight, kFieldCount };
-const int kFieldIds[kFieldCount] = {IDC_CYL_X_LEFT,      IDC_CYL_X_RIGHT,      IDC_CYL_START_ANGLE,
-                                    IDC_CYL_END_ANGLE,   IDC_CYL_START_HEIGHT, IDC_CYL_END_HEIGHT};
+const int kFieldIds[kFieldCount] = {IDC_CYL_X_LEFT,    IDC_CYL_X_RIGHT,      IDC_CYL_START_ANGLE,
+                                    IDC_CYL_END_ANGLE, IDC_CYL_START_HEIGHT, IDC_CYL_END_HEIGHT};
 const int kLengthUnitIds[4] = {IDC_CYL_START_HEIGHT_UNIT, IDC_CYL_END_HEIGHT_UNIT, IDC_CYL_X_RIGHT_UNIT,
                                IDC_CYL_X_LEFT_UNIT};
 // Icon cells of the tool and view buttons in the strip.
@@ -47,7 +47,33 @@ tagAREAPOLICY CylPolicy() {
 
 CCylAreaForm::CCylAreaForm(CPropertyPageDlg& owner, const tagCYLAREAVALUES& values,
                            const tagCYLAREAWINDOW& window)
-    : m_engine(CylPolicy()), m_owner(owner), m_values(values), m_window(window) {
+    : m_engine(CylPolicy()), m_owner(owner), m_values(values), m_window(window), m_mouse(owner) {
+    m_mouse.m_press = [this](const POINT& p) {
+        if (m_engine.GetToolMode() != AREA_TOOL_EDIT)
+            return 1;
+        // Only the X edges move, in the front view of a partial area.
+        Layout();
+        m_dragTarget = CYL_DRAG_NONE;
+        if (m_window.dragXEdges && m_frontView && Editable()) {
+            if (PtInHitRect(m_leftEdgeBand, p))
+                m_dragTarget = CYL_DRAG_LEFT;
+            else if (PtInHitRect(m_rightEdgeBand, p))
+                m_dragTarget = CYL_DRAG_RIGHT;
+        }
+        return m_dragTarget == CYL_DRAG_NONE ? 0 : 1;
+    };
+    m_mouse.m_drag = [this](const POINT& last, const POINT& p) {
+        if (m_engine.GetToolMode() != AREA_TOOL_EDIT || m_dragTarget == CYL_DRAG_NONE)
+            return;
+        const tagTVECTOR<float> d = m_preview->ScreenToWorldDelta(last, p);
+        DragSpanEnd(m_dragTarget == CYL_DRAG_RIGHT, d.x, m_limits.minX, m_limits.maxX, m_values.corner1->x,
+                    m_values.corner2->x);
+    };
+    m_mouse.m_moved = [this] { Refresh(); };
+    m_mouse.m_released = [this](int) {
+        m_dragTarget = CYL_DRAG_NONE;
+        Refresh();
+    };
     const struct {
         int id;
         int mode;
@@ -331,9 +357,7 @@ void CCylAreaForm::OnRadius() {
 }
 
 void CCylAreaForm::OnKillFocus() {
-    if (m_cancelling && m_cancelling())
-        return;  // the user is leaving: no range message
-    if (m_owner.UpdateData(1))
+    if (AreaFieldLeft(m_owner, m_cancelling))
         Refresh();
 }
 
@@ -353,77 +377,13 @@ void CCylAreaForm::Layout() {
     const int y0 = r.top + top.y - AREA_HIT_REACH;
     const int y1 = r.top + bottom.y + AREA_HIT_REACH;
     m_leftEdgeBand = tagHITRECT{r.left + left.x - AREA_HIT_REACH, y0, r.left + left.x + AREA_HIT_REACH, y1};
-    m_rightEdgeBand = tagHITRECT{r.left + right.x - AREA_HIT_REACH, y0, r.left + right.x + AREA_HIT_REACH, y1};
-}
-
-int CCylAreaForm::HasCapture() const {
-    const IControlHost* host = m_owner.GetHost();
-    return host && host->GetCapture() == IDC_PREVIEW_FRAME ? 1 : 0;
+    m_rightEdgeBand =
+        tagHITRECT{r.left + right.x - AREA_HIT_REACH, y0, r.left + right.x + AREA_HIT_REACH, y1};
 }
 
 void CCylAreaForm::Mouse(MouseAction action, int id, int x, int y, unsigned flags) {
-    if (!m_preview)
-        return;
-    IControlHost* host = m_owner.GetHost();
-    const POINT p{x, y};
-    switch (action) {
-        case MouseAction::LButtonDown: {
-            if (!m_owner.UpdateData(1) || !m_preview->LButtonDown(p, flags))
-                return;
-            if (m_engine.GetToolMode() == AREA_TOOL_EDIT) {
-                // Only the X edges move, in the front view of a partial area.
-                Layout();
-                m_dragTarget = CYL_DRAG_NONE;
-                if (m_window.dragXEdges && m_frontView && Editable()) {
-                    if (PtInHitRect(m_leftEdgeBand, p))
-                        m_dragTarget = CYL_DRAG_LEFT;
-                    else if (PtInHitRect(m_rightEdgeBand, p))
-                        m_dragTarget = CYL_DRAG_RIGHT;
-                }
-                if (m_dragTarget == CYL_DRAG_NONE)
-                    return;
-            }
-            m_last = p;
-            if (host)
-                host->SetCapture(id);
-            return;
-        }
-        case MouseAction::RButtonDown:
-            if (!m_owner.UpdateData(1) || !m_preview->RButtonDown(p, flags))
-                return;
-            m_last = p;
-            if (host)
-                host->SetCapture(id);
-            return;
-        case MouseAction::MouseMove:
-            m_preview->SetModeCursor(p, flags);
-            if (!HasCapture())
-                return;
-            if (m_engine.GetToolMode() == AREA_TOOL_EDIT && m_dragTarget != CYL_DRAG_NONE) {
-                const tagTVECTOR<float> d = m_preview->ScreenToWorldDelta(m_last, p);
-                DragSpanEnd(m_dragTarget == CYL_DRAG_RIGHT, d.x, m_limits.minX, m_limits.maxX,
-                            m_values.corner1->x, m_values.corner2->x);
-            }
-            m_last = p;
-            m_preview->MouseMove(p, flags);
-            Refresh();
-            return;
-        case MouseAction::LButtonUp:
-        case MouseAction::RButtonUp:
-            if (!HasCapture())
-                return;
-            if (host)
-                host->ReleaseCapture();
-            if (action == MouseAction::LButtonUp)
-                m_preview->LButtonUp(p, flags);
-            else
-                m_preview->RButtonUp(p, flags);
-            m_dragTarget = CYL_DRAG_NONE;
-            Refresh();
-            return;
-        default:
-            return;
-    }
+    if (m_preview)
+        m_mouse.Route(*m_preview, action, id, POINT{x, y}, flags);
 }
 
 void CCylAreaForm::Paint(int id) {
@@ -434,6 +394,5 @@ void CCylAreaForm::Paint(int id) {
 }
 
 void CCylAreaForm::Destroy() {
-    if (HasCapture())
-        m_owner.GetHost()->ReleaseCapture();
+    m_mouse.Destroy();
 }

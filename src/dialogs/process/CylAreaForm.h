@@ -71,17 +71,17 @@ struct tagCYLAREAWINDOW {
 
 // The values the window's caller fills and reads; owned by the window.
 struct tagCYLAREAVALUES {
-    int* areaKind;  // 0 inside the form / All, 1 specified / Partial
+    int* areaKind;     // 0 inside the form / All, 1 specified / Partial
     CVector* corner1;  // X left, start angle, end height
     CVector* corner2;  // X right, end angle, start height
 };
 
 // What the window reads of the part and its rotary form.
 struct tagCYLAREASOURCE {
-    CGeometry* model = nullptr;          // the part model (not owned)
-    int hasForm = 0;                     // 0: the part has no rotary form
-    tagRECT2D formRect;                  // the form: x along the axis
-    tagRECT2D slopeRect;                 // the form grown by depth x tan(slope)
+    CGeometry* model = nullptr;               // the part model (not owned)
+    int hasForm = 0;                          // 0: the part has no rotary form
+    tagRECT2D formRect;                       // the form: x along the axis
+    tagRECT2D slopeRect;                      // the form grown by depth x tan(slope)
     const CGeometry* formGeometry = nullptr;  // its display geometry; copied
 };
 
@@ -142,7 +142,6 @@ private:
     void ReformatEdits();
     void AddDrawObjects();
     void Layout();
-    int HasCapture() const;
     int HasAngles() const { return m_window.kind != CYL_AREA_SURFACING; }
     // Fields that may be typed into: the X fields (surfacing) or all six.
     int Editable() const { return *m_values.areaKind == 1; }
@@ -154,5 +153,5 @@ private:
     tagCYLAREASOURCE m_source;
     int m_frontView = 1;  // 1 front view, 0 side view
     int m_dragTarget = CYL_DRAG_NONE;
-    POINT m_last{0, 0};  // the mouse point of the last drag step
+    CPreviewMouse m_mouse;
 };

@@ -54,7 +54,32 @@ void Clamp(double& v, double lowest, double highest) {
 }  // namespace
 
 CDrillForm::CDrillForm(CPropertyPageDlg& owner, CHoleArray& holes, int page)
-    : m_owner(owner), m_holes(holes), m_page(page) {
+    : m_owner(owner), m_holes(holes), m_page(page), m_mouse(owner) {
+    m_mouse.m_press = [this](const POINT& p) {
+        if (m_mouseMode != DRILL_MOUSE_HOLE)
+            return 1;
+        const int hit = HoleAt(p, HOLE_PICK_HIGH);
+        if (hit < 0)
+            return 0;
+        SelectHole(hit);
+        return 1;
+    };
+    m_mouse.m_pressed = [this] { Refresh(); };
+    m_mouse.m_cursor = [this](const POINT& p, unsigned& cursor) {
+        if (m_mouseMode != DRILL_MOUSE_HOLE)
+            return 0;
+        cursor = HoleAt(p, HOLE_CURSOR_HIGH) >= 0 ? IDC_HOLE_CURSOR : 0u;
+        return 1;
+    };
+    m_mouse.m_drag = [this](const POINT& last, const POINT& p) {
+        if (m_mouseMode == DRILL_MOUSE_HOLE)
+            DragHole(m_preview->ScreenToWorldDelta(last, p));
+    };
+    m_mouse.m_moved = [this] { Refresh(); };
+    m_mouse.m_released = [this](int changed) {
+        if (changed)
+            Refresh();
+    };
     for (const auto& b : kToolButtons) {
         const int mode = b.mode;
         owner.MapCommand(b.id, BN_CLICKED, [this, mode] { OnToolButton(mode); });
@@ -226,9 +251,7 @@ void CDrillForm::OnFit() {
 }
 
 void CDrillForm::OnKillFocus() {
-    if (m_cancelling && m_cancelling())
-        return;  // the user is leaving: no range message
-    if (m_owner.UpdateData(1))
+    if (AreaFieldLeft(m_owner, m_cancelling))
         Refresh();
 }
 
@@ -266,67 +289,9 @@ void CDrillForm::DragHole(const tagTVECTOR<float>& d) {
     SelectHole(m_currentHole);
 }
 
-int CDrillForm::HasCapture() const {
-    const IControlHost* host = m_owner.GetHost();
-    return host && host->GetCapture() == IDC_PREVIEW_FRAME ? 1 : 0;
-}
-
 void CDrillForm::Mouse(MouseAction action, int id, int x, int y, unsigned flags) {
-    if (!m_preview)
-        return;
-    IControlHost* host = m_owner.GetHost();
-    const POINT p{x, y};
-    switch (action) {
-        case MouseAction::LButtonDown: {
-            if (!m_owner.UpdateData(1) || !m_preview->LButtonDown(p, flags))
-                return;
-            if (m_mouseMode == DRILL_MOUSE_HOLE) {
-                const int hit = HoleAt(p, HOLE_PICK_HIGH);
-                if (hit < 0)
-                    return;
-                SelectHole(hit);
-            }
-            m_last = p;
-            if (host)
-                host->SetCapture(id);
-            Refresh();
-            return;
-        }
-        case MouseAction::RButtonDown:
-            if (!m_owner.UpdateData(1) || !m_preview->RButtonDown(p, flags))
-                return;
-            m_last = p;
-            if (host)
-                host->SetCapture(id);
-            Refresh();
-            return;
-        case MouseAction::MouseMove:
-            if (m_preview->SetModeCursor(p, flags) && m_mouseMode == DRILL_MOUSE_HOLE && host)
-                host->SetControlCursor(IDC_PREVIEW_FRAME,
-                                       HoleAt(p, HOLE_CURSOR_HIGH) >= 0 ? IDC_HOLE_CURSOR : 0u);
-            if (!HasCapture())
-                return;
-            if (m_mouseMode == DRILL_MOUSE_HOLE)
-                DragHole(m_preview->ScreenToWorldDelta(m_last, p));
-            m_last = p;
-            m_preview->MouseMove(p, flags);
-            Refresh();
-            return;
-        case MouseAction::LButtonUp:
-        case MouseAction::RButtonUp: {
-            if (!HasCapture())
-                return;
-            if (host)
-                host->ReleaseCapture();
-            const int changed = action == MouseAction::LButtonUp ? m_preview->LButtonUp(p, flags)
-                                                                 : m_preview->RButtonUp(p, flags);
-            if (changed)
-                Refresh();
-            return;
-        }
-        default:
-            return;
-    }
+    if (m_preview)
+        m_mouse.Route(*m_preview, action, id, POINT{x, y}, flags);
 }
 
 void CDrillForm::Paint(int id) {
@@ -346,6 +311,5 @@ void CDrillForm::Paint(int id) {
 }
 
 void CDrillForm::Destroy() {
-    if (HasCapture())
-        m_owner.GetHost()->ReleaseCapture();
+    m_mouse.Destroy();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/ui/MathEdit.h"
+#include "dialogs/process/AreaPreview.h"
 #include "dialogs/process/HoleProperty.h"
 #include "geometry/Geometry.h"
 #include "geometry/Vector.h"
@@ -100,7 +101,6 @@ private:
     void OnKillFocus();
     void ReformatEdits();
     void AddDrawObjects();
-    int HasCapture() const;
     // The first hole whose square of lo..hi pixels holds the dialog point; -1 none.
     int HoleAt(const POINT& p, int high) const;
     // Moves the current hole in X and Y, inside the limits.
@@ -117,5 +117,5 @@ private:
     CVector m_workArea;
     CVector m_lower;
     CVector m_upper{1.0, 1.0, 1.0};
-    POINT m_last{0, 0};  // the mouse point of the last drag step
+    CPreviewMouse m_mouse;
 };

@@ -33,7 +33,19 @@ tagAREAPOLICY SurfPolicy() {
 }  // namespace
 
 CSurfAreaForm::CSurfAreaForm(CPropertyPageDlg& owner, const tagSURFAREAVALUES& values, int page)
-    : m_engine(SurfPolicy()), m_owner(owner), m_values(values), m_page(page) {
+    : m_engine(SurfPolicy()), m_owner(owner), m_values(values), m_page(page), m_mouse(owner) {
+    m_mouse.m_press = [this](const POINT& p) { return m_engine.PressAt(p, Editable()); };
+    m_mouse.m_cursor = [this](const POINT& p, unsigned& cursor) { return m_engine.EditCursor(p, cursor); };
+    m_mouse.m_drag = [this](const POINT& last, const POINT& p) {
+        if (m_engine.GetToolMode() == AREA_TOOL_EDIT)
+            m_engine.Drag(m_preview->ScreenToWorldDelta(last, p), m_limits, *m_values.corner1,
+                          *m_values.corner2);
+    };
+    m_mouse.m_moved = [this] { Refresh(); };
+    m_mouse.m_released = [this](int) {
+        m_engine.EndDrag();
+        Refresh();
+    };
     const struct {
         int id;
         int mode;
@@ -240,78 +252,13 @@ void CSurfAreaForm::OnSetZ0() {
 }
 
 void CSurfAreaForm::OnKillFocus() {
-    if (m_cancelling && m_cancelling())
-        return;  // the user is leaving: no range message
-    if (m_owner.UpdateData(1))
+    if (AreaFieldLeft(m_owner, m_cancelling))
         Refresh();
 }
 
-int CSurfAreaForm::HasCapture() const {
-    const IControlHost* host = m_owner.GetHost();
-    return host && host->GetCapture() == IDC_PREVIEW_FRAME ? 1 : 0;
-}
-
 void CSurfAreaForm::Mouse(MouseAction action, int id, int x, int y, unsigned flags) {
-    if (!m_preview)
-        return;
-    IControlHost* host = m_owner.GetHost();
-    const POINT p{x, y};
-    switch (action) {
-        case MouseAction::LButtonDown: {
-            if (!m_owner.UpdateData(1) || !m_preview->LButtonDown(p, flags))
-                return;
-            if (m_engine.GetToolMode() == AREA_TOOL_EDIT) {
-                const int kind = Editable() ? m_engine.HitTest(p) : AREA_DRAG_NONE;
-                if (kind == AREA_DRAG_NONE)
-                    return;
-                m_engine.BeginDrag(kind);
-            }
-            m_last = p;
-            if (host)
-                host->SetCapture(id);
-            return;
-        }
-        case MouseAction::RButtonDown:
-            if (!m_owner.UpdateData(1) || !m_preview->RButtonDown(p, flags))
-                return;
-            m_last = p;
-            if (host)
-                host->SetCapture(id);
-            return;
-        case MouseAction::MouseMove:
-            UpdateCursor(p, flags);
-            if (!HasCapture())
-                return;
-            if (m_engine.GetToolMode() == AREA_TOOL_EDIT)
-                m_engine.Drag(m_preview->ScreenToWorldDelta(m_last, p), m_limits, *m_values.corner1,
-                              *m_values.corner2);
-            m_last = p;
-            m_preview->MouseMove(p, flags);
-            Refresh();
-            return;
-        case MouseAction::LButtonUp:
-        case MouseAction::RButtonUp:
-            if (!HasCapture())
-                return;
-            if (host)
-                host->ReleaseCapture();
-            if (action == MouseAction::LButtonUp)
-                m_preview->LButtonUp(p, flags);
-            else
-                m_preview->RButtonUp(p, flags);
-            m_engine.EndDrag();
-            Refresh();
-            return;
-        default:
-            return;
-    }
-}
-
-void CSurfAreaForm::UpdateCursor(const POINT& p, unsigned flags) {
-    if (!m_preview->SetModeCursor(p, flags) || m_engine.GetToolMode() != AREA_TOOL_EDIT)
-        return;
-    if (IControlHost* host = m_owner.GetHost())
-        host->SetControlCursor(IDC_PREVIEW_FRAME, m_engine.CursorAt(p));
+    if (m_preview)
+        m_mouse.Route(*m_preview, action, id, POINT{x, y}, flags);
 }
 
 void CSurfAreaForm::Paint(int id) {
@@ -322,6 +269,5 @@ void CSurfAreaForm::Paint(int id) {
 }
 
 void CSurfAreaForm::Destroy() {
-    if (HasCapture())
-        m_owner.GetHost()->ReleaseCapture();
+    m_mouse.Destroy();
 }

@@ -90,12 +90,10 @@ private:
     void OnKillFocus();
     void ReformatEdits();
     void AddDrawObjects();
-    int HasCapture() const;
-    void UpdateCursor(const POINT& p, unsigned flags);
     int Editable() const { return *m_values.areaKind == 1; }
 
     CPropertyPageDlg& m_owner;
     tagSURFAREAVALUES m_values;
     int m_page;
-    POINT m_last{0, 0};  // the mouse point of the last drag step
+    CPreviewMouse m_mouse;
 };

@@ -51,7 +51,19 @@ void CopyGeometry(CGeometry& to, const CGeometry* from) {
 }  // namespace
 
 CSurfIndexForm::CSurfIndexForm(CPropertyPageDlg& owner, const tagSURFINDEXVALUES& values)
-    : m_owner(owner), m_values(values), m_engine(IndexPolicy()) {
+    : m_owner(owner), m_values(values), m_engine(IndexPolicy()), m_mouse(owner) {
+    m_mouse.m_press = [this](const POINT& p) { return m_engine.PressAt(p, 1); };
+    m_mouse.m_cursor = [this](const POINT& p, unsigned& cursor) { return m_engine.EditCursor(p, cursor); };
+    m_mouse.m_drag = [this](const POINT& last, const POINT& p) {
+        if (m_engine.GetToolMode() == AREA_TOOL_EDIT)
+            m_engine.Drag(m_preview->ScreenToWorldDelta(last, p), m_limits, *m_values.corner1,
+                          *m_values.corner2);
+    };
+    m_mouse.m_moved = [this] { Refresh(); };
+    m_mouse.m_released = [this](int) {
+        m_engine.EndDrag();
+        Refresh();
+    };
     const struct {
         int id;
         int mode;
@@ -244,78 +256,13 @@ void CSurfIndexForm::OnAreaKind(int kind) {
 }
 
 void CSurfIndexForm::OnKillFocus() {
-    if (m_cancelling && m_cancelling())
-        return;  // the user is leaving: no range message
-    if (m_owner.UpdateData(1))
+    if (AreaFieldLeft(m_owner, m_cancelling))
         Refresh();
 }
 
-int CSurfIndexForm::HasCapture() const {
-    const IControlHost* host = m_owner.GetHost();
-    return host && host->GetCapture() == IDC_PREVIEW_FRAME ? 1 : 0;
-}
-
 void CSurfIndexForm::Mouse(MouseAction action, int id, int x, int y, unsigned flags) {
-    if (!m_preview)
-        return;
-    IControlHost* host = m_owner.GetHost();
-    const POINT p{x, y};
-    switch (action) {
-        case MouseAction::LButtonDown: {
-            if (!m_owner.UpdateData(1) || !m_preview->LButtonDown(p, flags))
-                return;
-            if (m_engine.GetToolMode() == AREA_TOOL_EDIT) {
-                const int kind = m_engine.HitTest(p);
-                if (kind == AREA_DRAG_NONE)
-                    return;
-                m_engine.BeginDrag(kind);
-            }
-            m_last = p;
-            if (host)
-                host->SetCapture(id);
-            return;
-        }
-        case MouseAction::RButtonDown:
-            if (!m_owner.UpdateData(1) || !m_preview->RButtonDown(p, flags))
-                return;
-            m_last = p;
-            if (host)
-                host->SetCapture(id);
-            return;
-        case MouseAction::MouseMove:
-            UpdateCursor(p, flags);
-            if (!HasCapture())
-                return;
-            if (m_engine.GetToolMode() == AREA_TOOL_EDIT)
-                m_engine.Drag(m_preview->ScreenToWorldDelta(m_last, p), m_limits, *m_values.corner1,
-                              *m_values.corner2);
-            m_last = p;
-            m_preview->MouseMove(p, flags);
-            Refresh();
-            return;
-        case MouseAction::LButtonUp:
-        case MouseAction::RButtonUp:
-            if (!HasCapture())
-                return;
-            if (host)
-                host->ReleaseCapture();
-            if (action == MouseAction::LButtonUp)
-                m_preview->LButtonUp(p, flags);
-            else
-                m_preview->RButtonUp(p, flags);
-            m_engine.EndDrag();
-            Refresh();
-            return;
-        default:
-            return;
-    }
-}
-
-void CSurfIndexForm::UpdateCursor(const POINT& p, unsigned flags) {
-    if (!m_preview->SetModeCursor(p, flags) || m_engine.GetToolMode() != AREA_TOOL_EDIT)
-        return;
-    if (IControlHost* host = m_owner.GetHost())
-        host->SetControlCursor(IDC_PREVIEW_FRAME, m_engine.CursorAt(p));
+    if (m_preview)
+        m_mouse.Route(*m_preview, action, id, POINT{x, y}, flags);
 }
 
 void CSurfIndexForm::Paint(int id) {
@@ -326,6 +273,5 @@ void CSurfIndexForm::Paint(int id) {
 }
 
 void CSurfIndexForm::Destroy() {
-    if (HasCapture())
-        m_owner.GetHost()->ReleaseCapture();
+    m_mouse.Destroy();
 }

@@ -82,8 +82,6 @@ private:
     void OnKillFocus();
     void ReformatEdits();
     void AddDrawObjects();
-    int HasCapture() const;
-    void UpdateCursor(const POINT& p, unsigned flags);
     int Editable() const { return *m_values.areaKind == 1; }
 
     CPropertyPageDlg& m_owner;
@@ -91,5 +89,5 @@ private:
     std::unique_ptr<CCutAreaViewScreen> m_preview;
     CAreaPreview m_engine;
     double m_angle = 0.0;  // degrees
-    POINT m_last{0, 0};
+    CPreviewMouse m_mouse;
 };

@@ -21,6 +21,7 @@
 #include <wx/utils.h>
 
 #include "../LibraryWorld.h"
+#include "WxDialogDriver.h"
 #include "app/ui/PreviewFrame.h"
 #include "dialogs/process/CylAreaForm.h"
 #include "dialogs/process/SetFinishAreaCylDlg.h"
@@ -35,64 +36,7 @@
 
 namespace {
 
-class Watchdog {
-public:
-    explicit Watchdog(wxDialog* window) {
-        m_timer.Bind(wxEVT_TIMER, [window](wxTimerEvent&) {
-            ADD_FAILURE() << "the dialog did not end";
-            if (window->IsModal())
-                window->EndModal(-99);
-        });
-        m_timer.StartOnce(5000);
-    }
-
-private:
-    wxTimer m_timer;
-};
-
-wxWindow* Child(CWnd& dialog, int id) {
-    return static_cast<wxWindow*>(dialog.GetNativeHandle())->FindWindow(id);
-}
-
-std::string Text(CWnd& dialog, int id) {
-    return static_cast<wxTextCtrl*>(Child(dialog, id))->GetValue().ToStdString();
-}
-
-// Width of the picture a static shows; 0 when it shows none.
-int PictureWidth(CWnd& dialog, int id) {
-    auto* picture = dynamic_cast<wxStaticBitmap*>(Child(dialog, id));
-    return picture && picture->GetBitmap().IsOk() ? picture->GetBitmap().GetWidth() : 0;
-}
-
-void Send(wxWindow* window, wxEvent& event) {
-    event.SetEventObject(window);
-    window->GetEventHandler()->ProcessEvent(event);
-}
-
-void ClickButton(wxWindow* button) {
-    wxMouseEvent down(wxEVT_LEFT_DOWN);
-    Send(button, down);
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    Send(button, click);
-}
-
-void ClickRadio(wxWindow* window) {
-    auto* radio = static_cast<wxRadioButton*>(window);
-    radio->SetValue(true);
-    wxCommandEvent click(wxEVT_RADIOBUTTON, radio->GetId());
-    click.SetInt(1);
-    Send(radio, click);
-}
-
-std::string Shot(wxWindow* window, const std::string& name) {
-    window->Layout();
-    window->Refresh();
-    for (int i = 0; i < 10; ++i) {
-        wxTheApp->Yield(false);
-        wxMilliSleep(30);
-    }
-    return SaveScreenshot(window, name);
-}
+using namespace process_wx;
 
 // A closed box from x0 to x1 whose long edges lie at radius 25 from the X
 // axis, and the rotary form around it.

@@ -21,6 +21,7 @@
 
 #include "../IndexedPart.h"
 #include "../LibraryWorld.h"
+#include "WxDialogDriver.h"
 #include "app/ui/PreviewFrame.h"
 #include "dialogs/process/AreaPreview.h"
 #include "dialogs/process/SetCutSideIndexDlg.h"
@@ -33,35 +34,10 @@
 
 namespace {
 
-// Ends a modal loop that a broken test would leave running.
-class Watchdog {
-public:
-    explicit Watchdog(wxDialog* window) {
-        m_timer.Bind(wxEVT_TIMER, [window](wxTimerEvent&) {
-            ADD_FAILURE() << "the dialog did not end";
-            if (window->IsModal())
-                window->EndModal(-99);
-        });
-        m_timer.StartOnce(10000);
-    }
-
-private:
-    wxTimer m_timer;
-};
-
-wxWindow* Child(CWnd& dialog, int id) {
-    return static_cast<wxWindow*>(dialog.GetNativeHandle())->FindWindow(id);
-}
-
-std::string Text(CWnd& dialog, int id) {
-    return static_cast<wxTextCtrl*>(Child(dialog, id))->GetValue().ToStdString();
-}
-
-// Width of the picture a static shows; 0 when it shows none.
-int PictureWidth(CWnd& dialog, int id) {
-    auto* picture = dynamic_cast<wxStaticBitmap*>(Child(dialog, id));
-    return picture && picture->GetBitmap().IsOk() ? picture->GetBitmap().GetWidth() : 0;
-}
+using process_wx::Child;
+using process_wx::PictureWidth;
+using process_wx::Text;
+using process_wx::Watchdog;
 
 // Events go through the window's queue, as the system delivers them.
 void Post(wxWindow* window, wxEvent& event) {
@@ -129,7 +105,7 @@ protected:
     static void WhenShown(CDialog& dlg, std::function<void(wxDialog*)> script) {
         wxTheApp->CallAfter([&dlg, script] {
             auto* window = static_cast<wxDialog*>(dlg.GetNativeHandle());
-            Watchdog watchdog(window);
+            Watchdog watchdog(window, 10000);
             script(window);
         });
     }

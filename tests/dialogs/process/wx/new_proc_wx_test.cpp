@@ -20,6 +20,7 @@
 
 #include "../FakeProcessPart.h"
 #include "../LibraryWorld.h"
+#include "WxDialogDriver.h"
 #include "app/core/AppContext.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/process/NewProcSheet.h"
@@ -39,61 +40,7 @@
 
 namespace {
 
-// Ends a modal loop that a broken test would leave running.
-class Watchdog {
-public:
-    explicit Watchdog(wxDialog* window) {
-        if (!window)
-            return;
-        m_timer.Bind(wxEVT_TIMER, [window](wxTimerEvent&) {
-            ADD_FAILURE() << "the dialog did not end";
-            if (window->IsModal())
-                window->EndModal(-99);
-        });
-        m_timer.StartOnce(5000);
-    }
-
-private:
-    wxTimer m_timer;
-};
-
-wxWindow* Window(CWnd& wnd) {
-    return static_cast<wxWindow*>(wnd.GetNativeHandle());
-}
-
-wxWindow* Child(CWnd& dialog, int id) {
-    return Window(dialog)->FindWindow(id);
-}
-
-void Send(wxWindow* window, wxEvent& event) {
-    event.SetEventObject(window);
-    window->GetEventHandler()->ProcessEvent(event);
-}
-
-void ClickButton(wxWindow* button) {
-    wxMouseEvent down(wxEVT_LEFT_DOWN);
-    Send(button, down);
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    Send(button, click);
-}
-
-void ClickRadio(wxWindow* window) {
-    auto* radio = static_cast<wxRadioButton*>(window);
-    radio->SetValue(true);
-    wxCommandEvent click(wxEVT_RADIOBUTTON, radio->GetId());
-    click.SetInt(1);
-    Send(radio, click);
-}
-
-std::string Shot(wxWindow* window, const std::string& name) {
-    window->Layout();
-    window->Refresh();
-    for (int i = 0; i < 10; ++i) {
-        wxTheApp->Yield(false);
-        wxMilliSleep(30);
-    }
-    return SaveScreenshot(window, name);
-}
+using namespace process_wx;
 
 void PressKey(wxWindow* window, int key) {
     wxKeyEvent hook(wxEVT_CHAR_HOOK);
