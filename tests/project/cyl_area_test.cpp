@@ -87,10 +87,10 @@ std::unique_ptr<CCutProc> MakeCylProc(Kind kind, int areaKind, const CVector& c1
 }
 
 int AllRadio(Kind k) {
-    return k == kSurf ? IDC_SURF_AREA_FORM : IDC_CYL_ALL;
+    return k == kSurf ? int{IDC_SURF_AREA_FORM} : int{IDC_CYL_ALL};
 }
 int PartialRadio(Kind k) {
-    return k == kSurf ? IDC_SURF_AREA_SPECIFIED : IDC_CYL_PARTIAL;
+    return k == kSurf ? int{IDC_SURF_AREA_SPECIFIED} : int{IDC_CYL_PARTIAL};
 }
 
 class CylAreaDialogs : public ::testing::Test {
@@ -413,7 +413,7 @@ TEST_F(CylAreaDialogs, WizardHandsTheCylindricalAreaToTheNewProcess) {
             ClickSheetButton(s, ID_WIZNEXT);
             ASSERT_EQ(c.page, s.GetActivePage()->GetDialogTemplateId());
             EXPECT_EQ(CPropertyPageDlg::FormatTrimmed(form.x1, 2), page().GetText(IDC_CYL_X_RIGHT));
-            page().Click(c.page == IDD_NEWPROC_SURF_CYL ? IDC_SURF_AREA_SPECIFIED : IDC_CYL_PARTIAL);
+            page().Click(c.page == IDD_NEWPROC_SURF_CYL ? int{IDC_SURF_AREA_SPECIFIED} : int{IDC_CYL_PARTIAL});
             page().Type(IDC_CYL_X_LEFT, "2.5");
             page().Type(IDC_CYL_END_HEIGHT, "1.25");
             ClickSheetButton(s, ID_WIZNEXT);
@@ -444,8 +444,9 @@ TEST_F(CylAreaDialogs, WizardHandsTheCylindricalAreaToTheNewProcess) {
             EXPECT_EQ(0, rough->m_marginOnly);
             EXPECT_EQ(0, rough->m_cutFromTop);
         }
-        if (auto* finish = dynamic_cast<CFinishProc*>(&proc))
+        if (auto* finish = dynamic_cast<CFinishProc*>(&proc)) {
             EXPECT_EQ(1, finish->m_partial);
+        }
     }
 }
 

@@ -603,8 +603,9 @@ TEST_F(HemisphereRun, ContourFinishingFollowsTheOffsetSphere) {
         levels.push_back(z);
         const double up = z + S + R;
         const double rho = std::sqrt((S + R) * (S + R) - up * up);
-        if (rho < 12.0 - 0.11)
+        if (rho < 12.0 - 0.11) {
             EXPECT_TRUE(line.IsClosed()) << "contour " << e;
+        }
         for (int i = 0; i < line.GetCount(); ++i) {
             EXPECT_EQ(z, line.points[i].z);
             EXPECT_NEAR(rho, std::hypot(line.points[i].x - S, line.points[i].y - S), 0.11)
@@ -836,8 +837,9 @@ TEST(HemisphereWizard, FinishingRightNowHasAPathRoughingLaterHasNone) {
         EXPECT_TRUE(proc.m_corner2.IsEqual(CVector(o.x + sz.x, o.y + sz.y, o.z)));
         const auto& finish = dynamic_cast<const CFinishProc&>(proc);
         EXPECT_EQ(0, finish.m_partial);
-        if (const auto* rough = dynamic_cast<const CRoughProc*>(&proc))
+        if (const auto* rough = dynamic_cast<const CRoughProc*>(&proc)) {
             EXPECT_EQ(1, rough->m_cutFromTop);
+        }
         EXPECT_EQ(c.createNow ? 0 : 1, proc.GetToolPath()->IsEmpty());
         EXPECT_TRUE(quiet.Messages().empty());
         DefaultHeadlessBackend().ClearScripts();

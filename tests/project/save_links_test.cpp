@@ -130,8 +130,9 @@ TEST(SaveLinks, EveryWriterFollowsOnlyLinksTheRuleAllows) {
                 << context;
             if (writer.reports) {
                 EXPECT_EQ(sink.Count(), 1u) << context;
-                if (sink.Count() == 1)
+                if (sink.Count() == 1) {
                     EXPECT_NE(sink.Messages()[0].request.text.find("denied"), std::string::npos) << context;
+                }
             } else {
                 EXPECT_EQ(sink.Count(), 0u) << context;
             }

@@ -473,8 +473,9 @@ TEST(SoftRenderer, ALargeListStopsAtThePollAfterTheAbortInEveryStage) {
         EXPECT_EQ(0, Draw<CGLViewSoftRenderPolygonsDrawer>(p, list, req)) << k;
         EXPECT_EQ(k + 1, abort.polls) << k;
         // The stages before the rows ask at least ten times: no pixel yet.
-        if (k < 10)
+        if (k < 10) {
             EXPECT_EQ(p.Count(0), kSize * kSize) << k;
+        }
     }
 }
 

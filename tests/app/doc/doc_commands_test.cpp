@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 
 #include "app/doc/DocCommands.h"
 #include "app/doc/DocTestSupport.h"
@@ -28,16 +27,6 @@ using Steps = std::vector<std::string>;
 
 CDivPart& Part(CKV4Doc& doc) {
     return *doc.GetProject()->GetModel()->GetCurrentPart();
-}
-
-// The enabled states of every command of the map, "id:0/1" in map order.
-std::string EnabledStates(const CKV4Doc& doc) {
-    std::size_t count = 0;
-    const tagDOCCOMMAND* map = DocCommandMap(&count);
-    std::ostringstream out;
-    for (std::size_t i = 0; i < count; ++i)
-        out << (i ? " " : "") << doc.IsCommandEnabled(map[i].id);
-    return out.str();
 }
 
 // Left out of the preview: files of the simulator left in the folder.

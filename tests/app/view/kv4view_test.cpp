@@ -217,8 +217,9 @@ TEST(KV4ViewCommands, StylesLayoutsModesAndFitFollowTheirRules) {
     panes.Reset();
     for (size_t i = 0; panes.HasNext(); ++i) {
         IGLViewScreen* pane = panes.Next();
-        if (pane != v.Active())
+        if (pane != v.Active()) {
             EXPECT_EQ(styles[i], pane->GetDrawStyle());
+        }
     }
     v.view.OnUpdateCommand(ID_VIEW_RENDERING, &enabled, &checked);
     EXPECT_EQ(1, enabled);

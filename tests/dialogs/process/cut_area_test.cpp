@@ -133,12 +133,14 @@ TEST_F(CutArea, NewPageShowsTheWholeFormReadOnly) {
             EXPECT_EQ(0, page.IsControlEnabled(IDC_AREA_TOOL_ROTATE));
             EXPECT_EQ(0, page.IsControlEnabled(IDC_AREA_EXTEND_DEPTH));
             EXPECT_EQ(0, page.IsControlVisible(IDC_AREA_MARGIN_ONLY));
-            if (kind == 2)  // one cutting surface: cut-from-top is not offered
+            if (kind == 2) {  // one cutting surface: cut-from-top is not offered
                 EXPECT_EQ(0, page.IsControlVisible(IDC_AREA_CUT_FROM_TOP));
+            }
         });
         EXPECT_EQ(0, w.Page().m_partial);
-        if (kind == 2)
+        if (kind == 2) {
             EXPECT_EQ(1, w.sheet.m_roughAreaPage.m_cutFromTop);
+        }
     }
 }
 
@@ -186,8 +188,9 @@ TEST_F(CutArea, AllRestoresTheFormAndRaisesTheMinimumHeight) {
         ASSERT_EQ(IDOK, Run(dlg, [&](CHeadlessHost& host) {
                       EXPECT_EQ(1, host.GetCheck(IDC_AREA_EXTEND_DEPTH));
                       host.Click(IDC_CUT_AREA_ALL);
-                      if (rough)
+                      if (rough) {
                           EXPECT_EQ(1, roughDlg.m_cutFromTop);
+                      }
                       EXPECT_EQ(0, host.GetCheck(IDC_AREA_EXTEND_DEPTH));
                       EXPECT_EQ(1, host.GetCheck(IDC_AREA_TOOL_PAN));
                       EXPECT_EQ("-2", host.GetText(IDC_AREA_END_HEIGHT));
@@ -242,8 +245,9 @@ TEST_F(CutArea, ExtensionLowersTheEndHeightByTheToolDiameter) {
             host.Click(IDOK);
         });
         EXPECT_EQ(c.accepted ? 0u : 1u, messages.Messages().size());
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(-2.0, dlg.m_corner1.z);
+        }
     }
 }
 
@@ -436,8 +440,9 @@ TEST_F(CutArea, ChecksLimitsThenOrder) {
         const std::string expected = c.message;
         EXPECT_EQ(expected.empty() ? IDOK : IDCANCEL, result);
         ASSERT_EQ(expected.empty() ? 0u : 1u, messages.Messages().size());
-        if (!expected.empty())
+        if (!expected.empty()) {
             EXPECT_EQ(expected, messages.Messages()[0].request.text);
+        }
     }
 }
 

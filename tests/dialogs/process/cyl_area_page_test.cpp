@@ -112,7 +112,7 @@ TEST_F(CylAreaPages, ANewPageShowsTheFullAreaOfTheFormReadOnly) {
             EXPECT_EQ(1, page.GetCheck(IDC_AREA_TOOL_PAN));
             EXPECT_EQ(0, page.IsControlVisible(IDC_AREA_TOOL_EDIT));
             // Partial (specified) opens the fields; the page stays in pan.
-            page.Click(c.page == IDD_NEWPROC_SURF_CYL ? IDC_SURF_AREA_SPECIFIED : IDC_CYL_PARTIAL);
+            page.Click(c.page == IDD_NEWPROC_SURF_CYL ? int{IDC_SURF_AREA_SPECIFIED} : int{IDC_CYL_PARTIAL});
             EXPECT_EQ(0, page.IsReadOnly(IDC_CYL_X_LEFT));
             EXPECT_EQ(1, page.GetCheck(IDC_AREA_TOOL_PAN));
             ClickSheetButton(s, ID_WIZNEXT);

@@ -111,8 +111,9 @@ TEST_F(SurfArea, ChecksLimitsThenOrder) {
         const std::string expected = c.message;
         EXPECT_EQ(expected.empty() ? IDOK : IDCANCEL, result);
         ASSERT_EQ(expected.empty() ? 0u : 1u, messages.Messages().size());
-        if (!expected.empty())
+        if (!expected.empty()) {
             EXPECT_EQ(expected, messages.Messages()[0].request.text);
+        }
     }
 }
 

@@ -200,7 +200,8 @@ TEST(SlopeEnvelope, TerrainKeepsThePartition) {
     for (int i = 0; i < env.GetSize(); ++i) {
         const CCpSlopeZone& z = *env.GetAt(i);
         EXPECT_LE(z.bottom, z.top) << "zone " << i;
-        if (i + 1 < env.GetSize())
+        if (i + 1 < env.GetSize()) {
             EXPECT_EQ(z.bottom, env.GetAt(i + 1)->top) << "zone " << i;
+        }
     }
 }
