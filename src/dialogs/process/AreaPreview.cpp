@@ -4,6 +4,7 @@
 
 #include "app/ui/Dialog.h"
 #include "app/ui/IControlHost.h"
+#include "app/ui/MathEdit.h"
 #include "app/ui/PreviewFrame.h"
 #include "app/ui/UiDefs.h"
 #include "geometry/Tolerance.h"
@@ -286,4 +287,18 @@ int AreaFieldLeft(CDialog& owner, const std::function<int()>& cancelling) {
     if (cancelling && cancelling())
         return 0;  // the user is leaving: no range message
     return owner.UpdateData(1) ? 1 : 0;
+}
+
+void ReformatAreaEdits(CMathEdit* edits, int count) {
+    for (int i = 0; i < count; ++i)
+        if (edits[i].GetDlgCtrlID())
+            edits[i].ReformatNumber();
+}
+
+int ValidateAreaFields(CDialog& owner, CMathEdit* edits, int count) {
+    const int ok = owner.UpdateData(1);
+    if (!ok)
+        owner.UpdateData(0);
+    ReformatAreaEdits(edits, count);
+    return ok;
 }

@@ -12,6 +12,8 @@
 #include "geometry/Vector.h"
 #include "view/preview/PreviewVariants.h"
 
+class CMathEdit;
+
 class CDialog;
 class CViewScreen;
 enum class MouseAction;
@@ -149,3 +151,11 @@ private:
 // A field lost the focus: 1 when its value was taken and the window is to
 // show it again; nothing while the user is leaving the window.
 int AreaFieldLeft(CDialog& owner, const std::function<int()>& cancelling);
+
+// The numbers of the edits attached to a control written again in the form
+// they are shown in.
+void ReformatAreaEdits(CMathEdit* edits, int count);
+
+// The fields read and checked; when a field is refused the members are shown
+// again. The edits are reformatted either way. 1 when every field was taken.
+int ValidateAreaFields(CDialog& owner, CMathEdit* edits, int count);

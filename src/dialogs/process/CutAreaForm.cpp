@@ -1,6 +1,7 @@
 #include "dialogs/process/CutAreaForm.h"
 
 #include <cfloat>
+#include <iterator>
 
 #include "app/ui/DataExchange.h"
 #include "app/ui/IControlHost.h"
@@ -258,9 +259,7 @@ void CCutAreaForm::Exchange(CDataExchange* pDX) {
 }
 
 void CCutAreaForm::ReformatEdits() {
-    for (CMathEdit& edit : m_edits)
-        if (edit.GetDlgCtrlID())
-            edit.ReformatNumber();
+    ReformatAreaEdits(m_edits, static_cast<int>(std::size(m_edits)));
 }
 
 void CCutAreaForm::Refresh() {
@@ -272,11 +271,7 @@ void CCutAreaForm::Refresh() {
 }
 
 int CCutAreaForm::Validate() {
-    const int ok = m_owner.UpdateData(1);
-    if (!ok)
-        m_owner.UpdateData(0);
-    ReformatEdits();
-    return ok;
+    return ValidateAreaFields(m_owner, m_edits, static_cast<int>(std::size(m_edits)));
 }
 
 void CCutAreaForm::OnToolButton(int mode) {

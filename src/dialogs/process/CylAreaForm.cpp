@@ -1,5 +1,7 @@
 #include "dialogs/process/CylAreaForm.h"
 
+#include <iterator>
+
 #include "app/ui/DataExchange.h"
 #include "app/ui/IControlHost.h"
 #include "app/ui/PreviewFrame.h"
@@ -276,9 +278,7 @@ void CCylAreaForm::Exchange(CDataExchange* pDX) {
 }
 
 void CCylAreaForm::ReformatEdits() {
-    for (CMathEdit& edit : m_edits)
-        if (edit.GetDlgCtrlID())
-            edit.ReformatNumber();
+    ReformatAreaEdits(m_edits, static_cast<int>(std::size(m_edits)));
 }
 
 void CCylAreaForm::Refresh() {
@@ -290,11 +290,7 @@ void CCylAreaForm::Refresh() {
 }
 
 int CCylAreaForm::Validate() {
-    const int ok = m_owner.UpdateData(1);
-    if (!ok)
-        m_owner.UpdateData(0);
-    ReformatEdits();
-    return ok;
+    return ValidateAreaFields(m_owner, m_edits, static_cast<int>(std::size(m_edits)));
 }
 
 void CCylAreaForm::SetMouseMode(int mode) {

@@ -1,6 +1,7 @@
 #include "dialogs/process/DrillForm.h"
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "app/ui/DataExchange.h"
@@ -186,9 +187,7 @@ void CDrillForm::Exchange(CDataExchange* pDX) {
 }
 
 void CDrillForm::ReformatEdits() {
-    for (CMathEdit& edit : m_edits)
-        if (edit.GetDlgCtrlID())
-            edit.ReformatNumber();
+    ReformatAreaEdits(m_edits, static_cast<int>(std::size(m_edits)));
 }
 
 void CDrillForm::Refresh() {

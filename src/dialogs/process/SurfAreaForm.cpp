@@ -1,5 +1,7 @@
 #include "dialogs/process/SurfAreaForm.h"
 
+#include <iterator>
+
 #include "app/ui/DataExchange.h"
 #include "app/ui/IControlHost.h"
 #include "app/ui/PreviewFrame.h"
@@ -188,9 +190,7 @@ void CSurfAreaForm::Exchange(CDataExchange* pDX) {
 }
 
 void CSurfAreaForm::ReformatEdits() {
-    for (CMathEdit& edit : m_edits)
-        if (edit.GetDlgCtrlID())
-            edit.ReformatNumber();
+    ReformatAreaEdits(m_edits, static_cast<int>(std::size(m_edits)));
 }
 
 void CSurfAreaForm::Refresh() {
@@ -202,11 +202,7 @@ void CSurfAreaForm::Refresh() {
 }
 
 int CSurfAreaForm::Validate() {
-    const int ok = m_owner.UpdateData(1);
-    if (!ok)
-        m_owner.UpdateData(0);
-    ReformatEdits();
-    return ok;
+    return ValidateAreaFields(m_owner, m_edits, static_cast<int>(std::size(m_edits)));
 }
 
 void CSurfAreaForm::OnToolButton(int mode) {

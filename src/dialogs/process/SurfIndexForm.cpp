@@ -1,5 +1,7 @@
 #include "dialogs/process/SurfIndexForm.h"
 
+#include <iterator>
+
 #include "app/ui/DataExchange.h"
 #include "app/ui/IControlHost.h"
 #include "app/ui/PreviewFrame.h"
@@ -201,9 +203,7 @@ void CSurfIndexForm::Exchange(CDataExchange* pDX) {
 }
 
 void CSurfIndexForm::ReformatEdits() {
-    for (CMathEdit& edit : m_edits)
-        if (edit.GetDlgCtrlID())
-            edit.ReformatNumber();
+    ReformatAreaEdits(m_edits, static_cast<int>(std::size(m_edits)));
 }
 
 void CSurfIndexForm::Refresh() {
@@ -215,11 +215,7 @@ void CSurfIndexForm::Refresh() {
 }
 
 int CSurfIndexForm::Validate() {
-    const int ok = m_owner.UpdateData(1);
-    if (!ok)
-        m_owner.UpdateData(0);
-    ReformatEdits();
-    return ok;
+    return ValidateAreaFields(m_owner, m_edits, static_cast<int>(std::size(m_edits)));
 }
 
 void CSurfIndexForm::OnToolButton(int mode) {
