@@ -88,22 +88,7 @@ void AddSurfIndex(CDialogTemplate& t, int top) {
     Add(t, IDC_STATIC, ControlKind::Static, "Surface-level area", 151, top + 1, 120, 8);
     Add(t, IDC_SURF_AREA_FORM, ControlKind::Radio, "Inside modeling &form", 144, top + 12, 120, 10, CS_GROUP);
     Add(t, IDC_SURF_AREA_SPECIFIED, ControlKind::Radio, "S&pecified area", 144, top + 23, 120, 10);
-    Add(t, IDC_AREA_LOWER_LEFT, ControlKind::Static, "Lower left", 144, top + 35, 60, 8);
-    Add(t, IDC_AREA_UPPER_RIGHT, ControlKind::Static, "Upper right", 210, top + 35, 60, 8);
-    const struct {
-        int x;
-        int edit, unit;
-    } corners[] = {{144, IDC_AREA_X1, IDC_AREA_X1_UNIT},
-                   {144, IDC_AREA_Y1, IDC_AREA_Y1_UNIT},
-                   {210, IDC_AREA_X2, IDC_AREA_X2_UNIT},
-                   {210, IDC_AREA_Y2, IDC_AREA_Y2_UNIT}};
-    for (int i = 0; i < 4; ++i) {
-        const int x = corners[i].x;
-        const int y = top + 45 + (i % 2) * 14;
-        Add(t, IDC_STATIC, ControlKind::Static, i % 2 ? "&Y:" : "&X:", x, y + 2, 10, 8);
-        Add(t, corners[i].edit, ControlKind::Edit, "", x + 11, y, 36, 12);
-        Add(t, corners[i].unit, ControlKind::Static, "mm", x + 49, y + 2, 16, 8);
-    }
+    AddAreaCorners(t, 144, 210, top + 35, top + 45, 14);
     Add(t, IDC_DEPTH_PICTURE, ControlKind::Picture, "", 138, top + 76, 10, 10);
     Add(t, IDC_STATIC, ControlKind::Static, "Depth", 151, top + 77, 60, 8);
     const struct {
@@ -146,6 +131,25 @@ void RegisterPair(unsigned pageId, const char* prompt, unsigned dialogId, const 
 }
 
 }  // namespace
+
+void AddAreaCorners(CDialogTemplate& t, int left, int right, int labelY, int rowY, int rowStep) {
+    Add(t, IDC_AREA_LOWER_LEFT, ControlKind::Static, "Lower left", left, labelY, 60, 8);
+    Add(t, IDC_AREA_UPPER_RIGHT, ControlKind::Static, "Upper right", right, labelY, 60, 8);
+    const struct {
+        int x;
+        int edit, unit;
+    } corners[] = {{left, IDC_AREA_X1, IDC_AREA_X1_UNIT},
+                   {left, IDC_AREA_Y1, IDC_AREA_Y1_UNIT},
+                   {right, IDC_AREA_X2, IDC_AREA_X2_UNIT},
+                   {right, IDC_AREA_Y2, IDC_AREA_Y2_UNIT}};
+    for (int i = 0; i < 4; ++i) {
+        const int x = corners[i].x;
+        const int y = rowY + (i % 2) * rowStep;
+        Add(t, IDC_STATIC, ControlKind::Static, i % 2 ? "&Y:" : "&X:", x, y + 2, 10, 8);
+        Add(t, corners[i].edit, ControlKind::Edit, "", x + 11, y, 36, 12);
+        Add(t, corners[i].unit, ControlKind::Static, "mm", x + 49, y + 2, 16, 8);
+    }
+}
 
 void RegisterIndexAndDrillTemplates() {
     RegisterPair(IDD_NEWPROC_CUT_SIDE_INDEX, "Specify the angle of the cutting surface.",

@@ -20,6 +20,7 @@
 #include "dialogs/process/ProcessPart.h"
 
 class CGeometry;
+struct CDialogTemplate;
 
 class CNewProcSheet : public CPropertySheet {
 public:
@@ -75,3 +76,8 @@ CNewProcSheet* WizardOf(const CPropertyPage& page);
 void RegisterNewProcTemplates();
 // The indexed cutting-side, drill holes and indexed surfacing pairs (part of the above).
 void RegisterIndexAndDrillTemplates();
+
+// The area windows' corner fields: "Lower left" over the X1/Y1 column at
+// left, "Upper right" over X2/Y2 at right, each row an "X:"/"Y:" label, the
+// edit and its unit, rows rowStep apart from rowY.
+void AddAreaCorners(CDialogTemplate& t, int left, int right, int labelY, int rowY, int rowStep);

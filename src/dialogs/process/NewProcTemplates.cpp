@@ -176,22 +176,7 @@ void AddSurfArea(CDialogTemplate& t, int top) {
     add(IDC_STATIC, ControlKind::Static, heading, 147, top + 1, 120, 8);
     add(IDC_SURF_AREA_FORM, ControlKind::Radio, "Inside modeling &form", 140, top + 12, 120, 10, CS_GROUP);
     add(IDC_SURF_AREA_SPECIFIED, ControlKind::Radio, "S&pecified area", 140, top + 24, 120, 10);
-    add(IDC_AREA_LOWER_LEFT, ControlKind::Static, "Lower left", 140, top + 37, 60, 8);
-    add(IDC_AREA_UPPER_RIGHT, ControlKind::Static, "Upper right", 208, top + 37, 60, 8);
-    const struct {
-        int label;
-        int edit, unit;
-    } rows[] = {{140, IDC_AREA_X1, IDC_AREA_X1_UNIT},
-                {140, IDC_AREA_Y1, IDC_AREA_Y1_UNIT},
-                {208, IDC_AREA_X2, IDC_AREA_X2_UNIT},
-                {208, IDC_AREA_Y2, IDC_AREA_Y2_UNIT}};
-    for (int i = 0; i < 4; ++i) {
-        const int x = rows[i].label;
-        const int y = top + 48 + (i % 2) * 14;
-        add(IDC_STATIC, ControlKind::Static, i % 2 ? "&Y:" : "&X:", x, y + 2, 10, 8);
-        add(rows[i].edit, ControlKind::Edit, "", x + 11, y, 36, 12);
-        add(rows[i].unit, ControlKind::Static, "mm", x + 49, y + 2, 16, 8);
-    }
+    AddAreaCorners(t, 140, 208, top + 37, top + 48, 14);
     add(IDC_DEPTH_PICTURE, ControlKind::Picture, "", 134, top + 80, 10, 10);
     add(IDC_STATIC, ControlKind::Static, "&Depth:", 147, top + 82, 30, 8);
     add(IDC_SURF_DEPTH, ControlKind::Edit, "", 180, top + 80, 40, 12);
@@ -221,22 +206,7 @@ void AddCutArea(CDialogTemplate& t, int top) {
     add(IDC_STATIC, ControlKind::Static, "Cutting Area", 147, top + 1, 120, 8);
     add(IDC_CUT_AREA_ALL, ControlKind::Radio, "&All", 140, top + 11, 50, 10, CS_GROUP);
     add(IDC_CUT_AREA_PARTIAL, ControlKind::Radio, "&Partial", 200, top + 11, 60, 10);
-    add(IDC_AREA_LOWER_LEFT, ControlKind::Static, "Lower left", 140, top + 23, 60, 8);
-    add(IDC_AREA_UPPER_RIGHT, ControlKind::Static, "Upper right", 208, top + 23, 60, 8);
-    const struct {
-        int x;
-        int edit, unit;
-    } rows[] = {{140, IDC_AREA_X1, IDC_AREA_X1_UNIT},
-                {140, IDC_AREA_Y1, IDC_AREA_Y1_UNIT},
-                {208, IDC_AREA_X2, IDC_AREA_X2_UNIT},
-                {208, IDC_AREA_Y2, IDC_AREA_Y2_UNIT}};
-    for (int i = 0; i < 4; ++i) {
-        const int x = rows[i].x;
-        const int y = top + 32 + (i % 2) * 13;
-        add(IDC_STATIC, ControlKind::Static, i % 2 ? "&Y:" : "&X:", x, y + 2, 10, 8);
-        add(rows[i].edit, ControlKind::Edit, "", x + 11, y, 36, 12);
-        add(rows[i].unit, ControlKind::Static, "mm", x + 49, y + 2, 16, 8);
-    }
+    AddAreaCorners(t, 140, 208, top + 23, top + 32, 13);
     add(IDC_DEPTH_PICTURE, ControlKind::Picture, "", 134, top + 59, 10, 10);
     add(IDC_STATIC, ControlKind::Static, "Depth", 147, top + 60, 120, 8);
     const struct {
