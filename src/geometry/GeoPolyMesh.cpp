@@ -427,6 +427,14 @@ int CGeoPolyMesh::RotateZ(double a) {
 }
 
 int CGeoPolyMesh::Tessellate(const CGeoEntity* surface, int mode) {
+    return Approximate(surface, mode, 1);
+}
+
+int CGeoPolyMesh::TessellateWithoutRidges() {
+    return Approximate(nullptr, 1, 0);
+}
+
+int CGeoPolyMesh::Approximate(const CGeoEntity* surface, int mode, int withRidges) {
     if (!PrepareApproximation(GEO_TYPE_POLYMESH))
         return 0;
     CGeoPolyMesh* approx = dynamic_cast<CGeoPolyMesh*>(GetApproximation());
@@ -434,7 +442,7 @@ int CGeoPolyMesh::Tessellate(const CGeoEntity* surface, int mode) {
         return 0;
     if (!approx->Append(*this))
         return 0;
-    if (!approx->BuildRidges())
+    if (withRidges && !approx->BuildRidges())
         return 0;
     if (GetMatrix() != nullptr) {
         const int n = approx->vertices.GetSize();

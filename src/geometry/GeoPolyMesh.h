@@ -115,6 +115,9 @@ public:
     // vertices merged, degenerate faces dropped, ridges built), mapped
     // through the matrix.
     int Tessellate(const CGeoEntity* surface, int mode) override;
+    // The same approximation without its ridge list, for what only draws
+    // the mesh (the ridges serve the cutter).
+    int TessellateWithoutRidges();
     void Dump(int indent) const override;
 
     // Empties the three lists.
@@ -145,4 +148,9 @@ public:
     TVArray vertices;
     CGeoIndexFaceArray faces;
     CGeoIndexRidgeArray ridges;
+
+private:
+    // The vertices merged into the approximation, the ridges when asked,
+    // then placed by the matrix.
+    int Approximate(const CGeoEntity* surface, int mode, int withRidges);
 };

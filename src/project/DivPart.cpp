@@ -421,26 +421,14 @@ int CDivPart::FitProcessArea(CCutProc* proc) {
 namespace {
 
 // Gives each plain mesh of g that has no approximation yet the one its
-// first move would make (the mesh merged into a fresh one, then placed by
-// its matrix), without the ridge list that move would also build.
+// first move would make, without the ridge list that move would also build.
 void ApproximateMeshesWithoutRidges(CGeometry& g) {
     for (int i = 0; i < g.GetCount(); ++i) {
         auto* mesh = dynamic_cast<CGeoPolyMesh*>(g.GetAt(i));
         if (!mesh || typeid(*mesh) != typeid(CGeoPolyMesh) || mesh->GetApproximation())
             continue;
-        if (!mesh->PrepareApproximation(GEO_TYPE_POLYMESH))
-            continue;
-        auto* approx = dynamic_cast<CGeoPolyMesh*>(mesh->GetApproximation());
-        if (!approx || !approx->Append(*mesh)) {
-            // Left to the move, which builds it the usual way.
-            mesh->DeleteApproximation();
-            continue;
-        }
-        if (mesh->GetMatrix() != nullptr)
-            for (int k = 0, n = approx->vertices.GetSize(); k < n; ++k)
-                mesh->TransformPoint(approx->vertices[k], approx->vertices[k]);
-        mesh->CGeoEntity::Tessellate(nullptr, 1);
-        mesh->SyncApproximation();
+        if (!mesh->TessellateWithoutRidges())
+            mesh->DeleteApproximation();  // left to the move, which builds it the usual way
     }
 }
 
