@@ -6,7 +6,11 @@
 
 #include <cstdio>
 
+#include "app/bar/CtrlDlgBar.h"
+#include "app/bar/IconPickers.h"
 #include "app/res/AboutDlg.h"
+#include "app/shell/PreferenceDlg.h"
+#include "app/shell/ViewOptionDlg.h"
 #include "app/res/LanguageBundle.h"
 #include "app/ui/ApproxSurfDlg.h"
 #include "app/ui/OutputFileDlg.h"
@@ -15,6 +19,12 @@
 #include "dialogs/process/NewProcSheet.h"
 #include "dialogs/setup/CutPositionIds.h"
 #include "dialogs/setup/ModelFrameIds.h"
+#include "dialogs/setup/LoadCutParamDlg.h"
+#include "dialogs/setup/RegCutParamDlg.h"
+#include "dialogs/setup/RegMaterialDlg.h"
+#include "dialogs/setup/RegToolDlg.h"
+#include "dialogs/setup/SelMachineDlg.h"
+#include "dialogs/setup/SetMagazineDlg.h"
 #include "dialogs/setup/SetupDialogIds.h"
 #include "output/CutProgDlg.h"
 
@@ -34,6 +44,21 @@ int main(int argc, char** argv) {
     RegisterModelDialogTemplates();
     RegisterNewProcTemplates();
     RegisterModelFrameTemplates();
+    RegisterIndexAndDrillTemplates();
+    RegisterXYCutPositionTemplate();
+    RegisterZCutPositionTemplate();
+    RegisterRotaryCutPositionTemplates();
+    RegisterRegToolTemplate();
+    RegisterRegCutParamTemplate();
+    RegisterLoadCutParamTemplate();
+    RegisterRegMaterialTemplate();
+    RegisterSetMagazineTemplate();
+    RegisterSelMachineTemplate();
+    RegisterCtrlBarTemplates();
+    RegisterIconPickerTemplates();
+    // These two register their templates when they are made.
+    CPreferenceDlg preferences(nullptr);
+    CViewOptionDlg viewOptions(nullptr);
     try {
         WriteLanguageBundle(argv[1], BuiltInResourceSet());
     } catch (const CBundleError& e) {
