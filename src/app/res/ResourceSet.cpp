@@ -162,7 +162,8 @@ struct Flag {
 const Flag kDialogFlags[] = {
     {DS_CAPTION, "CAPTION"}, {DS_SYSMENU, "SYSMENU"}, {DS_VISIBLE, "VISIBLE"}, {DS_CHILD, "CHILD"}};
 const Flag kControlFlags[] = {{CS_READONLY, "READONLY"}, {CS_DISABLED, "DISABLED"}, {CS_HIDDEN, "HIDDEN"},
-                              {CS_CENTER, "CENTER"},     {CS_RIGHT, "RIGHT"},       {CS_GROUP, "GROUP"}};
+                              {CS_CENTER, "CENTER"},     {CS_RIGHT, "RIGHT"},       {CS_GROUP, "GROUP"},
+                              {CS_PUSHLIKE, "PUSHLIKE"}};
 const std::pair<ControlKind, const char*> kKinds[] = {
     {ControlKind::Static, "STATIC"},     {ControlKind::Edit, "EDIT"},
     {ControlKind::Button, "BUTTON"},     {ControlKind::DefButton, "DEFBUTTON"},
@@ -261,6 +262,22 @@ CResourceVersion ParseVersion(const std::string& bytes) {
 }
 
 }  // namespace
+
+std::string EscapeBundleText(const std::string& text) {
+    return Escape(text);
+}
+
+std::string UnescapeBundleText(const std::string& text, const std::string& where) {
+    return Unescape(text, where);
+}
+
+std::string ControlStyleText(unsigned style) {
+    return FlagText(style, kControlFlags);
+}
+
+unsigned ParseControlStyle(const std::string& text, const std::string& where) {
+    return ParseFlags(text, kControlFlags, where);
+}
 
 const CResourcePicture* CResourceSet::FindPicture(PictureKind kind, unsigned id) const {
     auto it = pictures.find({kind, id});

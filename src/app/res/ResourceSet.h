@@ -66,6 +66,14 @@ std::map<std::string, std::string> BundleFiles(const CResourceSet& set);
 // translation must hold the ids of the exported English set.
 std::vector<std::string> BundleIdDifferences(const CResourceSet& reference, const CResourceSet& other);
 
+// The escapes of the bundle's text files (\n \t \\), both ways; the
+// unescape throws CBundleError naming where.
+std::string EscapeBundleText(const std::string& text);
+std::string UnescapeBundleText(const std::string& text, const std::string& where);
+// Control styles by name ("GROUP|HIDDEN", "-" for none), both ways.
+std::string ControlStyleText(unsigned style);
+unsigned ParseControlStyle(const std::string& text, const std::string& where);
+
 // One dialog template as the text of dialogs/<id>.txt, and back (throws
 // CBundleError naming where).
 std::string DialogTemplateText(const CDialogTemplate& dialogTemplate);
