@@ -23,6 +23,12 @@
 
 namespace {
 
+// A static text with room for two lines or more: its text breaks into lines.
+bool IsWrappedStatic(wxWindow* window) {
+    auto* label = dynamic_cast<wxStaticText*>(window);
+    return label && label->GetSize().y >= 2 * label->GetCharHeight();
+}
+
 // Marks a change of a list made by the program for its duration.
 struct ListUpdate {
     explicit ListUpdate(int& flag) : m_flag(flag), m_previous(flag) { flag = 1; }
@@ -141,6 +147,10 @@ void CWxControlHost::Build() {
         entry.window = window;
         entry.kind = control.kind;
         entry.readOnly = (control.style & CS_READONLY) ? 1 : 0;
+        if (control.kind == ControlKind::Static && IsWrappedStatic(window)) {
+            entry.wrapped = 1;
+            entry.text = CDialogTemplate::ControlText(control);
+        }
         m_controls[control.id] = entry;
         BindControl(control.id, window, control.kind);
     }
@@ -178,7 +188,10 @@ wxWindow* CWxControlHost::MakeControl(const CDialogControl& control, bool groupS
                 style |= wxALIGN_CENTRE_HORIZONTAL;
             if (control.style & CS_RIGHT)
                 style |= wxALIGN_RIGHT;
-            return new wxStaticText(m_container, id, text, pos, size, style);
+            auto* label = new wxStaticText(m_container, id, text, pos, size, style);
+            if (IsWrappedStatic(label))
+                label->Wrap(size.x);
+            return label;
         }
         case ControlKind::Edit: {
             auto* edit = new wxTextCtrl(m_container, id, wxEmptyString, pos, size,
@@ -448,6 +461,8 @@ std::string CWxControlHost::GetText(int id) const {
         return FromWx(edit->GetValue());
     if (auto* items = Items(control->window))
         return FromWx(items->GetStringSelection());
+    if (control->wrapped)
+        return control->text;
     return FromWx(control->window->GetLabel());
 }
 
@@ -457,6 +472,11 @@ void CWxControlHost::SetText(int id, const std::string& text) {
         return;
     if (auto* edit = dynamic_cast<wxTextCtrl*>(control->window)) {
         edit->SetValue(ToWx(text));  // notifies the dialog (EN_CHANGE), as typing does
+    } else if (control->wrapped) {
+        control->text = text;
+        auto* label = static_cast<wxStaticText*>(control->window);
+        label->SetLabel(ToWx(text));
+        label->Wrap(label->GetSize().x);
     } else {
         control->window->SetLabel(ToWx(text));
     }

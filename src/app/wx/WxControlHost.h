@@ -108,6 +108,11 @@ private:
         int readOnly = 0;
         wxBitmap image;  // a preview's finished image
         unsigned cursor = 0;
+        // A static text as tall as two lines or more breaks its text into
+        // lines at its width, as the system's static controls do; text is
+        // then the unbroken text the dialog set.
+        int wrapped = 0;
+        std::string text;
     };
     Entry* Find(int id);
     const Entry* Find(int id) const;
