@@ -37,6 +37,7 @@
 #include "app/main/MainFrame.h"
 #include "app/res/LanguageBundle.h"
 #include "app/shell/FrameLayout.h"
+#include "app/ui/Dialog.h"
 #include "app/ui/UiDefs.h"
 #include "app/view/KV4View.h"
 #include "app/wx/WxResources.h"
@@ -173,13 +174,6 @@ std::string ReadFile(const std::string& path) {
 class LanguageFrame {
 public:
     LanguageFrame() : view(world.w.context.Settings(), world.doc) {
-        // The menu's command ids lie above the toolkit's range: say so
-        // instead of stopping at an assertion box.
-        wxSetAssertHandler(
-            [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
-                std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line,
-                             cond.utf8_str().data(), msg.utf8_str().data());
-            });
         InstallWxResourcePictures();
         CAppSettings& settings = world.w.context.Settings();
         settings.GL = 1;
@@ -254,6 +248,14 @@ class LanguageWindows : public ::testing::TestWithParam<LanguageCase> {
 protected:
     void SetUp() override {
         REQUIRE_WX();
+        // Command and control ids above the toolkit's range (menus, the
+        // Controller bar's buttons): say so instead of stopping at an
+        // assertion box.
+        wxSetAssertHandler(
+            [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+                std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line,
+                             cond.utf8_str().data(), msg.utf8_str().data());
+            });
         // As at start-up: the bundle beside the program, kept by the loader.
         bundleDir.Write("kv4.lang", ReadFile(std::string(KV4_LANG_DIR) + "/" + GetParam().code + "/kv4.lang"));
     }
@@ -304,6 +306,33 @@ TEST_P(LanguageWindows, FrameModelSheetAndWizardShowEveryLabelWhole) {
         EXPECT_FALSE(SaveScreenshot(wizard, "lang_" + code + "_new_process").empty());
         ClickButton(wizard->FindWindow(IDCANCEL));
     });
+    EXPECT_TRUE(faults.empty()) << "labels wider than their controls\n" << Joined(faults);
+}
+
+// Every template of the bundle as a plain dialog: the texts the template
+// holds (what a dialog fills in at run time is not measured here).
+TEST_P(LanguageWindows, EveryTemplateShowsItsLabelsWhole) {
+    CAppContext loader;
+    ASSERT_EQ(1, LoadLanguageResources(bundleDir.File("kv4"), loader));
+    const CResourceSet* bundle = ActiveLanguageBundle();
+    ASSERT_NE(nullptr, bundle);
+    RecordingMessageSink sink;
+    std::vector<std::string> faults;
+    int shown = 0;
+    for (const auto& entry : bundle->templates) {
+        const unsigned id = entry.first;
+        CDialog dialog(id);
+        wxTheApp->CallAfter([&] {
+            auto* window = static_cast<wxWindow*>(dialog.GetNativeHandle());
+            if (window) {
+                CheckLabels(window, "dialog " + std::to_string(id), faults);
+                ++shown;
+            }
+            dialog.EndDialog(IDCANCEL);
+        });
+        dialog.DoModal();
+    }
+    EXPECT_EQ(bundle->templates.size(), static_cast<size_t>(shown));
     EXPECT_TRUE(faults.empty()) << "labels wider than their controls\n" << Joined(faults);
 }
 
