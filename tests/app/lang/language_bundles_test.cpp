@@ -299,6 +299,42 @@ TEST_F(LanguageBundles, OnlyTheJapaneseTemplatesShowTheNcCodeControls) {
     }
 }
 
+// Whether two controls' rectangles share any area (dialog units; a drop-down
+// counts with its closed height).
+bool Overlap(const CDialogControl& a, const CDialogControl& b) {
+    auto height = [](const CDialogControl& c) { return c.kind == ControlKind::ComboBox ? std::min(c.cy, 13) : c.cy; };
+    return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + height(b) && b.y < a.y + height(a);
+}
+
+TEST_F(LanguageBundles, TheirLayoutsMakeNoControlsOverlapOrLeaveTheDialog) {
+    // Controls widened for longer texts may not run into others (shown or
+    // not: dialogs show some at run time) nor past the dialog's edge,
+    // unless the English template already has them so.
+    for (const CLanguage& language : Languages()) {
+        SCOPED_TRACE(language.code);
+        CResourceSet bundle;
+        ASSERT_NO_THROW(bundle = ReadLanguageBundle(BuiltBundlePath(language.code)));
+        std::vector<std::string> faults;
+        for (const auto& entry : english.templates) {
+            const CDialogTemplate& en = entry.second;
+            const CDialogTemplate& own = bundle.templates[entry.first];
+            if (own.controls.size() != en.controls.size())
+                continue;  // reported by the test of ids and texts
+            const std::string where = "dialog " + std::to_string(entry.first) + ":";
+            for (size_t i = 0; i < own.controls.size(); ++i) {
+                const CDialogControl& c = own.controls[i];
+                const CDialogControl& e = en.controls[i];
+                if (c.x + c.cx > own.cx && !(e.x + e.cx > en.cx))
+                    faults.push_back(where + std::to_string(i + 1) + " ends past the dialog's width");
+                for (size_t j = i + 1; j < own.controls.size(); ++j)
+                    if (Overlap(c, own.controls[j]) && !Overlap(e, en.controls[j]))
+                        faults.push_back(where + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " overlap");
+            }
+        }
+        EXPECT_TRUE(faults.empty()) << Joined(faults);
+    }
+}
+
 TEST_F(LanguageBundles, EachIsKeptByTheStartUpLoaderAndOnlyJapaneseSetsTheFlag) {
     for (const CLanguage& language : Languages()) {
         SCOPED_TRACE(language.code);

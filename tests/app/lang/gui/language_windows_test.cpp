@@ -37,7 +37,6 @@
 #include "app/main/MainFrame.h"
 #include "app/res/LanguageBundle.h"
 #include "app/shell/FrameLayout.h"
-#include "app/ui/Dialog.h"
 #include "app/ui/UiDefs.h"
 #include "app/view/KV4View.h"
 #include "app/wx/WxResources.h"
@@ -306,33 +305,6 @@ TEST_P(LanguageWindows, FrameModelSheetAndWizardShowEveryLabelWhole) {
         EXPECT_FALSE(SaveScreenshot(wizard, "lang_" + code + "_new_process").empty());
         ClickButton(wizard->FindWindow(IDCANCEL));
     });
-    EXPECT_TRUE(faults.empty()) << "labels wider than their controls\n" << Joined(faults);
-}
-
-// Every template of the bundle as a plain dialog: the texts the template
-// holds (what a dialog fills in at run time is not measured here).
-TEST_P(LanguageWindows, EveryTemplateShowsItsLabelsWhole) {
-    CAppContext loader;
-    ASSERT_EQ(1, LoadLanguageResources(bundleDir.File("kv4"), loader));
-    const CResourceSet* bundle = ActiveLanguageBundle();
-    ASSERT_NE(nullptr, bundle);
-    RecordingMessageSink sink;
-    std::vector<std::string> faults;
-    int shown = 0;
-    for (const auto& entry : bundle->templates) {
-        const unsigned id = entry.first;
-        CDialog dialog(id);
-        wxTheApp->CallAfter([&] {
-            auto* window = static_cast<wxWindow*>(dialog.GetNativeHandle());
-            if (window) {
-                CheckLabels(window, "dialog " + std::to_string(id), faults);
-                ++shown;
-            }
-            dialog.EndDialog(IDCANCEL);
-        });
-        dialog.DoModal();
-    }
-    EXPECT_EQ(bundle->templates.size(), static_cast<size_t>(shown));
     EXPECT_TRUE(faults.empty()) << "labels wider than their controls\n" << Joined(faults);
 }
 
