@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <type_traits>
 
 #include "platform/AtomicFile.h"
 
@@ -74,9 +75,12 @@ int ParseDialogKey(const std::string& key, unsigned* dialogId, size_t* line) {
            ParseNumber(key.substr(colon + 1), line) && DialogKey(*dialogId, *line) == key;
 }
 
-// The texts a language replaces, by key, each pointing into set.
-std::map<std::string, std::string*> TranslatableTexts(CResourceSet& set, SourceFile file) {
-    std::map<std::string, std::string*> texts;
+// The texts a language replaces, by key, each pointing into set (Set is
+// CResourceSet or const CResourceSet).
+template <typename Set>
+auto TranslatableTexts(Set& set, SourceFile file) {
+    using Text = std::conditional_t<std::is_const_v<Set>, const std::string, std::string>;
+    std::map<std::string, Text*> texts;
     switch (file) {
         case SourceFile::Strings:
             for (auto& entry : set.strings)
@@ -88,7 +92,7 @@ std::map<std::string, std::string*> TranslatableTexts(CResourceSet& set, SourceF
             break;
         case SourceFile::Dialogs:
             for (auto& entry : set.templates) {
-                CDialogTemplate& t = entry.second;
+                auto& t = entry.second;
                 if (t.captionId == 0 && !t.caption.empty())
                     texts[DialogKey(entry.first, 0)] = &t.caption;
                 for (size_t i = 0; i < t.controls.size(); ++i)
@@ -103,9 +107,8 @@ std::map<std::string, std::string*> TranslatableTexts(CResourceSet& set, SourceF
 // Numeric keys sort by number, dialog keys by template and line.
 std::vector<std::string> KeysInFileOrder(const CResourceSet& english, SourceFile file) {
     std::vector<std::string> keys;
-    auto& set = const_cast<CResourceSet&>(english);  // only read below
     std::map<std::pair<unsigned, size_t>, std::string> ordered;
-    for (const auto& entry : TranslatableTexts(set, file)) {
+    for (const auto& entry : TranslatableTexts(english, file)) {
         unsigned id = 0;
         size_t line = 0;
         if (file == SourceFile::Dialogs)
@@ -160,8 +163,7 @@ const char* SourceFileName(SourceFile file) {
 
 CSourceRows EnglishSourceRows(const CResourceSet& english, SourceFile file) {
     CSourceRows rows;
-    auto& set = const_cast<CResourceSet&>(english);  // only read below
-    const std::map<std::string, std::string*> texts = TranslatableTexts(set, file);
+    const auto texts = TranslatableTexts(english, file);
     for (const std::string& key : KeysInFileOrder(english, file)) {
         CSourceRow row;
         row.key = key;
@@ -174,7 +176,8 @@ CSourceRows EnglishSourceRows(const CResourceSet& english, SourceFile file) {
 std::string SourceText(const CSourceRows& rows) {
     std::string text;
     for (const CSourceRow& row : rows)
-        text += row.key + "\t" + EscapeBundleText(row.english) + "\t" + EscapeBundleText(row.translation) + "\n";
+        text +=
+            row.key + "\t" + EscapeBundleText(row.english) + "\t" + EscapeBundleText(row.translation) + "\n";
     return text;
 }
 
@@ -211,7 +214,7 @@ CSourceRows UpdateSourceRows(const CSourceRows& fresh, const CSourceRows& old) {
 
 void ApplySourceRows(CResourceSet& set, SourceFile kind, const CSourceRows& rows, const std::string& file,
                      int draft) {
-    const std::map<std::string, std::string*> texts = TranslatableTexts(set, kind);
+    const auto texts = TranslatableTexts(set, kind);
     std::map<std::string, std::string> translations;
     for (const CSourceRow& row : rows) {
         const std::string where = Where(file, row.line);
@@ -254,7 +257,8 @@ void ApplyLayout(CResourceSet& set, const std::string& bytes, const std::string&
             Fail(where, "unknown dialog " + std::to_string(dialogId));
         CDialogTemplate& dialog = t->second;
         if (index == 0) {
-            const std::vector<std::string> size = f.size() == 3 ? Split(f[2], ' ') : std::vector<std::string>();
+            const std::vector<std::string> size =
+                f.size() == 3 ? Split(f[2], ' ') : std::vector<std::string>();
             if (f[1] != "DIALOG" || size.size() != 2)
                 Fail(where, "expected " + f[0] + ", DIALOG and the size \"<w> <h>\"");
             dialog.cx = Number<int>(size[0], where);

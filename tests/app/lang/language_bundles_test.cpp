@@ -108,7 +108,8 @@ void CheckText(const std::string& what, const std::string& english, const std::s
                          Placeholders(english) + "\"");
     const size_t keys = AccessKeys(translation).size(), englishKeys = AccessKeys(english).size();
     if (keys != englishKeys)
-        faults.push_back(what + ": " + std::to_string(keys) + " & markers, English " + std::to_string(englishKeys));
+        faults.push_back(what + ": " + std::to_string(keys) + " & markers, English " +
+                         std::to_string(englishKeys));
 }
 
 // Items sharing an access key in the translation that do not share it in
@@ -125,17 +126,17 @@ void CheckUniqueKeys(const std::string& where, const std::vector<std::string>& e
             for (size_t b = a + 1; b < entry.second.size(); ++b) {
                 const size_t i = entry.second[a], j = entry.second[b];
                 const std::vector<std::string> ki = AccessKeys(english[i]), kj = AccessKeys(english[j]);
-                const bool sharedInEnglish =
-                    !ki.empty() && !kj.empty() && ki.front() == kj.front();
+                const bool sharedInEnglish = !ki.empty() && !kj.empty() && ki.front() == kj.front();
                 if (!sharedInEnglish)
-                    faults.push_back(where + ": \"" + translated[i] + "\" and \"" + translated[j] + "\" share &" +
-                                     entry.first);
+                    faults.push_back(where + ": \"" + translated[i] + "\" and \"" + translated[j] +
+                                     "\" share &" + entry.first);
             }
 }
 
 // The texts of a template's caption and controls, string-table texts
 // resolved in strings.
-std::vector<std::string> TemplateTexts(const CDialogTemplate& t, const std::map<unsigned, std::string>& strings) {
+std::vector<std::string> TemplateTexts(const CDialogTemplate& t,
+                                       const std::map<unsigned, std::string>& strings) {
     auto resolve = [&](unsigned id, const std::string& text) {
         if (!id)
             return text;
@@ -176,16 +177,17 @@ TEST_F(LanguageBundles, EveryTranslationSourceIsComplete) {
     // draft bundle of such a language only when asked to (KV4_LANG_DRAFT).
     for (const CLanguage& language : Languages()) {
         for (SourceFile file : {SourceFile::Strings, SourceFile::Menus, SourceFile::Dialogs}) {
-            const std::string path = std::string(KV4_LANG_SOURCES) + "/" + language.code + "/" + SourceFileName(file);
+            const std::string path =
+                std::string(KV4_LANG_SOURCES) + "/" + language.code + "/" + SourceFileName(file);
             const CSourceRows rows = ParseSourceText(ReadFile(path), path);
             std::vector<std::string> untranslated;
             for (const CSourceRow& row : rows)
                 if (row.translation.empty())
                     untranslated.push_back("line " + std::to_string(row.line) + " " + row.key);
             EXPECT_EQ(rows.size(), EnglishSourceRows(english, file).size()) << path;
-            EXPECT_TRUE(untranslated.empty()) << path << ": " << untranslated.size() << " of " << rows.size()
-                                              << " rows untranslated\n"
-                                              << Joined(untranslated);
+            EXPECT_TRUE(untranslated.empty())
+                << path << ": " << untranslated.size() << " of " << rows.size() << " rows untranslated\n"
+                << Joined(untranslated);
         }
     }
 }
@@ -302,7 +304,9 @@ TEST_F(LanguageBundles, OnlyTheJapaneseTemplatesShowTheNcCodeControls) {
 // Whether two controls' rectangles share any area (dialog units; a drop-down
 // counts with its closed height).
 bool Overlap(const CDialogControl& a, const CDialogControl& b) {
-    auto height = [](const CDialogControl& c) { return c.kind == ControlKind::ComboBox ? std::min(c.cy, 13) : c.cy; };
+    auto height = [](const CDialogControl& c) {
+        return c.kind == ControlKind::ComboBox ? std::min(c.cy, 13) : c.cy;
+    };
     return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + height(b) && b.y < a.y + height(a);
 }
 
@@ -328,7 +332,8 @@ TEST_F(LanguageBundles, TheirLayoutsMakeNoControlsOverlapOrLeaveTheDialog) {
                     faults.push_back(where + std::to_string(i + 1) + " ends past the dialog's width");
                 for (size_t j = i + 1; j < own.controls.size(); ++j)
                     if (Overlap(c, own.controls[j]) && !Overlap(e, en.controls[j]))
-                        faults.push_back(where + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " overlap");
+                        faults.push_back(where + std::to_string(i + 1) + " and " + std::to_string(j + 1) +
+                                         " overlap");
             }
         }
         EXPECT_TRUE(faults.empty()) << Joined(faults);
@@ -369,7 +374,8 @@ TEST(PlaceholdersTest, CompareByKindAndNumber) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.same, Placeholders(c.a) == Placeholders(c.b)) << c.a << " / " << c.b;
-    EXPECT_EQ((std::vector<std::string>{"o", "\xE3\x83\x95"}), AccessKeys("&Open && \xE3\x83\x95&\xE3\x83\x95"));
+    EXPECT_EQ((std::vector<std::string>{"o", "\xE3\x83\x95"}),
+              AccessKeys("&Open && \xE3\x83\x95&\xE3\x83\x95"));
 }
 
 }  // namespace

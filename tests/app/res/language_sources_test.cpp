@@ -71,8 +71,9 @@ TEST(LanguageSourcesTest, AnUpdateKeepsOnlyTranslationsWhoseEnglishIsUnchanged) 
 }
 
 TEST(LanguageSourcesTest, ApplyingNamesEveryFaultByFileAndLine) {
-    const std::string strings = "101\tKV4 Resource #0\tKV4 Resource #0\n"
-                                "3032\tPlease enter a number between %1 and %2.\\nTry again.\tZahl %1..%2\n";
+    const std::string strings =
+        "101\tKV4 Resource #0\tKV4 Resource #0\n"
+        "3032\tPlease enter a number between %1 and %2.\\nTry again.\tZahl %1..%2\n";
     const struct {
         const char* what;
         SourceFile kind;
@@ -84,13 +85,16 @@ TEST(LanguageSourcesTest, ApplyingNamesEveryFaultByFileAndLine) {
         {"English changed", SourceFile::Strings, "101\tKV4 Resource #0\tKV4 Resource #0\n3032\tOld\tAlt\n",
          "s.tsv line 2: the English text of 3032 is now \"Please enter a number between %1 and %2.\\nTry "
          "again.\": update the translation"},
-        {"empty translation", SourceFile::Strings, "101\tKV4 Resource #0\t\n", "s.tsv line 1: no translation of 101"},
+        {"empty translation", SourceFile::Strings, "101\tKV4 Resource #0\t\n",
+         "s.tsv line 1: no translation of 101"},
         {"missing row", SourceFile::Strings, "101\tKV4 Resource #0\tKV4 Resource #0\n",
          "s.tsv: no row for 3032 \"Please enter a number between %1 and %2.\\nTry again.\""},
         {"key twice", SourceFile::Strings, strings + "101\tKV4 Resource #0\tKV4\n",
          "s.tsv line 3: key 101 appears twice"},
-        {"dialog line of an empty text", SourceFile::Dialogs, "166:2\t\tx\n", "s.tsv line 1: unknown key \"166:2\""},
-        {"dialog line past the end", SourceFile::Dialogs, "166:9\tx\ty\n", "s.tsv line 1: unknown key \"166:9\""},
+        {"dialog line of an empty text", SourceFile::Dialogs, "166:2\t\tx\n",
+         "s.tsv line 1: unknown key \"166:2\""},
+        {"dialog line past the end", SourceFile::Dialogs, "166:9\tx\ty\n",
+         "s.tsv line 1: unknown key \"166:9\""},
         {"unknown dialog", SourceFile::Dialogs, "167:0\tx\ty\n", "s.tsv line 1: unknown key \"167:0\""},
     };
     for (const auto& c : cases) {
@@ -103,13 +107,14 @@ TEST(LanguageSourcesTest, ApplyingNamesEveryFaultByFileAndLine) {
 
     CResourceSet set = SmallEnglish();
     ApplySourceRows(set, SourceFile::Strings, ParseSourceText(strings, "s.tsv"), "s.tsv", 0);
-    ApplySourceRows(set, SourceFile::Menus, ParseSourceText("57601\t&Open...\\tCtrl+O\t\xC3\x96&ffnen...\\tStrg+O\n", "m"),
-                    "m", 0);
-    ApplySourceRows(set, SourceFile::Dialogs,
-                    ParseSourceText("166:0\tMachine Selection\tMaschinenauswahl\n166:1\t&Model Name:\t&Modell:\n"
-                                    "166:3\tQPL-1\tQPL-1\n",
-                                    "d"),
-                    "d", 0);
+    ApplySourceRows(set, SourceFile::Menus,
+                    ParseSourceText("57601\t&Open...\\tCtrl+O\t\xC3\x96&ffnen...\\tStrg+O\n", "m"), "m", 0);
+    ApplySourceRows(
+        set, SourceFile::Dialogs,
+        ParseSourceText("166:0\tMachine Selection\tMaschinenauswahl\n166:1\t&Model Name:\t&Modell:\n"
+                        "166:3\tQPL-1\tQPL-1\n",
+                        "d"),
+        "d", 0);
     EXPECT_EQ("Zahl %1..%2", set.strings[3032]);
     EXPECT_EQ("\xC3\x96&ffnen...\tStrg+O", set.menus[57601]);
     EXPECT_EQ("Maschinenauswahl", set.templates[166].caption);
@@ -118,9 +123,10 @@ TEST(LanguageSourcesTest, ApplyingNamesEveryFaultByFileAndLine) {
 
     // A draft keeps the English text where the translation is missing.
     CResourceSet draft = SmallEnglish();
-    ApplySourceRows(draft, SourceFile::Strings, ParseSourceText("3032\tPlease enter a number between %1 and "
-                                                                "%2.\\nTry again.\t\n",
-                                                                "s.tsv"),
+    ApplySourceRows(draft, SourceFile::Strings,
+                    ParseSourceText("3032\tPlease enter a number between %1 and "
+                                    "%2.\\nTry again.\t\n",
+                                    "s.tsv"),
                     "s.tsv", 1);
     EXPECT_EQ(SmallEnglish().strings, draft.strings);
 }
@@ -175,7 +181,9 @@ TEST_F(BundleTest, TheExportToolWritesSourcesAndMakesTheBundleFromThem) {
         const CSourceRows rows = ParseSourceText(TempDir::Read(folder + "/" + name), name);
         CSourceRows translated = rows;
         for (CSourceRow& row : translated)
-            row.translation = row.key == "102" ? "German" : row.key == "101" ? row.english : "DE " + row.english;
+            row.translation = row.key == "102"   ? "German"
+                              : row.key == "101" ? row.english
+                                                 : "DE " + row.english;
         m_dir.Write(std::string("xx/") + name, SourceText(translated));
     }
     m_dir.Write("xx/layout.tsv", "100:0\tDIALOG\t300 100\n");
@@ -185,7 +193,8 @@ TEST_F(BundleTest, TheExportToolWritesSourcesAndMakesTheBundleFromThem) {
     EXPECT_EQ(before, TempDir::Read(folder + "/dialogs.tsv"));
 
     const std::string bundle = m_dir.File("kv4.lang");
-    ASSERT_EQ(0, std::system(("\"" + tool + "\" --bundle \"" + m_dir.Path() + "\" xx \"" + bundle + "\"").c_str()));
+    ASSERT_EQ(
+        0, std::system(("\"" + tool + "\" --bundle \"" + m_dir.Path() + "\" xx \"" + bundle + "\"").c_str()));
     ASSERT_EQ(1, LoadLanguageResources(m_dir.File("kv4"), m_context));
     EXPECT_EQ("German", LoadString(IDS_LANGUAGE_NAME));
     EXPECT_EQ("DE Please enter a number.", LoadString(61713));
@@ -200,10 +209,11 @@ TEST_F(BundleTest, TheExportToolWritesSourcesAndMakesTheBundleFromThem) {
     // message names the file and line.
     m_dir.Write("xx/menus.tsv", "57601\t&Open\tDE &Open\n");
     const std::string errors = m_dir.File("errors.txt");
-    EXPECT_NE(0, std::system(("\"" + tool + "\" --bundle \"" + m_dir.Path() + "\" xx \"" + m_dir.File("b.lang") +
-                              "\" 2>\"" + errors + "\"")
+    EXPECT_NE(0, std::system(("\"" + tool + "\" --bundle \"" + m_dir.Path() + "\" xx \"" +
+                              m_dir.File("b.lang") + "\" 2>\"" + errors + "\"")
                                  .c_str()));
-    EXPECT_NE(std::string::npos, TempDir::Read(errors).find("/xx/menus.tsv line 1: the English text of 57601"));
+    EXPECT_NE(std::string::npos,
+              TempDir::Read(errors).find("/xx/menus.tsv line 1: the English text of 57601"));
     EXPECT_NE(0, std::system(("\"" + tool + "\" --bundle x 2>/dev/null").c_str()));
 }
 

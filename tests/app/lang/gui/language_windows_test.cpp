@@ -129,7 +129,8 @@ void CheckLabels(wxWindow* window, const std::string& where, std::vector<std::st
         // A text broken into lines must have room for all of them.
         if (text && lineCount > 1 && lineCount * child->GetCharHeight() > child->GetSize().y)
             faults.push_back(where + ": control " + std::to_string(child->GetId() < 0 ? -1 : child->GetId()) +
-                             " \"" + Utf8(label) + "\" has " + std::to_string(lineCount) + " lines, room for " +
+                             " \"" + Utf8(label) + "\" has " + std::to_string(lineCount) +
+                             " lines, room for " +
                              std::to_string(child->GetSize().y / child->GetCharHeight()));
         // A check mark or radio circle stands before the text; a group
         // box's title is inset from its frame.
@@ -145,8 +146,9 @@ void CheckLabels(wxWindow* window, const std::string& where, std::vector<std::st
             const wxPoint at = parent->ConvertPixelsToDialog(child->GetPosition());
             const int id = child->GetId() < 0 ? -1 : child->GetId();
             faults.push_back(where + ": control " + std::to_string(id) + " at " + std::to_string(at.x) + "," +
-                             std::to_string(at.y) + " \"" + Utf8(label) + "\" needs " + std::to_string(needed) +
-                             " px (" + std::to_string(units.x + 1) + " dialog units), has " + std::to_string(width));
+                             std::to_string(at.y) + " \"" + Utf8(label) + "\" needs " +
+                             std::to_string(needed) + " px (" + std::to_string(units.x + 1) +
+                             " dialog units), has " + std::to_string(width));
         }
     }
 }
@@ -178,13 +180,14 @@ public:
         settings.GL = 1;
         frame = new CMainFrame(settings);
         EXPECT_TRUE(frame->Create({0, 0, 1280, 1024}));
-        frame->SetCommandRouter({[this](int command) { return world.doc.OnCommand(static_cast<unsigned>(command)) != 0; },
-                                 [this](int command, bool& enabled, bool& checked) {
-                                     checked = false;
-                                     const int rule = world.doc.IsCommandEnabled(static_cast<unsigned>(command));
-                                     enabled = rule > 0;
-                                     return rule >= 0;
-                                 }});
+        frame->SetCommandRouter(
+            {[this](int command) { return world.doc.OnCommand(static_cast<unsigned>(command)) != 0; },
+             [this](int command, bool& enabled, bool& checked) {
+                 checked = false;
+                 const int rule = world.doc.IsCommandEnabled(static_cast<unsigned>(command));
+                 enabled = rule > 0;
+                 return rule >= 0;
+             }});
         frame->SetDocument(&world.doc);
         world.doc.SetFrame(frame);
         window = CreateMainViewWindow(frame, &view);
@@ -256,7 +259,8 @@ protected:
                              cond.utf8_str().data(), msg.utf8_str().data());
             });
         // As at start-up: the bundle beside the program, kept by the loader.
-        bundleDir.Write("kv4.lang", ReadFile(std::string(KV4_LANG_DIR) + "/" + GetParam().code + "/kv4.lang"));
+        bundleDir.Write("kv4.lang",
+                        ReadFile(std::string(KV4_LANG_DIR) + "/" + GetParam().code + "/kv4.lang"));
     }
     void TearDown() override { UseBuiltInResources(); }
 
@@ -294,7 +298,8 @@ TEST_P(LanguageWindows, FrameModelSheetAndWizardShowEveryLabelWhole) {
             book->SetSelection(page);
             RunUntil([] { return false; }, 150);
             CheckLabels(sheet, "Model sheet page " + std::to_string(page), faults);
-            EXPECT_FALSE(SaveScreenshot(sheet, "lang_" + code + "_model_sheet_" + std::to_string(page)).empty());
+            EXPECT_FALSE(
+                SaveScreenshot(sheet, "lang_" + code + "_model_sheet_" + std::to_string(page)).empty());
         }
         ClickButton(sheet->FindWindow(IDCANCEL));
     });
@@ -312,6 +317,8 @@ INSTANTIATE_TEST_SUITE_P(Bundles, LanguageWindows,
                          ::testing::Values(LanguageCase{"de", "German"}, LanguageCase{"fr", "French"},
                                            LanguageCase{"it", "Italian"}, LanguageCase{"es", "Spanish"},
                                            LanguageCase{"ja", "Japanese"}),
-                         [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.code); });
+                         [](const ::testing::TestParamInfo<LanguageCase>& info) {
+                             return std::string(info.param.code);
+                         });
 
 }  // namespace
