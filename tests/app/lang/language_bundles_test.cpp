@@ -184,7 +184,20 @@ TEST_F(LanguageBundles, EveryTranslationSourceIsComplete) {
             for (const CSourceRow& row : rows)
                 if (row.translation.empty())
                     untranslated.push_back("line " + std::to_string(row.line) + " " + row.key);
-            EXPECT_EQ(rows.size(), EnglishSourceRows(english, file).size()) << path;
+            // The rows the export tool makes today, in its order: the
+            // sources follow the English texts.
+            const CSourceRows englishRows = EnglishSourceRows(english, file);
+            std::vector<std::string> stale;
+            for (size_t i = 0; i < std::max(rows.size(), englishRows.size()); ++i) {
+                const std::string have = i < rows.size() ? rows[i].key + "\t" + rows[i].english : "(none)";
+                const std::string want =
+                    i < englishRows.size() ? englishRows[i].key + "\t" + englishRows[i].english : "(none)";
+                if (have != want)
+                    stale.push_back("line " + std::to_string(i + 1) + ": " + have + " instead of " + want);
+            }
+            EXPECT_TRUE(stale.empty())
+                << path << " differs from the English texts (kv4_export_lang --sources)\n"
+                << Joined(stale);
             EXPECT_TRUE(untranslated.empty())
                 << path << ": " << untranslated.size() << " of " << rows.size() << " rows untranslated\n"
                 << Joined(untranslated);
