@@ -134,8 +134,8 @@ void CheckLabels(wxWindow* window, const std::string& where, std::vector<std::st
                              std::to_string(child->GetSize().y / child->GetCharHeight()));
         // A check mark or radio circle stands before the text; a group
         // box's title is inset from its frame.
-        if (mark)
-            needed += wxRendererNative::Get().GetCheckBoxSize(child).x + 2;
+        if (mark)  // the toolkit's own spacing when it asks for more
+            needed = std::max(needed + wxRendererNative::Get().GetCheckBoxSize(child).x + 2, child->GetBestSize().x);
         if (box)
             needed += 12;
         const int width = child->GetSize().x;
