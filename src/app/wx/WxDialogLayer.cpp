@@ -140,14 +140,8 @@ public:
         if (!sheet.IsWizardMode()) {
             m_book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this, alive](wxBookCtrlEvent& event) {
                 event.Veto();  // the sheet changes the page itself, after the save exchange
-                // Not from inside the toolkit's own page switch, which the
-                // veto ends: a change made there is undone with it, and the
-                // tab clicked would never show its page.
-                const int index = event.GetSelection();
-                m_window->CallAfter([this, alive, index] {
-                    if (*alive)
-                        m_sheet.HandleTab(index);
-                });
+                if (*alive)
+                    m_sheet.HandleTab(event.GetSelection());
             });
         }
     }

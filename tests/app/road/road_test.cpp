@@ -577,8 +577,8 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
         for (int pane = 0; pane < 4; ++pane) {
             std::printf("%s %s: blue %d -> %d, model %d / %d\n", engine.c_str(), paneNames[pane],
                         root.blue[pane], selected.blue[pane], root.model[pane], selected.model[pane]);
-            EXPECT_GT(root.model[pane], 50) << engine << " " << paneNames[pane] << ": the model";
-            EXPECT_GT(selected.model[pane], 50) << engine << " " << paneNames[pane] << ": the model";
+            EXPECT_GT(root.model[pane], 500) << engine << " " << paneNames[pane] << ": the model";
+            EXPECT_GT(selected.model[pane], 500) << engine << " " << paneNames[pane] << ": the model";
         }
         for (const int pane : {GLVIEW_VIEW_PERSPECTIVE, GLVIEW_VIEW_TOP})
             EXPECT_GE(selected.blue[pane] - root.blue[pane], 500) << engine << " " << paneNames[pane];
