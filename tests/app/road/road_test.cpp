@@ -10,8 +10,11 @@
 // Save. File prompts are answered through the file-prompt seam, messages
 // are recorded (none may come), and the printer is an in-memory one.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -480,7 +483,7 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
         script.Expect("model sheet", IDC_MODEL_SIZE_X, [](wxDialog* d) {
             auto* book = dynamic_cast<wxBookCtrlBase*>(d->GetChildren().GetFirst()->GetData());
             ASSERT_NE(nullptr, book);
-            // The Origin tab, as a click on it switches pages.
+            // The Origin tab, as a click on it does.
             book->SetSelection(1);
             // The radios stand on the page's picture: found on the page shown.
             wxWindow* centre = nullptr;
@@ -594,7 +597,10 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
     // Save As into the temporary folder.
     const std::string saved = road.dir.File("projects") + "/dome_road.kvs";
     road.prompt->answers.push_back(saved);
+    const auto saveAsStart = std::chrono::steady_clock::now();
     road.ChooseMenu(ID_FILE_SAVE_AS);
+    const double saveAsSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - saveAsStart).count();
     ASSERT_TRUE(fs::exists(saved));
     EXPECT_EQ(0, road.Doc().IsModified());
     EXPECT_EQ("dome_road.kvs - Carvenna 4", road.frame->GetTitle().utf8_string());
@@ -630,10 +636,20 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
     EXPECT_EQ(fs::path(first[0]).filename(), fs::path(second[0]).filename());
     EXPECT_TRUE(firstBytes == ReadBytes(second[0])) << "the files cut after reopening differ";
 
-    // Save: the same project file.
+    // Save: the file is written anew (a new file renamed over the old
+    // one) with the same bytes.
     const std::string savedBytes = ReadBytes(saved);
+    struct stat before {};
+    ASSERT_EQ(0, ::stat(saved.c_str(), &before));
+    const auto saveStart = std::chrono::steady_clock::now();
     road.ChooseMenu(ID_FILE_SAVE);
+    // For the record: the first save after reopening against the first save.
+    std::printf("Save As %.3f s, Save after reopening %.3f s\n", saveAsSeconds,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - saveStart).count());
     EXPECT_EQ(0, road.Doc().IsModified());
+    struct stat after {};
+    ASSERT_EQ(0, ::stat(saved.c_str(), &after));
+    EXPECT_NE(before.st_ino, after.st_ino) << "Save wrote nothing";
     EXPECT_TRUE(savedBytes == ReadBytes(saved)) << "saving the reopened project changed the file";
 
     for (const auto& shown : road.sink->Messages())
