@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!window) {
-        std::fprintf(stderr, "kv4_window_check: no window titled \"%s\" within %s s\n", title.c_str(), argv[2]);
+        std::fprintf(stderr, "kv4_window_check: no window titled \"%s\" within %s s\n", title.c_str(),
+                     argv[2]);
         XCloseDisplay(display);
         return 1;
     }

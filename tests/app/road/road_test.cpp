@@ -190,8 +190,8 @@ public:
         ASSERT_EQ(1, InstallStarterLibrary(lib));
         std::string machinePath, optionPath;
         ASSERT_EQ(1, MakeLibraryFilePath(lib, kStarterMachineFile, nullptr, machinePath));
-        ASSERT_EQ(1, MakeLibraryFilePath(lib, fs::path(kStarterMachineFile).stem().string(), ".mop",
-                                         optionPath));
+        ASSERT_EQ(
+            1, MakeLibraryFilePath(lib, fs::path(kStarterMachineFile).stem().string(), ".mop", optionPath));
         CMachineLib machine;
         ASSERT_EQ(1, machine.Load(machinePath.c_str()));
         CMachineOption option(&machine);
@@ -355,7 +355,8 @@ public:
             const RECT r = *pane->GetRect();
             for (int y = std::max(0, int(r.top)); y < std::min(image.GetHeight(), int(r.bottom)); ++y)
                 for (int x = std::max(0, int(r.left)); x < std::min(image.GetWidth(), int(r.right)); ++x) {
-                    const int red = image.GetRed(x, y), green = image.GetGreen(x, y), blue = image.GetBlue(x, y);
+                    const int red = image.GetRed(x, y), green = image.GetGreen(x, y),
+                              blue = image.GetBlue(x, y);
                     if (IsPathBlue(red, green, blue))
                         ++counts.blue[type];
                     if (Near(red, wr) && Near(green, wg) && Near(blue, wb))
@@ -494,7 +495,8 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
             EXPECT_FALSE(SaveScreenshot(d, "road_model_origin").empty());
             ClickButton(d->FindWindow(IDOK));
         });
-        EXPECT_EQ(std::vector<std::string>{"model sheet"}, script.Run([&] { road.ChooseMenu(ID_SET_MODEL); }));
+        EXPECT_EQ(std::vector<std::string>{"model sheet"},
+                  script.Run([&] { road.ChooseMenu(ID_SET_MODEL); }));
     }
     EXPECT_EQ(4, model.m_originCode);
     EXPECT_EQ(1, road.Doc().IsModified());
