@@ -305,12 +305,19 @@ TEST(IgesSurfaces, TruncatedAndCyclicFilesGiveNothing) {
 // millimetres gets by default, 10 / sqrt(1000), before it is measured. The
 // pipe's two planar caps give no mesh (one message counts them).
 TEST(IgesSurfaces, FilesAgreeWithTheirIndependentReferences) {
+    // A face with holes whose own area is checked: where the holes are a
+    // small part of the model, the total alone would not see them lost.
+    struct HoledFace {
+        int index;  // in the model's entity list
+        double area;
+    };
     struct Case {
         const char* file;
         double area;
         CVector min, max;
         int leftOut;        // surfaces without a mesh, counted in message 22600
         double unit = 1.0;  // millimetres per model unit
+        std::vector<HoledFace> holed = {};
     } cases[] = {
         {"trimmed_plates.igs", 10586.3, CVector(0, 0, 0), CVector(220, 60, 25), 0},
         {"cad_rounded_cube.igs", 14581.5, CVector(-25, -25, -25), CVector(25, 25, 25), 0},
@@ -319,6 +326,8 @@ TEST(IgesSurfaces, FilesAgreeWithTheirIndependentReferences) {
         {"occt_flange.igs", 13873.3, CVector(-40, -40, 0), CVector(40, 40, 12), 0},
         {"cad_pipe.igs", 20 * M_PI, CVector(-1, -1, 0), CVector(1, 1, 10), 2, 1000.0},
         {"cad_nozzle_cavity.igs", 1.34223, CVector(-0.5, -0.1, -0.25), CVector(0.5, 0.4, 0.25), 0, 1000.0},
+        {"cad_hammer.igs", 3.97796e8, CVector(-10939.27, 17053.24, -13714.20), CVector(2239.52, 21342.96, 24717.18),
+         0, 1.0, {{13, 1.9532e6}, {33, 2.91224e6}, {36, 2.20347e6}}},
     };
     for (const Case& c : cases) {
         RecordingMessageSink sink;
@@ -338,6 +347,15 @@ TEST(IgesSurfaces, FilesAgreeWithTheirIndependentReferences) {
             ASSERT_EQ(g.Tessellate(0), 1) << c.file;
         }
         EXPECT_NEAR(ModelArea(g), c.area, 0.01 * c.area) << c.file;
+        for (const HoledFace& f : c.holed) {
+            ASSERT_LT(f.index, g.GetCount()) << c.file;
+            const auto* t = dynamic_cast<const CGeoTrimSurf*>(g.GetAt(f.index));
+            ASSERT_NE(t, nullptr) << c.file << " entity " << f.index;
+            EXPECT_GT(t->inner.GetSize(), 0) << c.file << " entity " << f.index;
+            const auto* m = dynamic_cast<const CGeoPolyMesh*>(t->GetApproximation());
+            ASSERT_NE(m, nullptr) << c.file << " entity " << f.index;
+            EXPECT_NEAR(MeshArea(*m), f.area, 0.01 * f.area) << c.file << " entity " << f.index;
+        }
         const double diagonal = (c.max - c.min).Length();
         for (int axis = 0; axis < 3; ++axis) {
             const double got[2] = {axis == 0   ? g.displayBox.min.x
