@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
 #include <typeinfo>
@@ -14,6 +15,44 @@
 #include "geometry/Tolerance.h"
 #include "platform/Archive.h"
 #include "platform/Trace.h"
+
+const CVector CFacetCorners::kZero;
+
+namespace {
+
+bool IsZeroBits(const CVector& v) {
+    uint64_t bits[3];
+    std::memcpy(&bits[0], &v.x, 8);
+    std::memcpy(&bits[1], &v.y, 8);
+    std::memcpy(&bits[2], &v.z, 8);
+    return (bits[0] | bits[1] | bits[2]) == 0;
+}
+
+}  // namespace
+
+CVector& CFacetCorners::Fourth() {
+    CVector* fourth = m_fourth.load(std::memory_order_acquire);
+    if (fourth != nullptr)
+        return *fourth;
+    CVector* made = new CVector();
+    if (m_fourth.compare_exchange_strong(fourth, made, std::memory_order_acq_rel))
+        return *made;
+    delete made;  // another thread made it first
+    return *fourth;
+}
+
+void CFacetCorners::Set(int i, const CVector& v) {
+    if (i == 3 && !HoldsFourth() && IsZeroBits(v))
+        return;
+    (*this)[i] = v;
+}
+
+void CFacetCorners::CopyFrom(const CFacetCorners& src) {
+    if (&src == this)
+        return;
+    for (int k = 0; k < GEO_MAX_FACE_VERTICES; ++k)
+        Set(k, src[k]);
+}
 
 CGeoFacet::CGeoFacet() {
     CGeoFacet::Init();
@@ -34,8 +73,9 @@ int CGeoFacet::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         CGeoEntity::Serialize(ar);
         ar << static_cast<int32_t>(count);
-        for (const CVector& v : vertex)
-            ar << v.x << v.y << v.z;
+        const CFacetCorners& corners = vertex;
+        for (int k = 0; k < GEO_MAX_FACE_VERTICES; ++k)
+            ar << corners[k].x << corners[k].y << corners[k].z;
         return 1;
     }
     if (!CGeoEntity::Serialize(ar))
@@ -46,8 +86,11 @@ int CGeoFacet::Serialize(CArchive& ar) {
     if (n < 0 || n > GEO_MAX_FACE_VERTICES)
         ar.ThrowBadFormat();
     count = n;
-    for (CVector& v : vertex)
+    for (int k = 0; k < GEO_MAX_FACE_VERTICES; ++k) {
+        CVector v;
         ar >> v.x >> v.y >> v.z;
+        vertex.Set(k, v);
+    }
     return 1;
 }
 
@@ -63,8 +106,7 @@ int CGeoFacet::CopyFrom(const CGeoEntity* src) {
     const CGeoFacet* facet = dynamic_cast<const CGeoFacet*>(src);
     if (facet != nullptr && facet != this) {
         count = facet->count;
-        for (int k = 0; k < GEO_MAX_FACE_VERTICES; ++k)
-            vertex[k] = facet->vertex[k];
+        vertex.CopyFrom(facet->vertex);
     }
     return 1;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -66,7 +67,11 @@ TEST(StlReader, BinaryFacetsComeInPolyhedraOf256InFileOrder) {
     } cases[] = {
         {0, {}, ""},      {1, {1}, "solid but binary"},  // the first word does not decide the form
         {256, {256}, ""}, {257, {256, 1}, ""},          {600, {256, 256, 88}, ""},
+        // The reader keeps its records in blocks of 4,096 and frees each
+        // once converted: across two block ends.
+        {2 * 4096 + 5, std::vector<int>(32, 256), ""},
     };
+    cases[std::size(cases) - 1].sizes.push_back(5);
     TempDir dir;
     for (const Case& c : cases) {
         RecordingMessageSink sink;
