@@ -1,11 +1,15 @@
 #include "geometry/GeoFacet.h"
 
 #include <cfloat>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 #include <typeinfo>
+
+#include <sys/mman.h>
 
 #include "geometry/GeoFactory.h"
 #include "geometry/GeoLine.h"
@@ -52,6 +56,152 @@ void CFacetCorners::CopyFrom(const CFacetCorners& src) {
         return;
     for (int k = 0; k < GEO_MAX_FACE_VERTICES; ++k)
         Set(k, src[k]);
+}
+
+namespace {
+
+// The facets' own store: slots of one size in large blocks, so that a
+// million facets are not a million heap blocks (each with its header and
+// rounding). Blocks are aligned to their size, so the block of a slot is
+// found from the slot's address; a block whose slots are all free again
+// goes back to the system. One lock guards everything: facets are made and
+// deleted far less often than they are read.
+class CFacetStore {
+public:
+    static constexpr size_t kBlockBytes = size_t(1) << 20;
+    static constexpr size_t kSlotBytes = sizeof(CGeoFacet);
+
+    void* Allocate() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Block* b = m_open;
+        if (b == nullptr && m_spare != nullptr) {
+            b = m_spare;
+            m_spare = nullptr;
+            Link(b);
+        }
+        if (b == nullptr) {
+            b = NewBlock();
+            if (b == nullptr)
+                throw std::bad_alloc();
+            Link(b);
+        }
+        void* slot;
+        if (b->free != nullptr) {
+            slot = b->free;
+            b->free = *static_cast<void**>(slot);
+        } else {
+            slot = reinterpret_cast<char*>(b) + kHeaderBytes + b->carved * kSlotBytes;
+            ++b->carved;
+        }
+        ++b->used;
+        if (b->free == nullptr && b->carved == kSlotsPerBlock)
+            Unlink(b);
+        return slot;
+    }
+
+    void Release(void* slot) {
+        Block* b = reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(slot) & ~(kBlockBytes - 1));
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const bool wasFull = b->free == nullptr && b->carved == kSlotsPerBlock;
+        *static_cast<void**>(slot) = b->free;
+        b->free = slot;
+        --b->used;
+        if (wasFull)
+            Link(b);
+        if (b->used == 0) {
+            Unlink(b);
+            // One empty block is kept, so that a facet made and deleted
+            // over and over does not map and unmap a block each time.
+            if (m_spare == nullptr) {
+                *b = Block{nullptr, nullptr, nullptr, 0, 0};
+                m_spare = b;
+            } else {
+                ::munmap(b, kBlockBytes);
+            }
+        }
+    }
+
+private:
+    struct Block {
+        Block* prev;  // in the list of blocks with a free slot
+        Block* next;
+        void* free;     // freed slots, each holding the next
+        size_t carved;  // slots handed out at least once
+        size_t used;
+    };
+    static constexpr size_t kHeaderBytes = (sizeof(Block) + 15) & ~size_t(15);
+    static constexpr size_t kSlotsPerBlock = (kBlockBytes - kHeaderBytes) / kSlotBytes;
+
+    // A block at an address that is a multiple of its size: twice the size
+    // mapped, the ends cut off. The pages are touched only when used.
+    static Block* NewBlock() {
+        void* p = ::mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            return nullptr;
+        const uintptr_t start = reinterpret_cast<uintptr_t>(p);
+        const uintptr_t aligned = (start + kBlockBytes - 1) & ~(kBlockBytes - 1);
+        if (aligned > start)
+            ::munmap(p, aligned - start);
+        const uintptr_t end = start + 2 * kBlockBytes;
+        if (end > aligned + kBlockBytes)
+            ::munmap(reinterpret_cast<void*>(aligned + kBlockBytes), end - aligned - kBlockBytes);
+        Block* b = reinterpret_cast<Block*>(aligned);
+        *b = Block{nullptr, nullptr, nullptr, 0, 0};
+        return b;
+    }
+
+    void Link(Block* b) {
+        b->prev = nullptr;
+        b->next = m_open;
+        if (m_open != nullptr)
+            m_open->prev = b;
+        m_open = b;
+    }
+
+    void Unlink(Block* b) {
+        if (b->prev != nullptr)
+            b->prev->next = b->next;
+        else
+            m_open = b->next;
+        if (b->next != nullptr)
+            b->next->prev = b->prev;
+        b->prev = b->next = nullptr;
+    }
+
+    std::mutex m_mutex;
+    Block* m_open = nullptr;   // blocks with a free slot
+    Block* m_spare = nullptr;  // an empty block, not in the list
+};
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers see each facet as a heap block of its own only when it is one.
+constexpr bool kFacetStore = false;
+#else
+constexpr bool kFacetStore = true;
+#endif
+
+// Made once and never destroyed: facets of static objects are deleted at exit.
+CFacetStore& FacetStore() {
+    static CFacetStore* store = new CFacetStore;
+    return *store;
+}
+
+}  // namespace
+
+void* CGeoFacet::operator new(size_t size) {
+    if (kFacetStore && size == CFacetStore::kSlotBytes)
+        return FacetStore().Allocate();
+    return ::operator new(size);
+}
+
+void CGeoFacet::operator delete(void* p, size_t size) {
+    if (p == nullptr)
+        return;
+    if (kFacetStore && size == CFacetStore::kSlotBytes) {
+        FacetStore().Release(p);
+        return;
+    }
+    ::operator delete(p);
 }
 
 CGeoFacet::CGeoFacet() {

@@ -14,6 +14,7 @@
 // them): they defer it, and it is built only when something asks for it.
 
 #include <atomic>
+#include <cstddef>
 
 #include "geometry/GeoEntity.h"
 #include "geometry/GeoPolyMesh.h"
@@ -60,6 +61,11 @@ private:
 class CGeoFacet : public CGeoEntity {
 public:
     CGeoFacet();
+
+    // Facets on the heap come from large blocks of facet slots rather than
+    // one heap block each; deleting one frees its slot.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
 
     // Type 16, count 0; the vertices are left as they are.
     void Init() override;

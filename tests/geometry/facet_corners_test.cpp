@@ -1,10 +1,16 @@
-// The corners of a facet: the fourth is held apart only once written (or
-// loaded) with anything but a plain zero, and whether held or not the facet
-// stores, loads and copies the very bytes of four corners in place.
+// The memory of facets. The corners: the fourth is held apart only once
+// written (or loaded) with anything but a plain zero, and whether held or
+// not the facet stores, loads and copies the very bytes of four corners in
+// place. Facets on the heap share large blocks of slots: every facet keeps
+// its own slot however facets are made and deleted, also by several
+// threads at once.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -93,4 +99,66 @@ TEST(FacetCorners, FourthCornerIsMadeOnceWhenThreadsWriteAtOnce) {
         EXPECT_EQ(facet.vertex.HoldsFourth(), 1);
         EXPECT_TRUE(SameBits(*seen[0], CVector()));
     }
+}
+
+namespace {
+
+// Facet i carries i in its corners, so that two facets sharing memory show.
+std::unique_ptr<CGeoFacet> NumberedFacet(int i) {
+    auto f = std::make_unique<CGeoFacet>();
+    f->count = 3 + (i % 2);
+    for (int k = 0; k < f->count; ++k)
+        f->vertex[k] = CVector(i, k, -i);
+    return f;
+}
+
+bool HasNumber(const CGeoFacet& f, int i) {
+    if (f.count != 3 + (i % 2))
+        return false;
+    for (int k = 0; k < f.count; ++k)
+        if (f.vertex[k].x != i || f.vertex[k].y != k || f.vertex[k].z != -i)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(FacetStore, FacetsKeepTheirOwnSlotsThroughDeletesAndThreads) {
+    // More facets than one block holds, half deleted in a shuffled order and
+    // made again, so that freed slots of full and partly full blocks are
+    // taken again and emptied blocks go.
+    const int n = 12000;
+    std::vector<std::unique_ptr<CGeoFacet>> facets;
+    for (int i = 0; i < n; ++i)
+        facets.push_back(NumberedFacet(i));
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    for (int k = 0; k < n / 2; ++k)
+        facets[order[k]].reset();
+    for (int k = 0; k < n / 2; ++k)
+        facets[order[k]] = NumberedFacet(order[k]);
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(HasNumber(*facets[i], i)) << i;
+    facets.clear();
+
+    // Eight threads make and delete facets at once, each checking its own.
+    std::vector<int> bad(8, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([t, &bad] {
+            std::vector<std::unique_ptr<CGeoFacet>> own;
+            for (int round = 0; round < 4; ++round) {
+                for (int i = 0; i < 3000; ++i)
+                    own.push_back(NumberedFacet(t * 100000 + i));
+                for (size_t i = 0; i < own.size(); ++i)
+                    bad[t] += HasNumber(*own[i], t * 100000 + static_cast<int>(i)) ? 0 : 1;
+                own.clear();
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (int t = 0; t < 8; ++t)
+        EXPECT_EQ(bad[t], 0) << t;
 }
