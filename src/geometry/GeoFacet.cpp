@@ -9,8 +9,6 @@
 #include <string>
 #include <typeinfo>
 
-#include <sys/mman.h>
-
 #include "geometry/GeoFactory.h"
 #include "geometry/GeoLine.h"
 #include "geometry/GeoMath.h"
@@ -18,6 +16,7 @@
 #include "geometry/GeoPolySeg.h"
 #include "geometry/Tolerance.h"
 #include "platform/Archive.h"
+#include "platform/LargePages.h"
 #include "platform/Trace.h"
 
 const CVector CFacetCorners::kZero;
@@ -34,10 +33,8 @@ bool IsZeroBits(const CVector& v) {
 
 }  // namespace
 
-CVector& CFacetCorners::Fourth() {
-    CVector* fourth = m_fourth.load(std::memory_order_acquire);
-    if (fourth != nullptr)
-        return *fourth;
+CVector& CFacetCorners::MakeFourth() {
+    CVector* fourth = nullptr;
     CVector* made = new CVector();
     if (m_fourth.compare_exchange_strong(fourth, made, std::memory_order_acq_rel))
         return *made;
@@ -68,7 +65,7 @@ namespace {
 // deleted far less often than they are read.
 class CFacetStore {
 public:
-    static constexpr size_t kBlockBytes = size_t(1) << 20;
+    static constexpr size_t kBlockBytes = kLargePageBytes;
     static constexpr size_t kSlotBytes = sizeof(CGeoFacet);
 
     void* Allocate() {
@@ -116,7 +113,7 @@ public:
                 *b = Block{nullptr, nullptr, nullptr, 0, 0};
                 m_spare = b;
             } else {
-                ::munmap(b, kBlockBytes);
+                FreeLargePages(b, kBlockBytes);
             }
         }
     }
@@ -132,20 +129,13 @@ private:
     static constexpr size_t kHeaderBytes = (sizeof(Block) + 15) & ~size_t(15);
     static constexpr size_t kSlotsPerBlock = (kBlockBytes - kHeaderBytes) / kSlotBytes;
 
-    // A block at an address that is a multiple of its size: twice the size
-    // mapped, the ends cut off. The pages are touched only when used.
+    // A block on a large page: a million facets are made with far fewer
+    // page faults.
     static Block* NewBlock() {
-        void* p = ::mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED)
+        void* p = AllocateLargePages(kBlockBytes);
+        if (p == nullptr)
             return nullptr;
-        const uintptr_t start = reinterpret_cast<uintptr_t>(p);
-        const uintptr_t aligned = (start + kBlockBytes - 1) & ~(kBlockBytes - 1);
-        if (aligned > start)
-            ::munmap(p, aligned - start);
-        const uintptr_t end = start + 2 * kBlockBytes;
-        if (end > aligned + kBlockBytes)
-            ::munmap(reinterpret_cast<void*>(aligned + kBlockBytes), end - aligned - kBlockBytes);
-        Block* b = reinterpret_cast<Block*>(aligned);
+        Block* b = static_cast<Block*>(p);
         *b = Block{nullptr, nullptr, nullptr, 0, 0};
         return b;
     }

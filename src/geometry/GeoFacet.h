@@ -36,7 +36,12 @@ public:
     CFacetCorners& operator=(const CFacetCorners&) = delete;
     ~CFacetCorners() { delete m_fourth.load(std::memory_order_relaxed); }
 
-    CVector& operator[](int i) { return i < 3 ? m_corner[i] : Fourth(); }
+    CVector& operator[](int i) {
+        if (i < 3)
+            return m_corner[i];
+        CVector* fourth = m_fourth.load(std::memory_order_acquire);
+        return fourth != nullptr ? *fourth : MakeFourth();
+    }
     const CVector& operator[](int i) const {
         if (i < 3)
             return m_corner[i];
@@ -51,7 +56,7 @@ public:
     int HoldsFourth() const { return m_fourth.load(std::memory_order_acquire) != nullptr ? 1 : 0; }
 
 private:
-    CVector& Fourth();
+    CVector& MakeFourth();
 
     static const CVector kZero;
     CVector m_corner[3];

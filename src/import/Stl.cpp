@@ -234,11 +234,11 @@ int CStl::Convert(CGeometry* geometry) {
     // Records are asked for in order, each once: a block goes as soon as its
     // last facet is made.
     const int result = ConvertMesh(geometry, m_count, [this](size_t i) {
-        std::vector<CStlFacet>& block = m_blocks[i / kRecordsPerBlock];
+        Block& block = m_blocks[i / kRecordsPerBlock];
         const size_t offset = i % kRecordsPerBlock;
         std::unique_ptr<CGeoEntity> entity = block[offset].ToGeo();
         if (offset + 1 == block.size())
-            std::vector<CStlFacet>().swap(block);
+            Block().swap(block);
         return entity;
     });
     ClearRecords();

@@ -9,6 +9,7 @@
 
 #include "geometry/Vector.h"
 #include "import/3DData.h"
+#include "platform/LargePages.h"
 
 class CStl;
 
@@ -61,8 +62,8 @@ public:
 
     // Line length of the ASCII form's reads.
     static constexpr int kLineSize = 256;
-    // Facets per block of the record store.
-    static constexpr size_t kRecordsPerBlock = 4096;
+    // Facets per block of the record store: a large page's worth.
+    static constexpr size_t kRecordsPerBlock = kLargePageBytes / sizeof(CStlFacet);
 
 private:
     // A new record at the end of the store; throws std::bad_alloc.
@@ -74,7 +75,8 @@ private:
     // facets must not mean a million small allocations, and Convert frees
     // each block as soon as its facets are made, so that the records and
     // the entities made of them are not held in full at the same time.
-    std::vector<std::vector<CStlFacet>> m_blocks;
+    using Block = std::vector<CStlFacet, TLargePageAllocator<CStlFacet>>;
+    std::vector<Block> m_blocks;
     size_t m_count = 0;
     size_t m_expected = 0;  // facets the file announces, 0 when unknown
 };
