@@ -163,12 +163,8 @@ private:
     Block* m_spare = nullptr;  // an empty block, not in the list
 };
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizers see each facet as a heap block of its own only when it is one.
-constexpr bool kFacetStore = false;
-#else
-constexpr bool kFacetStore = true;
-#endif
+constexpr bool kFacetStore = kUseLargePages;
 
 // Made once and never destroyed: facets of static objects are deleted at exit.
 CFacetStore& FacetStore() {

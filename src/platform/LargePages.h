@@ -9,6 +9,13 @@
 
 constexpr size_t kLargePageBytes = size_t(1) << 21;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers check heap blocks only: their builds use the heap.
+constexpr bool kUseLargePages = false;
+#else
+constexpr bool kUseLargePages = true;
+#endif
+
 // bytes rounded up to whole large pages, aligned to a large page; null
 // when the system refuses.
 void* AllocateLargePages(size_t bytes);
@@ -16,7 +23,8 @@ void* AllocateLargePages(size_t bytes);
 void FreeLargePages(void* block, size_t bytes);
 
 // A standard allocator for containers whose storage is large: requests of
-// half a large page or more come in large pages, smaller ones from the heap.
+// half a large page or more come in large pages, smaller ones (and all in
+// the sanitizer builds) from the heap.
 template <class T>
 class TLargePageAllocator {
 public:
@@ -30,7 +38,7 @@ public:
         if (n > static_cast<size_t>(-1) / sizeof(T))
             throw std::bad_array_new_length();
         const size_t bytes = n * sizeof(T);
-        if (bytes < kLargePageBytes / 2)
+        if (!kUseLargePages || bytes < kLargePageBytes / 2)
             return static_cast<T*>(::operator new(bytes));
         void* block = AllocateLargePages(bytes);
         if (block == nullptr)
@@ -39,7 +47,7 @@ public:
     }
     void deallocate(T* p, size_t n) {
         const size_t bytes = n * sizeof(T);
-        if (bytes < kLargePageBytes / 2)
+        if (!kUseLargePages || bytes < kLargePageBytes / 2)
             ::operator delete(p);
         else
             FreeLargePages(p, bytes);
