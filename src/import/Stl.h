@@ -49,6 +49,7 @@ public:
 
     using CFileIO::Read;
     int Read() override;
+    // Uses the records up: each block is freed once its facets are made.
     int Convert(CGeometry* geometry) override;
 
     int IsBinaryStl();
