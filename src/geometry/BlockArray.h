@@ -7,7 +7,8 @@
 // element of most lists a facet makes, lies in the list itself, so such a
 // list allocates nothing), appends
 // report a failed allocation through the message sink and return 0 or null
-// with the list unchanged, and RemoveAll frees everything.
+// with the list unchanged, and RemoveAll frees everything. FreeExtra cuts
+// the last block down once a list is done growing.
 
 #include <cstddef>
 #include <memory>
@@ -42,6 +43,19 @@ public:
         size_t block;
         size_t offset;
         Locate(static_cast<size_t>(m_size), block, offset);
+        if (m_trimmed && block > 0 && block == m_blocks.size()) {
+            // The last block was cut down by FreeExtra: made whole again.
+            try {
+                std::unique_ptr<T[]> whole(new T[kFirstBlock << block]);
+                for (size_t k = 0; k < offset; ++k)
+                    whole[k] = m_blocks[block - 1][k];
+                m_blocks[block - 1] = std::move(whole);
+            } catch (const std::bad_alloc&) {
+                ReportMemoryException();
+                return nullptr;
+            }
+            m_trimmed = false;
+        }
         if (block > 0 && block - 1 == m_blocks.size()) {
             try {
                 m_blocks.reserve(block);
@@ -65,6 +79,28 @@ public:
         m_blocks.shrink_to_fit();
         m_first = T();
         m_size = 0;
+        m_trimmed = false;
+    }
+
+    // For a list that is done growing: the last block is cut down to the
+    // elements it holds (half of it is unused on average). The elements of
+    // that block move, so pointers into it are stale; a later append makes
+    // the block whole again first. Nothing changes when memory fails.
+    void FreeExtra() {
+        if (m_size == 0 || m_trimmed)
+            return;
+        size_t block;
+        size_t offset;
+        Locate(static_cast<size_t>(m_size - 1), block, offset);
+        if (block == 0 || offset + 1 == (kFirstBlock << block))
+            return;
+        std::unique_ptr<T[]> cut(new (std::nothrow) T[offset + 1]);
+        if (!cut)
+            return;
+        for (size_t k = 0; k <= offset; ++k)
+            cut[k] = m_blocks[block - 1][k];
+        m_blocks[block - 1] = std::move(cut);
+        m_trimmed = true;
     }
 
 private:
@@ -82,4 +118,5 @@ private:
     mutable T m_first{};
     std::vector<std::unique_ptr<T[]>> m_blocks;
     int m_size = 0;
+    bool m_trimmed = false;  // the last block holds only the elements in it
 };

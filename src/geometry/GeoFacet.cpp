@@ -1,7 +1,10 @@
 #include "geometry/GeoFacet.h"
 
 #include <cfloat>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 #include <typeinfo>
@@ -13,7 +16,179 @@
 #include "geometry/GeoPolySeg.h"
 #include "geometry/Tolerance.h"
 #include "platform/Archive.h"
+#include "platform/LargePages.h"
 #include "platform/Trace.h"
+
+const CVector CFacetCorners::kZero;
+
+namespace {
+
+bool IsZeroBits(const CVector& v) {
+    uint64_t bits[3];
+    std::memcpy(&bits[0], &v.x, 8);
+    std::memcpy(&bits[1], &v.y, 8);
+    std::memcpy(&bits[2], &v.z, 8);
+    return (bits[0] | bits[1] | bits[2]) == 0;
+}
+
+}  // namespace
+
+CVector& CFacetCorners::MakeFourth() {
+    CVector* fourth = nullptr;
+    CVector* made = new CVector();
+    if (m_fourth.compare_exchange_strong(fourth, made, std::memory_order_acq_rel))
+        return *made;
+    delete made;  // another thread made it first
+    return *fourth;
+}
+
+void CFacetCorners::Set(int i, const CVector& v) {
+    if (i == 3 && !HoldsFourth() && IsZeroBits(v))
+        return;
+    (*this)[i] = v;
+}
+
+void CFacetCorners::CopyFrom(const CFacetCorners& src) {
+    if (&src == this)
+        return;
+    for (int k = 0; k < GEO_MAX_FACE_VERTICES; ++k)
+        Set(k, src[k]);
+}
+
+namespace {
+
+// The facets' own store: slots of one size in large blocks, so that a
+// million facets are not a million heap blocks (each with its header and
+// rounding). Blocks are aligned to their size, so the block of a slot is
+// found from the slot's address; a block whose slots are all free again
+// goes back to the system. One lock guards everything: facets are made and
+// deleted far less often than they are read.
+class CFacetStore {
+public:
+    static constexpr size_t kBlockBytes = kLargePageBytes;
+    static constexpr size_t kSlotBytes = sizeof(CGeoFacet);
+
+    void* Allocate() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Block* b = m_open;
+        if (b == nullptr && m_spare != nullptr) {
+            b = m_spare;
+            m_spare = nullptr;
+            Link(b);
+        }
+        if (b == nullptr) {
+            b = NewBlock();
+            if (b == nullptr)
+                throw std::bad_alloc();
+            Link(b);
+        }
+        void* slot;
+        if (b->free != nullptr) {
+            slot = b->free;
+            b->free = *static_cast<void**>(slot);
+        } else {
+            slot = reinterpret_cast<char*>(b) + kHeaderBytes + b->carved * kSlotBytes;
+            ++b->carved;
+        }
+        ++b->used;
+        if (b->free == nullptr && b->carved == kSlotsPerBlock)
+            Unlink(b);
+        return slot;
+    }
+
+    void Release(void* slot) {
+        Block* b = reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(slot) & ~(kBlockBytes - 1));
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const bool wasFull = b->free == nullptr && b->carved == kSlotsPerBlock;
+        *static_cast<void**>(slot) = b->free;
+        b->free = slot;
+        --b->used;
+        if (wasFull)
+            Link(b);
+        if (b->used == 0) {
+            Unlink(b);
+            // One empty block is kept, so that a facet made and deleted
+            // over and over does not map and unmap a block each time.
+            if (m_spare == nullptr) {
+                *b = Block{nullptr, nullptr, nullptr, 0, 0};
+                m_spare = b;
+            } else {
+                FreeLargePages(b, kBlockBytes);
+            }
+        }
+    }
+
+private:
+    struct Block {
+        Block* prev;  // in the list of blocks with a free slot
+        Block* next;
+        void* free;     // freed slots, each holding the next
+        size_t carved;  // slots handed out at least once
+        size_t used;
+    };
+    static constexpr size_t kHeaderBytes = (sizeof(Block) + 15) & ~size_t(15);
+    static constexpr size_t kSlotsPerBlock = (kBlockBytes - kHeaderBytes) / kSlotBytes;
+
+    // A block on a large page: a million facets are made with far fewer
+    // page faults.
+    static Block* NewBlock() {
+        void* p = AllocateLargePages(kBlockBytes);
+        if (p == nullptr)
+            return nullptr;
+        Block* b = static_cast<Block*>(p);
+        *b = Block{nullptr, nullptr, nullptr, 0, 0};
+        return b;
+    }
+
+    void Link(Block* b) {
+        b->prev = nullptr;
+        b->next = m_open;
+        if (m_open != nullptr)
+            m_open->prev = b;
+        m_open = b;
+    }
+
+    void Unlink(Block* b) {
+        if (b->prev != nullptr)
+            b->prev->next = b->next;
+        else
+            m_open = b->next;
+        if (b->next != nullptr)
+            b->next->prev = b->prev;
+        b->prev = b->next = nullptr;
+    }
+
+    std::mutex m_mutex;
+    Block* m_open = nullptr;   // blocks with a free slot
+    Block* m_spare = nullptr;  // an empty block, not in the list
+};
+
+// The sanitizers see each facet as a heap block of its own only when it is one.
+constexpr bool kFacetStore = kUseLargePages;
+
+// Made once and never destroyed: facets of static objects are deleted at exit.
+CFacetStore& FacetStore() {
+    static CFacetStore* store = new CFacetStore;
+    return *store;
+}
+
+}  // namespace
+
+void* CGeoFacet::operator new(size_t size) {
+    if (kFacetStore && size == CFacetStore::kSlotBytes)
+        return FacetStore().Allocate();
+    return ::operator new(size);
+}
+
+void CGeoFacet::operator delete(void* p, size_t size) {
+    if (p == nullptr)
+        return;
+    if (kFacetStore && size == CFacetStore::kSlotBytes) {
+        FacetStore().Release(p);
+        return;
+    }
+    ::operator delete(p);
+}
 
 CGeoFacet::CGeoFacet() {
     CGeoFacet::Init();
@@ -34,8 +209,9 @@ int CGeoFacet::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         CGeoEntity::Serialize(ar);
         ar << static_cast<int32_t>(count);
-        for (const CVector& v : vertex)
-            ar << v.x << v.y << v.z;
+        const CFacetCorners& corners = vertex;
+        for (int k = 0; k < GEO_MAX_FACE_VERTICES; ++k)
+            ar << corners[k].x << corners[k].y << corners[k].z;
         return 1;
     }
     if (!CGeoEntity::Serialize(ar))
@@ -46,8 +222,11 @@ int CGeoFacet::Serialize(CArchive& ar) {
     if (n < 0 || n > GEO_MAX_FACE_VERTICES)
         ar.ThrowBadFormat();
     count = n;
-    for (CVector& v : vertex)
+    for (int k = 0; k < GEO_MAX_FACE_VERTICES; ++k) {
+        CVector v;
         ar >> v.x >> v.y >> v.z;
+        vertex.Set(k, v);
+    }
     return 1;
 }
 
@@ -63,8 +242,7 @@ int CGeoFacet::CopyFrom(const CGeoEntity* src) {
     const CGeoFacet* facet = dynamic_cast<const CGeoFacet*>(src);
     if (facet != nullptr && facet != this) {
         count = facet->count;
-        for (int k = 0; k < GEO_MAX_FACE_VERTICES; ++k)
-            vertex[k] = facet->vertex[k];
+        vertex.CopyFrom(facet->vertex);
     }
     return 1;
 }

@@ -5,9 +5,16 @@
 // Stored form after the entity base block: int32 count, then all four
 // vertices as 3 x float64 (96 bytes), in use or not.
 //
+// In memory a facet holds three corners in place; the fourth, which only a
+// quadrilateral uses, is kept apart and made when first written (a million
+// triangles do not carry a million unused corners).
+//
 // The approximation of a facet is the one-face mesh of its corners. The
 // facets of a polyhedron do not keep it (a large model has a million of
 // them): they defer it, and it is built only when something asks for it.
+
+#include <atomic>
+#include <cstddef>
 
 #include "geometry/GeoEntity.h"
 #include "geometry/GeoPolyMesh.h"
@@ -18,9 +25,52 @@ class CGeoLine;
 class CGeoPlane;
 class CGeoPolySeg;
 
+// The four corners of a facet, indexed 0 to 3 like an array. The fourth is
+// made on the first write through a non-const reference (also when several
+// threads ask at once); until then it reads as the zero vector, and Set
+// stores a zero fourth corner (all bits clear) without making it.
+class CFacetCorners {
+public:
+    CFacetCorners() = default;
+    CFacetCorners(const CFacetCorners&) = delete;
+    CFacetCorners& operator=(const CFacetCorners&) = delete;
+    ~CFacetCorners() { delete m_fourth.load(std::memory_order_relaxed); }
+
+    CVector& operator[](int i) {
+        if (i < 3)
+            return m_corner[i];
+        CVector* fourth = m_fourth.load(std::memory_order_acquire);
+        return fourth != nullptr ? *fourth : MakeFourth();
+    }
+    const CVector& operator[](int i) const {
+        if (i < 3)
+            return m_corner[i];
+        const CVector* fourth = m_fourth.load(std::memory_order_acquire);
+        return fourth != nullptr ? *fourth : kZero;
+    }
+    // Corner i := v, without making the fourth for a zero one.
+    void Set(int i, const CVector& v);
+    // All four corners := src's.
+    void CopyFrom(const CFacetCorners& src);
+    // 1 while the fourth corner is held apart.
+    int HoldsFourth() const { return m_fourth.load(std::memory_order_acquire) != nullptr ? 1 : 0; }
+
+private:
+    CVector& MakeFourth();
+
+    static const CVector kZero;
+    CVector m_corner[3];
+    std::atomic<CVector*> m_fourth{nullptr};
+};
+
 class CGeoFacet : public CGeoEntity {
 public:
     CGeoFacet();
+
+    // Facets on the heap come from large blocks of facet slots rather than
+    // one heap block each; deleting one frees its slot.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
 
     // Type 16, count 0; the vertices are left as they are.
     void Init() override;
@@ -62,7 +112,7 @@ public:
     int SectionLine(const CGeoPlane* plane, CGeoLine& line) const;
 
     int count = 0;
-    CVector vertex[GEO_MAX_FACE_VERTICES];
+    CFacetCorners vertex;
 
 protected:
     std::unique_ptr<CGeoEntity> BuildDeferredApproximation() const override;

@@ -86,5 +86,8 @@ int CGeoPolyhedron::Tessellate(const CGeoEntity* surface, int mode) {
             return 0;
         mesh->Append(*part, index);
     }
+    // The merge is done: the lists give back what their growth left unused.
+    mesh->vertices.FreeExtra();
+    mesh->faces.FreeExtra();
     return CGeoEntity::Tessellate(surface, mode);
 }

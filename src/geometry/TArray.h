@@ -209,6 +209,32 @@ public:
 
     void RemoveAll() { SetSize(0); }
 
+    // The storage cut down to the size (for a list that is done growing);
+    // nothing changes when memory fails.
+    void FreeExtra() {
+        if (m_size == m_capacity)
+            return;
+        if (m_size == 0) {
+            SetSize(0);
+            return;
+        }
+        if constexpr (kReallocates) {
+            void* block = std::realloc(m_data.get(), static_cast<size_t>(m_size) * sizeof(T));
+            if (block == nullptr)
+                return;
+            (void)m_data.release();
+            m_data.reset(static_cast<T*>(block));
+        } else {
+            std::unique_ptr<T[], Release> block(new (std::nothrow) T[static_cast<size_t>(m_size)]());
+            if (!block)
+                return;
+            for (int i = 0; i < m_size; ++i)
+                block[i] = std::move(m_data[i]);
+            m_data = std::move(block);
+        }
+        m_capacity = m_size;
+    }
+
     void Swap(TArray& other) noexcept {
         std::swap(m_data, other.m_data);
         std::swap(m_size, other.m_size);

@@ -149,7 +149,7 @@ std::unique_ptr<CGeoEntity> MakeRecordFacet(int count, const CVector corners[4])
         auto facet = std::make_unique<CGeoFacet>();
         facet->count = count;
         for (int i = 0; i < 4; ++i)
-            facet->vertex[i] = corners[i];
+            facet->vertex.Set(i, corners[i]);
         return facet;
     } catch (const std::bad_alloc& e) {
         ReportImportException(e);

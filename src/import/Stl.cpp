@@ -1,5 +1,6 @@
 #include "import/Stl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -230,7 +231,45 @@ int CStl::Read() {
 }
 
 int CStl::Convert(CGeometry* geometry) {
-    return ConvertMesh(geometry, m_records.size(), [this](size_t i) { return m_records[i].ToGeo(); });
+    // Records are asked for in order, each once: a block goes as soon as its
+    // last facet is made.
+    const int result = ConvertMesh(geometry, m_count, [this](size_t i) {
+        Block& block = m_blocks[i / kRecordsPerBlock];
+        const size_t offset = i % kRecordsPerBlock;
+        std::unique_ptr<CGeoEntity> entity = block[offset].ToGeo();
+        if (offset + 1 == block.size())
+            Block().swap(block);
+        return entity;
+    });
+    ClearRecords();
+    return result;
+}
+
+CStlFacet& CStl::AddRecord() {
+    if (m_count % kRecordsPerBlock == 0) {
+        m_blocks.emplace_back();
+        // A binary file says how many facets follow: the last block is
+        // made no larger than it needs.
+        if (m_expected > m_count)
+            m_blocks.back().reserve(std::min(kRecordsPerBlock, m_expected - m_count));
+    }
+    m_blocks.back().emplace_back();
+    ++m_count;
+    return m_blocks.back().back();
+}
+
+void CStl::DropLastRecord() {
+    m_blocks.back().pop_back();
+    if (m_blocks.back().empty())
+        m_blocks.pop_back();
+    --m_count;
+}
+
+void CStl::ClearRecords() {
+    m_blocks.clear();
+    m_blocks.shrink_to_fit();
+    m_count = 0;
+    m_expected = 0;
 }
 
 int CStl::IsBinaryStl() {
@@ -246,13 +285,14 @@ int CStl::IsBinaryStl() {
 int CStl::ReadBinaryStl() {
     Seek(kBinaryHeaderSize, CFile::begin);
     const uint32_t n = static_cast<uint32_t>(ReadInt());
-    m_records.clear();
-    m_records.reserve(n);  // the length test has vouched for n
+    ClearRecords();
+    // The length test has vouched for n.
+    m_blocks.reserve((n + kRecordsPerBlock - 1) / kRecordsPerBlock);
+    m_expected = n;
     for (uint32_t i = 0; i < n; ++i) {
         if (!StepProgress())
             return 0;
-        m_records.emplace_back();
-        if (!m_records.back().ReadBinary(*this))
+        if (!AddRecord().ReadBinary(*this))
             return 0;
     }
     return 1;
@@ -263,7 +303,7 @@ int CStl::ReadAsciiStl() {
     // all of them. Lines outside a solid are skipped, but a facet there
     // belongs to no solid and marks the file as damaged.
     char line[kLineSize];
-    m_records.clear();
+    ClearRecords();
     bool inSolid = false;
     bool anySolid = false;
     for (;;) {
@@ -278,9 +318,8 @@ int CStl::ReadAsciiStl() {
                 return 0;
             }
         } else if (StartsWith(line, "facet normal")) {
-            m_records.emplace_back();
-            if (!m_records.back().ReadAscii(*this)) {
-                m_records.pop_back();
+            if (!AddRecord().ReadAscii(*this)) {
+                DropLastRecord();
                 return 0;
             }
         } else if (StartsWith(line, "endsolid") || StartsWith(line, "end solid")) {

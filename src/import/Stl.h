@@ -9,6 +9,7 @@
 
 #include "geometry/Vector.h"
 #include "import/3DData.h"
+#include "platform/LargePages.h"
 
 class CStl;
 
@@ -48,6 +49,7 @@ public:
 
     using CFileIO::Read;
     int Read() override;
+    // Uses the records up: each block is freed once its facets are made.
     int Convert(CGeometry* geometry) override;
 
     int IsBinaryStl();
@@ -56,15 +58,28 @@ public:
     // a solid or a file that ends inside one.
     int ReadAsciiStl();
 
-    // The facets read, in file order. Kept by value: a million facets must
-    // not mean a million small allocations.
-    const std::vector<CStlFacet>& GetRecords() const { return m_records; }
+    // The number of facets read.
+    size_t GetRecordCount() const { return m_count; }
 
     // Line length of the ASCII form's reads.
     static constexpr int kLineSize = 256;
+    // Facets per block of the record store: a large page's worth.
+    static constexpr size_t kRecordsPerBlock = kLargePageBytes / sizeof(CStlFacet);
 
 private:
-    std::vector<CStlFacet> m_records;
+    // A new record at the end of the store; throws std::bad_alloc.
+    CStlFacet& AddRecord();
+    void DropLastRecord();
+    void ClearRecords();
+
+    // The facets read, in file order, kept by value in blocks: a million
+    // facets must not mean a million small allocations, and Convert frees
+    // each block as soon as its facets are made, so that the records and
+    // the entities made of them are not held in full at the same time.
+    using Block = std::vector<CStlFacet, TLargePageAllocator<CStlFacet>>;
+    std::vector<Block> m_blocks;
+    size_t m_count = 0;
+    size_t m_expected = 0;  // facets the file announces, 0 when unknown
 };
 
 // The number reader of the ASCII form: skips blanks, control characters and

@@ -510,6 +510,15 @@ int CMachineInfo::LoadCutParams() {
                 continue;
             }
             const CMaterialLib* material = m_materials.FindByName(record->m_materialName);
+            // Built-in materials are named in the language of the interface:
+            // a record written under another language finds its built-in
+            // material by id (user materials all have the user id by now).
+            if (!material && record->m_materialId != kUserId)
+                if (const CMaterialLib* builtIn = m_materials.FindById(record->m_materialId);
+                    builtIn && !builtIn->IsUserDefined()) {
+                    material = builtIn;
+                    record->m_materialName = material->GetName();
+                }
             const CToolLib* tool = m_tools.FindByName(record->m_toolName);
             // A tool that exists but is too large for this spindle is not a
             // deleted tool: its records wait, untouched, for a larger one.

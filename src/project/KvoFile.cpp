@@ -175,8 +175,11 @@ int CKvoFile::ReadKvoFacets(int count) {
         auto facet = std::make_unique<CGeoFacet>();
         facet->Init();
         facet->count = 4;
-        for (CVector& v : facet->vertex)
+        for (int k = 0; k < GEO_MAX_FACE_VERTICES; ++k) {
+            CVector v;
             ar >> v.x >> v.y >> v.z;
+            facet->vertex.Set(k, v);
+        }
         if (!polyhedron)
             polyhedron = std::make_unique<CGeoPolyhedron>();
         if (!polyhedron->members.Add(std::move(facet)))

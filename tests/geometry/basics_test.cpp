@@ -5,8 +5,10 @@
 #include <cfloat>
 #include <cmath>
 
+#include "geometry/BlockArray.h"
 #include "geometry/Box.h"
 #include "geometry/GeoMath.h"
+#include "geometry/GeoPolyMesh.h"
 #include "geometry/TArray.h"
 #include "geometry/TMatrix.h"
 #include "geometry/Tolerance.h"
@@ -185,6 +187,45 @@ TEST(TArray, GrowthRule) {
     g.SetSize(3);
     EXPECT_EQ(g[2], 0);
     EXPECT_EQ(g.GetCapacity(), 12);
+}
+
+TEST(TArray, FreeExtraKeepsTheElementsAndGrowthGoesOn) {
+    for (int n : {0, 1, 9, 300}) {
+        TArray<CVector, CVector> a;
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(a.Add(CVector(i, -i, 0.5 * i)), 1);
+        a.FreeExtra();
+        EXPECT_EQ(a.GetSize(), n);
+        EXPECT_EQ(a.GetCapacity(), n);
+        ASSERT_EQ(a.Add(CVector(-1, -1, -1)), 1);
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(a[i].z, 0.5 * i) << n;
+        EXPECT_EQ(a[n].x, -1.0);
+    }
+}
+
+// Block lists cut down when done growing keep every element, and appends
+// after the cut (in the cut block and beyond it) go on where they were.
+TEST(TBlockArray, FreeExtraCutsTheLastBlockAndAppendsGoOn) {
+    for (int n : {0, 1, 2, 3, 5, 255, 256, 257, 511}) {
+        TBlockArray<CGeoIndexRidge> list;
+        for (int i = 0; i < n; ++i)
+            ASSERT_NE(list.Append(CGeoIndexRidge(i, -i)), nullptr);
+        list.FreeExtra();
+        list.FreeExtra();
+        ASSERT_EQ(list.GetSize(), n);
+        for (int i = n; i < n + 300; ++i)
+            ASSERT_NE(list.Append(CGeoIndexRidge(i, -i)), nullptr);
+        for (int i = 0; i < n + 300; ++i) {
+            ASSERT_EQ(list.GetAt(i)->a, i) << n;
+            ASSERT_EQ(list.GetAt(i)->b, -i) << n;
+        }
+        list.FreeExtra();
+        list.RemoveAll();
+        EXPECT_EQ(list.GetSize(), 0);
+        ASSERT_NE(list.Append(CGeoIndexRidge(4, 5)), nullptr);
+        EXPECT_EQ(list.GetAt(0)->a, 4);
+    }
 }
 
 TEST(TArray, InsertAppendCopy) {

@@ -503,7 +503,10 @@ TEST(DxfReader, DrawingWithTwoDimensionalEntitiesAgreesWithAnIndependentReader) 
             const auto* p = static_cast<const CGeoPolyhedron*>(e);
             for (int k = 0; k < p->members.GetSize(); ++k) {
                 const auto* f = static_cast<const CGeoFacet*>(p->members.GetAt(k));
-                area += Area(std::vector<CVector>(f->vertex, f->vertex + f->count));
+                std::vector<CVector> corners;
+                for (int c = 0; c < f->count; ++c)
+                    corners.push_back(f->vertex[c]);
+                area += Area(corners);
                 ++faces;
             }
         } else {

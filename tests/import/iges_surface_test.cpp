@@ -13,6 +13,7 @@
 #include "../geometry/MeshOracle.h"
 #include "geometry/GeoCompSurf.h"
 #include "geometry/GeoCylSurf.h"
+#include "geometry/GeoEntity.h"
 #include "geometry/GeoNurbsSurf.h"
 #include "geometry/GeoPSplineSurf.h"
 #include "geometry/GeoPlane.h"
@@ -297,27 +298,38 @@ TEST(IgesSurfaces, TruncatedAndCyclicFilesGiveNothing) {
 // its diagonal. The cad_ files were written by other programs; the occt_
 // files were written by us with the checker's own writer from solids with
 // holes whose faces were made B-spline surfaces (their closed walls come in
-// the periodic form, a knot vector running past the range). The pipe in
-// metres keeps its unit, so the kernel's chord tolerance (in model units)
-// is coarse against its radius of 1: its walls must lie between the exact
-// area and the area of the coarsest mesh of revolution (4 chords a turn,
-// sin(pi/4) / (pi/4) of the exact area); its two planar caps give no mesh
-// (one message counts them).
+// the periodic form, a knot vector running past the range). Files in metres
+// keep their unit (the reader converts none), and the kernel's chord rules
+// work in model units: a step follows resolution / sqrt(size), so such a
+// model is tessellated again at the resolution that the same shape in
+// millimetres gets by default, 10 / sqrt(1000), before it is measured. The
+// pipe's two planar caps give no mesh (one message counts them).
 TEST(IgesSurfaces, FilesAgreeWithTheirIndependentReferences) {
+    // A face with holes whose own area is checked: where the holes are a
+    // small part of the model, the total alone would not see them lost.
+    struct HoledFace {
+        int index;  // in the model's entity list
+        double area;
+    };
     struct Case {
         const char* file;
         double area;
         CVector min, max;
-        int leftOut;                     // surfaces without a mesh, counted in message 22600
-        double low = 0.99, high = 1.01;  // the area's bounds as fractions of the reference
+        int leftOut;        // surfaces without a mesh, counted in message 22600
+        double unit = 1.0;  // millimetres per model unit
+        std::vector<HoledFace> holed = {};
     } cases[] = {
         {"trimmed_plates.igs", 10586.3, CVector(0, 0, 0), CVector(220, 60, 25), 0},
         {"cad_rounded_cube.igs", 14581.5, CVector(-25, -25, -25), CVector(25, 25, 25), 0},
         {"cad_pipe_deformed.igs", 7.82555e7, CVector(-1000, -1000, -3.6), CVector(1000, 1000, 10000), 0},
         {"occt_plate_hole.igs", 14728.8, CVector(0, 0, 0), CVector(100, 60, 10), 0},
         {"occt_flange.igs", 13873.3, CVector(-40, -40, 0), CVector(40, 40, 12), 0},
-        {"cad_pipe.igs", 20 * M_PI, CVector(-1, -1, 0), CVector(1, 1, 10), 2, std::sin(M_PI / 4) / (M_PI / 4),
-         1.0 + 1e-9},
+        {"cad_pipe.igs", 20 * M_PI, CVector(-1, -1, 0), CVector(1, 1, 10), 2, 1000.0},
+        {"cad_nozzle_cavity.igs", 1.34223, CVector(-0.5, -0.1, -0.25), CVector(0.5, 0.4, 0.25), 0, 1000.0},
+        {"cad_hammer.igs", 3.97796e8, CVector(-10939.27, 17053.24, -13714.20), CVector(2239.52, 21342.96, 24717.18),
+         0, 1.0, {{13, 1.9532e6}, {33, 2.91224e6}, {36, 2.20347e6}}},
+        {"cad_sod323.igs", 18.5688, CVector(-1.34500, -0.67500, -0.08382), CVector(1.35500, 0.67500, 0.79070), 0, 1.0,
+         {{16, 0.179998}, {26, 0.885556}, {31, 0.648094}, {33, 0.648094}, {34, 0.885556}}},
     };
     for (const Case& c : cases) {
         RecordingMessageSink sink;
@@ -332,8 +344,20 @@ TEST(IgesSurfaces, FilesAgreeWithTheirIndependentReferences) {
         } else {
             EXPECT_EQ(sink.Count(), 0u) << c.file;
         }
-        EXPECT_GE(ModelArea(g), c.low * c.area) << c.file;
-        EXPECT_LE(ModelArea(g), c.high * c.area) << c.file;
+        if (c.unit != 1.0) {
+            g.resolution = GEO_DEFAULT_RESOLUTION / std::sqrt(c.unit);
+            ASSERT_EQ(g.Tessellate(0), 1) << c.file;
+        }
+        EXPECT_NEAR(ModelArea(g), c.area, 0.01 * c.area) << c.file;
+        for (const HoledFace& f : c.holed) {
+            ASSERT_LT(f.index, g.GetCount()) << c.file;
+            const auto* t = dynamic_cast<const CGeoTrimSurf*>(g.GetAt(f.index));
+            ASSERT_NE(t, nullptr) << c.file << " entity " << f.index;
+            EXPECT_GT(t->inner.GetSize(), 0) << c.file << " entity " << f.index;
+            const auto* m = dynamic_cast<const CGeoPolyMesh*>(t->GetApproximation());
+            ASSERT_NE(m, nullptr) << c.file << " entity " << f.index;
+            EXPECT_NEAR(MeshArea(*m), f.area, 0.01 * f.area) << c.file << " entity " << f.index;
+        }
         const double diagonal = (c.max - c.min).Length();
         for (int axis = 0; axis < 3; ++axis) {
             const double got[2] = {axis == 0   ? g.displayBox.min.x

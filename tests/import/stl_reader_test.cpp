@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -66,7 +67,13 @@ TEST(StlReader, BinaryFacetsComeInPolyhedraOf256InFileOrder) {
     } cases[] = {
         {0, {}, ""},      {1, {1}, "solid but binary"},  // the first word does not decide the form
         {256, {256}, ""}, {257, {256, 1}, ""},          {600, {256, 256, 88}, ""},
+        // The reader keeps its records in blocks and frees each once
+        // converted: across two block ends.
+        {static_cast<int>(2 * CStl::kRecordsPerBlock + 5), {}, ""},
     };
+    Case& blocks = cases[std::size(cases) - 1];
+    blocks.sizes.assign(static_cast<size_t>(blocks.facets / 256), 256);
+    blocks.sizes.push_back(blocks.facets % 256);
     TempDir dir;
     for (const Case& c : cases) {
         RecordingMessageSink sink;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "libraries/MachineInfo.h"
 #include "libraries/StarterLibrary.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 
@@ -656,6 +658,40 @@ TEST(SpindleLimit, UserRecordsOfHiddenToolsWaitForALargerSpindle) {
         SwitchSpindle(info, 2);
         check(info, true, "back to 10 mm");
     }
+}
+
+TEST(MachineInfo, UserRecordsOfBuiltInMaterialsSurviveALanguageChange) {
+    // Built-in materials take their names from the texts of the interface's
+    // language; the user's records store the name they were saved under.
+    DataFolder data;
+    WriteLibrary(data);
+    SaveTool(data.user, 5003, "My 3mm", TOOL_BALL, 3.0);
+    const RecordSpec english = {1, 9, "Wood", 9999, "My 3mm", 41.0};
+    const RecordSpec userMaterial = {1, 9999, "MyFoam", 3503, "3mm Square", 42.0};
+    SaveRecords(data.User("krx420.cpm"), 121, {english, userMaterial});
+
+    std::map<unsigned, std::string> german;
+    for (const auto& [id, text] : BuiltInStrings())
+        german[id] = text;
+    german[2008] = "Holz";
+    SetActiveStringTable(&german);
+    {
+        CMachineInfo info;
+        ASSERT_EQ(info.Load(121, ""), 1);
+        const CCutParamLib* wood = info.FindCutParam("Holz", "My 3mm");
+        ASSERT_NE(wood, nullptr);
+        EXPECT_DOUBLE_EQ(wood->m_params[0].xySpeed, 41.0);
+        ASSERT_NE(info.FindCutParam("MyFoam", "3mm Square"), nullptr);
+        ASSERT_EQ(info.Save(), 1);
+    }
+    SetActiveStringTable(nullptr);
+    // Saved under the German name, found again in English.
+    CMachineInfo info;
+    ASSERT_EQ(info.Load(121, ""), 1);
+    const CCutParamLib* wood = info.FindCutParam("Wood", "My 3mm");
+    ASSERT_NE(wood, nullptr);
+    EXPECT_DOUBLE_EQ(wood->m_params[0].xySpeed, 41.0);
+    EXPECT_NE(info.FindCutParam("MyFoam", "3mm Square"), nullptr);
 }
 
 TEST(SpindleLimit, StockersOfHiddenToolsShowEmptyAndComeBack) {

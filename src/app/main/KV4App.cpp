@@ -23,8 +23,6 @@
 #include "project/OutputRequest.h"
 #include "project/Project.h"
 
-wxIMPLEMENT_APP(CKV4App);
-
 namespace {
 
 wxString Utf8(const std::string& text) {
@@ -73,7 +71,7 @@ bool CKV4App::OnInit() {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(argv[i].utf8_string());
-    if (!m_shell.InitInstance(*this, args, GetModulePath(nullptr))) {
+    if (!m_shell.InitInstance(*this, args, m_programPath.empty() ? GetModulePath(nullptr) : m_programPath)) {
         // wx does not call OnExit after a failed OnInit.
         ExitStep();
         if (m_frame)

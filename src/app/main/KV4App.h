@@ -6,6 +6,7 @@
 #include <wx/app.h>
 
 #include <memory>
+#include <string>
 
 #include "app/core/AppContext.h"
 #include "app/doc/KV4Doc.h"
@@ -35,6 +36,12 @@ public:
     void AcceptDroppedFiles() override;
     void RefreshControllerMaterials() override;
 
+    // The program's path, from which start-up finds the language bundle
+    // beside it and the help file; by default the running executable. A
+    // test that runs the application in its own process names the copy of
+    // the program it set up. Set before OnInit.
+    void SetProgramPath(const std::string& path) { m_programPath = path; }
+
     CAppShell& Shell() { return m_shell; }
     CMainFrame* GetMainFrame() const { return m_frame; }
 
@@ -56,6 +63,7 @@ private:
     CMainFrame* m_frame = nullptr;
     std::unique_ptr<CWxWnd> m_mainWnd;
     std::unique_ptr<CSplashEventFilter> m_splashFilter;
+    std::string m_programPath;
     int m_showCommand = 1;
     bool m_exited = false;
 };

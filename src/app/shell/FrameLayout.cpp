@@ -35,9 +35,13 @@ CMenuText SplitMenuText(const std::string& text) {
 
 std::string ToolTipText(const std::string& text) {
     std::string label = SplitMenuText(text).label;
-    label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
     if (label.size() >= 3 && label.compare(label.size() - 3, 3, "...") == 0)
         label.resize(label.size() - 3);
+    // Languages that mark the key letter after the text ("Open(&O)") lose
+    // the whole mark, not only the ampersand.
+    if (label.size() >= 4 && label.compare(label.size() - 4, 2, "(&") == 0 && label.back() == ')')
+        label.resize(label.size() - 4);
+    label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
     return label;
 }
 

@@ -42,7 +42,11 @@ void CompileGlyph(IGlyphProvider* glyphs, unsigned ch) {
     if (!glyphs->GetGlyph(ch, &g))
         return;
     if (g.width <= 0 || g.height <= 0 || !g.mask) {
-        glBitmap(0, 0, 0.0f, 0.0f, static_cast<float>(g.advance), 0.0f, nullptr);
+        // A blank glyph (a space) only moves the raster position. Mesa's
+        // list compiler refuses a bitmap without pixels (out of memory), so
+        // it gets one clear pixel, which draws nothing.
+        static const GLubyte kClear[4] = {0, 0, 0, 0};
+        glBitmap(1, 1, 0.0f, 0.0f, static_cast<float>(g.advance), 0.0f, kClear);
         return;
     }
     const int rowBytes = (g.width + 7) / 8;

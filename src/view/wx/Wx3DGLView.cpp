@@ -26,8 +26,28 @@ public:
         *width = s.x;
         *height = s.y;
     }
-    // The window shows its frames; pictures of it come from the screen.
-    int ReadPixels(int, int, int, int, std::vector<uint8_t>*) override { return 0; }
+    // The frame as the engine left it: the back buffer, which the swap
+    // copies to the window and the window system keeps (GLX on Mesa copies
+    // on swap; a system that exchanges buffers would answer the frame
+    // before). The front buffer is no choice: on a composited or virtual
+    // display it reads black.
+    int ReadPixels(int x, int y, int width, int height, std::vector<uint8_t>* bgr) override {
+        if (width <= 0 || height <= 0 || !MakeCurrent())
+            return 0;
+        const size_t row = (static_cast<size_t>(width) * 3u + 3u) & ~static_cast<size_t>(3u);
+        bgr->assign(row * static_cast<size_t>(height), 0);
+        glFinish();
+        // Only the read's own error counts, not one an earlier call left.
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+        glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+        glReadPixels(x, y, width, height, GL_BGR, GL_UNSIGNED_BYTE, bgr->data());
+        return glGetError() == GL_NO_ERROR ? 1 : 0;
+    }
 
 private:
     wxGLCanvas* m_canvas;

@@ -36,18 +36,12 @@
 #include "project/Project.h"
 #include "support/RecordingMessageSink.h"
 #include "support/wx/Screenshot.h"
+#include "support/wx/WxDrive.h"
 #include "support/wx/WxEnvironment.h"
 
 namespace {
 
-void Pump(int rounds = 5) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();  // wx finishes sizes and shows at idle time
-        wxTheApp->Yield(true);
-        wxMilliSleep(20);
-    }
-}
+using namespace wxtest;
 
 // Runs a real event loop for a while, so that the toolkit paints.
 void RunLoop(int milliseconds) {

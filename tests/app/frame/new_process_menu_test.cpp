@@ -42,95 +42,17 @@
 #include "project/Project.h"
 #include "support/RecordingMessageSink.h"
 #include "support/wx/Screenshot.h"
+#include "support/wx/WxDrive.h"
 #include "support/wx/WxEnvironment.h"
 #include "view/wx/Wx3DGLView.h"
 
 namespace {
 
-void Pump(int rounds = 5) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxTheApp->Yield(true);
-    }
-}
-
-// Runs the event loop until done() holds or the time is up (ms).
-bool RunUntil(const std::function<bool()>& done, int milliseconds) {
-    wxEventLoop loop;
-    wxTimer poll, limit;
-    bool ok = done();
-    if (ok)
-        return true;
-    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (done()) {
-            ok = true;
-            loop.Exit();
-        }
-    });
-    limit.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
-    poll.Start(20);
-    limit.StartOnce(milliseconds);
-    loop.Run();
-    return ok;
-}
-
-void Send(wxWindow* window, wxEvent& event) {
-    event.SetEventObject(window);
-    window->GetEventHandler()->ProcessEvent(event);
-}
-
-void ClickButton(wxWindow* button) {
-    ASSERT_NE(nullptr, button);
-    wxMouseEvent down(wxEVT_LEFT_DOWN);
-    Send(button, down);
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    Send(button, click);
-}
-
-void ClickRadio(wxWindow* window) {
-    ASSERT_NE(nullptr, window);
-    auto* radio = static_cast<wxRadioButton*>(window);
-    radio->SetValue(true);
-    wxCommandEvent click(wxEVT_RADIOBUTTON, radio->GetId());
-    click.SetInt(1);
-    Send(radio, click);
-}
-
-// The shown control of that id in the wizard (hidden pages hold controls
-// of the same ids).
-wxWindow* Shown(wxWindow* top, int id) {
-    wxWindow* found = nullptr;
-    std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
-        for (wxWindow* child : w->GetChildren()) {
-            if (found)
-                return;
-            if (child->GetId() == id && child->IsShownOnScreen())
-                found = child;
-            else
-                walk(child);
-        }
-    };
-    walk(top);
-    return found;
-}
-
-wxDialog* ModalDialog() {
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal())
-            return dialog;
-    return nullptr;
-}
+using namespace wxtest;
 
 // The pixels of the default path colour (pure blue) in the view's window.
 int PathPixels(CWx3DGLView* window) {
-    const wxImage image = GrabWindow(window).ConvertToImage();
-    int count = 0;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (image.GetRed(x, y) < 40 && image.GetGreen(x, y) < 40 && image.GetBlue(x, y) > 200)
-                ++count;
-    return count;
+    return wxtest::PathPixels(GrabWindow(window).ConvertToImage());
 }
 
 class MenuFrame {

@@ -28,6 +28,7 @@
 #include "support/FakePrinterSystem.h"
 #include "support/RecordingMessageSink.h"
 #include "support/wx/Screenshot.h"
+#include "support/wx/WxDrive.h"
 #include "support/wx/WxEnvironment.h"
 #include "view/GLViewScreen.h"
 #include "view/GLViewScreenCtrl.h"
@@ -35,36 +36,10 @@
 
 namespace {
 
+using namespace wxtest;
+
 // A wire colour no decoration uses: RGB(255, 0, 128).
 constexpr std::uint32_t kWire = 0x8000FF;
-
-void Pump(int rounds = 5) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxTheApp->Yield(true);
-    }
-}
-
-// Runs the event loop until done() holds or the time is up (ms).
-bool RunUntil(const std::function<bool()>& done, int milliseconds) {
-    wxEventLoop loop;
-    wxTimer poll, limit;
-    bool ok = done();
-    if (ok)
-        return true;
-    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (done()) {
-            ok = true;
-            loop.Exit();
-        }
-    });
-    limit.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
-    poll.Start(20);
-    limit.StartOnce(milliseconds);
-    loop.Run();
-    return ok;
-}
 
 class ViewFrame {
 public:

@@ -30,9 +30,9 @@
 #include "support/TempDir.h"
 
 // Last: Xlib's macros (None, Bool, Status) clash with the test framework.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "X11Windows.h"
 
 namespace {
 
@@ -108,38 +108,6 @@ private:
     std::string m_output;
 };
 
-std::string WindowName(Display* display, Window window) {
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    std::string name;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
-                           &data) == Success &&
-        data) {
-        name.assign(reinterpret_cast<char*>(data), count);
-        XFree(data);
-    }
-    return name;
-}
-
-Window FindWindow(Display* display, Window parent, const std::string& title) {
-    if (WindowName(display, parent) == title)
-        return parent;
-    Window root, up, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, parent, &root, &up, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i)
-        found = FindWindow(display, children[i], title);
-    if (children)
-        XFree(children);
-    return found;
-}
-
 // Saves what the window shows; the number of distinct colours in it, and
 // in *marked the number of pixels near RGB(255, 0, 128).
 size_t SaveWindowPicture(Display* display, Window window, const std::string& name, int* marked = nullptr) {
@@ -184,18 +152,6 @@ size_t SaveWindowPicture(Display* display, Window window, const std::string& nam
         std::fclose(file);
     XDestroyImage(image);
     return colours.size();
-}
-
-void SendCloseRequest(Display* display, Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
 }
 
 TEST(Program, OpensOnEmptyFoldersAndStoresItsPlacementWhenClosed) {

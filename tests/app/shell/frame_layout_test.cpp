@@ -1,6 +1,7 @@
 // The main frame's tables: placement on the desktop, keys, menu texts.
 
 #include <set>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,14 @@ TEST(MenuLayout, EveryItemAndButtonHasATextAndTheShortcutIsOnlyShown) {
     const CMenuText cut = SplitMenuText(LoadMenuText(32772));
     EXPECT_EQ("&Cut...", cut.label);
     EXPECT_EQ("Ctrl+P", cut.shortcut);
-    EXPECT_EQ("Open", ToolTipText("&Open...\tCtrl+O"));
+    const std::pair<const char*, const char*> tips[] = {
+        {"&Open...\tCtrl+O", "Open"},
+        {"Save &As...", "Save As"},
+        {"\xe9\x96\x8b\xe3\x81\x8f(&O)...\tCtrl+O", "\xe9\x96\x8b\xe3\x81\x8f"},
+        {"\xe4\xb8\x8a\xe6\x9b\xb8\xe3\x81\x8d\xe4\xbf\x9d\xe5\xad\x98(&S)", "\xe4\xb8\x8a\xe6\x9b\xb8\xe3\x81\x8d\xe4\xbf\x9d\xe5\xad\x98"},
+    };
+    for (const auto& [menu, tip] : tips)
+        EXPECT_EQ(tip, ToolTipText(menu)) << menu;
     EXPECT_EQ("Standard", LoadString(IDS_TOOLBAR_TITLE));
 }
 

@@ -30,56 +30,12 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 #include "support/wx/Screenshot.h"
+#include "support/wx/WxDrive.h"
 #include "support/wx/WxEnvironment.h"
 
 namespace {
 
-void Send(wxWindow* window, wxEvent& event) {
-    event.SetEventObject(window);
-    window->GetEventHandler()->ProcessEvent(event);
-}
-
-void ClickButton(wxWindow* button) {
-    ASSERT_NE(nullptr, button);
-    wxMouseEvent down(wxEVT_LEFT_DOWN);
-    Send(button, down);
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    Send(button, click);
-}
-
-void ClickRadio(wxWindow* window) {
-    ASSERT_NE(nullptr, window);
-    auto* radio = static_cast<wxRadioButton*>(window);
-    radio->SetValue(true);
-    wxCommandEvent click(wxEVT_RADIOBUTTON, radio->GetId());
-    click.SetInt(1);
-    Send(radio, click);
-}
-
-// The shown control of that id in the wizard (hidden pages hold controls
-// of the same ids).
-wxWindow* Shown(wxWindow* top, int id) {
-    wxWindow* found = nullptr;
-    std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
-        for (wxWindow* child : w->GetChildren()) {
-            if (found)
-                return;
-            if (child->GetId() == id && child->IsShownOnScreen())
-                found = child;
-            else
-                walk(child);
-        }
-    };
-    walk(top);
-    return found;
-}
-
-wxDialog* ModalDialog() {
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal())
-            return dialog;
-    return nullptr;
-}
+using namespace wxtest;
 
 std::string Shot(wxWindow* window, const std::string& name) {
     window->Layout();

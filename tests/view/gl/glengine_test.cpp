@@ -342,3 +342,44 @@ TEST(GLEngine2D, TextStartingLeftOfTheViewportStillDraws) {
     EXPECT_EQ(ink.maxX, 6 + 4);  // two cells visible: the byte beyond 128 is left out, not drawn
     EXPECT_EQ(ink.minY, 40);
 }
+
+namespace {
+
+// The built-in font, but with the space blank as screen fonts give it: no
+// mask at all, only an advance.
+class BlankSpaceFont : public BitmapFont {
+public:
+    int GetGlyph(unsigned ch, tagGLYPH* out) override {
+        if (ch != ' ')
+            return BitmapFont::GetGlyph(ch, out);
+        *out = tagGLYPH();
+        out->advance = kAdvance;
+        return 1;
+    }
+};
+
+}  // namespace
+
+TEST(GLEngine2D, BlankGlyphsCompileAndStillAdvance) {
+    GLScene s;
+    s.engine.SetFontSource([](const tagGLVIEW_FONT_DESC&, int) { return std::make_unique<BlankSpaceFont>(); });
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    tagGLVIEW_FONT_INFO font;
+    ASSERT_EQ(s.engine.CreateFont(&s.host, nullptr, &font), 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    s.engine.DrawBackground(s.engine.GetViewportRect(), kGLBackground, kGLBackground);
+    tagGLVIEW_TEXT_STYLE style;
+    style.textColor = kWhite;
+    {
+        CGLViewOpenGLDrawEngine2D d(&s.engine);
+        d.SelectFont(&font);
+        d.SetTextStyle(&style, nullptr);
+        d.DrawText(20, 40, "H H");
+    }
+    glFinish();
+    s.engine.DeleteFont(&font);
+    const Ink ink = InkOf(s);
+    EXPECT_EQ(ink.minX, 20);
+    EXPECT_EQ(ink.maxX, 20 + 2 * BitmapFont::kAdvance + 4);  // the second H two cells on
+}

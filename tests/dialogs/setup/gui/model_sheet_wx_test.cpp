@@ -109,6 +109,47 @@ TEST_F(ModelSheetWxTest, OriginPointsStandOnThePictureOfTheBox) {
     EXPECT_EQ(4, sheet.m_originPage.m_originCode);
 }
 
+// A click on a tab shows its page: the toolkit's page switch is vetoed so
+// that the sheet can leave its page first, and the sheet's change must not
+// be undone with the vetoed switch.
+TEST_F(ModelSheetWxTest, ClickedTabShowsItsPage) {
+    ModelSheetWorld world;
+    const auto model = MakeBoxGeometry(CVector(0, 0, 0), CVector(100, 50, 20));
+    CModelSheet sheet;
+    world.Fill(sheet, *model);
+    int selection = -1;
+    bool radioOnPage = false;
+    const int result = Run(sheet, [&](wxDialog* window) {
+        auto* book = dynamic_cast<wxBookCtrlBase*>(window->GetChildren().GetFirst()->GetData());
+        ASSERT_NE(nullptr, book);
+        // What a click on the Origin tab does, from the toolkit's loop.
+        wxTimer click;
+        click.Bind(wxEVT_TIMER, [book](wxTimerEvent&) { book->SetSelection(1); });
+        click.StartOnce(50);
+        for (int i = 0; i < 20; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+        wxWindow* centre = nullptr;
+        for (int i = 0; i < 100 && !centre; ++i) {
+            wxTheApp->Yield(true);
+            centre = book->GetCurrentPage()->FindWindow(IDC_MODEL_ORIGIN_0 + 4);
+            if (!centre)
+                wxMilliSleep(10);
+        }
+        selection = book->GetSelection();
+        radioOnPage = centre != nullptr;
+        if (centre)
+            ClickRadio(centre);
+        ClickButton(window->FindWindow(IDOK));
+    });
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ(1, selection);
+    EXPECT_TRUE(radioOnPage);
+    EXPECT_EQ(4, sheet.m_originPage.m_originCode);
+    EXPECT_EQ(0u, sink.Count());
+}
+
 TEST_F(ModelSheetWxTest, EscWithAnInvalidSizeClosesWithoutAMessage) {
     ModelSheetWorld world;
     const auto model = MakeBoxGeometry(CVector(0, 0, 0), CVector(100, 50, 20));

@@ -1,0 +1,110 @@
+#include "support/wx/WxDrive.h"
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/evtloop.h>
+#include <wx/radiobut.h>
+#include <wx/timer.h>
+
+namespace wxtest {
+
+void Pump(int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        wxTheApp->Yield(true);
+    }
+}
+
+bool RunUntil(const std::function<bool()>& done, int milliseconds) {
+    bool ok = done();
+    if (ok)
+        return true;
+    wxEventLoop loop;
+    wxTimer poll, limit;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (done()) {
+            ok = true;
+            loop.Exit();
+        }
+    });
+    limit.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    poll.Start(20);
+    limit.StartOnce(milliseconds);
+    loop.Run();
+    return ok;
+}
+
+void RunFor(int milliseconds) {
+    RunUntil([] { return false; }, milliseconds);
+}
+
+void Send(wxWindow* window, wxEvent& event) {
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+void ClickButton(wxWindow* button) {
+    if (!button)
+        return;
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    Send(button, down);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    Send(button, click);
+}
+
+void ClickRadio(wxWindow* window) {
+    auto* radio = dynamic_cast<wxRadioButton*>(window);
+    if (!radio)
+        return;
+    radio->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, radio->GetId());
+    click.SetInt(1);
+    Send(radio, click);
+}
+
+void SetCheck(wxWindow* window, bool on) {
+    auto* box = dynamic_cast<wxCheckBox*>(window);
+    if (!box)
+        return;
+    box->SetValue(on);
+    wxCommandEvent click(wxEVT_CHECKBOX, box->GetId());
+    click.SetInt(on ? 1 : 0);
+    Send(box, click);
+}
+
+wxWindow* Shown(wxWindow* top, int id) {
+    wxWindow* found = nullptr;
+    std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+        for (wxWindow* child : w->GetChildren()) {
+            if (found)
+                return;
+            if (child->GetId() == id && child->IsShownOnScreen())
+                found = child;
+            else
+                walk(child);
+        }
+    };
+    walk(top);
+    return found;
+}
+
+wxDialog* ModalDialog() {
+    // The latest one: a dialog a modal dialog opened comes after it.
+    wxDialog* latest = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal())
+            latest = dialog;
+    return latest;
+}
+
+int PathPixels(const wxImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (IsPathBlue(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)))
+                ++count;
+    return count;
+}
+
+}  // namespace wxtest

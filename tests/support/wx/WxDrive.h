@@ -1,0 +1,43 @@
+#pragma once
+// Driving real windows from a windowed test the way the toolkit reports a
+// user's actions: events posted to controls by id, the event loop run until
+// a condition holds, the modal dialog on the screen found, and the pixels of
+// the path colour counted.
+
+#include <functional>
+
+#include <wx/dialog.h>
+#include <wx/image.h>
+#include <wx/window.h>
+
+namespace wxtest {
+
+// Handles what is pending and idle a few rounds.
+void Pump(int rounds = 5);
+// Runs the event loop until done() holds or the time is up (ms); whether it held.
+bool RunUntil(const std::function<bool()>& done, int milliseconds);
+// Lets the loop run for the time given (ms), waiting on a timer.
+void RunFor(int milliseconds);
+
+void Send(wxWindow* window, wxEvent& event);
+// A press on a push button and its click.
+void ClickButton(wxWindow* button);
+// A radio button chosen.
+void ClickRadio(wxWindow* radio);
+// A check box set to checked (on) or cleared.
+void SetCheck(wxWindow* box, bool on);
+// The control of that id shown on the screen below top (hidden pages of a
+// wizard or sheet hold controls of the same ids); null when none.
+wxWindow* Shown(wxWindow* top, int id);
+// The dialog running modally (the innermost one), null when none.
+wxDialog* ModalDialog();
+
+// Pixels of the default path colour, pure blue within the tolerance of the
+// drawing: red and green below 40, blue above 200.
+inline bool IsPathBlue(unsigned char r, unsigned char g, unsigned char b) {
+    return r < 40 && g < 40 && b > 200;
+}
+// The path-blue pixels of an image.
+int PathPixels(const wxImage& image);
+
+}  // namespace wxtest
