@@ -1,9 +1,10 @@
 // Each language bundle in the real windows (under xvfb-run), made active
 // the way the program does at start-up: the main frame with its Controller
-// bar, the Model sheet (every page) and the New Process wizard's first page.
-// No static text, button, check box, radio button or group box label may be
-// wider than its control, measured with the control's own font. Saves a
-// screenshot of each window per language.
+// bar, the Model sheet (every page) and the New Process wizard's first page,
+// then every template of the bundle as a plain dialog. No static text,
+// button, check box, radio button or group box label may be wider than its
+// control, measured with the control's own font. Saves a screenshot of each
+// window per language.
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@
 #include "app/main/MainFrame.h"
 #include "app/res/LanguageBundle.h"
 #include "app/shell/FrameLayout.h"
+#include "app/ui/Dialog.h"
 #include "app/ui/UiDefs.h"
 #include "app/view/KV4View.h"
 #include "app/wx/WxResources.h"
@@ -135,7 +137,8 @@ void CheckLabels(wxWindow* window, const std::string& where, std::vector<std::st
         // A check mark or radio circle stands before the text; a group
         // box's title is inset from its frame.
         if (mark)  // the toolkit's own spacing when it asks for more
-            needed = std::max(needed + wxRendererNative::Get().GetCheckBoxSize(child).x + 2, child->GetBestSize().x);
+            needed = std::max(needed + wxRendererNative::Get().GetCheckBoxSize(child).x + 2,
+                              child->GetBestSize().x);
         if (box)
             needed += 12;
         const int width = child->GetSize().x;
@@ -310,6 +313,35 @@ TEST_P(LanguageWindows, FrameModelSheetAndWizardShowEveryLabelWhole) {
         EXPECT_FALSE(SaveScreenshot(wizard, "lang_" + code + "_new_process").empty());
         ClickButton(wizard->FindWindow(IDCANCEL));
     });
+    EXPECT_TRUE(faults.empty()) << "labels wider than their controls\n" << Joined(faults);
+}
+
+// Every template of the bundle as a plain dialog: the texts the template
+// holds (what a dialog fills in at run time is not measured here).
+TEST_P(LanguageWindows, EveryTemplateShowsItsLabelsWhole) {
+    CAppContext loader;
+    ASSERT_EQ(1, LoadLanguageResources(bundleDir.File("kv4"), loader));
+    const CResourceSet* bundle = ActiveLanguageBundle();
+    ASSERT_NE(nullptr, bundle);
+    RecordingMessageSink sink;
+    std::vector<std::string> faults;
+    int shown = 0;
+    for (const auto& entry : bundle->templates) {
+        const unsigned id = entry.first;
+        CDialog dialog(id);
+        wxTheApp->CallAfter([&] {
+            auto* window = static_cast<wxWindow*>(dialog.GetNativeHandle());
+            if (window) {
+                CheckLabels(window, "dialog " + std::to_string(id), faults);
+                SaveScreenshot(window,
+                               std::string("lang_") + GetParam().code + "_dialog_" + std::to_string(id));
+                ++shown;
+            }
+            dialog.EndDialog(IDCANCEL);
+        });
+        dialog.DoModal();
+    }
+    EXPECT_EQ(bundle->templates.size(), static_cast<size_t>(shown));
     EXPECT_TRUE(faults.empty()) << "labels wider than their controls\n" << Joined(faults);
 }
 
