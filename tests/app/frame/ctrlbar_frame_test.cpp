@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -23,12 +22,12 @@
 #include "app/bar/CtrlBarIds.h"
 #include "app/core/AppContext.h"
 #include "app/doc/DocCommands.h"
+#include "app/frame/MainFrameFixture.h"
 #include "app/main/CtrlBarWnd.h"
 #include "app/main/MainFrame.h"
 #include "app/ui/DialogBackend.h"
 #include "app/wx/WxControlHost.h"
 #include "app/wx/WxDialogLayer.h"
-#include "app/wx/WxResources.h"
 #include "platform/Profile.h"
 #include "project/CutProc.h"
 #include "project/DivPart.h"
@@ -67,33 +66,12 @@ std::string ReadGolden(const std::string& name) {
 }
 
 // The document world with the real main frame as the document's frame.
-class FrameWorld {
+class FrameWorld : public MainFrameFixture {
 public:
-    explicit FrameWorld(bool show = true) {
-        // The menu's framework ids lie above the range wx checks for; its
-        // assertion would stop the run with a message box.
-        wxSetAssertHandler(
-            [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
-                std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line,
-                             cond.utf8_str().data(), msg.utf8_str().data());
-            });
-        InstallWxResourcePictures();
-        Open(show);
-    }
+    explicit FrameWorld(bool show = true) { Open(show); }
     // The frame of a (next) start on the world's settings and profile.
     void Open(bool show = true) {
-        frame = new CMainFrame(world.w.context.Settings());
-        EXPECT_TRUE(frame->Create({0, 0, 1280, 1024}));
-        frame->SetCommandRouter(
-            {[this](int command) { return world.doc.OnCommand(static_cast<unsigned>(command)) != 0; },
-             [this](int command, bool& enabled, bool& checked) {
-                 checked = false;
-                 const int rule = world.doc.IsCommandEnabled(static_cast<unsigned>(command));
-                 enabled = rule > 0;
-                 return rule >= 0;
-             }});
-        frame->SetDocument(&world.doc);
-        world.doc.SetFrame(frame);
+        CreateFrame();
         frame->RefreshControllerMaterials();
         frame->SetSize(900, 700);
         if (show)
@@ -102,12 +80,6 @@ public:
     void Show() {
         frame->Show();
         RunLoop(400);
-    }
-    ~FrameWorld() {
-        world.doc.SetFrame(nullptr);
-        if (frame)
-            frame->Destroy();
-        Pump();
     }
     // Builds a project with the headless dialog layer (no window may block).
     template <class Build>
@@ -128,9 +100,6 @@ public:
         Pump();
         frame = nullptr;
     }
-
-    DocWorld world;
-    CMainFrame* frame = nullptr;
 };
 
 CDivPart& Part(DocWorld& world) {

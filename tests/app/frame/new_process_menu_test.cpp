@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "app/bar/BarTestSupport.h"
 #include "app/core/AppContext.h"
 #include "app/doc/DocCommands.h"
+#include "app/frame/MainFrameFixture.h"
 #include "app/main/CtrlBarWnd.h"
 #include "app/main/MainFrame.h"
 #include "app/shell/AppShell.h"
@@ -55,82 +55,30 @@ int PathPixels(CWx3DGLView* window) {
     return wxtest::PathPixels(GrabWindow(window).ConvertToImage());
 }
 
-class MenuFrame {
+class MenuFrame : public MainViewFixture {
 public:
-    MenuFrame() : view(world.w.context.Settings(), world.doc), shell(world.w.context) {
-        wxSetAssertHandler(
-            [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
-                std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line,
-                             cond.utf8_str().data(), msg.utf8_str().data());
-            });
-        InstallWxResourcePictures();
-        CAppSettings& settings = world.w.context.Settings();
-        settings.GL = 1;
-        settings.FaceColor = 0x00C000;  // green faces: no pixel of the model counts as path
-        frame = new CMainFrame(settings);
-        EXPECT_TRUE(frame->Create({0, 0, 1280, 1024}));
-        frame->SetCommandRouter(
-            {[this](int command) {
-                 // File > Open as the program routes it: the shell's prompt, then the document.
-                 if (command == ID_FILE_OPEN)
-                     return shell.OnFileOpen([this](const std::string& path) {
-                         return world.doc.OpenDocumentFile(path);
-                     }) != 0;
-                 return world.doc.OnCommand(static_cast<unsigned>(command)) != 0;
-             },
-             [this](int command, bool& enabled, bool& checked) {
-                 checked = false;
-                 const int rule = world.doc.IsCommandEnabled(static_cast<unsigned>(command));
-                 enabled = rule > 0;
-                 return rule >= 0;
-             }});
-        frame->SetDocument(&world.doc);
-        world.doc.SetFrame(frame);
-        window = CreateMainViewWindow(frame, &view);
-        frame->SetSize(1000, 760);
-        world.doc.OnNewDocument();
-        frame->RefreshControllerMaterials();
-        frame->Show();
-        RunUntil([this] { return window->IsShownOnScreen(); }, 2000);
-        frame->InitialViewUpdate();
+    MenuFrame() : shell(world.w.context) {
+        world.w.context.Settings().FaceColor = 0x00C000;  // green faces: no pixel of the model counts as path
+        Start();
     }
-    ~MenuFrame() {
-        world.doc.SetFrame(nullptr);
-        if (frame)
-            frame->Destroy();
-        Pump();
-    }
-    // Until the view's draw completed and the window painted it.
-    void Settle() {
-        RunUntil([this] { return !view.IsBusy() && !view.IsRedrawPending(); }, 10000);
-        window->Refresh(false);
-        window->Update();
-        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        RunUntil([] { return false; }, 300);
-    }
-    bool MenuEnabled(int command) {
-        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        wxMenuItem* item = frame->GetMenuBar()->FindItem(command);
-        return item && item->IsEnabled();
-    }
+    ~MenuFrame() override { DestroyFrame(); }
+    bool MenuEnabled(int command) { return wxtest::MenuEnabled(frame, command); }
     // The menu item chosen, as the toolkit reports it.
-    void ChooseMenu(int command) {
-        wxCommandEvent event(wxEVT_MENU, command);
-        Send(frame, event);
-    }
+    void ChooseMenu(int command) { wxtest::ChooseMenu(frame, command); }
     // Ctrl and the key pressed while the frame has the focus.
-    void PressCtrl(int key) {
-        wxKeyEvent event(wxEVT_CHAR_HOOK);
-        event.m_keyCode = key;
-        event.m_controlDown = true;
-        Send(frame, event);
-    }
+    void PressCtrl(int key) { wxtest::PressCtrl(frame, key); }
 
-    DocWorld world;
-    CKV4View view;
     CAppShell shell;
-    CMainFrame* frame = nullptr;
-    CWx3DGLView* window = nullptr;
+
+protected:
+    // File > Open as the program routes it: the shell's prompt, then the document.
+    bool RouteCommand(int command) override {
+        if (command == ID_FILE_OPEN)
+            return shell.OnFileOpen([this](const std::string& path) {
+                       return world.doc.OpenDocumentFile(path);
+                   }) != 0;
+        return MainViewFixture::RouteCommand(command);
+    }
 };
 
 // Walks the shown wizard: the kind, then Next to the tool page (the tool

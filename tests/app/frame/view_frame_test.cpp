@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -21,6 +20,7 @@
 
 #include "app/bar/BarTestSupport.h"
 #include "app/core/AppContext.h"
+#include "app/frame/MainFrameFixture.h"
 #include "app/main/MainFrame.h"
 #include "app/ui/DialogBackend.h"
 #include "app/view/KV4View.h"
@@ -41,42 +41,11 @@ using namespace wxtest;
 // A wire colour no decoration uses: RGB(255, 0, 128).
 constexpr std::uint32_t kWire = 0x8000FF;
 
-class ViewFrame {
+class ViewFrame : public MainViewFixture {
 public:
-    explicit ViewFrame(int gl) : view(world.w.context.Settings(), world.doc) {
-        wxSetAssertHandler(
-            [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
-                std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line,
-                             cond.utf8_str().data(), msg.utf8_str().data());
-            });
-        InstallWxResourcePictures();
-        CAppSettings& settings = world.w.context.Settings();
-        settings.GL = gl;
-        settings.WireColor = kWire;
-        frame = new CMainFrame(settings);
-        EXPECT_TRUE(frame->Create({0, 0, 1280, 1024}));
-        frame->SetCommandRouter(
-            {[this](int command) { return world.doc.OnCommand(static_cast<unsigned>(command)) != 0; },
-             [this](int command, bool& enabled, bool& checked) {
-                 checked = false;
-                 const int rule = world.doc.IsCommandEnabled(static_cast<unsigned>(command));
-                 enabled = rule > 0;
-                 return rule >= 0;
-             }});
-        frame->SetDocument(&world.doc);
-        world.doc.SetFrame(frame);
-        window = CreateMainViewWindow(frame, &view);
-        frame->SetSize(1000, 760);
-        world.doc.OnNewDocument();
-        frame->Show();
-        RunUntil([this] { return window->IsShownOnScreen(); }, 2000);
-        frame->InitialViewUpdate();
-    }
-    ~ViewFrame() {
-        world.doc.SetFrame(nullptr);
-        if (frame)
-            frame->Destroy();
-        Pump();
+    explicit ViewFrame(int gl) : MainViewFixture({gl, false, true}) {
+        world.w.context.Settings().WireColor = kWire;
+        Start();
     }
     void Open() {
         IDialogBackend* wx = SetDialogBackend(nullptr);
@@ -85,14 +54,6 @@ public:
         frame->SetControllerProject(world.doc.GetProject());
         view.Refresh(1);
         Settle();
-    }
-    // Until the view's draw completed and the window painted it.
-    void Settle() {
-        RunUntil([this] { return !view.IsBusy() && !view.IsRedrawPending(); }, 10000);
-        window->Refresh(false);
-        window->Update();
-        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        RunUntil([] { return false; }, 300);
     }
     bool Checked(int command) {
         wxMenuItem* item = frame->GetMenuBar()->FindItem(command);
@@ -113,11 +74,6 @@ public:
             }
         return counts;
     }
-
-    DocWorld world;
-    CKV4View view;
-    CMainFrame* frame = nullptr;
-    CWx3DGLView* window = nullptr;
 };
 
 class MainViewFrame : public ::testing::TestWithParam<int> {};

@@ -9,10 +9,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "app/shell/FrameLayout.h"
 #include "dialogs/setup/LibraryDialogIds.h"
 #include "platform/StringTable.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -159,13 +158,6 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 class LanguageBundles : public ::testing::Test {
 protected:
     void TearDown() override { UseBuiltInResources(); }
@@ -179,7 +171,7 @@ TEST_F(LanguageBundles, EveryTranslationSourceIsComplete) {
         for (SourceFile file : {SourceFile::Strings, SourceFile::Menus, SourceFile::Dialogs}) {
             const std::string path =
                 std::string(KV4_LANG_SOURCES) + "/" + language.code + "/" + SourceFileName(file);
-            const CSourceRows rows = ParseSourceText(ReadFile(path), path);
+            const CSourceRows rows = ParseSourceText(TempDir::Read(path), path);
             std::vector<std::string> untranslated;
             for (const CSourceRow& row : rows)
                 if (row.translation.empty())
@@ -357,7 +349,7 @@ TEST_F(LanguageBundles, EachIsKeptByTheStartUpLoaderAndOnlyJapaneseSetsTheFlag) 
     for (const CLanguage& language : Languages()) {
         SCOPED_TRACE(language.code);
         TempDir dir;
-        dir.Write("kv4.lang", ReadFile(BuiltBundlePath(language.code)));
+        dir.Write("kv4.lang", TempDir::Read(BuiltBundlePath(language.code)));
         CAppContext context;
         context.SetJapanese(1);
         EXPECT_EQ(1, LoadLanguageResources(dir.File("kv4"), context));

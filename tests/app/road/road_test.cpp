@@ -278,22 +278,12 @@ public:
         RunUntil([this] { return !view->IsBusy() && !view->IsRedrawPending(); }, 20000);
     }
 
-    bool MenuEnabled(int command) {
-        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        wxMenuItem* item = frame->GetMenuBar()->FindItem(command);
-        return item && item->IsEnabled();
-    }
+    bool MenuEnabled(int command) { return wxtest::MenuEnabled(frame, command); }
     void ChooseMenu(int command) {
         ASSERT_TRUE(MenuEnabled(command)) << command;
-        wxCommandEvent event(wxEVT_MENU, command);
-        Send(frame, event);
+        wxtest::ChooseMenu(frame, command);
     }
-    void PressCtrl(int key) {
-        wxKeyEvent event(wxEVT_CHAR_HOOK);
-        event.m_keyCode = key;
-        event.m_controlDown = true;
-        Send(frame, event);
-    }
+    void PressCtrl(int key) { wxtest::PressCtrl(frame, key); }
 
     CKV4Doc& Doc() { return app->Document(); }
     CDivPart* Part() {

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/evtloop.h>
+#include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/timer.h>
 
@@ -87,6 +88,24 @@ wxWindow* Shown(wxWindow* top, int id) {
     };
     walk(top);
     return found;
+}
+
+bool MenuEnabled(wxFrame* frame, int command) {
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(command);
+    return item && item->IsEnabled();
+}
+
+void ChooseMenu(wxWindow* frame, int command) {
+    wxCommandEvent event(wxEVT_MENU, command);
+    Send(frame, event);
+}
+
+void PressCtrl(wxWindow* window, int key) {
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = key;
+    event.m_controlDown = true;
+    Send(window, event);
 }
 
 wxDialog* ModalDialog() {

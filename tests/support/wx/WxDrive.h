@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/window.h>
 
@@ -29,6 +30,13 @@ void SetCheck(wxWindow* box, bool on);
 // The control of that id shown on the screen below top (hidden pages of a
 // wizard or sheet hold controls of the same ids); null when none.
 wxWindow* Shown(wxWindow* top, int id);
+// Whether the menu bar's item of the command is enabled after the
+// update-UI pass.
+bool MenuEnabled(wxFrame* frame, int command);
+// The menu item chosen, as the toolkit reports it.
+void ChooseMenu(wxWindow* frame, int command);
+// Ctrl and the key pressed while the window has the focus.
+void PressCtrl(wxWindow* window, int key);
 // The dialog running modally (the innermost one), null when none.
 wxDialog* ModalDialog();
 

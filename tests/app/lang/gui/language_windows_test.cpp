@@ -10,10 +10,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +33,7 @@
 #include "app/core/AppContext.h"
 #include "app/doc/DocCommands.h"
 #include "app/doc/DocTestSupport.h"
+#include "app/frame/MainFrameFixture.h"
 #include "app/main/MainFrame.h"
 #include "app/res/LanguageBundle.h"
 #include "app/shell/FrameLayout.h"
@@ -46,57 +45,19 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 #include "support/wx/Screenshot.h"
+#include "support/wx/WxDrive.h"
 #include "support/wx/WxEnvironment.h"
 #include "view/wx/Wx3DGLView.h"
 
 namespace {
 
-void Pump(int rounds = 5) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxTheApp->Yield(true);
-    }
-}
+using namespace wxtest;
 
-// Runs the event loop until done() holds or the time is up (ms).
-bool RunUntil(const std::function<bool()>& done, int milliseconds) {
-    wxEventLoop loop;
-    wxTimer poll, limit;
-    bool ok = done();
-    if (ok)
-        return true;
-    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (done()) {
-            ok = true;
-            loop.Exit();
-        }
-    });
-    limit.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
-    poll.Start(20);
-    limit.StartOnce(milliseconds);
-    loop.Run();
-    return ok;
-}
-
-void Send(wxWindow* window, wxEvent& event) {
-    event.SetEventObject(window);
-    window->GetEventHandler()->ProcessEvent(event);
-}
-
-void ClickButton(wxWindow* button) {
+// Cancel pressed on the dialog.
+void ClickCancel(wxDialog* dialog) {
+    wxWindow* button = dialog->FindWindow(IDCANCEL);
     ASSERT_NE(nullptr, button);
-    wxMouseEvent down(wxEVT_LEFT_DOWN);
-    Send(button, down);
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    Send(button, click);
-}
-
-wxDialog* ModalDialog() {
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal())
-            return dialog;
-    return nullptr;
+    ClickButton(button);
 }
 
 std::string Utf8(const wxString& text) {
@@ -166,52 +127,11 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // The main frame with its view, Controller bar and the document of the
 // document tests' world, in the language made active before it.
-class LanguageFrame {
+class LanguageFrame : public MainViewFixture {
 public:
-    LanguageFrame() : view(world.w.context.Settings(), world.doc) {
-        InstallWxResourcePictures();
-        CAppSettings& settings = world.w.context.Settings();
-        settings.GL = 1;
-        frame = new CMainFrame(settings);
-        EXPECT_TRUE(frame->Create({0, 0, 1280, 1024}));
-        frame->SetCommandRouter(
-            {[this](int command) { return world.doc.OnCommand(static_cast<unsigned>(command)) != 0; },
-             [this](int command, bool& enabled, bool& checked) {
-                 checked = false;
-                 const int rule = world.doc.IsCommandEnabled(static_cast<unsigned>(command));
-                 enabled = rule > 0;
-                 return rule >= 0;
-             }});
-        frame->SetDocument(&world.doc);
-        world.doc.SetFrame(frame);
-        window = CreateMainViewWindow(frame, &view);
-        frame->SetSize(1000, 760);
-        world.doc.OnNewDocument();
-        frame->RefreshControllerMaterials();
-        frame->Show();
-        RunUntil([this] { return window->IsShownOnScreen(); }, 2000);
-        frame->InitialViewUpdate();
-    }
-    ~LanguageFrame() {
-        world.doc.SetFrame(nullptr);
-        if (frame)
-            frame->Destroy();
-        Pump();
-    }
-    void Settle() {
-        RunUntil([this] { return !view.IsBusy() && !view.IsRedrawPending(); }, 10000);
-        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        RunUntil([] { return false; }, 300);
-    }
+    LanguageFrame() : MainViewFixture({1, true, false}) { Start(); }
     // The command as the menu sends it; script runs in the modal window it
     // opens and must end it.
     void RunCommandWithDialog(int command, const std::function<void(wxDialog*)>& script) {
@@ -237,11 +157,6 @@ public:
         watchdog.Stop();
         EXPECT_TRUE(opened) << "command " << command << " opened no dialog";
     }
-
-    DocWorld world;
-    CKV4View view;
-    CMainFrame* frame = nullptr;
-    CWx3DGLView* window = nullptr;
 };
 
 struct LanguageCase {
@@ -256,14 +171,10 @@ protected:
         // Command and control ids above the toolkit's range (menus, the
         // Controller bar's buttons): say so instead of stopping at an
         // assertion box.
-        wxSetAssertHandler(
-            [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
-                std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line,
-                             cond.utf8_str().data(), msg.utf8_str().data());
-            });
+        LogWxAssertions();
         // As at start-up: the bundle beside the program, kept by the loader.
         bundleDir.Write("kv4.lang",
-                        ReadFile(std::string(KV4_LANG_DIR) + "/" + GetParam().code + "/kv4.lang"));
+                        TempDir::Read(std::string(KV4_LANG_DIR) + "/" + GetParam().code + "/kv4.lang"));
     }
     void TearDown() override { UseBuiltInResources(); }
 
@@ -304,14 +215,14 @@ TEST_P(LanguageWindows, FrameModelSheetAndWizardShowEveryLabelWhole) {
             EXPECT_FALSE(
                 SaveScreenshot(sheet, "lang_" + code + "_model_sheet_" + std::to_string(page)).empty());
         }
-        ClickButton(sheet->FindWindow(IDCANCEL));
+        ClickCancel(sheet);
     });
     EXPECT_GE(pages, 2);
 
     frame.RunCommandWithDialog(ID_SET_NEW_PROCESS, [&](wxDialog* wizard) {
         CheckLabels(wizard, "New Process", faults);
         EXPECT_FALSE(SaveScreenshot(wizard, "lang_" + code + "_new_process").empty());
-        ClickButton(wizard->FindWindow(IDCANCEL));
+        ClickCancel(wizard);
     });
     EXPECT_TRUE(faults.empty()) << "labels wider than their controls\n" << Joined(faults);
 }
