@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "view/GLContextHost.h"
+#include "view/gl/GLReadBack.h"
 
 // The canvas's context as the OpenGL engine sees it.
 class CWxGLCanvasHost : public GLContextHost {
@@ -34,19 +35,7 @@ public:
     int ReadPixels(int x, int y, int width, int height, std::vector<uint8_t>* bgr) override {
         if (width <= 0 || height <= 0 || !MakeCurrent())
             return 0;
-        const size_t row = (static_cast<size_t>(width) * 3u + 3u) & ~static_cast<size_t>(3u);
-        bgr->assign(row * static_cast<size_t>(height), 0);
-        glFinish();
-        // Only the read's own error counts, not one an earlier call left.
-        while (glGetError() != GL_NO_ERROR) {
-        }
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-        glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-        glReadPixels(x, y, width, height, GL_BGR, GL_UNSIGNED_BYTE, bgr->data());
-        return glGetError() == GL_NO_ERROR ? 1 : 0;
+        return ReadCurrentPixelsBGR(x, y, width, height, true, bgr);
     }
 
 private:

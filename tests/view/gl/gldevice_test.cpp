@@ -7,6 +7,9 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "view/GLViewDevice.h"
 #include "view/GLViewScreen.h"
 #include "view/GLViewVertexBufferCtrl.h"
@@ -55,4 +58,27 @@ TEST(GLDevice, EngineSwitchRemakesFontsAndLists) {
     }
     EXPECT_EQ(b->desc.pointSize, 180);
     EXPECT_EQ(device.GetViewportRect()->right, 63);
+}
+
+// The off-screen host's read-back: bottom-up BGR rows padded to 4 bytes,
+// and an error an earlier GL call left does not make a good read fail.
+TEST(GLDevice, ReadBackIgnoresAnEarlierError) {
+    COSMesaHost host;
+    ASSERT_EQ(host.Create(8, 4), 1);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(0x7FFF);  // no such capability: GL_INVALID_ENUM stays pending
+    std::vector<uint8_t> bgr;
+    ASSERT_EQ(host.ReadPixels(0, 0, 3, 2, &bgr), 1);
+    ASSERT_EQ(bgr.size(), 24u);  // 3 pixels of 3 bytes padded to 12, 2 rows
+    for (size_t rowStart : {size_t{0}, size_t{12}}) {
+        for (size_t i = 0; i < 9; i += 3) {
+            EXPECT_EQ(bgr[rowStart + i], 0);
+            EXPECT_EQ(bgr[rowStart + i + 1], 0);
+            EXPECT_EQ(bgr[rowStart + i + 2], 255);
+        }
+        for (size_t pad = 9; pad < 12; ++pad)
+            EXPECT_EQ(bgr[rowStart + pad], 0);
+    }
+    EXPECT_EQ(host.ReadPixels(0, 0, 0, 2, &bgr), 0);
 }

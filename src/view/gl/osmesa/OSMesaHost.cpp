@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "view/gl/GLReadBack.h"
+
 COSMesaHost::~COSMesaHost() {
     if (!m_context)
         return;
@@ -52,17 +54,10 @@ void COSMesaHost::GetSize(int* width, int* height) const {
 }
 
 int COSMesaHost::ReadPixels(int x, int y, int width, int height, std::vector<uint8_t>* bgr) {
-    if (!m_context || width <= 0 || height <= 0)
+    if (!m_context)
         return 0;
-    const size_t row = (static_cast<size_t>(width) * 3u + 3u) & ~static_cast<size_t>(3u);
-    bgr->assign(row * static_cast<size_t>(height), 0);
-    glFinish();
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    glReadPixels(x, y, width, height, GL_BGR, GL_UNSIGNED_BYTE, bgr->data());
-    return glGetError() == GL_NO_ERROR ? 1 : 0;
+    // The off-screen buffer is the only one: it is read as it is.
+    return ReadCurrentPixelsBGR(x, y, width, height, false, bgr);
 }
 
 uint32_t COSMesaHost::GetPixel(int x, int y) const {
