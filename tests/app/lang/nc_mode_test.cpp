@@ -15,6 +15,7 @@
 #include "app/core/AppContext.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/IAppHost.h"
+#include "app/shell/ShellFixture.h"
 #include "app/ui/HeadlessBackend.h"
 #include "app/ui/HeadlessHost.h"
 #include "dialogs/setup/LibraryCommandDialogs.h"
@@ -40,12 +41,10 @@ struct QuietHost : IAppHost {
     void RefreshControllerMaterials() override {}
 };
 
-class NcModeTest : public ::testing::Test {
+class NcModeTest : public ShellFixture {
 protected:
     NcModeTest() {
-        fs::create_directories(dir.File("data"));
         fs::create_directories(dir.File("bin"));
-        SetAppProfile(&profile);
         printers.AddPrinter("KRX-420", true);
         InstallLibraryDialogs();
     }
@@ -54,8 +53,6 @@ protected:
         SetMagazineSetupRunner(nullptr);
         DefaultHeadlessBackend().ClearScripts();
         UseBuiltInResources();
-        SetAppProfile(nullptr);
-        SetPrinterSystem(previousPrinters);
     }
 
     // Puts the build's bundle of code beside the program.
@@ -83,15 +80,6 @@ protected:
         info.SelectMachine();
     }
 
-    TempDir dir;
-    ScopedEnv config{"KV4_CONFIG_DIR", dir.File("config")};
-    ScopedEnv data{"KV4_DATA_ROOT", dir.File("data")};
-    ScopedEnv machineConfig{"XDG_CONFIG_DIRS", dir.File("etc")};
-    CProfile profile;
-    FakePrinterSystem printers;
-    IPrinterSystem* previousPrinters = SetPrinterSystem(&printers);
-    CAppContext context;
-    CAppContextScope scope{context};
     RecordingMessageSink sink;
 };
 

@@ -12,6 +12,7 @@
 #include "app/core/AppContext.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/IAppHost.h"
+#include "app/shell/ShellFixture.h"
 #include "app/ui/FilePrompt.h"
 #include "libraries/MachineInfo.h"
 #include "platform/Profile.h"
@@ -52,26 +53,8 @@ struct TraceLines : ITraceSink {
 };
 
 // Empty settings and data folders, a profile and a context of its own.
-class ShellTest : public ::testing::Test {
+class ShellTest : public ShellFixture {
 protected:
-    TempDir dir;
-    ScopedEnv config{"KV4_CONFIG_DIR", dir.File("config")};
-    ScopedEnv data{"KV4_DATA_ROOT", dir.File("data")};
-    ScopedEnv machineConfig{"XDG_CONFIG_DIRS", dir.File("etc")};
-    CProfile profile;
-    FakePrinterSystem printers;
-    IPrinterSystem* previousPrinters = SetPrinterSystem(&printers);
-    CAppContext context;
-    CAppContextScope scope{context};
-
-    ShellTest() {
-        fs::create_directories(dir.File("data"));
-        SetAppProfile(&profile);
-    }
-    ~ShellTest() override {
-        SetAppProfile(nullptr);
-        SetPrinterSystem(previousPrinters);
-    }
     std::string ProfilePath() const { return dir.File("config") + "/Veltor KS Corporation/Carvenna 4.ini"; }
     std::string LibFile(const std::string& name) const {
         return dir.File("data") + "/Veltor KS Corporation/Carvenna 4/Lib/" + name;
