@@ -115,24 +115,7 @@ int CContourPath::MakeRoughPath() {
     ChooseFineStep();
     if (!MakeRaster())
         return 0;
-    int count = 0;
-    while (IsGreaterTol(top - count * param.stepDown, bottom))
-        ++count;
-    SetProgressRange(count + 1);
-    if (!StepLevel(1))
-        return 0;
-    for (int m = 0;; ++m) {
-        double z = top - m * param.stepDown;
-        const bool last = !IsGreaterTol(z, bottom);
-        if (last)
-            z = bottom;
-        if (!CutLevel(z, 1))
-            return 0;
-        if (last)
-            return 1;
-        if (!StepLevel(m + 2))
-            return 0;
-    }
+    return CutFixedLevels(top, bottom, 1);
 }
 
 int CContourPath::MakeFinishPath() {
@@ -153,8 +136,10 @@ int CContourPath::MakeFinishPath() {
 }
 
 int CContourPath::FinishFixedLevels() {
-    const double top = clippedArea.max.z;
-    const double bottom = clippedArea.min.z;
+    return CutFixedLevels(clippedArea.max.z, clippedArea.min.z, 0);
+}
+
+int CContourPath::CutFixedLevels(double top, double bottom, int roughing) {
     int count = 0;
     while (IsGreaterTol(top - count * param.stepDown, bottom))
         ++count;
@@ -166,7 +151,7 @@ int CContourPath::FinishFixedLevels() {
         const bool last = !IsGreaterTol(z, bottom);
         if (last)
             z = bottom;
-        if (!CutLevel(z, 0))
+        if (!CutLevel(z, roughing))
             return 0;
         if (last)
             return 1;

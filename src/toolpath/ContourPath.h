@@ -96,6 +96,9 @@ public:
 private:
     // The work of one level; roughing also closes at the border and clears.
     int CutLevel(double z, int roughing);
+    // Levels from top down by the step-down, the last one at bottom, each
+    // cut as CutLevel does, with one progress step a level.
+    int CutFixedLevels(double top, double bottom, int roughing);
     // 0 when the user cancelled.
     int StepLevel(int pos);
     // The X line of clearing row row: every subCount-th line, the last line

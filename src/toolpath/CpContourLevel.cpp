@@ -115,28 +115,24 @@ int CCpContourLevel::ExtractRuns(double z) {
     stepBound = 0;
     if (!MakeLines(xRuns, xRaster) || !MakeLines(yRuns, yRaster))
         return 0;
-    for (int j = 0; j < xRuns.GetSize(); ++j) {
-        const auto* line = dynamic_cast<const CGeoPolyline*>(xRaster->GetAt(j));
-        if (line == nullptr)
-            return 0;
-        if (line->points.GetSize() < 2)
-            continue;
-        if (!ExtractLine(
-                line->points, z, minX, line->points[0].y, [](const CVector& p) { return p.x; },
-                *xRuns.GetAt(j)))
-            return 0;
-    }
-    for (int j = 0; j < yRuns.GetSize(); ++j) {
-        const auto* line = dynamic_cast<const CGeoPolyline*>(yRaster->GetAt(j));
-        if (line == nullptr)
-            return 0;
-        if (line->points.GetSize() < 2)
-            continue;
-        if (!ExtractLine(
-                line->points, z, minY, line->points[0].x, [](const CVector& p) { return p.y; },
-                *yRuns.GetAt(j)))
-            return 0;
-    }
+    // Each raster line gives the runs of its own array; origin is where the
+    // line's own coordinate starts, across names the line's fixed one.
+    auto extract = [&](auto& runs, const auto* raster, double origin, auto across, auto along) {
+        for (int j = 0; j < runs.GetSize(); ++j) {
+            const auto* line = dynamic_cast<const CGeoPolyline*>(raster->GetAt(j));
+            if (line == nullptr)
+                return false;
+            if (line->points.GetSize() < 2)
+                continue;
+            if (!ExtractLine(line->points, z, origin, across(line->points[0]), along, *runs.GetAt(j)))
+                return false;
+        }
+        return true;
+    };
+    auto x = [](const CVector& p) { return p.x; };
+    auto y = [](const CVector& p) { return p.y; };
+    if (!extract(xRuns, xRaster, minX, y, x) || !extract(yRuns, yRaster, minY, x, y))
+        return 0;
     yRuns.IndexLines();
     return 1;
 }
