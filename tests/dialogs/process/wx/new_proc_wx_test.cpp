@@ -138,6 +138,31 @@ TEST_F(NewProcWx, CuttingSideDialogAnswersTheClickedSide) {
 }
 
 // The settings dialogs of a process in real windows, on a small library.
+// A 40 x 30 form from -2 to 10 over a side of the same extent, as the area
+// dialogs get it from their part.
+struct FormOnSide {
+    CGeometry outline;
+    CGeometry side;
+
+    FormOnSide() {
+        outline.displayBox.MakeEmpty();
+        outline.displayBox.Extend(CVector(0, 0, -2));
+        outline.displayBox.Extend(CVector(40, 30, 10));
+        auto mesh = std::make_unique<CGeoPolyMesh>();
+        for (const CVector& p : {CVector(0, 0, -2), CVector(40, 30, 10), CVector(0, 30, 10), CVector(40, 0, -2)})
+            mesh->vertices.Add(p);
+        side.Add(mesh.release());
+    }
+    template <class Dialog>
+    void Give(Dialog& dlg) {
+        dlg.m_formInfo.rect = tagRECT2D(0, 0, 40, 30);
+        dlg.m_formInfo.bottom = -2;
+        dlg.m_formInfo.top = 10;
+        dlg.m_formInfo.geometry = &outline;
+        dlg.m_sideGeometry = &side;
+    }
+};
+
 class ProcessDialogsWx : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -261,24 +286,12 @@ TEST_F(ProcessDialogsWx, SurfaceLevelAreaDragOfTheLowerLeftHandleFillsTheFields)
 // height entered (the preview turns to the front view), and its line
 // dragged down by posted mouse events: the field follows.
 TEST_F(ProcessDialogsWx, RoughingAreaDragOfTheEndHeightLineFillsTheField) {
-    CGeometry outline;
-    outline.displayBox.MakeEmpty();
-    outline.displayBox.Extend(CVector(0, 0, -2));
-    outline.displayBox.Extend(CVector(40, 30, 10));
-    auto mesh = std::make_unique<CGeoPolyMesh>();
-    for (const CVector& p : {CVector(0, 0, -2), CVector(40, 30, 10), CVector(0, 30, 10), CVector(40, 0, -2)})
-        mesh->vertices.Add(p);
-    CGeometry side;
-    side.Add(mesh.release());
+    FormOnSide form;
     CSetRoughAreaDlg dlg;
     dlg.m_toolName = "A";
     dlg.m_corner1 = CVector(5, 5, 4);
     dlg.m_corner2 = CVector(30, 20, 10);
-    dlg.m_formInfo.rect = tagRECT2D(0, 0, 40, 30);
-    dlg.m_formInfo.bottom = -2;
-    dlg.m_formInfo.top = 10;
-    dlg.m_formInfo.geometry = &outline;
-    dlg.m_sideGeometry = &side;
+    form.Give(dlg);
     std::string before, after, shot;
     WhenShown([&] {
         auto* window = static_cast<wxDialog*>(dlg.GetNativeHandle());
@@ -321,25 +334,13 @@ TEST_F(ProcessDialogsWx, RoughingAreaDragOfTheEndHeightLineFillsTheField) {
 // The finishing dialog's "All" and "Partial" in the real radio buttons:
 // the fields open up and close again on the whole form.
 TEST_F(ProcessDialogsWx, FinishingAreaAllAndPartialInTheRealControls) {
-    CGeometry outline;
-    outline.displayBox.MakeEmpty();
-    outline.displayBox.Extend(CVector(0, 0, -2));
-    outline.displayBox.Extend(CVector(40, 30, 10));
-    auto mesh = std::make_unique<CGeoPolyMesh>();
-    for (const CVector& p : {CVector(0, 0, -2), CVector(40, 30, 10), CVector(0, 30, 10), CVector(40, 0, -2)})
-        mesh->vertices.Add(p);
-    CGeometry side;
-    side.Add(mesh.release());
+    FormOnSide form;
     CSetFinishAreaDlg dlg;
     dlg.m_toolName = "A";
     dlg.m_partial = 1;
     dlg.m_corner1 = CVector(5, 5, 0);
     dlg.m_corner2 = CVector(30, 20, 8);
-    dlg.m_formInfo.rect = tagRECT2D(0, 0, 40, 30);
-    dlg.m_formInfo.bottom = -2;
-    dlg.m_formInfo.top = 10;
-    dlg.m_formInfo.geometry = &outline;
-    dlg.m_sideGeometry = &side;
+    form.Give(dlg);
     std::string shot;
     WhenShown([&] {
         auto* window = static_cast<wxDialog*>(dlg.GetNativeHandle());
