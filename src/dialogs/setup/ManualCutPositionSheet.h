@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/ui/MathEdit.h"
-#include "app/ui/PropertyPageDlg.h"
+#include "dialogs/setup/CutPositionPage.h"
 #include "dialogs/setup/LeavingSheet.h"
 #include "dialogs/setup/ZCutPositionPage.h"
 #include "geometry/Box.h"
@@ -23,7 +23,7 @@ class CManualCutPositionSheet;
 class CMoveUnitTable;
 class CXYCutPositionViewScreen;
 
-class CXYCutPositionPage : public CPropertyPageDlg {
+class CXYCutPositionPage : public CCutPositionPage {
 public:
     CXYCutPositionPage();
     ~CXYCutPositionPage() override;
@@ -62,7 +62,7 @@ public:
     int m_moved = 0;                                // 1 while the head stands at the tool position
     CMoveUnitTable* m_moveUnitTable = nullptr;      // made with the page's window
     CXYCutPositionViewScreen* m_preview = nullptr;  // made with the preview engine's window
-    int m_mouseMode = 2;                            // 2 position edit, 0 pan, 1 zoom window
+    // m_mouseMode (CCutPositionPage): 2 position edit, 0 pan, 1 zoom window.
     CMathEdit m_toolXEdit;
     CMathEdit m_toolYEdit;
     CMathEdit m_modelXEdit;
@@ -71,25 +71,17 @@ public:
 protected:
     int OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    int OnSetActive() override;
-    int PreTranslateMessage(const MSG& msg) override;
-    void OnPaint(int id) override;
     void OnMouse(MouseAction action, int id, int x, int y, unsigned flags) override;
-    void OnDestroy() override;
+    CXYCutPositionViewScreen* Preview() const override;
+    void ReformatEdits() override;
+    void UpdatePreviewShapes() override;
 
 private:
-    CManualCutPositionSheet* Sheet() const;
-    void ReformatEdits();
-    void Refresh();
-    void UpdatePreviewShapes();
     void OnMove();
     void OnFit();
     void OnPickPosition();
     void OnMoveUnit();
-    void OnProcess();
     void OnFlag();
-    void OnMouseTool(int id);
-    void OnResetView();
     void OnEditKillFocus();
     int ArrowClick(int x, int y);
     int NearTool(int x, int y) const;

@@ -33,11 +33,6 @@ constexpr int kLegendWidth = 17;
 constexpr uint32_t kLegendMask = 0x808000;  // olive: 0x00008080 as a COLORREF
 constexpr uint32_t kTealMask = 0x008080;    // 0x00808000 as a COLORREF
 
-// Mouse tools: the button, the page's mouse mode and the preview's.
-const struct {
-    int id, page, preview;
-} kTools[] = {{IDC_CUTPOS_TOOL_EDIT, 2, 0}, {IDC_CUTPOS_TOOL_PAN, 0, 2}, {IDC_CUTPOS_TOOL_ZOOM, 1, 3}};
-
 // Arrows in the order they are tested: axis (0 X, 1 Y) and direction.
 const struct {
     int id, axis, sign;
@@ -83,8 +78,12 @@ CXYCutPositionPage::CornerPicker CXYCutPositionPage::SetCornerPicker(CornerPicke
     return previous;
 }
 
-CXYCutPositionPage::CXYCutPositionPage() : CPropertyPageDlg(IDD_XY_CUT_POSITION, 0) {
-    RegisterCutPositionTemplates();
+// Mouse tools: the button, the page's mouse mode and the preview's.
+CXYCutPositionPage::CXYCutPositionPage()
+    : CCutPositionPage(
+          IDD_XY_CUT_POSITION,
+          {{IDC_CUTPOS_TOOL_EDIT, 2, 0}, {IDC_CUTPOS_TOOL_PAN, 0, 2}, {IDC_CUTPOS_TOOL_ZOOM, 1, 3}}) {
+    m_mouseMode = 2;
     try {
         m_ownedUnits = std::make_unique<CMoveUnitTable>();
         m_ownedPreview = std::make_unique<CXYCutPositionViewScreen>(this);
@@ -97,30 +96,16 @@ CXYCutPositionPage::CXYCutPositionPage() : CPropertyPageDlg(IDD_XY_CUT_POSITION,
     MapCommand(IDC_CUTPOS_FIT, BN_CLICKED, [this] { OnFit(); });
     MapCommand(IDC_CUTPOS_PICK_POSITION, BN_CLICKED, [this] { OnPickPosition(); });
     MapCommand(IDC_CUTPOS_MOVE_UNIT, CBN_SELCHANGE, [this] { OnMoveUnit(); });
-    MapCommand(IDC_CUTPOS_PROCESS, CBN_SELCHANGE, [this] { OnProcess(); });
-    MapCommand(IDC_CUTPOS_TOOL_RESET, BN_CLICKED, [this] { OnResetView(); });
     for (int id : {IDC_CUTPOS_RAISE_TOOL, IDC_CUTPOS_SPINDLE})
         MapCommand(id, BN_CLICKED, [this] { OnFlag(); });
-    for (const auto& tool : kTools) {
-        const int id = tool.id;
-        MapCommand(id, BN_CLICKED, [this, id] { OnMouseTool(id); });
-    }
     for (int id : {IDC_CUTPOS_MODEL_X, IDC_CUTPOS_MODEL_Y, IDC_CUTPOS_TOOL_X, IDC_CUTPOS_TOOL_Y})
         MapCommand(id, EN_KILLFOCUS, [this] { OnEditKillFocus(); });
 }
 
 CXYCutPositionPage::~CXYCutPositionPage() = default;
 
-CManualCutPositionSheet* CXYCutPositionPage::Sheet() const {
-    return dynamic_cast<CManualCutPositionSheet*>(GetSheet());
-}
-
-int CXYCutPositionPage::PreTranslateMessage(const MSG& msg) {
-    const int eaten = CPropertyPageDlg::PreTranslateMessage(msg);
-    // The sheet learns that the user is leaving; its flag never goes back.
-    if (CManualCutPositionSheet* sheet = Sheet(); sheet && m_cancel)
-        sheet->m_cancel = 1;
-    return eaten;
+CXYCutPositionViewScreen* CXYCutPositionPage::Preview() const {
+    return m_preview;
 }
 
 int CXYCutPositionPage::ValidResolution() const {
@@ -132,12 +117,6 @@ void CXYCutPositionPage::ReformatEdits() {
         if (edit->GetDlgCtrlID())
             edit->ReformatNumber();
     }
-}
-
-void CXYCutPositionPage::Refresh() {
-    UpdateData(0);
-    ReformatEdits();
-    InvalidatePreview(*this, PREVIEW_INSET_CUT_POSITION);
 }
 
 void CXYCutPositionPage::SetMovedState(int state) {
@@ -210,30 +189,8 @@ int CXYCutPositionPage::OnInitDialog() {
                    IDC_CUTPOS_UNIT_MODEL_Y, IDC_CUTPOS_MOVE_UNIT_UNIT})
         SetDlgItemText(id, unit);
 
-    if (!m_preview || !m_preview->InitScreen(IDC_PREVIEW_FRAME))
+    if (!InitPreview(1, m_machineSeries, m_workArea))
         return 0;
-    m_preview->SetViewDirection(1);
-    m_preview->m_showArrows = 0;
-    m_preview->m_enableRotate = 0;
-    m_preview->m_series1 = m_machineSeries == 1 ? 1 : 0;
-    m_preview->m_workArea = m_workArea;
-    CManualCutPositionSheet* sheet = Sheet();
-    m_preview->m_processes = sheet ? &sheet->m_processViews : nullptr;
-    m_preview->m_selectedProcess = sheet ? sheet->m_selectedProcess : 0;
-    UpdatePreviewShapes();
-    m_mouseMode = 2;
-    m_preview->m_mouseMode = 0;
-    CheckDlgButton(IDC_CUTPOS_TOOL_EDIT, 1);
-    m_preview->ResetView();
-
-    if (IControlHost* host = GetHost()) {
-        host->ResetContent(IDC_CUTPOS_PROCESS);
-        if (sheet) {
-            for (const tagCUTPOSPROCESS& p : sheet->m_processViews)
-                host->AddString(IDC_CUTPOS_PROCESS, p.name);
-        }
-        host->SetCurSel(IDC_CUTPOS_PROCESS, 0);
-    }
 
     if (!m_moveUnitTable || !m_moveUnitTable->SetSeries(m_machineSeries))
         return 0;
@@ -294,19 +251,6 @@ void CXYCutPositionPage::DoDataExchange(CDataExchange* pDX) {
             SetMovedState(0);
         }
     }
-}
-
-int CXYCutPositionPage::OnSetActive() {
-    if (!CPropertyPageDlg::OnSetActive())
-        return 0;
-    if (CManualCutPositionSheet* sheet = Sheet()) {
-        if (IControlHost* host = GetHost())
-            host->SetCurSel(IDC_CUTPOS_PROCESS, sheet->m_selectedProcess);
-        if (m_preview)
-            m_preview->m_selectedProcess = sheet->m_selectedProcess;
-    }
-    Refresh();
-    return 1;
 }
 
 int CXYCutPositionPage::MoveTool(const CVector& target, int lift, int spindle) {
@@ -374,37 +318,10 @@ void CXYCutPositionPage::OnMoveUnit() {
         m_movementUnit = m_moveUnitTable->GetAt(index);
 }
 
-void CXYCutPositionPage::OnProcess() {
-    const IControlHost* host = GetHost();
-    const int index = host ? host->GetCurSel(IDC_CUTPOS_PROCESS) : -1;
-    if (CManualCutPositionSheet* sheet = Sheet())
-        sheet->m_selectedProcess = index;
-    if (m_preview)
-        m_preview->m_selectedProcess = index;
-    Refresh();
-}
-
 void CXYCutPositionPage::OnFlag() {
     UpdateData(1);
     UpdateData(0);
     ReformatEdits();
-}
-
-void CXYCutPositionPage::OnMouseTool(int id) {
-    for (const auto& tool : kTools) {
-        CheckDlgButton(tool.id, tool.id == id ? 1 : 0);
-        if (tool.id == id) {
-            m_mouseMode = tool.page;
-            if (m_preview)
-                m_preview->m_mouseMode = tool.preview;
-        }
-    }
-}
-
-void CXYCutPositionPage::OnResetView() {
-    if (m_preview)
-        m_preview->ResetView();
-    InvalidatePreview(*this, PREVIEW_INSET_CUT_POSITION);
 }
 
 void CXYCutPositionPage::OnEditKillFocus() {
@@ -546,21 +463,6 @@ void CXYCutPositionPage::OnMouse(MouseAction action, int id, int x, int y, unsig
                 host->SetCapture(IDC_PREVIEW_FRAME);
             break;
     }
-}
-
-void CXYCutPositionPage::OnPaint(int id) {
-    if (id != IDC_PREVIEW_FRAME || !m_preview)
-        return;
-    UpdatePreviewShapes();
-    m_preview->PaintScreen();
-}
-
-void CXYCutPositionPage::OnDestroy() {
-    if (IControlHost* host = GetHost()) {
-        if (host->GetCapture() == IDC_PREVIEW_FRAME)
-            host->ReleaseCapture();
-    }
-    CPropertyPageDlg::OnDestroy();
 }
 
 void RegisterXYCutPositionTemplate() {

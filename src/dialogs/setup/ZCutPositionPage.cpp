@@ -25,35 +25,25 @@ constexpr uint32_t kToolMask = 0xFF00FF;
 constexpr int kLegendWidth = 17;
 constexpr uint32_t kLegendMask = 0x808000;  // olive: 0x00008080 as a COLORREF
 
-// Mouse tools: the button, the page's mouse mode and the preview's.
-const struct {
-    int id, page, preview;
-} kTools[] = {{IDC_CUTPOS_TOOL_PAN, 0, 2}, {IDC_CUTPOS_TOOL_ZOOM, 1, 3}};
-
 }  // namespace
 
-CZCutPositionPage::CZCutPositionPage() : CPropertyPageDlg(IDD_Z_CUT_POSITION, 0) {
-    RegisterCutPositionTemplates();
+// Mouse tools: the button, the page's mouse mode and the preview's.
+CZCutPositionPage::CZCutPositionPage()
+    : CCutPositionPage(IDD_Z_CUT_POSITION, {{IDC_CUTPOS_TOOL_PAN, 0, 2}, {IDC_CUTPOS_TOOL_ZOOM, 1, 3}}) {
     try {
         m_ownedPreview = std::make_unique<CZCutPositionViewScreen>(this);
     } catch (const std::bad_alloc&) {
         // The page then opens without a preview.
     }
     m_preview = m_ownedPreview.get();
-    for (const auto& tool : kTools) {
-        const int id = tool.id;
-        MapCommand(id, BN_CLICKED, [this, id] { OnMouseTool(id); });
-    }
-    MapCommand(IDC_CUTPOS_TOOL_RESET, BN_CLICKED, [this] { OnResetView(); });
-    MapCommand(IDC_CUTPOS_PROCESS, CBN_SELCHANGE, [this] { OnProcess(); });
     MapCommand(IDC_CUTPOS_DEPTH, EN_KILLFOCUS, [this] { OnDepthKillFocus(); });
     MapCommand(IDC_CUTPOS_TOOL_UP, EN_KILLFOCUS, [this] { OnToolUpKillFocus(); });
 }
 
 CZCutPositionPage::~CZCutPositionPage() = default;
 
-CManualCutPositionSheet* CZCutPositionPage::Sheet() const {
-    return dynamic_cast<CManualCutPositionSheet*>(GetSheet());
+CXYCutPositionViewScreen* CZCutPositionPage::Preview() const {
+    return m_preview;
 }
 
 int CZCutPositionPage::Leaving() const {
@@ -61,14 +51,6 @@ int CZCutPositionPage::Leaving() const {
     // window goes must not read its text back over what OK took.
     const CManualCutPositionSheet* sheet = Sheet();
     return (sheet ? sheet->m_cancel == 1 || sheet->IsEnded() : m_cancel == 1) ? 1 : 0;
-}
-
-int CZCutPositionPage::PreTranslateMessage(const MSG& msg) {
-    const int eaten = CPropertyPageDlg::PreTranslateMessage(msg);
-    // The sheet learns that the user is leaving; its flag never goes back.
-    if (CManualCutPositionSheet* sheet = Sheet(); sheet && m_cancel)
-        sheet->m_cancel = 1;
-    return eaten;
 }
 
 void CZCutPositionPage::UpdateWorkpieceHeight() {
@@ -81,12 +63,6 @@ void CZCutPositionPage::ReformatEdits() {
         if (edit->GetDlgCtrlID())
             edit->ReformatNumber();
     }
-}
-
-void CZCutPositionPage::Refresh() {
-    UpdateData(0);
-    ReformatEdits();
-    InvalidatePreview(*this, PREVIEW_INSET_CUT_POSITION);
 }
 
 void CZCutPositionPage::UpdatePreviewShapes() {
@@ -133,30 +109,8 @@ int CZCutPositionPage::OnInitDialog() {
     for (int id : {IDC_CUTPOS_UNIT_DEPTH, IDC_CUTPOS_UNIT_TOOL_UP, IDC_CUTPOS_UNIT_WORK_HEIGHT})
         SetDlgItemText(id, unit);
 
-    if (!m_preview || !m_preview->InitScreen(IDC_PREVIEW_FRAME))
+    if (!InitPreview(2, m_machineSeries, m_workArea))
         return 0;
-    m_preview->SetViewDirection(2);
-    m_preview->m_showArrows = 0;
-    m_preview->m_enableRotate = 0;
-    m_preview->m_series1 = m_machineSeries == 1 ? 1 : 0;
-    m_preview->m_workArea = m_workArea;
-    CManualCutPositionSheet* sheet = Sheet();
-    m_preview->m_processes = sheet ? &sheet->m_processViews : nullptr;
-    m_preview->m_selectedProcess = sheet ? sheet->m_selectedProcess : 0;
-    UpdatePreviewShapes();
-    m_mouseMode = 0;
-    m_preview->m_mouseMode = 2;
-    CheckDlgButton(IDC_CUTPOS_TOOL_PAN, 1);
-    m_preview->ResetView();
-
-    if (IControlHost* host = GetHost()) {
-        host->ResetContent(IDC_CUTPOS_PROCESS);
-        if (sheet) {
-            for (const tagCUTPOSPROCESS& p : sheet->m_processViews)
-                host->AddString(IDC_CUTPOS_PROCESS, p.name);
-        }
-        host->SetCurSel(IDC_CUTPOS_PROCESS, 0);
-    }
     // The height is shown by the refresh.
     UpdateWorkpieceHeight();
     Refresh();
@@ -182,46 +136,9 @@ void CZCutPositionPage::DoDataExchange(CDataExchange* pDX) {
     }
 }
 
-int CZCutPositionPage::OnSetActive() {
-    if (!CPropertyPageDlg::OnSetActive())
-        return 0;
-    if (CManualCutPositionSheet* sheet = Sheet()) {
-        // A drag, a typed value or Fit on the other page shows here.
-        m_modelPosition = sheet->m_xyPage.m_modelPosition;
-        if (IControlHost* host = GetHost())
-            host->SetCurSel(IDC_CUTPOS_PROCESS, sheet->m_selectedProcess);
-        if (m_preview)
-            m_preview->m_selectedProcess = sheet->m_selectedProcess;
-    }
-    Refresh();
-    return 1;
-}
-
-void CZCutPositionPage::OnMouseTool(int id) {
-    for (const auto& tool : kTools) {
-        CheckDlgButton(tool.id, tool.id == id ? 1 : 0);
-        if (tool.id == id) {
-            m_mouseMode = tool.page;
-            if (m_preview)
-                m_preview->m_mouseMode = tool.preview;
-        }
-    }
-}
-
-void CZCutPositionPage::OnResetView() {
-    if (m_preview)
-        m_preview->ResetView();
-    InvalidatePreview(*this, PREVIEW_INSET_CUT_POSITION);
-}
-
-void CZCutPositionPage::OnProcess() {
-    const IControlHost* host = GetHost();
-    const int index = host ? host->GetCurSel(IDC_CUTPOS_PROCESS) : -1;
-    if (CManualCutPositionSheet* sheet = Sheet())
-        sheet->m_selectedProcess = index;
-    if (m_preview)
-        m_preview->m_selectedProcess = index;
-    Refresh();
+void CZCutPositionPage::TakeFromSheet(const CManualCutPositionSheet& sheet) {
+    // A drag, a typed value or Fit on the other page shows here.
+    m_modelPosition = sheet.m_xyPage.m_modelPosition;
 }
 
 void CZCutPositionPage::OnDepthKillFocus() {
@@ -281,21 +198,6 @@ void CZCutPositionPage::OnMouse(MouseAction action, int id, int x, int y, unsign
         case MouseAction::LButtonDblClk:
             break;
     }
-}
-
-void CZCutPositionPage::OnPaint(int id) {
-    if (id != IDC_PREVIEW_FRAME || !m_preview)
-        return;
-    UpdatePreviewShapes();
-    m_preview->PaintScreen();
-}
-
-void CZCutPositionPage::OnDestroy() {
-    if (IControlHost* host = GetHost()) {
-        if (host->GetCapture() == IDC_PREVIEW_FRAME)
-            host->ReleaseCapture();
-    }
-    CPropertyPageDlg::OnDestroy();
 }
 
 void RegisterZCutPositionTemplate() {
