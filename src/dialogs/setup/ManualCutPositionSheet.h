@@ -44,19 +44,14 @@ public:
     using CornerPicker = std::function<int(const RECT& anchor, int& cell)>;
     static CornerPicker SetCornerPicker(CornerPicker picker);
 
-    int m_machineSeries = 1;
-    CVector m_workArea;            // mm: the machine's travel X, Y, Z
-    int m_workCoordinate = 1;      // 1..6; only passed on to head moves
-    TBox<double> m_modelBox{0.0};  // part model turned to the current side, relative to the origin
-    tagRECT2D m_frameRect;         // plan rectangle of the current side's form
-    tagRECT2D m_slopeRect;         // the form's outline at its base, grown by its slope
+    // m_machineSeries, m_workArea, m_modelBox, m_frameRect, m_slopeRect,
+    // m_resolution and m_modelPosition (CCutPositionPage).
+    int m_workCoordinate = 1;  // 1..6; only passed on to head moves
     int m_spindleRotation = 1;
     int m_raiseTool = 1;
     double m_movementUnit = 1.0;  // mm per arrow click
-    CVector m_modelPosition;      // the part origin in machine coordinates
     int m_dragTarget = 1;         // 1 the tool position, 0 the model
     CVector m_toolPosition;       // target of head moves
-    double m_resolution = 0.025;  // mm per step
     CVector m_upperLimits{9999.99, 9999.99, 9999.99};
     CVector m_lowerLimits{-9999.99, -9999.99, -9999.99};
     int m_moved = 0;                                // 1 while the head stands at the tool position

@@ -15,21 +15,14 @@
 #include "dialogs/setup/CutPositionIds.h"
 #include "dialogs/setup/HeadMove.h"
 #include "dialogs/setup/ManualCutPositionSheet.h"
-#include "platform/StringTable.h"
 #include "view/preview/CutPositionViewScreen.h"
 
-namespace {
-
-constexpr int kToolIconWidth = 18;
-constexpr uint32_t kToolMask = 0xFF00FF;
-constexpr int kLegendWidth = 17;
-constexpr uint32_t kLegendMask = 0x808000;  // olive: 0x00008080 as a COLORREF
-
-}  // namespace
+namespace {}  // namespace
 
 // Mouse tools: the button, the page's mouse mode and the preview's.
 CZCutPositionPage::CZCutPositionPage()
-    : CCutPositionPage(IDD_Z_CUT_POSITION, {{IDC_CUTPOS_TOOL_PAN, 0, 2}, {IDC_CUTPOS_TOOL_ZOOM, 1, 3}}) {
+    : CCutPositionPage(IDD_Z_CUT_POSITION,
+                       {{IDC_CUTPOS_TOOL_PAN, 0, 2, 2}, {IDC_CUTPOS_TOOL_ZOOM, 1, 3, 3}}) {
     try {
         m_ownedPreview = std::make_unique<CZCutPositionViewScreen>(this);
     } catch (const std::bad_alloc&) {
@@ -65,51 +58,28 @@ void CZCutPositionPage::ReformatEdits() {
     }
 }
 
-void CZCutPositionPage::UpdatePreviewShapes() {
-    if (!m_preview)
-        return;
-    const CVector& p = m_modelPosition;
-    const TBox<double>& b = m_modelBox;
-    const double d = m_topEdgeDepth;
-    auto placed = [&](double x0, double y0, double x1, double y1) {
-        TBox<double> box(0.0);
-        box.min = CVector(x0 + p.x, y0 + p.y, b.min.z - d);
-        box.max = CVector(x1 + p.x, y1 + p.y, b.max.z - d);
-        box.valid = 1;
-        return box;
-    };
-    m_preview->m_slopeBox = placed(m_slopeRect.x0, m_slopeRect.y0, m_slopeRect.x1, m_slopeRect.y1);
-    m_preview->m_formBox = placed(m_frameRect.x0, m_frameRect.y0, m_frameRect.x1, m_frameRect.y1);
-    m_preview->m_modelBox = placed(b.min.x, b.min.y, b.max.x, b.max.y);
-    m_preview->m_modelOrigin = CVector(p.x, p.y, p.z - d);
+double CZCutPositionPage::ModelLowering() const {
+    return m_topEdgeDepth;
 }
 
 int CZCutPositionPage::OnInitDialog() {
     CPropertyPageDlg::OnInitDialog();
-    if (IControlHost* host = GetHost()) {
-        const struct {
-            int id, cell;
-        } tools[] = {{IDC_CUTPOS_TOOL_PAN, 2}, {IDC_CUTPOS_TOOL_ZOOM, 3}, {IDC_CUTPOS_TOOL_RESET, 4}};
-        for (const auto& t : tools)
-            host->SetPictureCell(t.id, IDB_CUTPOS_TOOLS, t.cell, kToolIconWidth, kToolMask);
-        const struct {
-            int id, cell;
-        } legend[] = {{IDC_CUTPOS_LEGEND_MODEL, 0},        {IDC_CUTPOS_LEGEND_MARGIN, 1},
-                      {IDC_CUTPOS_LEGEND_SLOPE, 2},        {IDC_CUTPOS_LEGEND_MACHINE_ORIGIN, 8},
-                      {IDC_CUTPOS_LEGEND_MODEL_ORIGIN, 5}, {IDC_CUTPOS_LEGEND_CUT_AREA, 3}};
-        for (const auto& l : legend)
-            host->SetPictureCell(l.id, IDB_CUTPOS_LEGEND, l.cell, kLegendWidth, kLegendMask);
+    SetToolPictures();
+    SetLegendPictures({{IDC_CUTPOS_LEGEND_MODEL, 0},
+                       {IDC_CUTPOS_LEGEND_MARGIN, 1},
+                       {IDC_CUTPOS_LEGEND_SLOPE, 2},
+                       {IDC_CUTPOS_LEGEND_MACHINE_ORIGIN, 8},
+                       {IDC_CUTPOS_LEGEND_MODEL_ORIGIN, 5},
+                       {IDC_CUTPOS_LEGEND_CUT_AREA, 3}});
+    if (IControlHost* host = GetHost())
         host->SetPicture(IDC_CUTPOS_Z_PICTURE, IDB_CUTPOS_Z_PICTURE);
-    }
     m_depthEdit.SubclassDlgItem(IDC_CUTPOS_DEPTH, this);
     m_depthEdit.SetDecimals(LengthDecimals());
     m_toolUpEdit.SubclassDlgItem(IDC_CUTPOS_TOOL_UP, this);
     m_toolUpEdit.SetDecimals(LengthDecimals());
-    const std::string unit = LoadString(IsInch() ? IDS_UNIT_INCH : IDS_UNIT_MM);
-    for (int id : {IDC_CUTPOS_UNIT_DEPTH, IDC_CUTPOS_UNIT_TOOL_UP, IDC_CUTPOS_UNIT_WORK_HEIGHT})
-        SetDlgItemText(id, unit);
+    SetUnitTexts({IDC_CUTPOS_UNIT_DEPTH, IDC_CUTPOS_UNIT_TOOL_UP, IDC_CUTPOS_UNIT_WORK_HEIGHT});
 
-    if (!InitPreview(2, m_machineSeries, m_workArea))
+    if (!InitPreview(2))
         return 0;
     // The height is shown by the refresh.
     UpdateWorkpieceHeight();
@@ -166,35 +136,23 @@ void CZCutPositionPage::OnMouse(MouseAction action, int id, int x, int y, unsign
         return;
     // The preview only pans and zooms here.
     const POINT p{x, y};
-    const int captured = host->GetCapture() == IDC_PREVIEW_FRAME;
     switch (action) {
         case MouseAction::LButtonDown:
-            if (UpdateData(1) && m_preview->LButtonDown(p, flags))
-                host->SetCapture(IDC_PREVIEW_FRAME);
-            break;
         case MouseAction::RButtonDown:
-            if (UpdateData(1) && m_preview->RButtonDown(p, flags))
-                host->SetCapture(IDC_PREVIEW_FRAME);
+            PreviewButtonDown(action, p, flags);
             break;
         case MouseAction::MouseMove:
             if (m_preview->IsPtInScreen(p))
                 host->SetControlCursor(IDC_PREVIEW_FRAME, m_preview->GetModeCursor(flags));
-            if (!captured)
+            if (host->GetCapture() != IDC_PREVIEW_FRAME)
                 return;
             m_preview->MouseMove(p, flags);
             Refresh();
             break;
         case MouseAction::LButtonUp:
-        case MouseAction::RButtonUp: {
-            if (!captured)
-                return;
-            host->ReleaseCapture();
-            const int changed = action == MouseAction::LButtonUp ? m_preview->LButtonUp(p, flags)
-                                                                 : m_preview->RButtonUp(p, flags);
-            if (changed)
-                Refresh();
+        case MouseAction::RButtonUp:
+            PreviewButtonUp(action, p, flags);
             break;
-        }
         case MouseAction::LButtonDblClk:
             break;
     }

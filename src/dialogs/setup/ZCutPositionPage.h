@@ -9,9 +9,6 @@
 
 #include "app/ui/MathEdit.h"
 #include "dialogs/setup/CutPositionPage.h"
-#include "geometry/Box.h"
-#include "geometry/Rect2D.h"
-#include "geometry/Vector.h"
 
 class CZCutPositionViewScreen;
 
@@ -23,15 +20,11 @@ public:
     // Model box height (0 without a valid box) + top-edge depth.
     void UpdateWorkpieceHeight();
 
-    int m_machineSeries = 1;
-    CVector m_workArea;
-    TBox<double> m_modelBox{0.0};
-    tagRECT2D m_frameRect;
-    tagRECT2D m_slopeRect;
-    double m_topEdgeDepth = 0.0;  // mm
-    double m_toolUpHeight = 1.0;  // mm
-    double m_resolution = 0.025;
-    CVector m_modelPosition;                       // from the XY page whenever this page becomes active
+    // m_machineSeries, m_workArea, m_modelBox, m_frameRect, m_slopeRect,
+    // m_resolution and m_modelPosition (CCutPositionPage); the model
+    // position is taken from the XY page whenever this page becomes active.
+    double m_topEdgeDepth = 0.0;                   // mm
+    double m_toolUpHeight = 1.0;                   // mm
     double m_workpieceHeight = 0.0;                // model box height + top-edge depth
     CZCutPositionViewScreen* m_preview = nullptr;  // made with the page
     // m_mouseMode (CCutPositionPage): 0 pan, 1 zoom window.
@@ -44,7 +37,7 @@ protected:
     void OnMouse(MouseAction action, int id, int x, int y, unsigned flags) override;
     CXYCutPositionViewScreen* Preview() const override;
     void ReformatEdits() override;
-    void UpdatePreviewShapes() override;
+    double ModelLowering() const override;
     void TakeFromSheet(const CManualCutPositionSheet& sheet) override;
 
 private:
