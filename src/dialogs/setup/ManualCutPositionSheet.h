@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/ui/MathEdit.h"
-#include "app/ui/PropertyPageDlg.h"
+#include "dialogs/setup/CutPositionPage.h"
 #include "dialogs/setup/LeavingSheet.h"
 #include "dialogs/setup/ZCutPositionPage.h"
 #include "geometry/Box.h"
@@ -23,7 +23,7 @@ class CManualCutPositionSheet;
 class CMoveUnitTable;
 class CXYCutPositionViewScreen;
 
-class CXYCutPositionPage : public CPropertyPageDlg {
+class CXYCutPositionPage : public CCutPositionPage {
 public:
     CXYCutPositionPage();
     ~CXYCutPositionPage() override;
@@ -44,25 +44,20 @@ public:
     using CornerPicker = std::function<int(const RECT& anchor, int& cell)>;
     static CornerPicker SetCornerPicker(CornerPicker picker);
 
-    int m_machineSeries = 1;
-    CVector m_workArea;            // mm: the machine's travel X, Y, Z
-    int m_workCoordinate = 1;      // 1..6; only passed on to head moves
-    TBox<double> m_modelBox{0.0};  // part model turned to the current side, relative to the origin
-    tagRECT2D m_frameRect;         // plan rectangle of the current side's form
-    tagRECT2D m_slopeRect;         // the form's outline at its base, grown by its slope
+    // m_machineSeries, m_workArea, m_modelBox, m_frameRect, m_slopeRect,
+    // m_resolution and m_modelPosition (CCutPositionPage).
+    int m_workCoordinate = 1;  // 1..6; only passed on to head moves
     int m_spindleRotation = 1;
     int m_raiseTool = 1;
     double m_movementUnit = 1.0;  // mm per arrow click
-    CVector m_modelPosition;      // the part origin in machine coordinates
     int m_dragTarget = 1;         // 1 the tool position, 0 the model
     CVector m_toolPosition;       // target of head moves
-    double m_resolution = 0.025;  // mm per step
     CVector m_upperLimits{9999.99, 9999.99, 9999.99};
     CVector m_lowerLimits{-9999.99, -9999.99, -9999.99};
     int m_moved = 0;                                // 1 while the head stands at the tool position
     CMoveUnitTable* m_moveUnitTable = nullptr;      // made with the page's window
     CXYCutPositionViewScreen* m_preview = nullptr;  // made with the preview engine's window
-    int m_mouseMode = 2;                            // 2 position edit, 0 pan, 1 zoom window
+    // m_mouseMode (CCutPositionPage): 2 position edit, 0 pan, 1 zoom window.
     CMathEdit m_toolXEdit;
     CMathEdit m_toolYEdit;
     CMathEdit m_modelXEdit;
@@ -71,25 +66,17 @@ public:
 protected:
     int OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    int OnSetActive() override;
-    int PreTranslateMessage(const MSG& msg) override;
-    void OnPaint(int id) override;
     void OnMouse(MouseAction action, int id, int x, int y, unsigned flags) override;
-    void OnDestroy() override;
+    CXYCutPositionViewScreen* Preview() const override;
+    void ReformatEdits() override;
+    void UpdatePreviewShapes() override;
 
 private:
-    CManualCutPositionSheet* Sheet() const;
-    void ReformatEdits();
-    void Refresh();
-    void UpdatePreviewShapes();
     void OnMove();
     void OnFit();
     void OnPickPosition();
     void OnMoveUnit();
-    void OnProcess();
     void OnFlag();
-    void OnMouseTool(int id);
-    void OnResetView();
     void OnEditKillFocus();
     int ArrowClick(int x, int y);
     int NearTool(int x, int y) const;

@@ -18,25 +18,16 @@
 #include "geometry/Tolerance.h"
 #include "output/CursorKey.h"
 #include "platform/Messages.h"
-#include "platform/StringTable.h"
 #include "view/preview/CutPositionViewScreen.h"
 
 namespace {
 
 constexpr unsigned IDS_OUTPUT_FAILED = 3004;  // "Output failed."
 constexpr int kToolReach = 8;                 // pixels around the tool position that grab it
-constexpr int kToolIconWidth = 18;
 constexpr uint32_t kIconMask = 0xFF00FF;
 constexpr int kStateIconWidth = 79;
 constexpr uint32_t kStateMask = 0xC0C0C0;
-constexpr int kLegendWidth = 17;
-constexpr uint32_t kLegendMask = 0x808000;  // olive: 0x00008080 as a COLORREF
-constexpr uint32_t kTealMask = 0x008080;    // 0x00808000 as a COLORREF
-
-// Mouse tools: the button, the page's mouse mode and the preview's.
-const struct {
-    int id, page, preview;
-} kTools[] = {{IDC_CUTPOS_TOOL_EDIT, 2, 0}, {IDC_CUTPOS_TOOL_PAN, 0, 2}, {IDC_CUTPOS_TOOL_ZOOM, 1, 3}};
+constexpr uint32_t kTealMask = 0x008080;  // 0x00808000 as a COLORREF
 
 // Arrows in the order they are tested: axis (0 X, 1 Y) and direction.
 const struct {
@@ -83,8 +74,12 @@ CXYCutPositionPage::CornerPicker CXYCutPositionPage::SetCornerPicker(CornerPicke
     return previous;
 }
 
-CXYCutPositionPage::CXYCutPositionPage() : CPropertyPageDlg(IDD_XY_CUT_POSITION, 0) {
-    RegisterCutPositionTemplates();
+// Mouse tools: the button, the page's mouse mode and the preview's.
+CXYCutPositionPage::CXYCutPositionPage()
+    : CCutPositionPage(IDD_XY_CUT_POSITION, {{IDC_CUTPOS_TOOL_EDIT, 2, 0, 0},
+                                             {IDC_CUTPOS_TOOL_PAN, 0, 2, 2},
+                                             {IDC_CUTPOS_TOOL_ZOOM, 1, 3, 3}}) {
+    m_mouseMode = 2;
     try {
         m_ownedUnits = std::make_unique<CMoveUnitTable>();
         m_ownedPreview = std::make_unique<CXYCutPositionViewScreen>(this);
@@ -97,30 +92,16 @@ CXYCutPositionPage::CXYCutPositionPage() : CPropertyPageDlg(IDD_XY_CUT_POSITION,
     MapCommand(IDC_CUTPOS_FIT, BN_CLICKED, [this] { OnFit(); });
     MapCommand(IDC_CUTPOS_PICK_POSITION, BN_CLICKED, [this] { OnPickPosition(); });
     MapCommand(IDC_CUTPOS_MOVE_UNIT, CBN_SELCHANGE, [this] { OnMoveUnit(); });
-    MapCommand(IDC_CUTPOS_PROCESS, CBN_SELCHANGE, [this] { OnProcess(); });
-    MapCommand(IDC_CUTPOS_TOOL_RESET, BN_CLICKED, [this] { OnResetView(); });
     for (int id : {IDC_CUTPOS_RAISE_TOOL, IDC_CUTPOS_SPINDLE})
         MapCommand(id, BN_CLICKED, [this] { OnFlag(); });
-    for (const auto& tool : kTools) {
-        const int id = tool.id;
-        MapCommand(id, BN_CLICKED, [this, id] { OnMouseTool(id); });
-    }
     for (int id : {IDC_CUTPOS_MODEL_X, IDC_CUTPOS_MODEL_Y, IDC_CUTPOS_TOOL_X, IDC_CUTPOS_TOOL_Y})
         MapCommand(id, EN_KILLFOCUS, [this] { OnEditKillFocus(); });
 }
 
 CXYCutPositionPage::~CXYCutPositionPage() = default;
 
-CManualCutPositionSheet* CXYCutPositionPage::Sheet() const {
-    return dynamic_cast<CManualCutPositionSheet*>(GetSheet());
-}
-
-int CXYCutPositionPage::PreTranslateMessage(const MSG& msg) {
-    const int eaten = CPropertyPageDlg::PreTranslateMessage(msg);
-    // The sheet learns that the user is leaving; its flag never goes back.
-    if (CManualCutPositionSheet* sheet = Sheet(); sheet && m_cancel)
-        sheet->m_cancel = 1;
-    return eaten;
+CXYCutPositionViewScreen* CXYCutPositionPage::Preview() const {
+    return m_preview;
 }
 
 int CXYCutPositionPage::ValidResolution() const {
@@ -134,12 +115,6 @@ void CXYCutPositionPage::ReformatEdits() {
     }
 }
 
-void CXYCutPositionPage::Refresh() {
-    UpdateData(0);
-    ReformatEdits();
-    InvalidatePreview(*this, PREVIEW_INSET_CUT_POSITION);
-}
-
 void CXYCutPositionPage::SetMovedState(int state) {
     if (state == m_moved)
         return;
@@ -150,43 +125,23 @@ void CXYCutPositionPage::SetMovedState(int state) {
 }
 
 void CXYCutPositionPage::UpdatePreviewShapes() {
-    if (!m_preview)
-        return;
-    const CVector& p = m_modelPosition;
-    const TBox<double>& b = m_modelBox;
-    auto placed = [&](double x0, double y0, double x1, double y1) {
-        TBox<double> box(0.0);
-        box.min = CVector(x0 + p.x, y0 + p.y, b.min.z);
-        box.max = CVector(x1 + p.x, y1 + p.y, b.max.z);
-        box.valid = 1;
-        return box;
-    };
-    m_preview->m_slopeBox = placed(m_slopeRect.x0, m_slopeRect.y0, m_slopeRect.x1, m_slopeRect.y1);
-    m_preview->m_formBox = placed(m_frameRect.x0, m_frameRect.y0, m_frameRect.x1, m_frameRect.y1);
-    m_preview->m_modelBox = placed(b.min.x, b.min.y, b.max.x, b.max.y);
-    m_preview->m_toolPosition = m_toolPosition;
-    m_preview->m_modelOrigin = m_modelPosition;
+    CCutPositionPage::UpdatePreviewShapes();
+    if (m_preview)
+        m_preview->m_toolPosition = m_toolPosition;
 }
 
 int CXYCutPositionPage::OnInitDialog() {
     CPropertyPageDlg::OnInitDialog();
+    SetToolPictures();
+    SetLegendPictures({{IDC_CUTPOS_LEGEND_MODEL, 0},
+                       {IDC_CUTPOS_LEGEND_MARGIN, 1},
+                       {IDC_CUTPOS_LEGEND_SLOPE, 2},
+                       {IDC_CUTPOS_MARK_TOOL_POSITION, 4},
+                       {IDC_CUTPOS_LEGEND_TOOL_POSITION, 4},
+                       {IDC_CUTPOS_LEGEND_MACHINE_ORIGIN, 7},
+                       {IDC_CUTPOS_LEGEND_MODEL_ORIGIN, 5},
+                       {IDC_CUTPOS_LEGEND_CUT_AREA, 3}});
     if (IControlHost* host = GetHost()) {
-        const struct {
-            int id, cell;
-        } tools[] = {{IDC_CUTPOS_TOOL_EDIT, 0},
-                     {IDC_CUTPOS_TOOL_PAN, 2},
-                     {IDC_CUTPOS_TOOL_ZOOM, 3},
-                     {IDC_CUTPOS_TOOL_RESET, 4}};
-        for (const auto& t : tools)
-            host->SetPictureCell(t.id, IDB_CUTPOS_TOOLS, t.cell, kToolIconWidth, kIconMask);
-        const struct {
-            int id, cell;
-        } legend[] = {{IDC_CUTPOS_LEGEND_MODEL, 0},         {IDC_CUTPOS_LEGEND_MARGIN, 1},
-                      {IDC_CUTPOS_LEGEND_SLOPE, 2},         {IDC_CUTPOS_MARK_TOOL_POSITION, 4},
-                      {IDC_CUTPOS_LEGEND_TOOL_POSITION, 4}, {IDC_CUTPOS_LEGEND_MACHINE_ORIGIN, 7},
-                      {IDC_CUTPOS_LEGEND_MODEL_ORIGIN, 5},  {IDC_CUTPOS_LEGEND_CUT_AREA, 3}};
-        for (const auto& l : legend)
-            host->SetPictureCell(l.id, IDB_CUTPOS_LEGEND, l.cell, kLegendWidth, kLegendMask);
         host->SetPictureCell(IDC_CUTPOS_FIT, IDB_CUTPOS_FIT, 0, 25, kIconMask);
         host->SetPictureCell(IDC_CUTPOS_PICK_POSITION, IDB_CUTPOS_PICKER, 0, 24, kIconMask);
         host->SetPictureCell(IDC_CUTPOS_HEAD_PICTURE, IDB_CUTPOS_HEAD, 0, 28, kTealMask);
@@ -205,35 +160,11 @@ int CXYCutPositionPage::OnInitDialog() {
         e.edit->SubclassDlgItem(e.id, this);
         e.edit->SetDecimals(LengthDecimals());
     }
-    const std::string unit = LoadString(IsInch() ? IDS_UNIT_INCH : IDS_UNIT_MM);
-    for (int id : {IDC_CUTPOS_UNIT_TOOL_X, IDC_CUTPOS_UNIT_TOOL_Y, IDC_CUTPOS_UNIT_MODEL_X,
-                   IDC_CUTPOS_UNIT_MODEL_Y, IDC_CUTPOS_MOVE_UNIT_UNIT})
-        SetDlgItemText(id, unit);
+    SetUnitTexts({IDC_CUTPOS_UNIT_TOOL_X, IDC_CUTPOS_UNIT_TOOL_Y, IDC_CUTPOS_UNIT_MODEL_X,
+                  IDC_CUTPOS_UNIT_MODEL_Y, IDC_CUTPOS_MOVE_UNIT_UNIT});
 
-    if (!m_preview || !m_preview->InitScreen(IDC_PREVIEW_FRAME))
+    if (!InitPreview(1))
         return 0;
-    m_preview->SetViewDirection(1);
-    m_preview->m_showArrows = 0;
-    m_preview->m_enableRotate = 0;
-    m_preview->m_series1 = m_machineSeries == 1 ? 1 : 0;
-    m_preview->m_workArea = m_workArea;
-    CManualCutPositionSheet* sheet = Sheet();
-    m_preview->m_processes = sheet ? &sheet->m_processViews : nullptr;
-    m_preview->m_selectedProcess = sheet ? sheet->m_selectedProcess : 0;
-    UpdatePreviewShapes();
-    m_mouseMode = 2;
-    m_preview->m_mouseMode = 0;
-    CheckDlgButton(IDC_CUTPOS_TOOL_EDIT, 1);
-    m_preview->ResetView();
-
-    if (IControlHost* host = GetHost()) {
-        host->ResetContent(IDC_CUTPOS_PROCESS);
-        if (sheet) {
-            for (const tagCUTPOSPROCESS& p : sheet->m_processViews)
-                host->AddString(IDC_CUTPOS_PROCESS, p.name);
-        }
-        host->SetCurSel(IDC_CUTPOS_PROCESS, 0);
-    }
 
     if (!m_moveUnitTable || !m_moveUnitTable->SetSeries(m_machineSeries))
         return 0;
@@ -294,19 +225,6 @@ void CXYCutPositionPage::DoDataExchange(CDataExchange* pDX) {
             SetMovedState(0);
         }
     }
-}
-
-int CXYCutPositionPage::OnSetActive() {
-    if (!CPropertyPageDlg::OnSetActive())
-        return 0;
-    if (CManualCutPositionSheet* sheet = Sheet()) {
-        if (IControlHost* host = GetHost())
-            host->SetCurSel(IDC_CUTPOS_PROCESS, sheet->m_selectedProcess);
-        if (m_preview)
-            m_preview->m_selectedProcess = sheet->m_selectedProcess;
-    }
-    Refresh();
-    return 1;
 }
 
 int CXYCutPositionPage::MoveTool(const CVector& target, int lift, int spindle) {
@@ -374,37 +292,10 @@ void CXYCutPositionPage::OnMoveUnit() {
         m_movementUnit = m_moveUnitTable->GetAt(index);
 }
 
-void CXYCutPositionPage::OnProcess() {
-    const IControlHost* host = GetHost();
-    const int index = host ? host->GetCurSel(IDC_CUTPOS_PROCESS) : -1;
-    if (CManualCutPositionSheet* sheet = Sheet())
-        sheet->m_selectedProcess = index;
-    if (m_preview)
-        m_preview->m_selectedProcess = index;
-    Refresh();
-}
-
 void CXYCutPositionPage::OnFlag() {
     UpdateData(1);
     UpdateData(0);
     ReformatEdits();
-}
-
-void CXYCutPositionPage::OnMouseTool(int id) {
-    for (const auto& tool : kTools) {
-        CheckDlgButton(tool.id, tool.id == id ? 1 : 0);
-        if (tool.id == id) {
-            m_mouseMode = tool.page;
-            if (m_preview)
-                m_preview->m_mouseMode = tool.preview;
-        }
-    }
-}
-
-void CXYCutPositionPage::OnResetView() {
-    if (m_preview)
-        m_preview->ResetView();
-    InvalidatePreview(*this, PREVIEW_INSET_CUT_POSITION);
 }
 
 void CXYCutPositionPage::OnEditKillFocus() {
@@ -531,36 +422,13 @@ void CXYCutPositionPage::OnMouse(MouseAction action, int id, int x, int y, unsig
             Refresh();
             break;
         case MouseAction::LButtonUp:
-        case MouseAction::RButtonUp: {
-            if (!captured)
-                return;
-            host->ReleaseCapture();
-            const int changed = action == MouseAction::LButtonUp ? m_preview->LButtonUp(p, flags)
-                                                                 : m_preview->RButtonUp(p, flags);
-            if (changed)
-                Refresh();
+        case MouseAction::RButtonUp:
+            PreviewButtonUp(action, p, flags);
             break;
-        }
         case MouseAction::RButtonDown:
-            if (UpdateData(1) && m_preview->RButtonDown(p, flags))
-                host->SetCapture(IDC_PREVIEW_FRAME);
+            PreviewButtonDown(action, p, flags);
             break;
     }
-}
-
-void CXYCutPositionPage::OnPaint(int id) {
-    if (id != IDC_PREVIEW_FRAME || !m_preview)
-        return;
-    UpdatePreviewShapes();
-    m_preview->PaintScreen();
-}
-
-void CXYCutPositionPage::OnDestroy() {
-    if (IControlHost* host = GetHost()) {
-        if (host->GetCapture() == IDC_PREVIEW_FRAME)
-            host->ReleaseCapture();
-    }
-    CPropertyPageDlg::OnDestroy();
 }
 
 void RegisterXYCutPositionTemplate() {

@@ -15,45 +15,28 @@
 #include "dialogs/setup/CutPositionIds.h"
 #include "dialogs/setup/HeadMove.h"
 #include "dialogs/setup/ManualCutPositionSheet.h"
-#include "platform/StringTable.h"
 #include "view/preview/CutPositionViewScreen.h"
 
-namespace {
-
-constexpr int kToolIconWidth = 18;
-constexpr uint32_t kToolMask = 0xFF00FF;
-constexpr int kLegendWidth = 17;
-constexpr uint32_t kLegendMask = 0x808000;  // olive: 0x00008080 as a COLORREF
+namespace {}  // namespace
 
 // Mouse tools: the button, the page's mouse mode and the preview's.
-const struct {
-    int id, page, preview;
-} kTools[] = {{IDC_CUTPOS_TOOL_PAN, 0, 2}, {IDC_CUTPOS_TOOL_ZOOM, 1, 3}};
-
-}  // namespace
-
-CZCutPositionPage::CZCutPositionPage() : CPropertyPageDlg(IDD_Z_CUT_POSITION, 0) {
-    RegisterCutPositionTemplates();
+CZCutPositionPage::CZCutPositionPage()
+    : CCutPositionPage(IDD_Z_CUT_POSITION,
+                       {{IDC_CUTPOS_TOOL_PAN, 0, 2, 2}, {IDC_CUTPOS_TOOL_ZOOM, 1, 3, 3}}) {
     try {
         m_ownedPreview = std::make_unique<CZCutPositionViewScreen>(this);
     } catch (const std::bad_alloc&) {
         // The page then opens without a preview.
     }
     m_preview = m_ownedPreview.get();
-    for (const auto& tool : kTools) {
-        const int id = tool.id;
-        MapCommand(id, BN_CLICKED, [this, id] { OnMouseTool(id); });
-    }
-    MapCommand(IDC_CUTPOS_TOOL_RESET, BN_CLICKED, [this] { OnResetView(); });
-    MapCommand(IDC_CUTPOS_PROCESS, CBN_SELCHANGE, [this] { OnProcess(); });
     MapCommand(IDC_CUTPOS_DEPTH, EN_KILLFOCUS, [this] { OnDepthKillFocus(); });
     MapCommand(IDC_CUTPOS_TOOL_UP, EN_KILLFOCUS, [this] { OnToolUpKillFocus(); });
 }
 
 CZCutPositionPage::~CZCutPositionPage() = default;
 
-CManualCutPositionSheet* CZCutPositionPage::Sheet() const {
-    return dynamic_cast<CManualCutPositionSheet*>(GetSheet());
+CXYCutPositionViewScreen* CZCutPositionPage::Preview() const {
+    return m_preview;
 }
 
 int CZCutPositionPage::Leaving() const {
@@ -61,14 +44,6 @@ int CZCutPositionPage::Leaving() const {
     // window goes must not read its text back over what OK took.
     const CManualCutPositionSheet* sheet = Sheet();
     return (sheet ? sheet->m_cancel == 1 || sheet->IsEnded() : m_cancel == 1) ? 1 : 0;
-}
-
-int CZCutPositionPage::PreTranslateMessage(const MSG& msg) {
-    const int eaten = CPropertyPageDlg::PreTranslateMessage(msg);
-    // The sheet learns that the user is leaving; its flag never goes back.
-    if (CManualCutPositionSheet* sheet = Sheet(); sheet && m_cancel)
-        sheet->m_cancel = 1;
-    return eaten;
 }
 
 void CZCutPositionPage::UpdateWorkpieceHeight() {
@@ -83,80 +58,29 @@ void CZCutPositionPage::ReformatEdits() {
     }
 }
 
-void CZCutPositionPage::Refresh() {
-    UpdateData(0);
-    ReformatEdits();
-    InvalidatePreview(*this, PREVIEW_INSET_CUT_POSITION);
-}
-
-void CZCutPositionPage::UpdatePreviewShapes() {
-    if (!m_preview)
-        return;
-    const CVector& p = m_modelPosition;
-    const TBox<double>& b = m_modelBox;
-    const double d = m_topEdgeDepth;
-    auto placed = [&](double x0, double y0, double x1, double y1) {
-        TBox<double> box(0.0);
-        box.min = CVector(x0 + p.x, y0 + p.y, b.min.z - d);
-        box.max = CVector(x1 + p.x, y1 + p.y, b.max.z - d);
-        box.valid = 1;
-        return box;
-    };
-    m_preview->m_slopeBox = placed(m_slopeRect.x0, m_slopeRect.y0, m_slopeRect.x1, m_slopeRect.y1);
-    m_preview->m_formBox = placed(m_frameRect.x0, m_frameRect.y0, m_frameRect.x1, m_frameRect.y1);
-    m_preview->m_modelBox = placed(b.min.x, b.min.y, b.max.x, b.max.y);
-    m_preview->m_modelOrigin = CVector(p.x, p.y, p.z - d);
+double CZCutPositionPage::ModelLowering() const {
+    return m_topEdgeDepth;
 }
 
 int CZCutPositionPage::OnInitDialog() {
     CPropertyPageDlg::OnInitDialog();
-    if (IControlHost* host = GetHost()) {
-        const struct {
-            int id, cell;
-        } tools[] = {{IDC_CUTPOS_TOOL_PAN, 2}, {IDC_CUTPOS_TOOL_ZOOM, 3}, {IDC_CUTPOS_TOOL_RESET, 4}};
-        for (const auto& t : tools)
-            host->SetPictureCell(t.id, IDB_CUTPOS_TOOLS, t.cell, kToolIconWidth, kToolMask);
-        const struct {
-            int id, cell;
-        } legend[] = {{IDC_CUTPOS_LEGEND_MODEL, 0},        {IDC_CUTPOS_LEGEND_MARGIN, 1},
-                      {IDC_CUTPOS_LEGEND_SLOPE, 2},        {IDC_CUTPOS_LEGEND_MACHINE_ORIGIN, 8},
-                      {IDC_CUTPOS_LEGEND_MODEL_ORIGIN, 5}, {IDC_CUTPOS_LEGEND_CUT_AREA, 3}};
-        for (const auto& l : legend)
-            host->SetPictureCell(l.id, IDB_CUTPOS_LEGEND, l.cell, kLegendWidth, kLegendMask);
+    SetToolPictures();
+    SetLegendPictures({{IDC_CUTPOS_LEGEND_MODEL, 0},
+                       {IDC_CUTPOS_LEGEND_MARGIN, 1},
+                       {IDC_CUTPOS_LEGEND_SLOPE, 2},
+                       {IDC_CUTPOS_LEGEND_MACHINE_ORIGIN, 8},
+                       {IDC_CUTPOS_LEGEND_MODEL_ORIGIN, 5},
+                       {IDC_CUTPOS_LEGEND_CUT_AREA, 3}});
+    if (IControlHost* host = GetHost())
         host->SetPicture(IDC_CUTPOS_Z_PICTURE, IDB_CUTPOS_Z_PICTURE);
-    }
     m_depthEdit.SubclassDlgItem(IDC_CUTPOS_DEPTH, this);
     m_depthEdit.SetDecimals(LengthDecimals());
     m_toolUpEdit.SubclassDlgItem(IDC_CUTPOS_TOOL_UP, this);
     m_toolUpEdit.SetDecimals(LengthDecimals());
-    const std::string unit = LoadString(IsInch() ? IDS_UNIT_INCH : IDS_UNIT_MM);
-    for (int id : {IDC_CUTPOS_UNIT_DEPTH, IDC_CUTPOS_UNIT_TOOL_UP, IDC_CUTPOS_UNIT_WORK_HEIGHT})
-        SetDlgItemText(id, unit);
+    SetUnitTexts({IDC_CUTPOS_UNIT_DEPTH, IDC_CUTPOS_UNIT_TOOL_UP, IDC_CUTPOS_UNIT_WORK_HEIGHT});
 
-    if (!m_preview || !m_preview->InitScreen(IDC_PREVIEW_FRAME))
+    if (!InitPreview(2))
         return 0;
-    m_preview->SetViewDirection(2);
-    m_preview->m_showArrows = 0;
-    m_preview->m_enableRotate = 0;
-    m_preview->m_series1 = m_machineSeries == 1 ? 1 : 0;
-    m_preview->m_workArea = m_workArea;
-    CManualCutPositionSheet* sheet = Sheet();
-    m_preview->m_processes = sheet ? &sheet->m_processViews : nullptr;
-    m_preview->m_selectedProcess = sheet ? sheet->m_selectedProcess : 0;
-    UpdatePreviewShapes();
-    m_mouseMode = 0;
-    m_preview->m_mouseMode = 2;
-    CheckDlgButton(IDC_CUTPOS_TOOL_PAN, 1);
-    m_preview->ResetView();
-
-    if (IControlHost* host = GetHost()) {
-        host->ResetContent(IDC_CUTPOS_PROCESS);
-        if (sheet) {
-            for (const tagCUTPOSPROCESS& p : sheet->m_processViews)
-                host->AddString(IDC_CUTPOS_PROCESS, p.name);
-        }
-        host->SetCurSel(IDC_CUTPOS_PROCESS, 0);
-    }
     // The height is shown by the refresh.
     UpdateWorkpieceHeight();
     Refresh();
@@ -182,46 +106,9 @@ void CZCutPositionPage::DoDataExchange(CDataExchange* pDX) {
     }
 }
 
-int CZCutPositionPage::OnSetActive() {
-    if (!CPropertyPageDlg::OnSetActive())
-        return 0;
-    if (CManualCutPositionSheet* sheet = Sheet()) {
-        // A drag, a typed value or Fit on the other page shows here.
-        m_modelPosition = sheet->m_xyPage.m_modelPosition;
-        if (IControlHost* host = GetHost())
-            host->SetCurSel(IDC_CUTPOS_PROCESS, sheet->m_selectedProcess);
-        if (m_preview)
-            m_preview->m_selectedProcess = sheet->m_selectedProcess;
-    }
-    Refresh();
-    return 1;
-}
-
-void CZCutPositionPage::OnMouseTool(int id) {
-    for (const auto& tool : kTools) {
-        CheckDlgButton(tool.id, tool.id == id ? 1 : 0);
-        if (tool.id == id) {
-            m_mouseMode = tool.page;
-            if (m_preview)
-                m_preview->m_mouseMode = tool.preview;
-        }
-    }
-}
-
-void CZCutPositionPage::OnResetView() {
-    if (m_preview)
-        m_preview->ResetView();
-    InvalidatePreview(*this, PREVIEW_INSET_CUT_POSITION);
-}
-
-void CZCutPositionPage::OnProcess() {
-    const IControlHost* host = GetHost();
-    const int index = host ? host->GetCurSel(IDC_CUTPOS_PROCESS) : -1;
-    if (CManualCutPositionSheet* sheet = Sheet())
-        sheet->m_selectedProcess = index;
-    if (m_preview)
-        m_preview->m_selectedProcess = index;
-    Refresh();
+void CZCutPositionPage::TakeFromSheet(const CManualCutPositionSheet& sheet) {
+    // A drag, a typed value or Fit on the other page shows here.
+    m_modelPosition = sheet.m_xyPage.m_modelPosition;
 }
 
 void CZCutPositionPage::OnDepthKillFocus() {
@@ -249,53 +136,26 @@ void CZCutPositionPage::OnMouse(MouseAction action, int id, int x, int y, unsign
         return;
     // The preview only pans and zooms here.
     const POINT p{x, y};
-    const int captured = host->GetCapture() == IDC_PREVIEW_FRAME;
     switch (action) {
         case MouseAction::LButtonDown:
-            if (UpdateData(1) && m_preview->LButtonDown(p, flags))
-                host->SetCapture(IDC_PREVIEW_FRAME);
-            break;
         case MouseAction::RButtonDown:
-            if (UpdateData(1) && m_preview->RButtonDown(p, flags))
-                host->SetCapture(IDC_PREVIEW_FRAME);
+            PreviewButtonDown(action, p, flags);
             break;
         case MouseAction::MouseMove:
             if (m_preview->IsPtInScreen(p))
                 host->SetControlCursor(IDC_PREVIEW_FRAME, m_preview->GetModeCursor(flags));
-            if (!captured)
+            if (host->GetCapture() != IDC_PREVIEW_FRAME)
                 return;
             m_preview->MouseMove(p, flags);
             Refresh();
             break;
         case MouseAction::LButtonUp:
-        case MouseAction::RButtonUp: {
-            if (!captured)
-                return;
-            host->ReleaseCapture();
-            const int changed = action == MouseAction::LButtonUp ? m_preview->LButtonUp(p, flags)
-                                                                 : m_preview->RButtonUp(p, flags);
-            if (changed)
-                Refresh();
+        case MouseAction::RButtonUp:
+            PreviewButtonUp(action, p, flags);
             break;
-        }
         case MouseAction::LButtonDblClk:
             break;
     }
-}
-
-void CZCutPositionPage::OnPaint(int id) {
-    if (id != IDC_PREVIEW_FRAME || !m_preview)
-        return;
-    UpdatePreviewShapes();
-    m_preview->PaintScreen();
-}
-
-void CZCutPositionPage::OnDestroy() {
-    if (IControlHost* host = GetHost()) {
-        if (host->GetCapture() == IDC_PREVIEW_FRAME)
-            host->ReleaseCapture();
-    }
-    CPropertyPageDlg::OnDestroy();
 }
 
 void RegisterZCutPositionTemplate() {

@@ -8,15 +8,11 @@
 #include <memory>
 
 #include "app/ui/MathEdit.h"
-#include "app/ui/PropertyPageDlg.h"
-#include "geometry/Box.h"
-#include "geometry/Rect2D.h"
-#include "geometry/Vector.h"
+#include "dialogs/setup/CutPositionPage.h"
 
-class CManualCutPositionSheet;
 class CZCutPositionViewScreen;
 
-class CZCutPositionPage : public CPropertyPageDlg {
+class CZCutPositionPage : public CCutPositionPage {
 public:
     CZCutPositionPage();
     ~CZCutPositionPage() override;
@@ -24,39 +20,28 @@ public:
     // Model box height (0 without a valid box) + top-edge depth.
     void UpdateWorkpieceHeight();
 
-    int m_machineSeries = 1;
-    CVector m_workArea;
-    TBox<double> m_modelBox{0.0};
-    tagRECT2D m_frameRect;
-    tagRECT2D m_slopeRect;
-    double m_topEdgeDepth = 0.0;  // mm
-    double m_toolUpHeight = 1.0;  // mm
-    double m_resolution = 0.025;
-    CVector m_modelPosition;                       // from the XY page whenever this page becomes active
+    // m_machineSeries, m_workArea, m_modelBox, m_frameRect, m_slopeRect,
+    // m_resolution and m_modelPosition (CCutPositionPage); the model
+    // position is taken from the XY page whenever this page becomes active.
+    double m_topEdgeDepth = 0.0;                   // mm
+    double m_toolUpHeight = 1.0;                   // mm
     double m_workpieceHeight = 0.0;                // model box height + top-edge depth
     CZCutPositionViewScreen* m_preview = nullptr;  // made with the page
-    int m_mouseMode = 0;                           // 0 pan, 1 zoom window
+    // m_mouseMode (CCutPositionPage): 0 pan, 1 zoom window.
     CMathEdit m_depthEdit;
     CMathEdit m_toolUpEdit;
 
 protected:
     int OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    int OnSetActive() override;
-    int PreTranslateMessage(const MSG& msg) override;
-    void OnPaint(int id) override;
     void OnMouse(MouseAction action, int id, int x, int y, unsigned flags) override;
-    void OnDestroy() override;
+    CXYCutPositionViewScreen* Preview() const override;
+    void ReformatEdits() override;
+    double ModelLowering() const override;
+    void TakeFromSheet(const CManualCutPositionSheet& sheet) override;
 
 private:
-    CManualCutPositionSheet* Sheet() const;
     int Leaving() const;
-    void ReformatEdits();
-    void Refresh();
-    void UpdatePreviewShapes();
-    void OnMouseTool(int id);
-    void OnResetView();
-    void OnProcess();
     void OnDepthKillFocus();
     void OnToolUpKillFocus();
 
