@@ -302,3 +302,29 @@ int ValidateAreaFields(CDialog& owner, CMathEdit* edits, int count) {
     ReformatAreaEdits(edits, count);
     return ok;
 }
+
+void MapAreaToolButtons(CDialog& owner, const tagAREAPOLICY& policy, const std::function<void(int mode)>& onTool,
+                        const std::function<void()>& onFit) {
+    const struct {
+        int id;
+        int mode;
+    } tools[] = {{IDC_AREA_TOOL_EDIT, AREA_TOOL_EDIT},
+                 {IDC_AREA_TOOL_ROTATE, AREA_TOOL_ROTATE},
+                 {IDC_AREA_TOOL_PAN, AREA_TOOL_PAN},
+                 {IDC_AREA_TOOL_ZOOM, AREA_TOOL_ZOOM}};
+    for (const auto& t : tools) {
+        if (t.mode == AREA_TOOL_ROTATE && !policy.rotateTool)
+            continue;
+        const int mode = t.mode;
+        owner.MapCommand(t.id, BN_CLICKED, [onTool, mode] { onTool(mode); });
+    }
+    owner.MapCommand(IDC_AREA_FIT, BN_CLICKED, onFit);
+}
+
+void RefreshAreaForm(CDialog& owner, CMathEdit* edits, int count, const std::function<void()>& layout) {
+    owner.UpdateData(0);
+    ReformatAreaEdits(edits, count);
+    if (layout)
+        layout();
+    InvalidatePreview(owner, PREVIEW_INSET);
+}

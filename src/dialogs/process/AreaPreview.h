@@ -159,3 +159,12 @@ void ReformatAreaEdits(CMathEdit* edits, int count);
 // The fields read and checked; when a field is refused the members are shown
 // again. The edits are reformatted either way. 1 when every field was taken.
 int ValidateAreaFields(CDialog& owner, CMathEdit* edits, int count);
+
+// The tool buttons of an area window and its fit button: onTool gets the
+// mode of the button pressed; the rotate button only where the policy has it.
+void MapAreaToolButtons(CDialog& owner, const tagAREAPOLICY& policy, const std::function<void(int mode)>& onTool,
+                        const std::function<void()>& onFit);
+
+// The members shown again: the fields and their numbers reformatted, the
+// overlay laid out by layout (empty without a preview), the preview redrawn.
+void RefreshAreaForm(CDialog& owner, CMathEdit* edits, int count, const std::function<void()>& layout);

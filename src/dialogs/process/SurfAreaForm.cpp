@@ -48,17 +48,8 @@ CSurfAreaForm::CSurfAreaForm(CPropertyPageDlg& owner, const tagSURFAREAVALUES& v
         m_engine.EndDrag();
         Refresh();
     };
-    const struct {
-        int id;
-        int mode;
-    } tools[] = {{IDC_AREA_TOOL_EDIT, AREA_TOOL_EDIT},
-                 {IDC_AREA_TOOL_PAN, AREA_TOOL_PAN},
-                 {IDC_AREA_TOOL_ZOOM, AREA_TOOL_ZOOM}};
-    for (const auto& t : tools) {
-        const int mode = t.mode;
-        owner.MapCommand(t.id, BN_CLICKED, [this, mode] { OnToolButton(mode); });
-    }
-    owner.MapCommand(IDC_AREA_FIT, BN_CLICKED, [this] { OnFit(); });
+    MapAreaToolButtons(
+        owner, m_engine.Policy(), [this](int mode) { OnToolButton(mode); }, [this] { OnFit(); });
     owner.MapCommand(IDC_SURF_AREA_FORM, BN_CLICKED, [this] { OnAreaKind(0); });
     owner.MapCommand(IDC_SURF_AREA_SPECIFIED, BN_CLICKED, [this] { OnAreaKind(1); });
     owner.MapCommand(IDC_SURF_SET_Z0, BN_CLICKED, [this] { OnSetZ0(); });
@@ -194,11 +185,11 @@ void CSurfAreaForm::ReformatEdits() {
 }
 
 void CSurfAreaForm::Refresh() {
-    m_owner.UpdateData(0);
-    ReformatEdits();
-    if (m_preview)
-        m_engine.Layout(*m_values.corner1, *m_values.corner2, Editable());
-    InvalidatePreview(m_owner, PREVIEW_INSET);
+    RefreshAreaForm(m_owner, m_edits, static_cast<int>(std::size(m_edits)),
+                    m_preview ? std::function<void()>([this] {
+                        m_engine.Layout(*m_values.corner1, *m_values.corner2, Editable());
+                    })
+                              : std::function<void()>());
 }
 
 int CSurfAreaForm::Validate() {

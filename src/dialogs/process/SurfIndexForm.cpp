@@ -66,17 +66,8 @@ CSurfIndexForm::CSurfIndexForm(CPropertyPageDlg& owner, const tagSURFINDEXVALUES
         m_engine.EndDrag();
         Refresh();
     };
-    const struct {
-        int id;
-        int mode;
-    } tools[] = {{IDC_AREA_TOOL_EDIT, AREA_TOOL_EDIT},
-                 {IDC_AREA_TOOL_PAN, AREA_TOOL_PAN},
-                 {IDC_AREA_TOOL_ZOOM, AREA_TOOL_ZOOM}};
-    for (const auto& t : tools) {
-        const int mode = t.mode;
-        owner.MapCommand(t.id, BN_CLICKED, [this, mode] { OnToolButton(mode); });
-    }
-    owner.MapCommand(IDC_AREA_FIT, BN_CLICKED, [this] { OnFit(); });
+    MapAreaToolButtons(
+        owner, m_engine.Policy(), [this](int mode) { OnToolButton(mode); }, [this] { OnFit(); });
     owner.MapCommand(IDC_AREA_VIEW_PLAN, BN_CLICKED, [this] { OnOrientation(AREA_VIEW_PLAN); });
     owner.MapCommand(IDC_AREA_VIEW_FRONT, BN_CLICKED, [this] { OnOrientation(AREA_VIEW_FRONT); });
     owner.MapCommand(IDC_SURF_AREA_FORM, BN_CLICKED, [this] { OnAreaKind(0); });
@@ -202,16 +193,12 @@ void CSurfIndexForm::Exchange(CDataExchange* pDX) {
     m_engine.ShowButtons(m_owner, specified);
 }
 
-void CSurfIndexForm::ReformatEdits() {
-    ReformatAreaEdits(m_edits, static_cast<int>(std::size(m_edits)));
-}
-
 void CSurfIndexForm::Refresh() {
-    m_owner.UpdateData(0);
-    ReformatEdits();
-    if (m_preview)
-        m_engine.Layout(*m_values.corner1, *m_values.corner2, Editable());
-    InvalidatePreview(m_owner, PREVIEW_INSET);
+    RefreshAreaForm(m_owner, m_edits, static_cast<int>(std::size(m_edits)),
+                    m_preview ? std::function<void()>([this] {
+                        m_engine.Layout(*m_values.corner1, *m_values.corner2, Editable());
+                    })
+                              : std::function<void()>());
 }
 
 int CSurfIndexForm::Validate() {
