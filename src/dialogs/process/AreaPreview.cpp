@@ -328,3 +328,25 @@ void RefreshAreaForm(CDialog& owner, CMathEdit* edits, int count, const std::fun
         layout();
     InvalidatePreview(owner, PREVIEW_INSET);
 }
+
+void BindAreaEdit(CPreviewMouse& mouse, CAreaPreview& engine, const tagAREALIMITS& limits, CVector& corner1,
+                  CVector& corner2, const std::function<int()>& editable, const std::function<int()>& startLocked,
+                  const std::function<void()>& refresh) {
+    CAreaPreview* e = &engine;
+    const tagAREALIMITS* l = &limits;
+    CVector* c1 = &corner1;
+    CVector* c2 = &corner2;
+    mouse.m_press = [e, editable](const POINT& p) { return e->PressAt(p, editable()); };
+    mouse.m_cursor = [e, startLocked](const POINT& p, unsigned& cursor) {
+        return e->EditCursor(p, cursor, startLocked());
+    };
+    mouse.m_drag = [e, l, c1, c2, startLocked](const POINT& last, const POINT& p) {
+        if (e->GetToolMode() == AREA_TOOL_EDIT)
+            e->Drag(e->m_screen->ScreenToWorldDelta(last, p), *l, *c1, *c2, startLocked());
+    };
+    mouse.m_moved = refresh;
+    mouse.m_released = [e, refresh](int) {
+        e->EndDrag();
+        refresh();
+    };
+}

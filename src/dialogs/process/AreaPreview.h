@@ -168,3 +168,11 @@ void MapAreaToolButtons(CDialog& owner, const tagAREAPOLICY& policy, const std::
 // The members shown again: the fields and their numbers reformatted, the
 // overlay laid out by layout (empty without a preview), the preview redrawn.
 void RefreshAreaForm(CDialog& owner, CMathEdit* edits, int count, const std::function<void()>& layout);
+
+// The hooks of a preview mouse for the area edit of an engine: a press begins
+// the drag under it when editable says so, a captured move in area edit drags
+// by the preview's world step (startLocked keeps the start height), each
+// move and release shows the window again through refresh.
+void BindAreaEdit(CPreviewMouse& mouse, CAreaPreview& engine, const tagAREALIMITS& limits, CVector& corner1,
+                  CVector& corner2, const std::function<int()>& editable, const std::function<int()>& startLocked,
+                  const std::function<void()>& refresh);

@@ -53,20 +53,9 @@ double RotatedTop(const CGeometry& g, double degrees) {
 
 CCutAreaForm::CCutAreaForm(CPropertyPageDlg& owner, const tagCUTAREAVALUES& values, int page)
     : m_engine(CutAreaPolicy(page)), m_owner(owner), m_values(values), m_page(page), m_mouse(owner) {
-    m_mouse.m_press = [this](const POINT& p) { return m_engine.PressAt(p, 1); };
-    m_mouse.m_cursor = [this](const POINT& p, unsigned& cursor) {
-        return m_engine.EditCursor(p, cursor, StartLocked());
-    };
-    m_mouse.m_drag = [this](const POINT& last, const POINT& p) {
-        if (m_engine.GetToolMode() == AREA_TOOL_EDIT)
-            m_engine.Drag(m_preview->ScreenToWorldDelta(last, p), m_limits, *m_values.corner1,
-                          *m_values.corner2, StartLocked());
-    };
-    m_mouse.m_moved = [this] { Refresh(); };
-    m_mouse.m_released = [this](int) {
-        m_engine.EndDrag();
-        Refresh();
-    };
+    BindAreaEdit(
+        m_mouse, m_engine, m_limits, *m_values.corner1, *m_values.corner2, [] { return 1; },
+        [this] { return StartLocked(); }, [this] { Refresh(); });
     MapAreaToolButtons(
         owner, m_engine.Policy(), [this](int mode) { OnToolButton(mode); }, [this] { OnFit(); });
     owner.MapCommand(IDC_AREA_VIEW_PLAN, BN_CLICKED, [this] { OnOrientation(AREA_VIEW_PLAN); });

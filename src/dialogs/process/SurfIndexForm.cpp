@@ -54,18 +54,9 @@ void CopyGeometry(CGeometry& to, const CGeometry* from) {
 
 CSurfIndexForm::CSurfIndexForm(CPropertyPageDlg& owner, const tagSURFINDEXVALUES& values)
     : m_owner(owner), m_values(values), m_engine(IndexPolicy()), m_mouse(owner) {
-    m_mouse.m_press = [this](const POINT& p) { return m_engine.PressAt(p, 1); };
-    m_mouse.m_cursor = [this](const POINT& p, unsigned& cursor) { return m_engine.EditCursor(p, cursor); };
-    m_mouse.m_drag = [this](const POINT& last, const POINT& p) {
-        if (m_engine.GetToolMode() == AREA_TOOL_EDIT)
-            m_engine.Drag(m_preview->ScreenToWorldDelta(last, p), m_limits, *m_values.corner1,
-                          *m_values.corner2);
-    };
-    m_mouse.m_moved = [this] { Refresh(); };
-    m_mouse.m_released = [this](int) {
-        m_engine.EndDrag();
-        Refresh();
-    };
+    BindAreaEdit(
+        m_mouse, m_engine, m_limits, *m_values.corner1, *m_values.corner2, [] { return 1; },
+        [] { return 0; }, [this] { Refresh(); });
     MapAreaToolButtons(
         owner, m_engine.Policy(), [this](int mode) { OnToolButton(mode); }, [this] { OnFit(); });
     owner.MapCommand(IDC_AREA_VIEW_PLAN, BN_CLICKED, [this] { OnOrientation(AREA_VIEW_PLAN); });
