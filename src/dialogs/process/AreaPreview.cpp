@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "app/ui/DataExchange.h"
 #include "app/ui/Dialog.h"
 #include "app/ui/IControlHost.h"
 #include "app/ui/MathEdit.h"
 #include "app/ui/PreviewFrame.h"
+#include "app/ui/PropertyPageDlg.h"
 #include "app/ui/UiDefs.h"
 #include "geometry/Tolerance.h"
 
@@ -349,4 +351,23 @@ void BindAreaEdit(CPreviewMouse& mouse, CAreaPreview& engine, const tagAREALIMIT
         e->EndDrag();
         refresh();
     };
+}
+
+void ExchangeAreaCorners(CPropertyPageDlg& owner, CDataExchange* pDX, const int* ids, int count,
+                         const tagAREALIMITS& l, CVector& c1, CVector& c2) {
+    double* values[6] = {&c1.x, &c1.y, &c2.x, &c2.y, &c2.z, &c1.z};
+    const double lows[6] = {l.minX, l.minY, l.minX, l.minY, l.minHeight, l.minHeight};
+    const double highs[6] = {l.maxX, l.maxY, l.maxX, l.maxY, l.maxHeight, l.maxHeight};
+    for (int i = 0; i < count; ++i) {
+        owner.DDX_Length(pDX, ids[i], *values[i]);
+        owner.DDV_LengthRange(pDX, *values[i], lows[i], highs[i]);
+    }
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    const double orderLows[6] = {l.minX, l.minY, c1.x, c1.y, c1.z, l.minHeight};
+    const double orderHighs[6] = {c2.x, c2.y, l.maxX, l.maxY, l.maxHeight, c2.z};
+    for (int i = 0; i < count; ++i) {
+        owner.DDX_Length(pDX, ids[i], *values[i]);
+        owner.DDV_LengthRange(pDX, *values[i], orderLows[i], orderHighs[i]);
+    }
 }

@@ -176,3 +176,13 @@ void RefreshAreaForm(CDialog& owner, CMathEdit* edits, int count, const std::fun
 void BindAreaEdit(CPreviewMouse& mouse, CAreaPreview& engine, const tagAREALIMITS& limits, CVector& corner1,
                   CVector& corner2, const std::function<int()>& editable, const std::function<int()>& startLocked,
                   const std::function<void()>& refresh);
+
+class CDataExchange;
+class CPropertyPageDlg;
+
+// The corner fields ids[0..3] (x1, y1, x2, y2) and, when count is 6, the
+// start height ids[4] (corner 2 z) and the end height ids[5] (corner 1 z)
+// exchanged: each against its limits first, then on saving against the
+// other corner, so the first message names the field.
+void ExchangeAreaCorners(CPropertyPageDlg& owner, CDataExchange* pDX, const int* ids, int count,
+                         const tagAREALIMITS& limits, CVector& corner1, CVector& corner2);

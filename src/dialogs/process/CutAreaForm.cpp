@@ -193,30 +193,9 @@ void CCutAreaForm::Exchange(CDataExchange* pDX) {
     CVector& c1 = *m_values.corner1;
     CVector& c2 = *m_values.corner2;
     const tagAREALIMITS& l = m_limits;
-    // Limits first, then the order: the first message names the field.
-    const struct {
-        int id;
-        double* value;
-        double low, high;
-    } fields[] = {{IDC_AREA_X1, &c1.x, l.minX, l.maxX},
-                  {IDC_AREA_Y1, &c1.y, l.minY, l.maxY},
-                  {IDC_AREA_X2, &c2.x, l.minX, l.maxX},
-                  {IDC_AREA_Y2, &c2.y, l.minY, l.maxY},
-                  {IDC_AREA_START_HEIGHT, &c2.z, l.minHeight, l.maxHeight},
-                  {IDC_AREA_END_HEIGHT, &c1.z, l.minHeight, l.maxHeight}};
-    for (const auto& f : fields) {
-        m_owner.DDX_Length(pDX, f.id, *f.value);
-        m_owner.DDV_LengthRange(pDX, *f.value, f.low, f.high);
-    }
-    if (pDX->m_bSaveAndValidate) {
-        const double lows[6] = {l.minX, l.minY, c1.x, c1.y, c1.z, l.minHeight};
-        const double highs[6] = {c2.x, c2.y, l.maxX, l.maxY, l.maxHeight, c2.z};
-        for (int i = 0; i < 6; ++i) {
-            m_owner.DDX_Length(pDX, fields[i].id, *fields[i].value);
-            m_owner.DDV_LengthRange(pDX, *fields[i].value, lows[i], highs[i]);
-        }
+    ExchangeAreaCorners(m_owner, pDX, kFieldIds, 6, l, c1, c2);
+    if (pDX->m_bSaveAndValidate)
         return;
-    }
     const int partial = Editable();
     m_owner.CheckRadioButton(IDC_CUT_AREA_ALL, IDC_CUT_AREA_PARTIAL,
                              partial ? IDC_CUT_AREA_PARTIAL : IDC_CUT_AREA_ALL);

@@ -132,27 +132,7 @@ void CSurfAreaForm::Exchange(CDataExchange* pDX) {
     CVector& c1 = *m_values.corner1;
     CVector& c2 = *m_values.corner2;
     const tagAREALIMITS& l = m_limits;
-    // Limits first, then the order: the first message names the field.
-    const struct {
-        int id;
-        double* value;
-        double low, high;
-    } limits[] = {{IDC_AREA_X1, &c1.x, l.minX, l.maxX},
-                  {IDC_AREA_Y1, &c1.y, l.minY, l.maxY},
-                  {IDC_AREA_X2, &c2.x, l.minX, l.maxX},
-                  {IDC_AREA_Y2, &c2.y, l.minY, l.maxY}};
-    for (const auto& f : limits) {
-        m_owner.DDX_Length(pDX, f.id, *f.value);
-        m_owner.DDV_LengthRange(pDX, *f.value, f.low, f.high);
-    }
-    if (pDX->m_bSaveAndValidate) {
-        const double highs[4] = {c2.x, c2.y, l.maxX, l.maxY};
-        const double lows[4] = {l.minX, l.minY, c1.x, c1.y};
-        for (int i = 0; i < 4; ++i) {
-            m_owner.DDX_Length(pDX, limits[i].id, *limits[i].value);
-            m_owner.DDV_LengthRange(pDX, *limits[i].value, lows[i], highs[i]);
-        }
-    }
+    ExchangeAreaCorners(m_owner, pDX, kFieldIds, 4, l, c1, c2);
     double depth = -c1.z;
     m_owner.DDX_Length(pDX, IDC_SURF_DEPTH, depth);
     m_owner.DDV_LengthRange(pDX, depth, 0.0, l.maxHeight);
