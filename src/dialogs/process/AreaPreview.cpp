@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "app/ui/DataExchange.h"
 #include "app/ui/Dialog.h"
 #include "app/ui/IControlHost.h"
 #include "app/ui/MathEdit.h"
 #include "app/ui/PreviewFrame.h"
+#include "app/ui/PropertyPageDlg.h"
 #include "app/ui/UiDefs.h"
 #include "geometry/Tolerance.h"
 
@@ -301,4 +303,71 @@ int ValidateAreaFields(CDialog& owner, CMathEdit* edits, int count) {
         owner.UpdateData(0);
     ReformatAreaEdits(edits, count);
     return ok;
+}
+
+void MapAreaToolButtons(CDialog& owner, const tagAREAPOLICY& policy, const std::function<void(int mode)>& onTool,
+                        const std::function<void()>& onFit) {
+    const struct {
+        int id;
+        int mode;
+    } tools[] = {{IDC_AREA_TOOL_EDIT, AREA_TOOL_EDIT},
+                 {IDC_AREA_TOOL_ROTATE, AREA_TOOL_ROTATE},
+                 {IDC_AREA_TOOL_PAN, AREA_TOOL_PAN},
+                 {IDC_AREA_TOOL_ZOOM, AREA_TOOL_ZOOM}};
+    for (const auto& t : tools) {
+        if (t.mode == AREA_TOOL_ROTATE && !policy.rotateTool)
+            continue;
+        const int mode = t.mode;
+        owner.MapCommand(t.id, BN_CLICKED, [onTool, mode] { onTool(mode); });
+    }
+    owner.MapCommand(IDC_AREA_FIT, BN_CLICKED, onFit);
+}
+
+void RefreshAreaForm(CDialog& owner, CMathEdit* edits, int count, const std::function<void()>& layout) {
+    owner.UpdateData(0);
+    ReformatAreaEdits(edits, count);
+    if (layout)
+        layout();
+    InvalidatePreview(owner, PREVIEW_INSET);
+}
+
+void BindAreaEdit(CPreviewMouse& mouse, CAreaPreview& engine, const tagAREALIMITS& limits, CVector& corner1,
+                  CVector& corner2, const std::function<int()>& editable, const std::function<int()>& startLocked,
+                  const std::function<void()>& refresh) {
+    CAreaPreview* e = &engine;
+    const tagAREALIMITS* l = &limits;
+    CVector* c1 = &corner1;
+    CVector* c2 = &corner2;
+    mouse.m_press = [e, editable](const POINT& p) { return e->PressAt(p, editable()); };
+    mouse.m_cursor = [e, startLocked](const POINT& p, unsigned& cursor) {
+        return e->EditCursor(p, cursor, startLocked());
+    };
+    mouse.m_drag = [e, l, c1, c2, startLocked](const POINT& last, const POINT& p) {
+        if (e->GetToolMode() == AREA_TOOL_EDIT)
+            e->Drag(e->m_screen->ScreenToWorldDelta(last, p), *l, *c1, *c2, startLocked());
+    };
+    mouse.m_moved = refresh;
+    mouse.m_released = [e, refresh](int) {
+        e->EndDrag();
+        refresh();
+    };
+}
+
+void ExchangeAreaCorners(CPropertyPageDlg& owner, CDataExchange* pDX, const int* ids, int count,
+                         const tagAREALIMITS& l, CVector& c1, CVector& c2) {
+    double* values[6] = {&c1.x, &c1.y, &c2.x, &c2.y, &c2.z, &c1.z};
+    const double lows[6] = {l.minX, l.minY, l.minX, l.minY, l.minHeight, l.minHeight};
+    const double highs[6] = {l.maxX, l.maxY, l.maxX, l.maxY, l.maxHeight, l.maxHeight};
+    for (int i = 0; i < count; ++i) {
+        owner.DDX_Length(pDX, ids[i], *values[i]);
+        owner.DDV_LengthRange(pDX, *values[i], lows[i], highs[i]);
+    }
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    const double orderLows[6] = {l.minX, l.minY, c1.x, c1.y, c1.z, l.minHeight};
+    const double orderHighs[6] = {c2.x, c2.y, l.maxX, l.maxY, l.maxHeight, c2.z};
+    for (int i = 0; i < count; ++i) {
+        owner.DDX_Length(pDX, ids[i], *values[i]);
+        owner.DDV_LengthRange(pDX, *values[i], orderLows[i], orderHighs[i]);
+    }
 }

@@ -159,3 +159,30 @@ void ReformatAreaEdits(CMathEdit* edits, int count);
 // The fields read and checked; when a field is refused the members are shown
 // again. The edits are reformatted either way. 1 when every field was taken.
 int ValidateAreaFields(CDialog& owner, CMathEdit* edits, int count);
+
+// The tool buttons of an area window and its fit button: onTool gets the
+// mode of the button pressed; the rotate button only where the policy has it.
+void MapAreaToolButtons(CDialog& owner, const tagAREAPOLICY& policy, const std::function<void(int mode)>& onTool,
+                        const std::function<void()>& onFit);
+
+// The members shown again: the fields and their numbers reformatted, the
+// overlay laid out by layout (empty without a preview), the preview redrawn.
+void RefreshAreaForm(CDialog& owner, CMathEdit* edits, int count, const std::function<void()>& layout);
+
+// The hooks of a preview mouse for the area edit of an engine: a press begins
+// the drag under it when editable says so, a captured move in area edit drags
+// by the preview's world step (startLocked keeps the start height), each
+// move and release shows the window again through refresh.
+void BindAreaEdit(CPreviewMouse& mouse, CAreaPreview& engine, const tagAREALIMITS& limits, CVector& corner1,
+                  CVector& corner2, const std::function<int()>& editable, const std::function<int()>& startLocked,
+                  const std::function<void()>& refresh);
+
+class CDataExchange;
+class CPropertyPageDlg;
+
+// The corner fields ids[0..3] (x1, y1, x2, y2) and, when count is 6, the
+// start height ids[4] (corner 2 z) and the end height ids[5] (corner 1 z)
+// exchanged: each against its limits first, then on saving against the
+// other corner, so the first message names the field.
+void ExchangeAreaCorners(CPropertyPageDlg& owner, CDataExchange* pDX, const int* ids, int count,
+                         const tagAREALIMITS& limits, CVector& corner1, CVector& corner2);

@@ -53,32 +53,11 @@ double RotatedTop(const CGeometry& g, double degrees) {
 
 CCutAreaForm::CCutAreaForm(CPropertyPageDlg& owner, const tagCUTAREAVALUES& values, int page)
     : m_engine(CutAreaPolicy(page)), m_owner(owner), m_values(values), m_page(page), m_mouse(owner) {
-    m_mouse.m_press = [this](const POINT& p) { return m_engine.PressAt(p, 1); };
-    m_mouse.m_cursor = [this](const POINT& p, unsigned& cursor) {
-        return m_engine.EditCursor(p, cursor, StartLocked());
-    };
-    m_mouse.m_drag = [this](const POINT& last, const POINT& p) {
-        if (m_engine.GetToolMode() == AREA_TOOL_EDIT)
-            m_engine.Drag(m_preview->ScreenToWorldDelta(last, p), m_limits, *m_values.corner1,
-                          *m_values.corner2, StartLocked());
-    };
-    m_mouse.m_moved = [this] { Refresh(); };
-    m_mouse.m_released = [this](int) {
-        m_engine.EndDrag();
-        Refresh();
-    };
-    const struct {
-        int id;
-        int mode;
-    } tools[] = {{IDC_AREA_TOOL_EDIT, AREA_TOOL_EDIT},
-                 {IDC_AREA_TOOL_ROTATE, AREA_TOOL_ROTATE},
-                 {IDC_AREA_TOOL_PAN, AREA_TOOL_PAN},
-                 {IDC_AREA_TOOL_ZOOM, AREA_TOOL_ZOOM}};
-    for (const auto& t : tools) {
-        const int mode = t.mode;
-        owner.MapCommand(t.id, BN_CLICKED, [this, mode] { OnToolButton(mode); });
-    }
-    owner.MapCommand(IDC_AREA_FIT, BN_CLICKED, [this] { OnFit(); });
+    BindAreaEdit(
+        m_mouse, m_engine, m_limits, *m_values.corner1, *m_values.corner2, [] { return 1; },
+        [this] { return StartLocked(); }, [this] { Refresh(); });
+    MapAreaToolButtons(
+        owner, m_engine.Policy(), [this](int mode) { OnToolButton(mode); }, [this] { OnFit(); });
     owner.MapCommand(IDC_AREA_VIEW_PLAN, BN_CLICKED, [this] { OnOrientation(AREA_VIEW_PLAN); });
     owner.MapCommand(IDC_AREA_VIEW_FRONT, BN_CLICKED, [this] { OnOrientation(AREA_VIEW_FRONT); });
     owner.MapCommand(IDC_CUT_AREA_ALL, BN_CLICKED, [this] { OnAll(); });
@@ -214,30 +193,9 @@ void CCutAreaForm::Exchange(CDataExchange* pDX) {
     CVector& c1 = *m_values.corner1;
     CVector& c2 = *m_values.corner2;
     const tagAREALIMITS& l = m_limits;
-    // Limits first, then the order: the first message names the field.
-    const struct {
-        int id;
-        double* value;
-        double low, high;
-    } fields[] = {{IDC_AREA_X1, &c1.x, l.minX, l.maxX},
-                  {IDC_AREA_Y1, &c1.y, l.minY, l.maxY},
-                  {IDC_AREA_X2, &c2.x, l.minX, l.maxX},
-                  {IDC_AREA_Y2, &c2.y, l.minY, l.maxY},
-                  {IDC_AREA_START_HEIGHT, &c2.z, l.minHeight, l.maxHeight},
-                  {IDC_AREA_END_HEIGHT, &c1.z, l.minHeight, l.maxHeight}};
-    for (const auto& f : fields) {
-        m_owner.DDX_Length(pDX, f.id, *f.value);
-        m_owner.DDV_LengthRange(pDX, *f.value, f.low, f.high);
-    }
-    if (pDX->m_bSaveAndValidate) {
-        const double lows[6] = {l.minX, l.minY, c1.x, c1.y, c1.z, l.minHeight};
-        const double highs[6] = {c2.x, c2.y, l.maxX, l.maxY, l.maxHeight, c2.z};
-        for (int i = 0; i < 6; ++i) {
-            m_owner.DDX_Length(pDX, fields[i].id, *fields[i].value);
-            m_owner.DDV_LengthRange(pDX, *fields[i].value, lows[i], highs[i]);
-        }
+    ExchangeAreaCorners(m_owner, pDX, kFieldIds, 6, l, c1, c2);
+    if (pDX->m_bSaveAndValidate)
         return;
-    }
     const int partial = Editable();
     m_owner.CheckRadioButton(IDC_CUT_AREA_ALL, IDC_CUT_AREA_PARTIAL,
                              partial ? IDC_CUT_AREA_PARTIAL : IDC_CUT_AREA_ALL);
@@ -258,16 +216,12 @@ void CCutAreaForm::Exchange(CDataExchange* pDX) {
     m_engine.ShowButtons(m_owner, editable);
 }
 
-void CCutAreaForm::ReformatEdits() {
-    ReformatAreaEdits(m_edits, static_cast<int>(std::size(m_edits)));
-}
-
 void CCutAreaForm::Refresh() {
-    m_owner.UpdateData(0);
-    ReformatEdits();
-    if (m_preview)
-        m_engine.Layout(*m_values.corner1, *m_values.corner2, Editable());
-    InvalidatePreview(m_owner, PREVIEW_INSET);
+    RefreshAreaForm(m_owner, m_edits, static_cast<int>(std::size(m_edits)),
+                    m_preview ? std::function<void()>([this] {
+                        m_engine.Layout(*m_values.corner1, *m_values.corner2, Editable());
+                    })
+                              : std::function<void()>());
 }
 
 int CCutAreaForm::Validate() {

@@ -114,7 +114,6 @@ private:
     void OnCutFromTop();
     void OnExtend();
     void OnKillFocus();
-    void ReformatEdits();
     void AddDrawObjects();
     int Editable() const { return *m_values.partial == 1; }
     int HasRotaryUnit() const;

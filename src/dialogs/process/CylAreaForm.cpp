@@ -76,17 +76,8 @@ CCylAreaForm::CCylAreaForm(CPropertyPageDlg& owner, const tagCYLAREAVALUES& valu
         m_dragTarget = CYL_DRAG_NONE;
         Refresh();
     };
-    const struct {
-        int id;
-        int mode;
-    } tools[] = {{IDC_AREA_TOOL_EDIT, AREA_TOOL_EDIT},
-                 {IDC_AREA_TOOL_PAN, AREA_TOOL_PAN},
-                 {IDC_AREA_TOOL_ZOOM, AREA_TOOL_ZOOM}};
-    for (const auto& t : tools) {
-        const int mode = t.mode;
-        owner.MapCommand(t.id, BN_CLICKED, [this, mode] { OnToolButton(mode); });
-    }
-    owner.MapCommand(IDC_AREA_FIT, BN_CLICKED, [this] { OnFit(); });
+    MapAreaToolButtons(
+        owner, m_engine.Policy(), [this](int mode) { OnToolButton(mode); }, [this] { OnFit(); });
     owner.MapCommand(IDC_AREA_VIEW_PLAN, BN_CLICKED, [this] { OnView(1); });
     owner.MapCommand(IDC_AREA_VIEW_FRONT, BN_CLICKED, [this] { OnView(0); });
     const int first = HasAngles() ? int(IDC_CYL_ALL) : int(IDC_SURF_AREA_FORM);
@@ -282,11 +273,8 @@ void CCylAreaForm::ReformatEdits() {
 }
 
 void CCylAreaForm::Refresh() {
-    m_owner.UpdateData(0);
-    ReformatEdits();
-    if (m_preview)
-        Layout();
-    InvalidatePreview(m_owner, PREVIEW_INSET);
+    RefreshAreaForm(m_owner, m_edits, static_cast<int>(std::size(m_edits)),
+                    m_preview ? std::function<void()>([this] { Layout(); }) : std::function<void()>());
 }
 
 int CCylAreaForm::Validate() {

@@ -36,29 +36,11 @@ tagAREAPOLICY SurfPolicy() {
 
 CSurfAreaForm::CSurfAreaForm(CPropertyPageDlg& owner, const tagSURFAREAVALUES& values, int page)
     : m_engine(SurfPolicy()), m_owner(owner), m_values(values), m_page(page), m_mouse(owner) {
-    m_mouse.m_press = [this](const POINT& p) { return m_engine.PressAt(p, Editable()); };
-    m_mouse.m_cursor = [this](const POINT& p, unsigned& cursor) { return m_engine.EditCursor(p, cursor); };
-    m_mouse.m_drag = [this](const POINT& last, const POINT& p) {
-        if (m_engine.GetToolMode() == AREA_TOOL_EDIT)
-            m_engine.Drag(m_preview->ScreenToWorldDelta(last, p), m_limits, *m_values.corner1,
-                          *m_values.corner2);
-    };
-    m_mouse.m_moved = [this] { Refresh(); };
-    m_mouse.m_released = [this](int) {
-        m_engine.EndDrag();
-        Refresh();
-    };
-    const struct {
-        int id;
-        int mode;
-    } tools[] = {{IDC_AREA_TOOL_EDIT, AREA_TOOL_EDIT},
-                 {IDC_AREA_TOOL_PAN, AREA_TOOL_PAN},
-                 {IDC_AREA_TOOL_ZOOM, AREA_TOOL_ZOOM}};
-    for (const auto& t : tools) {
-        const int mode = t.mode;
-        owner.MapCommand(t.id, BN_CLICKED, [this, mode] { OnToolButton(mode); });
-    }
-    owner.MapCommand(IDC_AREA_FIT, BN_CLICKED, [this] { OnFit(); });
+    BindAreaEdit(
+        m_mouse, m_engine, m_limits, *m_values.corner1, *m_values.corner2, [this] { return Editable(); },
+        [] { return 0; }, [this] { Refresh(); });
+    MapAreaToolButtons(
+        owner, m_engine.Policy(), [this](int mode) { OnToolButton(mode); }, [this] { OnFit(); });
     owner.MapCommand(IDC_SURF_AREA_FORM, BN_CLICKED, [this] { OnAreaKind(0); });
     owner.MapCommand(IDC_SURF_AREA_SPECIFIED, BN_CLICKED, [this] { OnAreaKind(1); });
     owner.MapCommand(IDC_SURF_SET_Z0, BN_CLICKED, [this] { OnSetZ0(); });
@@ -150,27 +132,7 @@ void CSurfAreaForm::Exchange(CDataExchange* pDX) {
     CVector& c1 = *m_values.corner1;
     CVector& c2 = *m_values.corner2;
     const tagAREALIMITS& l = m_limits;
-    // Limits first, then the order: the first message names the field.
-    const struct {
-        int id;
-        double* value;
-        double low, high;
-    } limits[] = {{IDC_AREA_X1, &c1.x, l.minX, l.maxX},
-                  {IDC_AREA_Y1, &c1.y, l.minY, l.maxY},
-                  {IDC_AREA_X2, &c2.x, l.minX, l.maxX},
-                  {IDC_AREA_Y2, &c2.y, l.minY, l.maxY}};
-    for (const auto& f : limits) {
-        m_owner.DDX_Length(pDX, f.id, *f.value);
-        m_owner.DDV_LengthRange(pDX, *f.value, f.low, f.high);
-    }
-    if (pDX->m_bSaveAndValidate) {
-        const double highs[4] = {c2.x, c2.y, l.maxX, l.maxY};
-        const double lows[4] = {l.minX, l.minY, c1.x, c1.y};
-        for (int i = 0; i < 4; ++i) {
-            m_owner.DDX_Length(pDX, limits[i].id, *limits[i].value);
-            m_owner.DDV_LengthRange(pDX, *limits[i].value, lows[i], highs[i]);
-        }
-    }
+    ExchangeAreaCorners(m_owner, pDX, kFieldIds, 4, l, c1, c2);
     double depth = -c1.z;
     m_owner.DDX_Length(pDX, IDC_SURF_DEPTH, depth);
     m_owner.DDV_LengthRange(pDX, depth, 0.0, l.maxHeight);
@@ -194,11 +156,11 @@ void CSurfAreaForm::ReformatEdits() {
 }
 
 void CSurfAreaForm::Refresh() {
-    m_owner.UpdateData(0);
-    ReformatEdits();
-    if (m_preview)
-        m_engine.Layout(*m_values.corner1, *m_values.corner2, Editable());
-    InvalidatePreview(m_owner, PREVIEW_INSET);
+    RefreshAreaForm(m_owner, m_edits, static_cast<int>(std::size(m_edits)),
+                    m_preview ? std::function<void()>([this] {
+                        m_engine.Layout(*m_values.corner1, *m_values.corner2, Editable());
+                    })
+                              : std::function<void()>());
 }
 
 int CSurfAreaForm::Validate() {

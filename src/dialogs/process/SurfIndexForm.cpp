@@ -54,29 +54,11 @@ void CopyGeometry(CGeometry& to, const CGeometry* from) {
 
 CSurfIndexForm::CSurfIndexForm(CPropertyPageDlg& owner, const tagSURFINDEXVALUES& values)
     : m_owner(owner), m_values(values), m_engine(IndexPolicy()), m_mouse(owner) {
-    m_mouse.m_press = [this](const POINT& p) { return m_engine.PressAt(p, 1); };
-    m_mouse.m_cursor = [this](const POINT& p, unsigned& cursor) { return m_engine.EditCursor(p, cursor); };
-    m_mouse.m_drag = [this](const POINT& last, const POINT& p) {
-        if (m_engine.GetToolMode() == AREA_TOOL_EDIT)
-            m_engine.Drag(m_preview->ScreenToWorldDelta(last, p), m_limits, *m_values.corner1,
-                          *m_values.corner2);
-    };
-    m_mouse.m_moved = [this] { Refresh(); };
-    m_mouse.m_released = [this](int) {
-        m_engine.EndDrag();
-        Refresh();
-    };
-    const struct {
-        int id;
-        int mode;
-    } tools[] = {{IDC_AREA_TOOL_EDIT, AREA_TOOL_EDIT},
-                 {IDC_AREA_TOOL_PAN, AREA_TOOL_PAN},
-                 {IDC_AREA_TOOL_ZOOM, AREA_TOOL_ZOOM}};
-    for (const auto& t : tools) {
-        const int mode = t.mode;
-        owner.MapCommand(t.id, BN_CLICKED, [this, mode] { OnToolButton(mode); });
-    }
-    owner.MapCommand(IDC_AREA_FIT, BN_CLICKED, [this] { OnFit(); });
+    BindAreaEdit(
+        m_mouse, m_engine, m_limits, *m_values.corner1, *m_values.corner2, [] { return 1; },
+        [] { return 0; }, [this] { Refresh(); });
+    MapAreaToolButtons(
+        owner, m_engine.Policy(), [this](int mode) { OnToolButton(mode); }, [this] { OnFit(); });
     owner.MapCommand(IDC_AREA_VIEW_PLAN, BN_CLICKED, [this] { OnOrientation(AREA_VIEW_PLAN); });
     owner.MapCommand(IDC_AREA_VIEW_FRONT, BN_CLICKED, [this] { OnOrientation(AREA_VIEW_FRONT); });
     owner.MapCommand(IDC_SURF_AREA_FORM, BN_CLICKED, [this] { OnAreaKind(0); });
@@ -169,30 +151,9 @@ void CSurfIndexForm::Exchange(CDataExchange* pDX) {
     CVector& c1 = *m_values.corner1;
     CVector& c2 = *m_values.corner2;
     const tagAREALIMITS& l = m_limits;
-    // Limits first, then the order: the first message names the field.
-    const struct {
-        int id;
-        double* value;
-        double low, high;
-    } limits[] = {{IDC_AREA_X1, &c1.x, l.minX, l.maxX},
-                  {IDC_AREA_Y1, &c1.y, l.minY, l.maxY},
-                  {IDC_AREA_X2, &c2.x, l.minX, l.maxX},
-                  {IDC_AREA_Y2, &c2.y, l.minY, l.maxY},
-                  {IDC_SURF_INDEX_START, &c2.z, l.minHeight, l.maxHeight},
-                  {IDC_SURF_INDEX_END, &c1.z, l.minHeight, l.maxHeight}};
-    for (const auto& f : limits) {
-        m_owner.DDX_Length(pDX, f.id, *f.value);
-        m_owner.DDV_LengthRange(pDX, *f.value, f.low, f.high);
-    }
-    if (pDX->m_bSaveAndValidate) {
-        const double lows[6] = {l.minX, l.minY, c1.x, c1.y, c1.z, l.minHeight};
-        const double highs[6] = {c2.x, c2.y, l.maxX, l.maxY, l.maxHeight, c2.z};
-        for (int i = 0; i < 6; ++i) {
-            m_owner.DDX_Length(pDX, limits[i].id, *limits[i].value);
-            m_owner.DDV_LengthRange(pDX, *limits[i].value, lows[i], highs[i]);
-        }
+    ExchangeAreaCorners(m_owner, pDX, kFieldIds, 6, l, c1, c2);
+    if (pDX->m_bSaveAndValidate)
         return;
-    }
     const int specified = Editable();
     m_owner.CheckRadioButton(IDC_SURF_AREA_FORM, IDC_SURF_AREA_SPECIFIED,
                              specified ? IDC_SURF_AREA_SPECIFIED : IDC_SURF_AREA_FORM);
@@ -202,16 +163,12 @@ void CSurfIndexForm::Exchange(CDataExchange* pDX) {
     m_engine.ShowButtons(m_owner, specified);
 }
 
-void CSurfIndexForm::ReformatEdits() {
-    ReformatAreaEdits(m_edits, static_cast<int>(std::size(m_edits)));
-}
-
 void CSurfIndexForm::Refresh() {
-    m_owner.UpdateData(0);
-    ReformatEdits();
-    if (m_preview)
-        m_engine.Layout(*m_values.corner1, *m_values.corner2, Editable());
-    InvalidatePreview(m_owner, PREVIEW_INSET);
+    RefreshAreaForm(m_owner, m_edits, static_cast<int>(std::size(m_edits)),
+                    m_preview ? std::function<void()>([this] {
+                        m_engine.Layout(*m_values.corner1, *m_values.corner2, Editable());
+                    })
+                              : std::function<void()>());
 }
 
 int CSurfIndexForm::Validate() {

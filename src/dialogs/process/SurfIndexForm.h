@@ -80,7 +80,6 @@ private:
     void OnAreaKind(int kind);
     void OnOrientation(int orientation);
     void OnKillFocus();
-    void ReformatEdits();
     void AddDrawObjects();
     int Editable() const { return *m_values.areaKind == 1; }
 
