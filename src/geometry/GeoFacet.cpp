@@ -31,15 +31,118 @@ bool IsZeroBits(const CVector& v) {
     return (bits[0] | bits[1] | bits[2]) == 0;
 }
 
+// The fourth corners of all facets that hold one, numbered from 1. Entries
+// lie in chunks that never move (chunk k holds kFirstChunk << k entries, so
+// 24 chunks cover every 32-bit number); a reader finds its chunk without a
+// lock, since a number is handed out only after its chunk is published.
+// Freed entries keep a list of their own, linked through the entries'
+// bytes, and are handed out again first; when the last one goes, every
+// chunk but the first goes back to the heap.
+class CFourthCornerTable {
+public:
+    CVector& At(uint32_t n) const {
+        size_t chunk;
+        size_t offset;
+        Locate(n - 1, chunk, offset);
+        return m_chunks[chunk].load(std::memory_order_acquire)[offset];
+    }
+
+    // A new entry holding the zero vector; throws std::bad_alloc.
+    uint32_t Allocate() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        uint32_t n = m_free;
+        if (n != 0) {
+            uint64_t next;
+            std::memcpy(&next, &At(n).x, sizeof next);
+            m_free = static_cast<uint32_t>(next);
+        } else {
+            if (m_made == kMaxEntries)
+                throw std::bad_alloc();
+            size_t chunk;
+            size_t offset;
+            Locate(m_made, chunk, offset);
+            if (m_chunks[chunk].load(std::memory_order_relaxed) == nullptr)
+                m_chunks[chunk].store(new CVector[kFirstChunk << chunk], std::memory_order_release);
+            n = static_cast<uint32_t>(++m_made);
+        }
+        ++m_live;
+        At(n) = CVector();
+        return n;
+    }
+
+    void Release(uint32_t n) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const uint64_t next = m_free;
+        std::memcpy(&At(n).x, &next, sizeof next);
+        m_free = n;
+        if (--m_live == 0) {
+            // Nothing refers to an entry any more.
+            for (size_t k = 1; k < kChunks; ++k)
+                delete[] m_chunks[k].exchange(nullptr, std::memory_order_relaxed);
+            m_free = 0;
+            m_made = 0;
+        }
+    }
+
+private:
+    static constexpr size_t kFirstChunk = 256;
+    static constexpr size_t kChunks = 24;
+    static constexpr size_t kMaxEntries = kFirstChunk * ((size_t(1) << kChunks) - 1);
+
+    // Chunk k starts at entry kFirstChunk * (2^k - 1).
+    static void Locate(size_t entry, size_t& chunk, size_t& offset) {
+        const unsigned long long q = entry / kFirstChunk + 1;
+        chunk = static_cast<size_t>(63 - __builtin_clzll(q));
+        offset = entry - kFirstChunk * ((size_t(1) << chunk) - 1);
+    }
+
+    static_assert(kMaxEntries <= UINT32_MAX, "every entry has a 32-bit number");
+
+    std::mutex m_mutex;
+    std::atomic<CVector*> m_chunks[kChunks] = {};
+    uint32_t m_free = 0;  // first freed entry, 0 when none
+    size_t m_made = 0;    // entries handed out at least once
+    size_t m_live = 0;
+};
+
+// Made once and never destroyed: facets of static objects are deleted at exit.
+CFourthCornerTable& FourthCorners() {
+    static CFourthCornerTable* table = new CFourthCornerTable;
+    return *table;
+}
+
 }  // namespace
 
+// The corners follow the number without a gap, and in a facet they are
+// 8-aligned (see CGeoFacet).
+static_assert(alignof(CFacetCorners) == 4 && sizeof(CFacetCorners) == 4 + 3 * sizeof(CVector),
+              "the corners fill a facet's gap after its count");
+static_assert(sizeof(CGeoFacet) == sizeof(CGeoEntity) + 2 * 4 + 3 * sizeof(CVector),
+              "a facet is its base, count, fourth-corner number and three corners");
+
+CFacetCorners::CFacetCorners() {
+    for (int i = 0; i < 3; ++i)
+        new (m_corner + i * sizeof(CVector)) CVector();
+}
+
+CFacetCorners::~CFacetCorners() {
+    const uint32_t fourth = m_fourth.load(std::memory_order_relaxed);
+    if (fourth != 0)
+        FourthCorners().Release(fourth);
+}
+
+CVector& CFacetCorners::Fourth(uint32_t n) {
+    return FourthCorners().At(n);
+}
+
 CVector& CFacetCorners::MakeFourth() {
-    CVector* fourth = nullptr;
-    CVector* made = new CVector();
+    CFourthCornerTable& table = FourthCorners();
+    const uint32_t made = table.Allocate();
+    uint32_t fourth = 0;
     if (m_fourth.compare_exchange_strong(fourth, made, std::memory_order_acq_rel))
-        return *made;
-    delete made;  // another thread made it first
-    return *fourth;
+        return table.At(made);
+    table.Release(made);  // another thread made it first
+    return table.At(fourth);
 }
 
 void CFacetCorners::Set(int i, const CVector& v) {

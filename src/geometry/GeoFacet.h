@@ -15,6 +15,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <new>
 
 #include "geometry/GeoEntity.h"
 #include "geometry/GeoPolyMesh.h"
@@ -29,38 +31,53 @@ class CGeoPolySeg;
 // made on the first write through a non-const reference (also when several
 // threads ask at once); until then it reads as the zero vector, and Set
 // stores a zero fourth corner (all bits clear) without making it.
+//
+// A made fourth corner lives in a table shared by all facets; the facet
+// keeps its 32-bit number there. The number comes first and the three
+// corners after it, and the object is aligned to 4 bytes only, so that in a
+// facet it fills the gap after the count (CGeoFacet places it 4 bytes past
+// an 8-byte boundary, which leaves the corners 8-aligned).
 class CFacetCorners {
 public:
-    CFacetCorners() = default;
+    CFacetCorners();
     CFacetCorners(const CFacetCorners&) = delete;
     CFacetCorners& operator=(const CFacetCorners&) = delete;
-    ~CFacetCorners() { delete m_fourth.load(std::memory_order_relaxed); }
+    ~CFacetCorners();
 
     CVector& operator[](int i) {
         if (i < 3)
-            return m_corner[i];
-        CVector* fourth = m_fourth.load(std::memory_order_acquire);
-        return fourth != nullptr ? *fourth : MakeFourth();
+            return Corner(i);
+        const uint32_t fourth = m_fourth.load(std::memory_order_acquire);
+        return fourth != 0 ? Fourth(fourth) : MakeFourth();
     }
     const CVector& operator[](int i) const {
         if (i < 3)
-            return m_corner[i];
-        const CVector* fourth = m_fourth.load(std::memory_order_acquire);
-        return fourth != nullptr ? *fourth : kZero;
+            return Corner(i);
+        const uint32_t fourth = m_fourth.load(std::memory_order_acquire);
+        return fourth != 0 ? Fourth(fourth) : kZero;
     }
     // Corner i := v, without making the fourth for a zero one.
     void Set(int i, const CVector& v);
     // All four corners := src's.
     void CopyFrom(const CFacetCorners& src);
     // 1 while the fourth corner is held apart.
-    int HoldsFourth() const { return m_fourth.load(std::memory_order_acquire) != nullptr ? 1 : 0; }
+    int HoldsFourth() const { return m_fourth.load(std::memory_order_acquire) != 0 ? 1 : 0; }
+
+    // Bytes from the start of the object to the first corner.
+    static constexpr size_t kCornerOffset = 4;
 
 private:
+    CVector& Corner(int i) { return *std::launder(reinterpret_cast<CVector*>(m_corner + i * sizeof(CVector))); }
+    const CVector& Corner(int i) const {
+        return *std::launder(reinterpret_cast<const CVector*>(m_corner + i * sizeof(CVector)));
+    }
     CVector& MakeFourth();
+    // The table's corner number n (not 0).
+    static CVector& Fourth(uint32_t n);
 
     static const CVector kZero;
-    CVector m_corner[3];
-    std::atomic<CVector*> m_fourth{nullptr};
+    std::atomic<uint32_t> m_fourth{0};  // 0: not made
+    alignas(4) unsigned char m_corner[3 * sizeof(CVector)];
 };
 
 class CGeoFacet : public CGeoEntity {
@@ -112,6 +129,9 @@ public:
     int SectionLine(const CGeoPlane* plane, CGeoLine& line) const;
 
     int count = 0;
+    // Right after count: the entity base ends on an 8-byte boundary, so the
+    // corners' number takes the 4 bytes after count and the corners start
+    // 8-aligned.
     CFacetCorners vertex;
 
 protected:

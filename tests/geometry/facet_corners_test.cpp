@@ -162,3 +162,53 @@ TEST(FacetStore, FacetsKeepTheirOwnSlotsThroughDeletesAndThreads) {
     for (int t = 0; t < 8; ++t)
         EXPECT_EQ(bad[t], 0) << t;
 }
+
+TEST(FacetCorners, FacetIsItsBaseCountAndCornersWithTheCornersAligned) {
+    // The fourth corner's number fills the gap after the count: no padding
+    // is left, and the corners a tool path reads stay 8-aligned.
+    EXPECT_EQ(sizeof(CGeoFacet), sizeof(CGeoEntity) + 8 + 3 * sizeof(CVector));
+    CGeoFacet onStack;
+    auto onHeap = std::make_unique<CGeoFacet>();
+    for (const CGeoFacet* f : {static_cast<const CGeoFacet*>(&onStack), static_cast<const CGeoFacet*>(onHeap.get())})
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(&f->vertex[k]) % alignof(CVector), 0u) << k;
+}
+
+TEST(FacetCorners, FourthCornersStayApartThroughReuseAndAnEmptyTable) {
+    // Far more quads than the table's first chunk; every other one deleted
+    // and made again, so that freed entries are handed out again: a reused
+    // entry reads zero until written, whatever it held before.
+    const int n = 5000;
+    auto quad = [](int i) {
+        auto f = std::make_unique<CGeoFacet>();
+        f->count = 4;
+        f->vertex[3] = CVector(i, 0.5 * i, -i);
+        return f;
+    };
+    std::vector<std::unique_ptr<CGeoFacet>> quads;
+    for (int i = 0; i < n; ++i)
+        quads.push_back(quad(i));
+    for (int i = 0; i < n; i += 2)
+        quads[i].reset();
+    for (int i = 0; i < n; i += 2) {
+        quads[i] = std::make_unique<CGeoFacet>();
+        quads[i]->count = 4;
+        ASSERT_TRUE(SameBits(quads[i]->vertex[3], CVector())) << i;
+        ASSERT_EQ(quads[i]->vertex.HoldsFourth(), 1);
+        quads[i]->vertex[3] = CVector(i, 0.5 * i, -i);
+    }
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(SameBits(quads[i]->vertex[3], CVector(i, 0.5 * i, -i))) << i;
+
+    // With the last quad gone the table empties; it fills again from scratch.
+    quads.clear();
+    for (int i = 0; i < n; ++i) {
+        auto f = std::make_unique<CGeoFacet>();
+        ASSERT_TRUE(SameBits(f->vertex[3], CVector())) << i;
+        quads.push_back(std::move(f));
+    }
+    for (int i = 0; i < n; ++i)
+        quads[i]->vertex[3] = CVector(-i, i, 2.0 * i);
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(SameBits(quads[i]->vertex[3], CVector(-i, i, 2.0 * i))) << i;
+}
