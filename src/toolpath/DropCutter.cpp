@@ -821,6 +821,42 @@ private:
     int m_pending = 0;
 };
 
+// The polylines of a band's envelopes, each on its own, once the band is
+// fed.
+void MakeBandPolylines(const Band& band, TPArray<CTpEnvelope>& list,
+                       std::vector<std::unique_ptr<CGeoPolyline>>& made, WorkerShared& shared) {
+    for (const EnvelopeRef& ref : band.refs) {
+        if (shared.stop.load(std::memory_order_relaxed))
+            return;
+        std::unique_ptr<CGeoPolyline> line = std::make_unique<CGeoPolyline>();
+        if (!list.GetAt(ref.index)->MakePolyline(line.get())) {
+            shared.failed = 1;
+            shared.stop = true;
+            return;
+        }
+        made[static_cast<size_t>(ref.index)] = std::move(line);
+    }
+}
+
+// Appends an envelope's polyline made on its own to the output polyline as
+// CTpEnvelope::MakePolyline appends: a first point equal to the output's
+// last one is left out.
+int JoinPolyline(const CGeoPolyline& line, CGeoPolyline* out) {
+    const int count = line.points.GetSize();
+    if (count == 0)
+        return 1;
+    const int outCount = out->points.GetSize();
+    if (outCount > 0 && out->points[outCount - 1].IsEqual(line.points[0])) {
+        CGeoPolyline rest;
+        if (!rest.points.SetSize(count - 1))
+            return 0;
+        for (int k = 1; k < count; ++k)
+            rest.points[k - 1] = line.points[k];
+        return out->AppendPoints(rest);
+    }
+    return out->AppendPoints(line);
+}
+
 // The primitives that can reach a band, in pass order, to its visitor; 0
 // when the visitor ends the walk.
 int FeedBand(const Band& band, PrimitiveCursor& cursor, BandVisitor& visitor) {
@@ -842,8 +878,10 @@ int FeedPlain(CToolPath& gen, const FeedSetup& setup, CToolShape* tool) {
     return WalkPrimitives(gen, visitor);
 }
 
+// made gets, per envelope, its polyline made on its own by the worker that
+// fed it, right after its band (see JoinPolyline).
 int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, int workers,
-                    IProgress* progress) {
+                    IProgress* progress, std::vector<std::unique_ptr<CGeoPolyline>>& made) {
     const int primitives = gen.GetPrimitiveCount();
     const ProgressPlan plan = PlanProgress(primitives);
     gen.SetProgressRange(plan.range);
@@ -891,7 +929,8 @@ int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, in
                     break;
                 BandVisitor visitor(setup, cutter, bands[b], reach, shared);
                 PrimitiveCursor cursor(meshes);
-                FeedBand(bands[b], cursor, visitor);
+                if (FeedBand(bands[b], cursor, visitor))
+                    MakeBandPolylines(bands[b], *setup.envelopes, made, shared);
                 if (visitor.failure) {
                     shared.failed = 1;
                     shared.stop = true;
@@ -1087,7 +1126,15 @@ int CToolPath::MakeDropCutterPath(int rough) {
     if (!MakeMissingRidges(*this, ridges, workers))
         return 0;
 
-    const int fed = options.accelerated ? FeedAccelerated(*this, setup, tool, workers, progress)
+    // The accelerated pass has its envelopes' polylines made by the workers.
+    std::vector<std::unique_ptr<CGeoPolyline>> made;
+    try {
+        made.resize(static_cast<size_t>(list.GetSize()));
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+        return 0;
+    }
+    const int fed = options.accelerated ? FeedAccelerated(*this, setup, tool, workers, progress, made)
                                         : FeedPlain(*this, setup, tool);
     if (!fed)
         return 0;
@@ -1103,7 +1150,8 @@ int CToolPath::MakeDropCutterPath(int rough) {
                 return 0;
             current = line.release();
         }
-        if (!list.GetAt(i)->MakePolyline(current))
+        const CGeoPolyline* line = made[static_cast<size_t>(i)].get();
+        if (!(line != nullptr ? JoinPolyline(*line, current) : list.GetAt(i)->MakePolyline(current)))
             return 0;
     }
     return 1;
