@@ -276,6 +276,9 @@ struct Band {
     // How many primitives can reach them, and the estimated work.
     long long primitives = 0;
     double work = 0.0;
+    // Fed by a walk over every primitive (a single worker: no search for
+    // the planes each primitive can reach pays for itself then).
+    bool whole = false;
 };
 
 double AxisOf(int kind, const CVector& p) {
@@ -482,11 +485,11 @@ private:
 };
 
 // The envelopes of each direction sorted by plane coordinate, and the
-// planes each primitive can reach, found once for the pass by up to
-// workers threads (the calling one among them) over parts of the
+// planes each primitive can reach (when asked), found once for the pass by
+// up to workers threads (the calling one among them) over parts of the
 // numbering; 0 when memory ran out (reported).
 int MakeFamilies(const std::vector<MeshPrimitives>& meshes, uint32_t total, const FeedSetup& setup,
-                 double reach, int workers, std::vector<Family>& families) {
+                 double reach, int workers, bool findReaches, std::vector<Family>& families) {
     families.clear();
     TPArray<CTpEnvelope>& list = *setup.envelopes;
     for (int kind : {GEO_PLANE_Y, GEO_PLANE_X}) {
@@ -509,8 +512,11 @@ int MakeFamilies(const std::vector<MeshPrimitives>& meshes, uint32_t total, cons
             }
         }
         family.starts.push_back(family.refs.size());
+        family.sections.assign(family.values.size(), 0.0);
         families.push_back(std::move(family));
     }
+    if (!findReaches)
+        return 1;
 
     // Parts small enough that a thread that starts late still gets its
     // share; each part's findings are kept apart, in part order.
@@ -558,7 +564,6 @@ int MakeFamilies(const std::vector<MeshPrimitives>& meshes, uint32_t total, cons
     if (failed.load())
         return 0;
     for (size_t f = 0; f < families.size(); ++f) {
-        families[f].sections.assign(families[f].values.size(), 0.0);
         for (const auto& thread : sections)
             for (size_t p = 0; p < thread[f].size(); ++p)
                 families[f].sections[p] += thread[f][p];
@@ -899,9 +904,15 @@ int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, in
     try {
         if (!ListPrimitives(gen, meshes, numbered))
             return 0;
-        if (!MakeFamilies(meshes, numbered, setup, reach, workers, families))
+        const bool several = workers > 1;
+        if (!MakeFamilies(meshes, numbered, setup, reach, workers, several, families))
             return 0;
-        bands = MakeBands(families, workers > 1 ? kBandsPerWorker * workers : 1);
+        bands = MakeBands(families, several ? kBandsPerWorker * workers : 1);
+        for (Band& band : bands) {
+            band.whole = !several;
+            if (band.whole)
+                band.primitives = numbered;
+        }
     } catch (const std::bad_alloc&) {
         ReportMemoryException();
         return 0;
@@ -929,7 +940,9 @@ int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, in
                     break;
                 BandVisitor visitor(setup, cutter, bands[b], reach, shared);
                 PrimitiveCursor cursor(meshes);
-                if (FeedBand(bands[b], cursor, visitor))
+                const int fed =
+                    bands[b].whole ? WalkPrimitives(gen, visitor) : FeedBand(bands[b], cursor, visitor);
+                if (fed)
                     MakeBandPolylines(bands[b], *setup.envelopes, made, shared);
                 if (visitor.failure) {
                     shared.failed = 1;
