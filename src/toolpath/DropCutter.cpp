@@ -49,8 +49,10 @@ constexpr double kReachMargin = 100.0 * GEO_TOLERANCE;
 constexpr int kBandsPerWorker = 4;
 // The estimate counts the sections (one per primitive and envelope it can
 // reach) and the preparations (one per primitive and band: one near a
-// band's border is prepared by both neighbours); a preparation costs about
-// as much as this many sections.
+// band's border is prepared by both neighbours), a preparation weighed as
+// this many sections: chosen by trials with a ball over a terrain, where
+// it balanced the workers better than the share of the time preparations
+// take alone (about 0.5).
 constexpr double kPrepareWork = 4.0;
 // The threads that find the planes each primitive can reach take parts of
 // the primitives, this many per thread.
