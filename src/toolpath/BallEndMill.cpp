@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "geometry/Box.h"
 #include "geometry/GeoLine.h"
 #include "geometry/GeoMemory.h"
 #include "geometry/GeoPlane.h"
@@ -16,7 +17,28 @@ namespace {
 // each coordinate; the rest covers rounding of the clipped pieces' ends.
 constexpr double kOrderedReach = 2.0 * GEO_TOLERANCE + 1e-9;
 
+// Whether every point of a vertex section's walk lies inside the plane's
+// limits, as CGeoLine::ClipToPlaneLimits tests its ends (in plane
+// coordinates), so that clipping would leave every piece as it is. The walk
+// of radius r around u0 along the plane and z0 up stays within u0 - r ..
+// u0 + r and z0 .. z0 + r, rounding included: r cos a and r sin a stay
+// within -r..r and 0..r, and the sums rise with their terms; the tolerance
+// tests rise with their value too, so the two corners stand for them all.
+bool WalkInsideLimits(const CGeoPlane& plane, double u0, double z0, double r) {
+    if (plane.kind != GEO_PLANE_X && plane.kind != GEO_PLANE_Y)
+        return false;
+    CVector lo, hi;
+    plane.ToPlane(lo, plane.limits.min);
+    plane.ToPlane(hi, plane.limits.max);
+    return GetRectOutcode(CVector(u0 - r, z0, 0.0), lo, hi) == 0 &&
+           GetRectOutcode(CVector(u0 + r, z0 + r, 0.0), lo, hi) == 0;
+}
+
 }  // namespace
+
+void SineCosine(double a, double& sine, double& cosine) {
+    ::sincos(a, &sine, &cosine);
+}
 
 CBallEndMill::CBallEndMill() = default;
 
@@ -159,6 +181,7 @@ int CBallEndMill::SectionVertex(const CGeoPlane* plane, CGeoPolySeg* out) {
     // the first one that starts further back than an equal one can.
     const int before = out->GetCount();
     const auto along = [yPlane](const CVector& q) { return yPlane ? q.x : q.y; };
+    const bool inside = WalkInsideLimits(*plane, yPlane ? V.x : V.y, V.z, r);
     CGeoLine& piece = m_piece;
     CVector prev;
     for (int i = 0;; ++i) {
@@ -166,12 +189,15 @@ int CBallEndMill::SectionVertex(const CGeoPlane* plane, CGeoPolySeg* out) {
         const bool last = IsGreaterTol(-a, 0.0) || IsZeroTol(a);
         if (last)
             a = 0.0;
-        const CVector p = yPlane ? CVector(V.x + r * std::cos(a), v, V.z + r * std::sin(a))
-                                 : CVector(v, V.y + r * std::cos(a), V.z + r * std::sin(a));
+        double sine = 0.0;
+        double cosine = 0.0;
+        SineCosine(a, sine, cosine);
+        const CVector p = yPlane ? CVector(V.x + r * cosine, v, V.z + r * sine)
+                                 : CVector(v, V.y + r * cosine, V.z + r * sine);
         if (i > 0) {
             piece.start = prev;
             piece.end = p;
-            if (piece.ClipToPlaneLimits(*plane)) {
+            if (inside || piece.ClipToPlaneLimits(*plane)) {
                 bool held = false;
                 for (int k = out->GetCount() - 1; k >= before && !held; --k) {
                     const CGeoLine* line = out->GetLine(k);

@@ -15,6 +15,11 @@
 #include "toolpath/SweptEdge.h"
 #include "toolpath/ToolShape.h"
 
+// sin a and cos a from one call of the C library, which gives the very bits
+// std::sin and std::cos give (a test holds the library to that), in about
+// the time of one of them.
+void SineCosine(double a, double& sine, double& cosine);
+
 class CBallEndMill : public CToolShape {
 public:
     CBallEndMill();

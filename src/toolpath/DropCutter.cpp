@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <condition_variable>
 #include <memory>
@@ -42,10 +43,20 @@ constexpr int kProgressPositions = 1000;
 // through that the cutter then rejects, never the other way round.
 constexpr double kReachMargin = 100.0 * GEO_TOLERANCE;
 
-// The accelerated pass splits each direction into bands at least this many
-// cutter reaches wide, and at most this many bands per worker.
-constexpr double kBandReaches = 4.0;
-constexpr int kBandsPerWorker = 2;
+// The accelerated pass cuts each direction into bands of neighbouring
+// planes with about equal estimated work, this many per worker, and hands
+// them out heaviest first: a worker slowed down by other loads takes fewer.
+constexpr int kBandsPerWorker = 4;
+// The estimate counts the sections (one per primitive and envelope it can
+// reach) and the preparations (one per primitive and band: one near a
+// band's border is prepared by both neighbours), a preparation weighed as
+// this many sections: chosen by trials with a ball over a terrain, where
+// it balanced the workers better than the share of the time preparations
+// take alone (about 0.5).
+constexpr double kPrepareWork = 4.0;
+// The threads that find the planes each primitive can reach take parts of
+// the primitives, this many per thread.
+constexpr size_t kPartsPerThread = 8;
 
 // How often the calling thread looks at the workers, and asks about cancel
 // while the bar does not move.
@@ -254,11 +265,22 @@ struct EnvelopeRef {
     int index;
 };
 
-// Envelopes of one direction whose planes lie close together, in
+// Envelopes of one direction whose planes lie next to each other, in
 // ascending plane coordinate (list order among equal ones).
+struct Family;
 struct Band {
     int kind = GEO_PLANE_Y;
     std::vector<EnvelopeRef> refs;
+    // The family's distinct planes first..last.
+    const Family* family = nullptr;
+    uint32_t first = 0;
+    uint32_t last = 0;
+    // How many primitives can reach them, and the estimated work.
+    long long primitives = 0;
+    double work = 0.0;
+    // Fed by a walk over every primitive (a single worker: no search for
+    // the planes each primitive can reach pays for itself then).
+    bool whole = false;
 };
 
 double AxisOf(int kind, const CVector& p) {
@@ -267,6 +289,403 @@ double AxisOf(int kind, const CVector& p) {
 
 double UOf(int kind, const CVector& p) {
     return kind == GEO_PLANE_X ? p.y : p.x;
+}
+
+// The primitives of one mesh in pass order, numbered on from those of the
+// meshes before it: faces, then ridges, then vertices.
+struct MeshPrimitives {
+    const CGeoPolyMesh* mesh = nullptr;
+    const CGeoIndexRidgeArray* ridges = nullptr;
+    uint32_t first = 0;
+    uint32_t faces = 0;
+    uint32_t ridgeCount = 0;
+    uint32_t end = 0;
+};
+
+// Every mesh with its place in the numbering; 0 when the pass has more
+// primitives than a number holds.
+int ListPrimitives(const CToolPath& gen, std::vector<MeshPrimitives>& list, uint32_t& total) {
+    list.clear();
+    uint64_t next = 0;
+    const int meshes = gen.GetMeshCount();
+    for (int i = 0; i < meshes; ++i) {
+        const CGeoPolyMesh* mesh = gen.GetMesh(i);
+        if (mesh == nullptr)
+            continue;
+        MeshPrimitives m;
+        m.mesh = mesh;
+        m.ridges = gen.GetRidges(i);
+        m.first = static_cast<uint32_t>(next);
+        m.faces = static_cast<uint32_t>(std::max(0, mesh->faces.GetSize()));
+        m.ridgeCount = static_cast<uint32_t>(std::max(0, m.ridges->GetSize()));
+        next += uint64_t{m.faces} + m.ridgeCount + static_cast<uint32_t>(std::max(0, mesh->vertices.GetSize()));
+        if (next > UINT32_MAX)
+            return 0;
+        m.end = static_cast<uint32_t>(next);
+        list.push_back(m);
+    }
+    total = static_cast<uint32_t>(next);
+    return 1;
+}
+
+// Hands the primitives numbered from, from + 1, ... (ascending) to a
+// visitor, as WalkPrimitives would; meshes are found by a search once and
+// then followed.
+class PrimitiveCursor {
+public:
+    explicit PrimitiveCursor(const std::vector<MeshPrimitives>& list) : m_list(list) {}
+
+    template <class Visitor>
+    int Visit(uint32_t id, Visitor& visitor) {
+        if (m_at >= m_list.size() || id < m_list[m_at].first || id >= m_list[m_at].end) {
+            const auto it = std::upper_bound(m_list.begin(), m_list.end(), id,
+                                             [](uint32_t value, const MeshPrimitives& m) { return value < m.end; });
+            if (it == m_list.end())
+                return 1;
+            m_at = static_cast<size_t>(it - m_list.begin());
+        }
+        const MeshPrimitives& m = m_list[m_at];
+        uint32_t k = id - m.first;
+        if (k < m.faces)
+            return m.mesh->GetFacet(static_cast<int>(k), m_facet) ? visitor.Facet(m_facet) : 1;
+        k -= m.faces;
+        if (k < m.ridgeCount)
+            return m.mesh->GetRidge(*m.ridges, static_cast<int>(k), m_edge) ? visitor.Edge(m_edge) : 1;
+        k -= m.ridgeCount;
+        return visitor.Vertex(m.mesh->vertices[static_cast<int>(k)]);
+    }
+
+private:
+    const std::vector<MeshPrimitives>& m_list;
+    size_t m_at = 0;
+    CGeoFacet m_facet;
+    CGeoLine m_edge;
+};
+
+void Extend(CVector& lo, CVector& hi, const CVector& p) {
+    lo.x = std::min(lo.x, p.x);
+    lo.y = std::min(lo.y, p.y);
+    lo.z = std::min(lo.z, p.z);
+    hi.x = std::max(hi.x, p.x);
+    hi.y = std::max(hi.y, p.y);
+    hi.z = std::max(hi.z, p.z);
+}
+
+// The box of a primitive's mesh element; 0 for a facet without vertices.
+int FacetBox(const CGeoFacet& facet, CVector& lo, CVector& hi) {
+    const int n = std::max(0, std::min(facet.count, GEO_MAX_FACE_VERTICES));
+    if (n == 0)
+        return 0;
+    lo = facet.vertex[0];
+    hi = facet.vertex[0];
+    for (int k = 1; k < n; ++k)
+        Extend(lo, hi, facet.vertex[k]);
+    return 1;
+}
+
+// Whether an element with this box can reach the clipped area at all:
+// every offset primitive lies within the cutter's reach of its element in
+// x, y and above it.
+bool ReachesClipped(const TBox<double>& c, const CVector& lo, const CVector& hi, double reach) {
+    return !(hi.x + reach < c.min.x || lo.x - reach > c.max.x || hi.y + reach < c.min.y ||
+             lo.y - reach > c.max.y || hi.z + reach < c.min.z);
+}
+
+// The planes of one direction: their envelopes in ascending plane
+// coordinate, the distinct coordinates, and per primitive that can reach
+// one of them the first and last one it can reach.
+struct Family {
+    int kind = GEO_PLANE_Y;
+    std::vector<EnvelopeRef> refs;
+    std::vector<double> values;
+    // Per distinct coordinate, where its envelopes start in refs (and one
+    // past the last).
+    std::vector<size_t> starts;
+    struct Reach {
+        uint32_t id;
+        uint32_t first;
+        uint32_t last;
+    };
+    // In pass order, in parts of the numbering one after another.
+    std::vector<std::vector<Reach>> reaches;
+    // Per distinct coordinate, the envelopes whose u range the primitives
+    // can reach, summed over the primitives.
+    std::vector<double> sections;
+};
+
+// The distinct coordinates an element between from and to can reach, as
+// BandVisitor::IsNear finds a plane within reach; 0 when none.
+int PlanesWithin(const std::vector<double>& values, double from, double to, uint32_t& first,
+                 uint32_t& last) {
+    const auto a = std::lower_bound(values.begin(), values.end(), from);
+    if (a == values.end() || *a > to)
+        return 0;
+    const auto b = std::upper_bound(a, values.end(), to);
+    first = static_cast<uint32_t>(a - values.begin());
+    last = static_cast<uint32_t>(b - values.begin()) - 1;
+    return 1;
+}
+
+// Notes, per primitive it is shown, the planes of each family it can reach,
+// and per plane the envelopes whose u range it can reach.
+class ReachVisitor {
+public:
+    ReachVisitor(const std::vector<Family>& families, const TBox<double>& clipped, double reach,
+                 std::vector<std::vector<Family::Reach>*>& out, std::vector<std::vector<double>>& sections)
+        : m_families(families), m_clipped(clipped), m_reach(reach), m_out(out), m_sections(sections) {}
+
+    uint32_t id = 0;
+
+    int Facet(const CGeoFacet& facet) {
+        CVector lo, hi;
+        if (FacetBox(facet, lo, hi))
+            Note(lo, hi);
+        return 1;
+    }
+
+    int Edge(const CGeoLine& edge) {
+        CVector lo = edge.start;
+        CVector hi = edge.start;
+        Extend(lo, hi, edge.end);
+        Note(lo, hi);
+        return 1;
+    }
+
+    int Vertex(const CVector& vertex) {
+        Note(vertex, vertex);
+        return 1;
+    }
+
+private:
+    void Note(const CVector& lo, const CVector& hi) {
+        if (!ReachesClipped(m_clipped, lo, hi, m_reach))
+            return;
+        for (size_t f = 0; f < m_families.size(); ++f) {
+            const Family& family = m_families[f];
+            const int kind = family.kind;
+            uint32_t first = 0;
+            uint32_t last = 0;
+            if (!PlanesWithin(family.values, AxisOf(kind, lo) - m_reach, AxisOf(kind, hi) + m_reach, first,
+                              last))
+                continue;
+            m_out[f]->push_back({id, first, last});
+            const double ulo = UOf(kind, lo) - m_reach;
+            const double uhi = UOf(kind, hi) + m_reach;
+            std::vector<double>& sections = m_sections[f];
+            for (uint32_t p = first; p <= last; ++p)
+                for (size_t e = family.starts[p]; e < family.starts[p + 1]; ++e)
+                    if (!(family.refs[e].hi < ulo || family.refs[e].lo > uhi))
+                        sections[p] += 1.0;
+        }
+    }
+
+    const std::vector<Family>& m_families;
+    const TBox<double>& m_clipped;
+    double m_reach;
+    std::vector<std::vector<Family::Reach>*>& m_out;
+    std::vector<std::vector<double>>& m_sections;
+};
+
+// The envelopes of each direction sorted by plane coordinate, and the
+// planes each primitive can reach (when asked), found once for the pass by
+// up to workers threads (the calling one among them) over parts of the
+// numbering; 0 when memory ran out (reported).
+int MakeFamilies(const std::vector<MeshPrimitives>& meshes, uint32_t total, const FeedSetup& setup,
+                 double reach, int workers, bool findReaches, std::vector<Family>& families) {
+    families.clear();
+    TPArray<CTpEnvelope>& list = *setup.envelopes;
+    for (int kind : {GEO_PLANE_Y, GEO_PLANE_X}) {
+        Family family;
+        family.kind = kind;
+        for (int i = 0; i < list.GetSize(); ++i) {
+            const CTpEnvelope* env = list.GetAt(i);
+            if (env->plane.kind != kind)
+                continue;
+            family.refs.push_back({env->GetAxisValue(), env->GetLo(), env->GetHi(), i});
+        }
+        if (family.refs.empty())
+            continue;
+        std::stable_sort(family.refs.begin(), family.refs.end(),
+                         [](const EnvelopeRef& a, const EnvelopeRef& b) { return a.value < b.value; });
+        for (size_t i = 0; i < family.refs.size(); ++i) {
+            if (i == 0 || family.refs[i].value != family.values.back()) {
+                family.values.push_back(family.refs[i].value);
+                family.starts.push_back(i);
+            }
+        }
+        family.starts.push_back(family.refs.size());
+        family.sections.assign(family.values.size(), 0.0);
+        families.push_back(std::move(family));
+    }
+    if (!findReaches)
+        return 1;
+
+    // Parts small enough that a thread that starts late still gets its
+    // share; each part's findings are kept apart, in part order.
+    const size_t threads = static_cast<size_t>(std::max(1, workers));
+    const size_t parts = std::max<size_t>(1, std::min<size_t>(kPartsPerThread * threads, total));
+    for (Family& family : families)
+        family.reaches.resize(parts);
+    std::vector<std::vector<std::vector<double>>> sections(threads);
+    for (auto& thread : sections)
+        for (const Family& family : families)
+            thread.emplace_back(family.values.size(), 0.0);
+    std::atomic<size_t> nextThread{0};
+    std::atomic<size_t> next{0};
+    std::atomic<int> failed{0};
+    auto work = [&] {
+        try {
+            PrimitiveCursor cursor(meshes);
+            std::vector<std::vector<double>>& counted = sections[nextThread.fetch_add(1)];
+            std::vector<std::vector<Family::Reach>*> found(families.size());
+            for (;;) {
+                const size_t part = next.fetch_add(1);
+                if (part >= parts || failed.load())
+                    break;
+                const uint32_t from = static_cast<uint32_t>(uint64_t{total} * part / parts);
+                const uint32_t to = static_cast<uint32_t>(uint64_t{total} * (part + 1) / parts);
+                for (size_t f = 0; f < families.size(); ++f)
+                    found[f] = &families[f].reaches[part];
+                ReachVisitor visitor(families, setup.clipped, reach, found, counted);
+                for (uint32_t id = from; id < to; ++id) {
+                    visitor.id = id;
+                    cursor.Visit(id, visitor);
+                }
+            }
+        } catch (const std::bad_alloc&) {
+            ReportMemoryException();
+            failed = 1;
+        }
+    };
+    CWorkerThreads pool;
+    for (size_t w = 1; w < threads; ++w)
+        if (!pool.Start(work))
+            break;  // the threads running and this one do the rest
+    work();
+    pool.Join();
+    if (failed.load())
+        return 0;
+    for (size_t f = 0; f < families.size(); ++f) {
+        for (const auto& thread : sections)
+            for (size_t p = 0; p < thread[f].size(); ++p)
+                families[f].sections[p] += thread[f][p];
+    }
+    return 1;
+}
+
+// The estimated work of runs of a family's distinct planes: the sections
+// (one per primitive and plane it can reach) and the preparations (one
+// per primitive that can reach a plane of the run).
+class WorkEstimate {
+public:
+    explicit WorkEstimate(const Family& family) {
+        const size_t n = family.values.size();
+        m_firstUpTo.assign(n + 1, 0.0);
+        m_lastBefore.assign(n + 1, 0.0);
+        for (const std::vector<Family::Reach>& part : family.reaches)
+            for (const Family::Reach& r : part) {
+                m_firstUpTo[r.first + 1] += 1.0;
+                m_lastBefore[r.last + 1] += 1.0;
+            }
+        m_sections.assign(n + 1, 0.0);
+        for (size_t i = 0; i < n; ++i) {
+            m_sections[i + 1] = m_sections[i] + family.sections[i];
+            m_firstUpTo[i + 1] += m_firstUpTo[i];
+            m_lastBefore[i + 1] += m_lastBefore[i];
+        }
+    }
+
+    // Planes first..last.
+    double Of(size_t first, size_t last) const {
+        return m_sections[last + 1] - m_sections[first] + kPrepareWork * Reaching(first, last);
+    }
+
+    // The primitives that can reach a plane of first..last.
+    double Reaching(size_t first, size_t last) const {
+        return m_firstUpTo[last + 1] - m_lastBefore[first];
+    }
+
+private:
+    // Prefix sums over the planes: sections, primitives whose first plane
+    // is at or before, and primitives whose last plane is before.
+    std::vector<double> m_sections;
+    std::vector<double> m_firstUpTo;
+    std::vector<double> m_lastBefore;
+};
+
+// Runs of planes, each as heavy as it can be within limit; the first plane
+// of each run.
+std::vector<size_t> CutRuns(const WorkEstimate& work, size_t planes, double limit) {
+    std::vector<size_t> runs;
+    size_t first = 0;
+    while (first < planes) {
+        size_t last = first;
+        while (last + 1 < planes && work.Of(first, last + 1) <= limit)
+            ++last;
+        runs.push_back(first);
+        first = last + 1;
+    }
+    return runs;
+}
+
+// The families cut into at most units runs of neighbouring planes with
+// about equal estimated work (the heaviest as light as the cuts allow),
+// each with the primitives that can reach it in pass order, heaviest
+// first.
+std::vector<Band> MakeBands(const std::vector<Family>& families, int units) {
+    std::vector<WorkEstimate> estimates;
+    double low = 0.0;
+    double high = 0.0;
+    for (const Family& family : families) {
+        estimates.emplace_back(family);
+        const size_t n = family.values.size();
+        for (size_t i = 0; i < n; ++i)
+            low = std::max(low, estimates.back().Of(i, i));
+        high += estimates.back().Of(0, n - 1);
+    }
+    auto count = [&](double limit) {
+        size_t total = 0;
+        for (size_t f = 0; f < families.size(); ++f)
+            total += CutRuns(estimates[f], families[f].values.size(), limit).size();
+        return total;
+    };
+    // The smallest limit that needs no more than units runs, to a part in
+    // a thousand.
+    const size_t most = static_cast<size_t>(std::max(1, units));
+    if (count(low) <= most) {
+        high = low;
+    } else {
+        while (high - low > 1e-3 * high) {
+            const double mid = 0.5 * (low + high);
+            if (count(mid) <= most)
+                high = mid;
+            else
+                low = mid;
+        }
+    }
+
+    std::vector<Band> bands;
+    for (size_t f = 0; f < families.size(); ++f) {
+        const Family& family = families[f];
+        const size_t planes = family.values.size();
+        const std::vector<size_t> runs = CutRuns(estimates[f], planes, high);
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const size_t last = r + 1 < runs.size() ? runs[r + 1] - 1 : planes - 1;
+            Band band;
+            band.kind = family.kind;
+            band.refs.assign(family.refs.begin() + static_cast<std::ptrdiff_t>(family.starts[runs[r]]),
+                             family.refs.begin() + static_cast<std::ptrdiff_t>(family.starts[last + 1]));
+            band.family = &family;
+            band.first = static_cast<uint32_t>(runs[r]);
+            band.last = static_cast<uint32_t>(last);
+            band.work = estimates[f].Of(runs[r], last);
+            band.primitives = static_cast<long long>(estimates[f].Reaching(runs[r], last));
+            bands.push_back(std::move(band));
+        }
+    }
+    std::stable_sort(bands.begin(), bands.end(),
+                     [](const Band& a, const Band& b) { return a.work > b.work; });
+    return bands;
 }
 
 // State the workers and the calling thread share. The flag every worker
@@ -282,8 +701,8 @@ struct WorkerShared {
     int finished = 0;
 };
 
-// The primitives of the whole pass, offered only to the envelopes of one
-// band that the primitive can reach.
+// The primitives that can reach a band, offered only to the envelopes of
+// the band that each can reach.
 class BandVisitor {
 public:
     BandVisitor(const FeedSetup& setup, CToolShape* tool, const Band& band, double reach,
@@ -308,13 +727,9 @@ public:
     }
 
     int Facet(CGeoFacet& facet) {
-        const int n = std::max(0, std::min(facet.count, GEO_MAX_FACE_VERTICES));
-        if (n == 0)
+        CVector lo, hi;
+        if (!FacetBox(facet, lo, hi))
             return 1;  // no vertices: vertical by its zero normal
-        CVector lo = facet.vertex[0];
-        CVector hi = facet.vertex[0];
-        for (int k = 1; k < n; ++k)
-            Extend(lo, hi, facet.vertex[k]);
         if (!IsNear(lo, hi) || facet.IsVertical())
             return 1;
         if (m_setup.rough)
@@ -346,15 +761,6 @@ public:
     int failure = 0;
 
 private:
-    static void Extend(CVector& lo, CVector& hi, const CVector& p) {
-        lo.x = std::min(lo.x, p.x);
-        lo.y = std::min(lo.y, p.y);
-        lo.z = std::min(lo.z, p.z);
-        hi.x = std::max(hi.x, p.x);
-        hi.y = std::max(hi.y, p.y);
-        hi.z = std::max(hi.z, p.z);
-    }
-
     // Every offset primitive lies within the cutter's reach of its mesh
     // element in x, y and above it; one that cannot reach the band's planes
     // or the clipped area is left unprepared.
@@ -371,11 +777,7 @@ private:
                              [](const EnvelopeRef& ref, double value) { return ref.value < value; });
         if (plane == m_band.refs.end() || plane->value > to)
             return false;
-        const TBox<double>& c = m_setup.clipped;
-        if (hi.x + m_reach < c.min.x || lo.x - m_reach > c.max.x || hi.y + m_reach < c.min.y ||
-            lo.y - m_reach > c.max.y || hi.z + m_reach < c.min.z)
-            return false;
-        return true;
+        return ReachesClipped(m_setup.clipped, lo, hi, m_reach);
     }
 
     int Fail() {
@@ -426,46 +828,54 @@ private:
     int m_pending = 0;
 };
 
-// The envelopes of each direction, sorted by plane coordinate and cut into
-// bands of neighbouring planes for the workers.
-std::vector<Band> MakeBands(TPArray<CTpEnvelope>& list, double reach, int workers) {
-    std::vector<Band> bands;
-    for (int kind : {GEO_PLANE_Y, GEO_PLANE_X}) {
-        std::vector<EnvelopeRef> refs;
-        for (int i = 0; i < list.GetSize(); ++i) {
-            const CTpEnvelope* env = list.GetAt(i);
-            if (env->plane.kind != kind)
-                continue;
-            refs.push_back({env->GetAxisValue(), env->GetLo(), env->GetHi(), i});
+// The polylines of a band's envelopes, each on its own, once the band is
+// fed.
+void MakeBandPolylines(const Band& band, TPArray<CTpEnvelope>& list,
+                       std::vector<std::unique_ptr<CGeoPolyline>>& made, WorkerShared& shared) {
+    for (const EnvelopeRef& ref : band.refs) {
+        if (shared.stop.load(std::memory_order_relaxed))
+            return;
+        std::unique_ptr<CGeoPolyline> line = std::make_unique<CGeoPolyline>();
+        if (!list.GetAt(ref.index)->MakePolyline(line.get())) {
+            shared.failed = 1;
+            shared.stop = true;
+            return;
         }
-        if (refs.empty())
-            continue;
-        std::stable_sort(refs.begin(), refs.end(),
-                         [](const EnvelopeRef& a, const EnvelopeRef& b) { return a.value < b.value; });
-        const double vmin = refs.front().value;
-        const double span = refs.back().value - vmin;
-        int count = 1;
-        if (workers > 1 && span > 0.0) {
-            const double widths = span / (kBandReaches * reach);
-            const int most = kBandsPerWorker * workers;
-            count = widths >= most ? most : std::max(1, static_cast<int>(widths));
-        }
-        std::vector<Band> family(static_cast<size_t>(count));
-        for (const EnvelopeRef& ref : refs) {
-            int b = 0;
-            if (count > 1)
-                b = std::min(count - 1, static_cast<int>((ref.value - vmin) / span * count));
-            family[static_cast<size_t>(b)].kind = kind;
-            family[static_cast<size_t>(b)].refs.push_back(ref);
-        }
-        for (Band& band : family)
-            if (!band.refs.empty())
-                bands.push_back(std::move(band));
+        made[static_cast<size_t>(ref.index)] = std::move(line);
     }
-    // The largest bands first, so that the last ones to finish are short.
-    std::stable_sort(bands.begin(), bands.end(),
-                     [](const Band& a, const Band& b) { return a.refs.size() > b.refs.size(); });
-    return bands;
+}
+
+// Appends an envelope's polyline made on its own to the output polyline as
+// CTpEnvelope::MakePolyline appends: a first point equal to the output's
+// last one is left out.
+int JoinPolyline(const CGeoPolyline& line, CGeoPolyline* out) {
+    const int count = line.points.GetSize();
+    if (count == 0)
+        return 1;
+    const int outCount = out->points.GetSize();
+    if (outCount > 0 && out->points[outCount - 1].IsEqual(line.points[0])) {
+        CGeoPolyline rest;
+        if (!rest.points.SetSize(count - 1))
+            return 0;
+        for (int k = 1; k < count; ++k)
+            rest.points[k - 1] = line.points[k];
+        return out->AppendPoints(rest);
+    }
+    return out->AppendPoints(line);
+}
+
+// The primitives that can reach a band, in pass order, to its visitor; 0
+// when the visitor ends the walk.
+int FeedBand(const Band& band, PrimitiveCursor& cursor, BandVisitor& visitor) {
+    for (const std::vector<Family::Reach>& part : band.family->reaches) {
+        for (const Family::Reach& r : part) {
+            if (r.last < band.first || r.first > band.last)
+                continue;
+            if (!visitor.Tick() || !cursor.Visit(r.id, visitor))
+                return 0;
+        }
+    }
+    return 1;
 }
 
 int FeedPlain(CToolPath& gen, const FeedSetup& setup, CToolShape* tool) {
@@ -475,8 +885,10 @@ int FeedPlain(CToolPath& gen, const FeedSetup& setup, CToolShape* tool) {
     return WalkPrimitives(gen, visitor);
 }
 
+// made gets, per envelope, its polyline made on its own by the worker that
+// fed it, right after its band (see JoinPolyline).
 int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, int workers,
-                    IProgress* progress) {
+                    IProgress* progress, std::vector<std::unique_ptr<CGeoPolyline>>& made) {
     const int primitives = gen.GetPrimitiveCount();
     const ProgressPlan plan = PlanProgress(primitives);
     gen.SetProgressRange(plan.range);
@@ -487,8 +899,30 @@ int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, in
     // How far an offset primitive can reach beyond its mesh element.
     const double reach = std::fabs(tool->GetRadius()) + std::fabs(tool->allowance) +
                          std::fabs(tool->runoutOffset) + kReachMargin;
-    const std::vector<Band> bands = MakeBands(*setup.envelopes, reach, workers);
+    std::vector<MeshPrimitives> meshes;
+    uint32_t numbered = 0;
+    std::vector<Family> families;
+    std::vector<Band> bands;
+    try {
+        if (!ListPrimitives(gen, meshes, numbered))
+            return 0;
+        const bool several = workers > 1;
+        if (!MakeFamilies(meshes, numbered, setup, reach, workers, several, families))
+            return 0;
+        bands = MakeBands(families, several ? kBandsPerWorker * workers : 1);
+        for (Band& band : bands) {
+            band.whole = !several;
+            if (band.whole)
+                band.primitives = numbered;
+        }
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+        return 0;
+    }
     workers = std::min<int>(workers, static_cast<int>(bands.size()));
+    long long offered = 0;
+    for (const Band& band : bands)
+        offered += band.primitives;
 
     // Each worker prepares primitives with a cutter of its own.
     std::vector<std::unique_ptr<CToolShape>> cutters;
@@ -507,7 +941,12 @@ int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, in
                 if (b >= bands.size() || shared.stop.load())
                     break;
                 BandVisitor visitor(setup, cutter, bands[b], reach, shared);
-                if (!WalkPrimitives(gen, visitor) && visitor.failure) {
+                PrimitiveCursor cursor(meshes);
+                const int fed =
+                    bands[b].whole ? WalkPrimitives(gen, visitor) : FeedBand(bands[b], cursor, visitor);
+                if (fed)
+                    MakeBandPolylines(bands[b], *setup.envelopes, made, shared);
+                if (visitor.failure) {
                     shared.failed = 1;
                     shared.stop = true;
                 }
@@ -544,7 +983,7 @@ int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, in
 
     // Only this thread talks to the progress object: one position per
     // step of the bar, and a cancel query at least every kCancelPoll.
-    const long long total = static_cast<long long>(primitives) * static_cast<long long>(bands.size());
+    const long long total = offered;
     // The bar ends where the plain pass leaves it.
     const int finalPosition = primitives / (plan.k + 1);
     int position = 0;
@@ -702,7 +1141,15 @@ int CToolPath::MakeDropCutterPath(int rough) {
     if (!MakeMissingRidges(*this, ridges, workers))
         return 0;
 
-    const int fed = options.accelerated ? FeedAccelerated(*this, setup, tool, workers, progress)
+    // The accelerated pass has its envelopes' polylines made by the workers.
+    std::vector<std::unique_ptr<CGeoPolyline>> made;
+    try {
+        made.resize(static_cast<size_t>(list.GetSize()));
+    } catch (const std::bad_alloc&) {
+        ReportMemoryException();
+        return 0;
+    }
+    const int fed = options.accelerated ? FeedAccelerated(*this, setup, tool, workers, progress, made)
                                         : FeedPlain(*this, setup, tool);
     if (!fed)
         return 0;
@@ -718,7 +1165,8 @@ int CToolPath::MakeDropCutterPath(int rough) {
                 return 0;
             current = line.release();
         }
-        if (!list.GetAt(i)->MakePolyline(current))
+        const CGeoPolyline* line = made[static_cast<size_t>(i)].get();
+        if (!(line != nullptr ? JoinPolyline(*line, current) : list.GetAt(i)->MakePolyline(current)))
             return 0;
     }
     return 1;

@@ -9,8 +9,10 @@
 //   box can touch; primitives too far from the clipped area or from every
 //   plane of a band are rejected before the cutter prepares them;
 //   envelopes find the pieces a new line covers by a short search from
-//   where the last line fell; and bands of envelopes are computed side by
-//   side on worker threads, each with its own copy of the cutter. The
+//   where the last line fell; and bands of neighbouring envelopes, cut by
+//   the work the primitives that can reach them are estimated to give
+//   (found once for the pass), are computed side by side on worker
+//   threads, each with its own copy of the cutter. The
 //   calling thread only reports progress and answers cancel, and after the
 //   workers ended shows the message one of them raised.
 // Every envelope sees the same primitives in the same order either way.

@@ -6,6 +6,7 @@
 #include "geometry/GeoLine.h"
 #include "geometry/GeoPlane.h"
 #include "geometry/GeoPolyline.h"
+#include "geometry/Tolerance.h"
 
 double CSweptEdge::SmallestGap(const CGeoPolyline& profile) {
     const int n = profile.points.GetSize();
@@ -100,6 +101,7 @@ void CSweptEdge::Activate() {
     // what the facet's own UpdateBox gives for the same corners.
     const size_t n = m_corners.size() / 2;
     m_quadBoxes.resize(n > 0 ? n - 1 : 0);
+    m_quadSized.resize(m_quadBoxes.size());
     for (size_t j = 0; j + 1 < n; ++j) {
         TBox<double>& b = m_quadBoxes[j];
         b.MakeEmpty();
@@ -107,6 +109,7 @@ void CSweptEdge::Activate() {
         b.Extend(m_corners[2 * j + 2]);
         b.Extend(m_corners[2 * j + 3]);
         b.Extend(m_corners[2 * j + 1]);
+        m_quadSized[j] = b.valid && !(b.max - b.min).IsZero() ? 1 : 0;
     }
     m_box.MakeEmpty();
     CVector size;
@@ -125,10 +128,22 @@ int CSweptEdge::Section(const CGeoPlane* plane, CGeoPolySeg* out) {
         return 1;
     const size_t n = m_corners.size() / 2;
     m_unique.Begin(*out);
+    // The first test of MissesBox for planes x = v and y = v, made here
+    // without the call: most faces lie wholly to one side of the plane.
+    const int kind = plane->kind;
+    const bool axial = kind == GEO_PLANE_X || kind == GEO_PLANE_Y;
+    const double v = plane->GetValue();
     for (size_t j = 0; j + 1 < n; ++j) {
+        const TBox<double>& b = m_quadBoxes[j];
+        if (axial && m_quadSized[j]) {
+            const double lo = kind == GEO_PLANE_X ? b.min.x : b.min.y;
+            const double hi = kind == GEO_PLANE_X ? b.max.x : b.max.y;
+            if (IsGreaterTol(lo, v) || IsGreaterTol(v, hi))
+                continue;
+        }
         // A face whose box the plane misses gives nothing (the facet's
         // section starts with the same test).
-        if (plane->MissesBox(m_quadBoxes[j]))
+        if (plane->MissesBox(b))
             continue;
         // Face j of the tessellation: a_j, a_j+1, b_j+1, b_j.
         m_facet.count = 4;
@@ -149,6 +164,7 @@ void CSweptEdge::CopyFrom(const CSweptEdge& src) {
     m_active = src.m_active;
     m_corners = src.m_corners;
     m_quadBoxes = src.m_quadBoxes;
+    m_quadSized = src.m_quadSized;
     m_cornerBox = src.m_cornerBox;
     m_box = src.m_box;
 }

@@ -74,6 +74,10 @@ private:
     std::vector<size_t> m_order;
     // Box of face j: a_j, a_j+1, b_j+1, b_j.
     std::vector<TBox<double>> m_quadBoxes;
+    // Per face, whether its box can reject a plane at all (valid, size not
+    // zero within the tolerance): then CGeoPlane::MissesBox tests the
+    // plane's value against the box first, which Section does itself.
+    std::vector<char> m_quadSized;
     // Box of all corners (what the mesh rejects planes with).
     TBox<double> m_cornerBox;
     TBox<double> m_box;

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #include "geometry/GeoPolyline.h"
 #include "toolpath/BallEndMill.h"
@@ -332,6 +335,103 @@ TEST(BallEndMill, VertexSectionIsTheUpperHalfCircle) {
         if (c.pieces == 36) {
             ExpectNear({0, 0, 3}, yPlane ? pieces[17].end : CVector(pieces[17].end.y, 0, pieces[17].end.z));
         }
+    }
+}
+
+// The vertex walk takes sine and cosine from one call: it must give the very
+// bits of std::sin and std::cos (called through pointers, so that the
+// compiler cannot fuse them into that same call), over the walk's own angles
+// and any other.
+TEST(BallEndMill, SineCosineGivesTheBitsOfSinAndCos) {
+    double (*volatile sine)(double) = static_cast<double (*)(double)>(std::sin);
+    double (*volatile cosine)(double) = static_cast<double (*)(double)>(std::cos);
+    std::vector<double> angles = {0.0, -0.0, GEO_PI, 0.5 * GEO_PI, -GEO_PI, 1e-300, 1e-8, 1e22, -1e22, 1e300};
+    auto ball = Ball(6.0);
+    for (double angleStep : {0.1, 1.0, 5.0, 6.0}) {
+        ball->angleStep = angleStep;
+        for (double r = 0.0; r <= 3.2; r += 0.0137) {
+            const double step = ball->GetSectionStep(r);
+            for (int i = 0; GEO_PI - i * step > 0.0; ++i)
+                angles.push_back(GEO_PI - i * step);
+        }
+    }
+    std::mt19937_64 random(26);
+    std::uniform_real_distribution<double> near(-10.0, 10.0);
+    std::uniform_real_distribution<double> far(-1e6, 1e6);
+    for (int i = 0; i < 1000000; ++i)
+        angles.push_back(i % 10 == 0 ? far(random) : near(random));
+    int differ = 0;
+    for (double a : angles) {
+        double s = 1.0;
+        double c = 1.0;
+        SineCosine(a, s, c);
+        const double s0 = sine(a);
+        const double c0 = cosine(a);
+        if (std::memcmp(&s, &s0, sizeof s) != 0 || std::memcmp(&c, &c0, sizeof c) != 0) {
+            if (++differ <= 5)
+                ADD_FAILURE() << "angle " << a;
+        }
+    }
+    EXPECT_EQ(0, differ) << "of " << angles.size() << " angles";
+}
+
+// A walk inside the plane's limits is not clipped: limits that touch its
+// box exactly give the very pieces of wide limits; limits across it cut it
+// (also on a plane of another kind, which is never taken as inside).
+TEST(BallEndMill, VertexSectionKeepsToThePlaneLimits) {
+    auto ball = Ball(6.0);
+    const CVector V(10.0, 20.0, 5.0);
+    ASSERT_EQ(1, ball->PrepareVertex(V));
+    for (int kind : {GEO_PLANE_Y, GEO_PLANE_X}) {
+        const bool yPlane = kind == GEO_PLANE_Y;
+        const double value = (yPlane ? V.y : V.x) + 1.3;
+        const double u0 = yPlane ? V.x : V.y;
+        const double r = std::sqrt(9.0 - 1.3 * 1.3);
+        auto wide = Plane(kind, value);
+        CGeoPolySeg free;
+        ASSERT_EQ(1, ball->SectionVertex(wide.get(), &free));
+        const std::vector<Piece> expected = Pieces(free);
+        ASSERT_FALSE(expected.empty());
+
+        auto limited = [&](double ulo, double uhi, double zlo, double zhi) {
+            auto plane = Plane(kind, value);
+            plane->limits.min = yPlane ? CVector(ulo, value, zlo) : CVector(value, ulo, zlo);
+            plane->limits.max = yPlane ? CVector(uhi, value, zhi) : CVector(value, uhi, zhi);
+            CGeoPolySeg out;
+            EXPECT_EQ(1, ball->SectionVertex(plane.get(), &out));
+            return Pieces(out);
+        };
+        const std::vector<Piece> touching = limited(u0 - r, u0 + r, V.z, V.z + r);
+        ASSERT_EQ(expected.size(), touching.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(0, std::memcmp(&expected[i].start, &touching[i].start, sizeof(CVector)));
+            EXPECT_EQ(0, std::memcmp(&expected[i].end, &touching[i].end, sizeof(CVector)));
+        }
+
+        // Cut at u0 on the low side and below the top: the pieces start at
+        // u0 and none rises above the cut.
+        const double top = V.z + 0.5 * r;
+        const std::vector<Piece> cut = limited(u0, u0 + 10.0, V.z - 1.0, top);
+        ASSERT_FALSE(cut.empty());
+        auto along = [&](const CVector& q) { return yPlane ? q.x : q.y; };
+        EXPECT_NEAR(u0 + r * std::cos(std::asin(0.5)), along(cut.front().start), 1e-2);
+        for (const Piece& p : cut) {
+            EXPECT_GE(along(p.start), u0 - 1e-9);
+            EXPECT_LE(p.start.z, top + 1e-9);
+            EXPECT_LE(p.end.z, top + 1e-9);
+        }
+    }
+    // A plane of kind z at the vertex height: its limits bound x and y, and
+    // the walk (taken as x = const) is clipped by them.
+    auto plane = Plane(GEO_PLANE_Z, V.x);
+    plane->limits.min = CVector(-100.0, V.y, -100.0);
+    plane->limits.max = CVector(100.0, V.y + 1.0, 100.0);
+    CGeoPolySeg out;
+    ASSERT_EQ(1, ball->SectionVertex(plane.get(), &out));
+    ASSERT_FALSE(Pieces(out).empty());
+    for (const Piece& p : Pieces(out)) {
+        EXPECT_GE(p.start.y, V.y - 1e-9);
+        EXPECT_LE(p.end.y, V.y + 1.0 + 1e-9);
     }
 }
 

@@ -685,6 +685,34 @@ TEST(DropCutterPass, AcceleratedPassEqualsPlainPassBitForBit) {
     EXPECT_EQ(24, compared);
 }
 
+// The bands follow the estimated work, so their count and borders change
+// with the number of workers (more bands than planes included); every
+// envelope still gets its primitives in pass order, over three meshes.
+TEST(DropCutterPass, AcceleratedPassIsTheSameForAnyWorkerCount) {
+    CGeometry model;
+    BuildEqualityModel(model);
+    for (int pathType : {PATH_SCAN_XY, PATH_ONEWAY_Y_UPPER}) {
+        SCOPED_TRACE(testing::Message() << "type " << pathType);
+        tagPATHPARAM p = Param(pathType, PASS_FINISH, Box(-10, -10, -3, 10, 10, 1), 0.5);
+        p.offsetMode = AREA_GROW_BY_RADIUS;
+        std::vector<double> reference;
+        for (int workers : {0, 1, 2, 3, 8, 13, 64}) {
+            SCOPED_TRACE(testing::Message() << workers << " workers");
+            ScopedOptions options(workers == 0 ? 0 : 1, workers);
+            auto cutter = MakeCutter(TOOL_BALL, 3.0, 0.2);
+            CGeometry out;
+            ASSERT_EQ(1, p.CreatePath(&model, &out, cutter.get(), nullptr, nullptr));
+            const std::vector<double> values = PathValues(out);
+            if (workers == 0) {
+                reference = values;
+                continue;
+            }
+            ASSERT_EQ(reference.size(), values.size());
+            EXPECT_EQ(0, std::memcmp(reference.data(), values.data(), values.size() * sizeof(double)));
+        }
+    }
+}
+
 // --- Paths as they stand, bit for bit ---------------------------------------
 
 // Slivers whose edges are a few tolerances long, about as long as the
