@@ -41,6 +41,29 @@ bool AtLeast(double a, double b) {
     return IsGreaterTol(a, b) || IsEqualTol(a, b);
 }
 
+// Relative slack of the height bounds below: far above the few rounding
+// errors of one interpolation, far below any height that matters.
+constexpr double kBoundSlack = 1e-9;
+
+// A height no interpolation of the line from u0 to u1 (start below end) at
+// a u within twice kMinWidth of its range can exceed, rounding included:
+// the higher end, plus the slope over that distance, plus the slack. No
+// bound (infinity) for a line without width.
+double LineTop(double u0, double z0, double u1, double z1) {
+    const double width = u1 - u0;
+    if (!(width > 0.0))
+        return std::numeric_limits<double>::infinity();
+    const double rise = std::fabs(z1 - z0);
+    const double over = rise * (2.0 * kMinWidth) / width;
+    return std::max(z0, z1) + over + kBoundSlack * (1.0 + std::fabs(z0) + std::fabs(z1) + rise + over);
+}
+
+// A height every interpolation of the piece within its own u range reaches,
+// rounding included.
+double PieceBottom(double z0, double z1) {
+    return std::min(z0, z1) - kBoundSlack * (1.0 + std::fabs(z0) + std::fabs(z1));
+}
+
 // One part of a merge result in plane coordinates; ofPiece marks a part
 // that runs along the old piece's own line.
 struct Part {
@@ -251,10 +274,14 @@ int CTpEnvelope::AddSection(int (CToolShape::*section)(const CGeoPlane*, CGeoPol
 
 namespace {
 
+// Steps of one piece that FindBoundary takes before it doubles them.
+constexpr int kUnitSteps = 4;
+
 // The first index in [0, n) at which pred holds (n when none), for a pred
 // that is false up to some index and true from there on: the answer of a
-// binary search over all indices, found by doubling steps from hint and
-// then bisecting. Lines arrive near each other, so the walk stays short.
+// binary search over all indices, found by steps from hint (a few of one
+// piece, then doubling) and then bisecting. Lines arrive near each other,
+// so the walk stays short.
 template <class Pred>
 int FindBoundary(int n, int hint, Pred pred) {
     if (n <= 0)
@@ -265,7 +292,7 @@ int FindBoundary(int n, int hint, Pred pred) {
     int hi;
     if (pred(hint)) {
         hi = hint;
-        for (int step = 1;; step *= 2) {
+        for (int k = 0, step = 1;; ++k, step = k < kUnitSteps ? 1 : step * 2) {
             const int probe = hi - step;
             if (probe < 0) {
                 lo = 0;
@@ -279,7 +306,7 @@ int FindBoundary(int n, int hint, Pred pred) {
         }
     } else {
         lo = hint + 1;
-        for (int step = 1;; step *= 2) {
+        for (int k = 0, step = 1;; ++k, step = k < kUnitSteps ? 1 : step * 2) {
             const int probe = lo + step - 1;
             if (probe >= n) {
                 hi = n;
@@ -382,6 +409,7 @@ int CTpEnvelope::RaiseTo(const CGeoLine& line) {
         return 1;
 
     const CTpPiece trimmed{g, a.z, m, e.z, 0};
+    const double top = LineTop(g, a.z, m, e.z);
     // Pieces made by a merge are not visited again: the walk goes on at the
     // old piece's successor.
     for (int i = p;;) {
@@ -389,7 +417,9 @@ int CTpEnvelope::RaiseTo(const CGeoLine& line) {
         const double s0 = piece.u0;
         const double e0 = piece.u1;
         int inserted = 0;
-        if (!MergeAt(i, trimmed, inserted))
+        // One of MergeAt's tests for a piece it leaves alone, here without
+        // the call: most pieces lie above the line.
+        if (!(PieceBottom(piece.z0, piece.z1) > top) && !MergeAt(i, trimmed, top, inserted))
             return 0;
         if (IsLessTol(s0, m) && AtLeast(e0, m))
             break;
@@ -466,7 +496,7 @@ int CTpEnvelope::MergePiece(CGeoLine* piece, const CGeoLine& line) {
         return 0;
     const CTpPiece record{GetU(line.start), line.start.z, GetU(line.end), line.end.z, 0};
     int inserted = 0;
-    const int result = MergeAt(index, record, inserted);
+    const int result = MergeAt(index, record, std::numeric_limits<double>::infinity(), inserted);
     m_piecesAhead = true;
     if (!SyncProfile())
         return 0;
@@ -479,7 +509,7 @@ int CTpEnvelope::InsertPiece(const CGeoLine* piece, const CGeoLine* before) {
     return profile.InsertLine(piece, before);
 }
 
-int CTpEnvelope::MergeAt(int index, const CTpPiece& line, int& inserted) {
+int CTpEnvelope::MergeAt(int index, const CTpPiece& line, double lineTop, int& inserted) {
     inserted = 0;
     // A copy: inserts below move the records.
     const CTpPiece piece = m_pieces[static_cast<size_t>(index)];
@@ -505,6 +535,10 @@ int CTpEnvelope::MergeAt(int index, const CTpPiece& line, int& inserted) {
     // No common range: a piece beyond the line's end within the tolerance of
     // the walk. A part of zero width would break the rising piece ends.
     if (!(u1 > u0))
+        return 1;
+    // The piece lies above the line at both ends of the overlap for sure:
+    // the test below would find it so, without the four interpolations.
+    if (PieceBottom(zPs, zPe) > lineTop)
         return 1;
 
     const double zP0 = GetZAt(u0, piece);

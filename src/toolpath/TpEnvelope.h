@@ -150,8 +150,10 @@ private:
     // when none does. The fast search starts looking at index hint.
     int FindLastPiece(double m, int hint) const;
     // MergePiece on the piece at index; inserted counts the pieces added
-    // after it.
-    int MergeAt(int index, const CTpPiece& line, int& inserted);
+    // after it. lineTop bounds the line's height from above (LineTop in the
+    // source; infinity for no bound): a piece that lies above it is left
+    // without further work.
+    int MergeAt(int index, const CTpPiece& line, double lineTop, int& inserted);
     void SetU(CVector& p, double u) const;
 
     // Section lines of one primitive, emptied after each use.
