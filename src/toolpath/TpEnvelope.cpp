@@ -45,16 +45,12 @@ bool AtLeast(double a, double b) {
 // errors of one interpolation, far below any height that matters.
 constexpr double kBoundSlack = 1e-9;
 
-// A height no interpolation of the line from u0 to u1 (start below end) at
-// a u within twice kMinWidth of its range can exceed, rounding included:
-// the higher end, plus the slope over that distance, plus the slack. No
-// bound (infinity) for a line without width.
-double LineTop(double u0, double z0, double u1, double z1) {
-    const double width = u1 - u0;
-    if (!(width > 0.0))
-        return std::numeric_limits<double>::infinity();
+// A height no interpolation of a line at least kSnap wide in u can exceed
+// at a u within twice kMinWidth of its range, rounding included: the higher
+// end, plus the rise over that distance, plus the slack.
+double LineTop(double z0, double z1) {
     const double rise = std::fabs(z1 - z0);
-    const double over = rise * (2.0 * kMinWidth) / width;
+    const double over = rise * (2.0 * kMinWidth / kSnap);
     return std::max(z0, z1) + over + kBoundSlack * (1.0 + std::fabs(z0) + std::fabs(z1) + rise + over);
 }
 
@@ -409,7 +405,8 @@ int CTpEnvelope::RaiseTo(const CGeoLine& line) {
         return 1;
 
     const CTpPiece trimmed{g, a.z, m, e.z, 0};
-    const double top = LineTop(g, a.z, m, e.z);
+    // The line is at least kSnap wide.
+    const double top = LineTop(a.z, e.z);
     // Pieces made by a merge are not visited again: the walk goes on at the
     // old piece's successor.
     for (int i = p;;) {
