@@ -433,7 +433,8 @@ int CTpEnvelope::RaiseTo(const CGeoLine& line) {
     CVector pieceEnd;
     CVector nextStart;
     CVector nextEnd;
-    for (int j = p; static_cast<size_t>(j) + 1 < m_pieces.Size();) {
+    int j = p;
+    while (static_cast<size_t>(j) + 1 < m_pieces.Size()) {
         CTpPiece& piece = m_pieces[static_cast<size_t>(j)];
         if (AtLeast(piece.u1, m))
             break;
@@ -460,6 +461,9 @@ int CTpEnvelope::RaiseTo(const CGeoLine& line) {
             ++j;
         }
     }
+    // The piece that holds the line's end: the next line of a section
+    // usually starts there.
+    m_lastPiece = j;
     return 1;
 }
 
