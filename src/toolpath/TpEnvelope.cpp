@@ -144,6 +144,9 @@ void CTpPieceList::Erase(size_t index) {
 CTpEnvelope::CTpEnvelope() {
     plane.kind = GEO_PLANE_Y;
     plane.limits.MakeEmpty();
+    // Section lines are read by their ends only, here and by the cutters'
+    // duplicate tests.
+    m_lines.copyEndsOnly = 1;
 }
 
 CTpEnvelope::~CTpEnvelope() = default;
