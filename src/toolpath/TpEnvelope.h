@@ -112,15 +112,16 @@ public:
     int MakePolyline(CGeoPolyline* out);
 
     // Pieces covered by a new line found by a search over the piece ends
-    // (doubling steps from the pieces the line before reached, then
-    // bisection) instead of a walk from the first piece. Both give the same
-    // pieces: the ends rise monotonically until the clean-ups. The fast
-    // form also remembers which neighbouring pieces it found not to lie on
-    // one line, so that lines that change nothing skip them; the profile
-    // must then change only through this envelope (a change of its piece
-    // count makes it forget).
+    // (steps from the piece the line before ended in, a few of one piece and
+    // then doubling, then bisection) instead of a walk from the first piece.
+    // Both give the same pieces: the ends rise monotonically until the
+    // clean-ups. The fast form also remembers which neighbouring pieces it
+    // found not to lie on one line, so that lines that change nothing skip
+    // them; a profile changed from outside makes it forget.
     int fastSearch = 0;
 
+    // The pieces as 3-D lines; behind the working pieces after AddFacet,
+    // AddEdge and AddVertex until SyncProfile.
     CGeoPolySeg profile;
     CGeoPlane plane;
     int reverse = 0;
@@ -158,7 +159,8 @@ private:
 
     // Section lines of one primitive, emptied after each use.
     CGeoPolySeg m_lines;
-    // The first piece the last line reached: where the next search starts.
+    // Where the next search starts: the piece that holds the last line's end
+    // (its first piece when it was too short to count).
     int m_lastPiece = 0;
     // The fast form's memory is the pieces' apartFromNext flags, valid while
     // m_memoValid is set: pieces changed without it (the plain search) or
