@@ -105,7 +105,10 @@ int CGeoPolySeg::InsertLineAt(const CGeoLine* line, int index) {
     std::unique_ptr<CGeoLine> copy = TakeLine();
     if (!copy)
         return 0;
-    if (!copy->CopyLine(*line)) {
+    if (copyEndsOnly) {
+        copy->start = line->start;
+        copy->end = line->end;
+    } else if (!copy->CopyLine(*line)) {
         KeepLine(std::move(copy));
         return 0;
     }

@@ -44,6 +44,11 @@ public:
     CGeoLine* GetLine(int i) const { return segments.GetAt(i); }
 
     TPArray<CGeoLine> segments;
+    // 1: a segment added takes only the ends of its source line; the rest of
+    // the held line is not the source's. For lists whose readers look at the
+    // ends alone (the section lines of one primitive), where copying the
+    // whole entity per segment costs more than the rest of the add.
+    int copyEndsOnly = 0;
 
 private:
     // A line object for a new segment: a kept one, else a new one; null when

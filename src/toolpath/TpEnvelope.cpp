@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 #include <vector>
 
+#include "geometry/GeoMemory.h"
 #include "geometry/GeoPolyline.h"
 #include "geometry/Tolerance.h"
 #include "toolpath/ToolShape.h"
@@ -37,6 +41,25 @@ bool AtLeast(double a, double b) {
     return IsGreaterTol(a, b) || IsEqualTol(a, b);
 }
 
+// Relative slack of the height bounds below: far above the few rounding
+// errors of one interpolation, far below any height that matters.
+constexpr double kBoundSlack = 1e-9;
+
+// A height no interpolation of a line at least kSnap wide in u can exceed
+// at a u within twice kMinWidth of its range, rounding included: the higher
+// end, plus the rise over that distance, plus the slack.
+double LineTop(double z0, double z1) {
+    const double rise = std::fabs(z1 - z0);
+    const double over = rise * (2.0 * kMinWidth / kSnap);
+    return std::max(z0, z1) + over + kBoundSlack * (1.0 + std::fabs(z0) + std::fabs(z1) + rise + over);
+}
+
+// A height every interpolation of the piece within its own u range reaches,
+// rounding included.
+double PieceBottom(double z0, double z1) {
+    return std::min(z0, z1) - kBoundSlack * (1.0 + std::fabs(z0) + std::fabs(z1));
+}
+
 // One part of a merge result in plane coordinates; ofPiece marks a part
 // that runs along the old piece's own line.
 struct Part {
@@ -47,11 +70,83 @@ struct Part {
     bool ofPiece;
 };
 
+// The same double, bit for bit (a zero's sign included).
+bool SameBits(double a, double b) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+bool SameBits(const CVector& a, const CVector& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
 }  // namespace
+
+void CTpPieceList::Clear() {
+    m_block.clear();
+    m_gapStart = 0;
+    m_gapEnd = 0;
+}
+
+void CTpPieceList::MoveGap(size_t index) {
+    const size_t gap = m_gapEnd - m_gapStart;
+    if (gap == 0) {
+        m_gapStart = index;
+        m_gapEnd = index;
+        return;
+    }
+    CTpPiece* block = m_block.data();
+    if (index < m_gapStart)
+        std::memmove(block + index + gap, block + index, (m_gapStart - index) * sizeof(CTpPiece));
+    else if (index > m_gapStart)
+        std::memmove(block + m_gapStart, block + m_gapEnd, (index - m_gapStart) * sizeof(CTpPiece));
+    m_gapStart = index;
+    m_gapEnd = index + gap;
+}
+
+int CTpPieceList::Insert(size_t index, const CTpPiece& piece) {
+    if (m_gapStart == m_gapEnd) {
+        // Full: a block twice the size, its gap at index. Without a gap the
+        // records lie in their own order.
+        const size_t n = Size();
+        const size_t grown = std::max<size_t>(16, 2 * n);
+        std::vector<CTpPiece> block;
+        try {
+            if (AllocationShouldFail())
+                throw std::bad_alloc();
+            block.resize(grown);
+        } catch (const std::bad_alloc&) {
+            ReportMemoryException();
+            return 0;
+        }
+        const auto cut = m_block.begin() + static_cast<std::ptrdiff_t>(index);
+        std::copy(m_block.begin(), cut, block.begin());
+        std::copy(cut, m_block.end(), block.end() - static_cast<std::ptrdiff_t>(n - index));
+        m_block.swap(block);
+        m_gapStart = index;
+        m_gapEnd = grown - (n - index);
+    } else {
+        MoveGap(index);
+    }
+    m_block[m_gapStart++] = piece;
+    return 1;
+}
+
+void CTpPieceList::Erase(size_t index) {
+    // The gap then starts at the record, which joins it.
+    MoveGap(index);
+    ++m_gapEnd;
+}
 
 CTpEnvelope::CTpEnvelope() {
     plane.kind = GEO_PLANE_Y;
     plane.limits.MakeEmpty();
+    // Section lines are read by their ends only, here and by the cutters'
+    // duplicate tests.
+    m_lines.copyEndsOnly = 1;
 }
 
 CTpEnvelope::~CTpEnvelope() = default;
@@ -68,9 +163,65 @@ void CTpEnvelope::SetU(CVector& p, double u) const {
 }
 
 int CTpEnvelope::Init() {
+    if (!SyncProfile())
+        return 0;
     const TBox<double>& b = plane.limits;
     const CGeoLine floorPiece(CVector(b.min.x, b.min.y, b.min.z), CVector(b.max.x, b.max.y, b.min.z));
     return profile.AddLine(&floorPiece, 1);
+}
+
+void CTpEnvelope::MakeLine(CGeoLine& out, const CTpPiece& piece) const {
+    plane.FromPlane(out.start, CVector(piece.u0, piece.z0, 0.0));
+    plane.FromPlane(out.end, CVector(piece.u1, piece.z1, 0.0));
+}
+
+bool CTpEnvelope::PiecesMatchProfile() const {
+    const int n = profile.GetCount();
+    if (static_cast<size_t>(n) != m_pieces.Size())
+        return false;
+    CVector s;
+    CVector e;
+    for (int i = 0; i < n; ++i) {
+        const CTpPiece& piece = m_pieces[static_cast<size_t>(i)];
+        const CGeoLine* line = profile.GetLine(i);
+        plane.FromPlane(s, CVector(piece.u0, piece.z0, 0.0));
+        plane.FromPlane(e, CVector(piece.u1, piece.z1, 0.0));
+        if (!SameBits(s, line->start) || !SameBits(e, line->end))
+            return false;
+    }
+    return true;
+}
+
+int CTpEnvelope::TakeUpProfile() {
+    if (m_piecesAhead)
+        return 1;
+    if (m_piecesValid && PiecesMatchProfile())
+        return 1;
+    m_pieces.Clear();
+    m_memoValid = false;
+    m_piecesValid = false;
+    for (int i = 0; i < profile.GetCount(); ++i) {
+        const CGeoLine* line = profile.GetLine(i);
+        if (!m_pieces.Append({GetU(line->start), line->start.z, GetU(line->end), line->end.z, 0}))
+            return 0;
+    }
+    m_piecesValid = true;
+    return 1;
+}
+
+int CTpEnvelope::SyncProfile() {
+    if (!m_piecesAhead)
+        return 1;
+    profile.RecycleLines();
+    CGeoLine& made = m_made;
+    for (size_t i = 0; i < m_pieces.Size(); ++i) {
+        MakeLine(made, m_pieces[i]);
+        if (!profile.InsertLineAt(&made, -1))
+            return 0;
+    }
+    m_piecesAhead = false;
+    m_piecesValid = true;
+    return 1;
 }
 
 double CTpEnvelope::GetZAt(double u, const CGeoLine& piece) const {
@@ -78,6 +229,14 @@ double CTpEnvelope::GetZAt(double u, const CGeoLine& piece) const {
     const double u1 = GetU(piece.end);
     const double z0 = piece.start.z;
     const double z1 = piece.end.z;
+    return z0 + (z1 - z0) * (u - u0) / (u1 - u0);
+}
+
+double CTpEnvelope::GetZAt(double u, const CTpPiece& piece) {
+    const double u0 = piece.u0;
+    const double u1 = piece.u1;
+    const double z0 = piece.z0;
+    const double z1 = piece.z1;
     return z0 + (z1 - z0) * (u - u0) / (u1 - u0);
 }
 
@@ -98,20 +257,30 @@ int CTpEnvelope::AddSection(int (CToolShape::*section)(const CGeoPlane*, CGeoPol
         return 0;
     m_lines.RecycleLines();
     int result = (tool->*section)(&plane, &m_lines);
+    // The working pieces take the lines; `profile` follows when asked.
+    if (result && m_lines.GetCount() > 0 && !m_piecesAhead) {
+        result = TakeUpProfile();
+        if (result)
+            m_piecesAhead = true;
+    }
     // Lines in the order the cutter made them: the profile depends on it.
-    // AddLine reads only the ends, so the lines' boxes are left as made.
+    // Only their ends are read, so the lines' boxes are left as made.
     for (int i = 0; result && i < m_lines.GetCount(); ++i)
-        result = AddLine(*m_lines.GetLine(i));
+        result = RaiseTo(*m_lines.GetLine(i));
     m_lines.RecycleLines();
     return result ? 1 : 0;
 }
 
 namespace {
 
+// Steps of one piece that FindBoundary takes before it doubles them.
+constexpr int kUnitSteps = 4;
+
 // The first index in [0, n) at which pred holds (n when none), for a pred
 // that is false up to some index and true from there on: the answer of a
-// binary search over all indices, found by doubling steps from hint and
-// then bisecting. Lines arrive near each other, so the walk stays short.
+// binary search over all indices, found by steps from hint (a few of one
+// piece, then doubling) and then bisecting. Lines arrive near each other,
+// so the walk stays short.
 template <class Pred>
 int FindBoundary(int n, int hint, Pred pred) {
     if (n <= 0)
@@ -122,7 +291,7 @@ int FindBoundary(int n, int hint, Pred pred) {
     int hi;
     if (pred(hint)) {
         hi = hint;
-        for (int step = 1;; step *= 2) {
+        for (int k = 0, step = 1;; ++k, step = k < kUnitSteps ? 1 : step * 2) {
             const int probe = hi - step;
             if (probe < 0) {
                 lo = 0;
@@ -136,7 +305,7 @@ int FindBoundary(int n, int hint, Pred pred) {
         }
     } else {
         lo = hint + 1;
-        for (int step = 1;; step *= 2) {
+        for (int k = 0, step = 1;; ++k, step = k < kUnitSteps ? 1 : step * 2) {
             const int probe = lo + step - 1;
             if (probe >= n) {
                 hi = n;
@@ -162,35 +331,47 @@ int FindBoundary(int n, int hint, Pred pred) {
 }  // namespace
 
 int CTpEnvelope::FindFirstPiece(double g, int hint) const {
-    const int n = profile.GetCount();
+    const int n = static_cast<int>(m_pieces.Size());
+    const CTpPieceList& pieces = m_pieces;
     if (fastSearch) {
         const int lo =
-            FindBoundary(n, hint, [&](int i) { return IsGreaterTol(GetU(profile.GetLine(i)->end), g); });
+            FindBoundary(n, hint, [&](int i) { return IsGreaterTol(pieces[static_cast<size_t>(i)].u1, g); });
         return lo < n ? lo : n - 1;
     }
     for (int i = 0; i < n; ++i)
-        if (IsGreaterTol(GetU(profile.GetLine(i)->end), g))
+        if (IsGreaterTol(pieces[static_cast<size_t>(i)].u1, g))
             return i;
     return n - 1;
 }
 
 int CTpEnvelope::FindLastPiece(double m, int hint) const {
-    const int n = profile.GetCount();
+    const int n = static_cast<int>(m_pieces.Size());
+    const CTpPieceList& pieces = m_pieces;
     if (fastSearch) {
         // The first piece whose start does not lie before m, minus one.
         const int lo =
-            FindBoundary(n, hint, [&](int i) { return !IsLessTol(GetU(profile.GetLine(i)->start), m); });
+            FindBoundary(n, hint, [&](int i) { return !IsLessTol(pieces[static_cast<size_t>(i)].u0, m); });
         return lo > 0 ? lo - 1 : 0;
     }
     int found = 0;
     for (int i = 0; i < n; ++i)
-        if (IsLessTol(GetU(profile.GetLine(i)->start), m))
+        if (IsLessTol(pieces[static_cast<size_t>(i)].u0, m))
             found = i;
     return found;
 }
 
 int CTpEnvelope::AddLine(const CGeoLine& line) {
-    if (profile.GetCount() == 0)
+    if (!TakeUpProfile())
+        return 0;
+    const int result = RaiseTo(line);
+    m_piecesAhead = true;
+    if (!SyncProfile())
+        return 0;
+    return result;
+}
+
+int CTpEnvelope::RaiseTo(const CGeoLine& line) {
+    if (m_pieces.Size() == 0)
         return 1;  // not initialised: there is no profile to raise
     const double lo = GetLo();
     const double hi = GetHi();
@@ -213,8 +394,8 @@ int CTpEnvelope::AddLine(const CGeoLine& line) {
     const int p = FindFirstPiece(g, m_lastPiece);
     const int r = FindLastPiece(m, p);
     m_lastPiece = p;
-    const double pStart = GetU(profile.GetLine(p)->start);
-    const double rEnd = GetU(profile.GetLine(r)->end);
+    const double pStart = m_pieces[static_cast<size_t>(p)].u0;
+    const double rEnd = m_pieces[static_cast<size_t>(r)].u1;
     if (std::fabs(g - pStart) < kSnap) {
         g = pStart;
         SetU(a, g);
@@ -226,92 +407,122 @@ int CTpEnvelope::AddLine(const CGeoLine& line) {
     if (std::fabs(m - g) < kSnap)
         return 1;
 
-    // One line object for the pass: an entity costs a construction and a
-    // destruction, and this runs for every section line.
-    CGeoLine& trimmed = m_trimmed;
-    trimmed.start = a;
-    trimmed.end = e;
+    const CTpPiece trimmed{g, a.z, m, e.z, 0};
+    // The line is at least kSnap wide.
+    const double top = LineTop(a.z, e.z);
     // Pieces made by a merge are not visited again: the walk goes on at the
     // old piece's successor.
     for (int i = p;;) {
-        const CGeoLine* piece = profile.GetLine(i);
-        const double s0 = GetU(piece->start);
-        const double e0 = GetU(piece->end);
+        const CTpPiece& piece = m_pieces[static_cast<size_t>(i)];
+        const double s0 = piece.u0;
+        const double e0 = piece.u1;
         int inserted = 0;
-        if (!MergeAt(i, trimmed, inserted))
+        // One of MergeAt's tests for a piece it leaves alone, here without
+        // the call: most pieces lie above the line.
+        if (!(PieceBottom(piece.z0, piece.z1) > top) && !MergeAt(i, trimmed, top, inserted))
             return 0;
         if (IsLessTol(s0, m) && AtLeast(e0, m))
             break;
         i += inserted + 1;
-        if (i >= profile.GetCount())
+        if (static_cast<size_t>(i) >= m_pieces.Size())
             break;
     }
 
     // Neighbours that now lie on one line become one piece. A pair found
-    // apart before and unchanged since is apart still.
+    // apart before and unchanged since is apart still. The distances are
+    // those of the pieces' 3-D ends.
     const bool memo = MemoReady();
-    for (int j = p; j + 1 < profile.GetCount();) {
-        CGeoLine* piece = profile.GetLine(j);
-        if (AtLeast(GetU(piece->end), m))
+    CVector pieceStart;
+    CVector pieceEnd;
+    CVector nextStart;
+    CVector nextEnd;
+    int j = p;
+    while (static_cast<size_t>(j) + 1 < m_pieces.Size()) {
+        CTpPiece& piece = m_pieces[static_cast<size_t>(j)];
+        if (AtLeast(piece.u1, m))
             break;
-        if (memo && m_apart[static_cast<size_t>(j)]) {
+        if (memo && piece.apartFromNext) {
             ++j;
             continue;
         }
-        const CGeoLine* next = profile.GetLine(j + 1);
-        if (PointToSegmentDistance(piece->start, next->end, piece->end, 0) < GEO_TOLERANCE &&
-            PointToSegmentDistance(piece->start, next->end, next->start, 0) < GEO_TOLERANCE) {
-            piece->end = next->end;
-            profile.RemoveLine(j + 1);
-            if (memo) {
-                m_apart.erase(m_apart.begin() + (j + 1));
+        const CTpPiece& next = m_pieces[static_cast<size_t>(j) + 1];
+        plane.FromPlane(pieceStart, CVector(piece.u0, piece.z0, 0.0));
+        plane.FromPlane(pieceEnd, CVector(piece.u1, piece.z1, 0.0));
+        plane.FromPlane(nextStart, CVector(next.u0, next.z0, 0.0));
+        plane.FromPlane(nextEnd, CVector(next.u1, next.z1, 0.0));
+        if (PointToSegmentDistance(pieceStart, nextEnd, pieceEnd, 0) < GEO_TOLERANCE &&
+            PointToSegmentDistance(pieceStart, nextEnd, nextStart, 0) < GEO_TOLERANCE) {
+            piece.u1 = next.u1;
+            piece.z1 = next.z1;
+            // Removing moves records: piece is not used after it.
+            m_pieces.Erase(static_cast<size_t>(j) + 1);
+            if (memo)
                 Touched(j);
-            }
         } else {
             if (memo)
-                m_apart[static_cast<size_t>(j)] = 1;
+                piece.apartFromNext = 1;
             ++j;
         }
     }
+    // The piece that holds the line's end: the next line of a section
+    // usually starts there.
+    m_lastPiece = j;
     return 1;
 }
 
 bool CTpEnvelope::MemoReady() {
-    if (!fastSearch)
+    if (!fastSearch) {
+        // Pieces change unrecorded from here on.
+        m_memoValid = false;
         return false;
-    const size_t n = static_cast<size_t>(profile.GetCount());
-    if (m_apart.size() != n)
-        m_apart.assign(n, 0);
+    }
+    if (!m_memoValid) {
+        for (size_t i = 0; i < m_pieces.Size(); ++i)
+            m_pieces[i].apartFromNext = 0;
+        m_memoValid = true;
+    }
     return true;
 }
 
 void CTpEnvelope::Touched(int index) {
-    m_apart[static_cast<size_t>(index)] = 0;
+    m_pieces[static_cast<size_t>(index)].apartFromNext = 0;
     if (index > 0)
-        m_apart[static_cast<size_t>(index - 1)] = 0;
+        m_pieces[static_cast<size_t>(index) - 1].apartFromNext = 0;
 }
 
 int CTpEnvelope::MergePiece(CGeoLine* piece, const CGeoLine& line) {
+    if (!SyncProfile())
+        return 0;
     const int index = profile.IndexOfLine(piece);
     if (index < 0)
         return 0;
+    if (!TakeUpProfile())
+        return 0;
+    const CTpPiece record{GetU(line.start), line.start.z, GetU(line.end), line.end.z, 0};
     int inserted = 0;
-    return MergeAt(index, line, inserted);
+    const int result = MergeAt(index, record, std::numeric_limits<double>::infinity(), inserted);
+    m_piecesAhead = true;
+    if (!SyncProfile())
+        return 0;
+    return result;
 }
 
 int CTpEnvelope::InsertPiece(const CGeoLine* piece, const CGeoLine* before) {
+    if (!SyncProfile())
+        return 0;
     return profile.InsertLine(piece, before);
 }
 
-int CTpEnvelope::MergeAt(int index, const CGeoLine& line, int& inserted) {
+int CTpEnvelope::MergeAt(int index, const CTpPiece& line, double lineTop, int& inserted) {
     inserted = 0;
-    CGeoLine* piece = profile.GetLine(index);
-    const double pS = GetU(piece->start);
-    const double zPs = piece->start.z;
-    const double pE = GetU(piece->end);
-    const double zPe = piece->end.z;
-    const double nS = GetU(line.start);
-    const double nE = GetU(line.end);
+    // A copy: inserts below move the records.
+    const CTpPiece piece = m_pieces[static_cast<size_t>(index)];
+    const double pS = piece.u0;
+    const double zPs = piece.z0;
+    const double pE = piece.u1;
+    const double zPe = piece.z1;
+    const double nS = line.u0;
+    const double nE = line.u1;
 
     double u0 = std::max(nS, pS);
     double u1 = std::min(nE, pE);
@@ -329,9 +540,13 @@ int CTpEnvelope::MergeAt(int index, const CGeoLine& line, int& inserted) {
     // the walk. A part of zero width would break the rising piece ends.
     if (!(u1 > u0))
         return 1;
+    // The piece lies above the line at both ends of the overlap for sure:
+    // the test below would find it so, without the four interpolations.
+    if (PieceBottom(zPs, zPe) > lineTop)
+        return 1;
 
-    const double zP0 = GetZAt(u0, *piece);
-    const double zP1 = GetZAt(u1, *piece);
+    const double zP0 = GetZAt(u0, piece);
+    const double zP1 = GetZAt(u1, piece);
     const double zN0 = GetZAt(u0, line);
     const double zN1 = GetZAt(u1, line);
     if (AtLeast(zP0, zN0) && AtLeast(zP1, zN1))
@@ -341,8 +556,11 @@ int CTpEnvelope::MergeAt(int index, const CGeoLine& line, int& inserted) {
     int middleCount = 0;
     if (IsGreaterTol(zP0, zN0) || IsGreaterTol(zP1, zN1)) {
         // The two cross: each is higher at one end of the overlap.
+        // The crossing of the two 3-D lines, as the plane sees them.
+        MakeLine(m_crossA, piece);
+        MakeLine(m_crossB, line);
         CVector x;
-        if (!piece->IntersectInPlane(plane, line, x))
+        if (!m_crossA.IntersectInPlane(plane, m_crossB, x))
             return 1;
         const double ux = GetU(x);
         const double zx = x.z;
@@ -400,18 +618,13 @@ int CTpEnvelope::MergeAt(int index, const CGeoLine& line, int& inserted) {
     const bool memo = MemoReady();
     if (memo)
         Touched(index);
-    CGeoLine& made = m_made;
     for (int k = 0; k < count; ++k) {
-        plane.FromPlane(made.start, CVector(parts[k].u0, parts[k].z0, 0.0));
-        plane.FromPlane(made.end, CVector(parts[k].u1, parts[k].z1, 0.0));
+        const CTpPiece made{parts[k].u0, parts[k].z0, parts[k].u1, parts[k].z1, 0};
         if (k == 0) {
-            if (!piece->CopyLine(made))
-                return 0;
+            m_pieces[static_cast<size_t>(index)] = made;
         } else {
-            if (!profile.InsertLineAt(&made, index + k))
+            if (!m_pieces.Insert(static_cast<size_t>(index + k), made))
                 return 0;
-            if (memo)
-                m_apart.insert(m_apart.begin() + (index + k), 0);
             ++inserted;
         }
     }
@@ -419,6 +632,8 @@ int CTpEnvelope::MergeAt(int index, const CGeoLine& line, int& inserted) {
 }
 
 int CTpEnvelope::RemoveSteps() {
+    if (!SyncProfile())
+        return 0;
     for (int i = 1; i < profile.GetCount() - 1;) {
         const CGeoLine* prev = profile.GetLine(i - 1);
         const CGeoLine* s = profile.GetLine(i);
@@ -442,6 +657,8 @@ int CTpEnvelope::RemoveSteps() {
 }
 
 int CTpEnvelope::RemoveSmallFeatures() {
+    if (!SyncProfile())
+        return 0;
     const double c = std::min(tolerance, kFeatureWidth);
     for (int i = 1; i < profile.GetCount() - 1;) {
         const CGeoLine* prev = profile.GetLine(i - 1);
@@ -487,6 +704,8 @@ int CTpEnvelope::RemoveSmallFeatures() {
 }
 
 int CTpEnvelope::MergeCollinear() {
+    if (!SyncProfile())
+        return 0;
     // A merged piece replaces the joints of every piece it swallowed, not
     // only the last one: testing just the newest joint lets the error add up
     // along a gently curving profile until the path cuts into the model. So
@@ -571,9 +790,11 @@ int CTpEnvelope::MergeCollinear() {
 int CTpEnvelope::MakePolyline(CGeoPolyline* out) {
     if (out == nullptr)
         return 0;
+    if (!SyncProfile())
+        return 0;
     // The clean-up below edits the profile without the join memory; forget
     // it so that no later line is judged by it.
-    m_apart.clear();
+    m_memoValid = false;
     RemoveSteps();
     RemoveSmallFeatures();
     MergeCollinear();

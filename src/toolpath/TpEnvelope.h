@@ -13,7 +13,15 @@
 //
 // The result depends on the order in which section lines arrive and on every
 // snapping distance below: callers keep the primitive order of the pass.
+//
+// While lines arrive the pieces live in the envelope's own working storage:
+// plain (u, z) records in one block with a movable gap at the last edit, so
+// that searches read neighbouring memory and an insert or removal moves only
+// the records between two edits. The 3-D pieces of `profile` are made from
+// them (their third coordinate is the plane's value; Init's floor piece lies
+// in the plane as well, since the segment's limits do).
 
+#include <cstddef>
 #include <vector>
 
 #include "geometry/GeoLine.h"
@@ -22,6 +30,41 @@
 
 class CGeoPolyline;
 class CToolShape;
+
+// One piece of a profile in plane coordinates, start u below end u.
+struct CTpPiece {
+    double u0;
+    double z0;
+    double u1;
+    double z1;
+    // The fast search's memory: 1 while this piece and the next are known
+    // not to lie on one line.
+    unsigned char apartFromNext;
+};
+
+// The pieces of a profile in u order: one block with a gap. An insert or a
+// removal first moves the gap to its index, so edits close together move few
+// records. Inserts report a failed allocation and return 0.
+class CTpPieceList {
+public:
+    size_t Size() const { return m_block.size() - (m_gapEnd - m_gapStart); }
+    CTpPiece& operator[](size_t i) { return m_block[i < m_gapStart ? i : i + (m_gapEnd - m_gapStart)]; }
+    const CTpPiece& operator[](size_t i) const {
+        return m_block[i < m_gapStart ? i : i + (m_gapEnd - m_gapStart)];
+    }
+    void Clear();
+    int Insert(size_t index, const CTpPiece& piece);
+    int Append(const CTpPiece& piece) { return Insert(Size(), piece); }
+    void Erase(size_t index);
+
+private:
+    void MoveGap(size_t index);
+
+    std::vector<CTpPiece> m_block;
+    // Unused records [m_gapStart, m_gapEnd) of the block.
+    size_t m_gapStart = 0;
+    size_t m_gapEnd = 0;
+};
 
 class CTpEnvelope {
 public:
@@ -41,6 +84,7 @@ public:
     int AddEdge(CToolShape* tool);
     int AddVertex(CToolShape* tool);
     // Raises the profile to one straight line of the plane (its box current).
+    // Unlike the three above it leaves `profile` current.
     int AddLine(const CGeoLine& line);
     // The upper envelope of piece and line over their common u range; at
     // most three pieces replace piece.
@@ -50,7 +94,16 @@ public:
     // Height of piece's line at u.
     double GetZAt(double u, const CGeoLine& piece) const;
 
-    // The clean-ups, in the order MakePolyline runs them; each returns 1.
+    // Brings `profile` in step with the pieces the section lines made: after
+    // AddFacet, AddEdge and AddVertex it lags behind until this, AddLine,
+    // MergePiece, InsertPiece, a clean-up or MakePolyline. Every other call
+    // leaves it current, and a change made to it from outside while it is
+    // current is taken up by the next call that raises the profile. 0 when
+    // an allocation fails.
+    int SyncProfile();
+
+    // The clean-ups, in the order MakePolyline runs them; each returns 1
+    // (0 only when `profile` cannot be brought in step).
     int RemoveSteps();
     int RemoveSmallFeatures();
     int MergeCollinear();
@@ -59,15 +112,16 @@ public:
     int MakePolyline(CGeoPolyline* out);
 
     // Pieces covered by a new line found by a search over the piece ends
-    // (doubling steps from the pieces the line before reached, then
-    // bisection) instead of a walk from the first piece. Both give the same
-    // pieces: the ends rise monotonically until the clean-ups. The fast
-    // form also remembers which neighbouring pieces it found not to lie on
-    // one line, so that lines that change nothing skip them; the profile
-    // must then change only through this envelope (a change of its piece
-    // count makes it forget).
+    // (steps from the piece the line before ended in, a few of one piece and
+    // then doubling, then bisection) instead of a walk from the first piece.
+    // Both give the same pieces: the ends rise monotonically until the
+    // clean-ups. The fast form also remembers which neighbouring pieces it
+    // found not to lie on one line, so that lines that change nothing skip
+    // them; a profile changed from outside makes it forget.
     int fastSearch = 0;
 
+    // The pieces as 3-D lines; behind the working pieces after AddFacet,
+    // AddEdge and AddVertex until SyncProfile.
     CGeoPolySeg profile;
     CGeoPlane plane;
     int reverse = 0;
@@ -82,6 +136,14 @@ public:
 
 private:
     int AddSection(int (CToolShape::*section)(const CGeoPlane*, CGeoPolySeg*), CToolShape* tool);
+    // AddLine on the working pieces.
+    int RaiseTo(const CGeoLine& line);
+    // Makes the working pieces the profile's, unless they are already.
+    int TakeUpProfile();
+    bool PiecesMatchProfile() const;
+    // The 3-D line of a piece.
+    void MakeLine(CGeoLine& out, const CTpPiece& piece) const;
+    static double GetZAt(double u, const CTpPiece& piece);
     // Index of the first piece whose end u lies beyond g, the last piece when
     // none does. The fast search starts looking at index hint.
     int FindFirstPiece(double g, int hint) const;
@@ -89,22 +151,35 @@ private:
     // when none does. The fast search starts looking at index hint.
     int FindLastPiece(double m, int hint) const;
     // MergePiece on the piece at index; inserted counts the pieces added
-    // after it.
-    int MergeAt(int index, const CGeoLine& line, int& inserted);
+    // after it. lineTop bounds the line's height from above (LineTop in the
+    // source; infinity for no bound): a piece that lies above it is left
+    // without further work.
+    int MergeAt(int index, const CTpPiece& line, double lineTop, int& inserted);
     void SetU(CVector& p, double u) const;
 
     // Section lines of one primitive, emptied after each use.
     CGeoPolySeg m_lines;
-    // The first piece the last line reached: where the next search starts.
+    // Where the next search starts: the piece that holds the last line's end
+    // (its first piece when it was too short to count).
     int m_lastPiece = 0;
-    // The fast form's memory: m_apart[j] is 1 while pieces j and j + 1 are
-    // known not to join (valid while it has one entry per piece).
+    // The fast form's memory is the pieces' apartFromNext flags, valid while
+    // m_memoValid is set: pieces changed without it (the plain search) or
+    // taken up from `profile` make it forget.
     bool MemoReady();
     // Piece index changed: its pairs with both neighbours are unknown again.
     void Touched(int index);
-    std::vector<unsigned char> m_apart;
-    // Working lines of AddLine and MergeAt, kept so that no entity is made
-    // per section line; only their ends change (the rest stays as made).
-    CGeoLine m_trimmed;
+    bool m_memoValid = false;
+
+    // The working pieces.
+    CTpPieceList m_pieces;
+    // The pieces are newer than `profile` (section lines raised them).
+    bool m_piecesAhead = false;
+    // The pieces were `profile`'s when it was last current; TakeUpProfile
+    // checks that it has not changed since.
+    bool m_piecesValid = false;
+    // Working lines of MergeAt and SyncProfile, kept so that no entity is
+    // made per section line; only their ends change (the rest stays as made).
+    CGeoLine m_crossA;
+    CGeoLine m_crossB;
     CGeoLine m_made;
 };

@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "geometry/GeoLine.h"
+#include "geometry/GeoPlane.h"
+#include "geometry/GeoPolySeg.h"
 #include "geometry/GeoPolyline.h"
 #include "geometry/Tolerance.h"
+#include "toolpath/ToolShape.h"
 #include "toolpath/TpEnvelope.h"
 
 namespace {
@@ -282,6 +288,38 @@ TEST(TpEnvelope, AppendingDoesNotRepeatTheJoint) {
     EXPECT_TRUE(out.points[2].IsEqual(CVector(10, 0, 0)));
 }
 
+// The profile is the envelope's public state: pieces changed from outside
+// after a line are the ones the next line raises, and so are pieces added
+// through InsertPiece.
+TEST(TpEnvelope, ProfileChangedFromOutsideIsRaisedAsItStands) {
+    for (int fast : {0, 1}) {
+        SCOPED_TRACE(fast);
+        CTpEnvelope env;
+        InitAlongX(env);
+        env.fastSearch = fast;
+        ASSERT_EQ(1, Add(env, 2, 1, 8, 1));
+        // The block lowered to 0.5 from outside: a line at 0.75 now rises above it.
+        env.profile.GetLine(1)->start.z = 0.5;
+        env.profile.GetLine(1)->end.z = 0.5;
+        ASSERT_EQ(1, Add(env, 3, 0.75, 7, 0.75));
+        ExpectPieces({{0, 0, 2, 0}, {2, 0.5, 3, 0.5}, {3, 0.75, 7, 0.75}, {7, 0.5, 8, 0.5}, {8, 0, 10, 0}}, env);
+        // One piece split in two by InsertPiece, then raised across the cut.
+        const CGeoLine left(CVector(0, 0, 0), CVector(1, 0, 0));
+        CGeoLine* first = env.profile.GetLine(0);
+        first->start.x = 1.0;
+        ASSERT_EQ(1, env.InsertPiece(&left, first));
+        ASSERT_EQ(1, Add(env, 0.5, 0.25, 1.5, 0.25));
+        ExpectPieces({{0, 0, 0.5, 0},
+                      {0.5, 0.25, 1.5, 0.25},
+                      {1.5, 0, 2, 0},
+                      {2, 0.5, 3, 0.5},
+                      {3, 0.75, 7, 0.75},
+                      {7, 0.5, 8, 0.5},
+                      {8, 0, 10, 0}},
+                     env);
+    }
+}
+
 // The walk and the binary search find the same pieces, so random lines give
 // the same profile bit for bit, whatever the order of their ends.
 TEST(TpEnvelope, BinarySearchGivesTheSameProfileAsTheWalk) {
@@ -317,6 +355,329 @@ TEST(TpEnvelope, BinarySearchGivesTheSameProfileAsTheWalk) {
         EXPECT_LT(a->start.x, a->end.x);
         if (i > 0) {
             EXPECT_EQ(walk.profile.GetLine(i - 1)->end.x, a->start.x);
+        }
+    }
+}
+
+// The envelope as it was when every piece was a line entity of the
+// profile, kept as the oracle of the working storage: the walk search, the
+// merge into at most three parts and the join of neighbours, in the same
+// order and with the same expressions.
+struct Ends {
+    CVector start;
+    CVector end;
+};
+
+class ReferenceEnvelope {
+public:
+    explicit ReferenceEnvelope(const CGeoPlane& plane) : m_plane(plane) {
+        const TBox<double>& b = plane.limits;
+        pieces.push_back({CVector(b.min.x, b.min.y, b.min.z), CVector(b.max.x, b.max.y, b.min.z)});
+    }
+
+    void AddLine(const Ends& line) {
+        const double lo = GetU(m_plane.limits.min);
+        const double hi = GetU(m_plane.limits.max);
+        const double floor = m_plane.limits.min.z;
+        const double nlo = std::min(GetU(line.start), GetU(line.end));
+        const double nhi = std::max(GetU(line.start), GetU(line.end));
+        const double ntop = std::max(line.start.z, line.end.z);
+        if (!(IsGreaterTol(nhi, lo) && IsLessTol(nlo, hi) && IsGreaterTol(ntop, floor) && nhi - nlo >= kMinWidth))
+            return;
+        CVector a = line.start;
+        CVector e = line.end;
+        if (GetU(a) > GetU(e))
+            std::swap(a, e);
+        double g = GetU(a);
+        double m = GetU(e);
+        const int n = static_cast<int>(pieces.size());
+        int p = n - 1;
+        for (int i = 0; i < n; ++i)
+            if (IsGreaterTol(GetU(pieces[static_cast<size_t>(i)].end), g)) {
+                p = i;
+                break;
+            }
+        int r = 0;
+        for (int i = 0; i < n; ++i)
+            if (IsLessTol(GetU(pieces[static_cast<size_t>(i)].start), m))
+                r = i;
+        const double pStart = GetU(pieces[static_cast<size_t>(p)].start);
+        const double rEnd = GetU(pieces[static_cast<size_t>(r)].end);
+        if (std::fabs(g - pStart) < kSnap) {
+            g = pStart;
+            SetU(a, g);
+        }
+        if (std::fabs(m - rEnd) < kSnap) {
+            m = rEnd;
+            SetU(e, m);
+        }
+        if (std::fabs(m - g) < kSnap)
+            return;
+        const Ends trimmed{a, e};
+        for (int i = p;;) {
+            const double s0 = GetU(pieces[static_cast<size_t>(i)].start);
+            const double e0 = GetU(pieces[static_cast<size_t>(i)].end);
+            const int inserted = Merge(i, trimmed);
+            if (IsLessTol(s0, m) && AtLeast(e0, m))
+                break;
+            i += inserted + 1;
+            if (i >= static_cast<int>(pieces.size()))
+                break;
+        }
+        for (size_t j = static_cast<size_t>(p); j + 1 < pieces.size();) {
+            Ends& piece = pieces[j];
+            if (AtLeast(GetU(piece.end), m))
+                break;
+            const Ends& next = pieces[j + 1];
+            if (PointToSegmentDistance(piece.start, next.end, piece.end, 0) < GEO_TOLERANCE &&
+                PointToSegmentDistance(piece.start, next.end, next.start, 0) < GEO_TOLERANCE) {
+                piece.end = next.end;
+                pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(j + 1));
+            } else {
+                ++j;
+            }
+        }
+    }
+
+    std::vector<Ends> pieces;
+
+private:
+    static constexpr double kMinWidth = 0.0001;
+    static constexpr double kSnap = 0.001;
+
+    struct Part {
+        double u0, z0, u1, z1;
+        bool ofPiece;
+    };
+
+    static bool AtLeast(double a, double b) { return IsGreaterTol(a, b) || IsEqualTol(a, b); }
+    double GetU(const CVector& p) const { return m_plane.kind == GEO_PLANE_X ? p.y : p.x; }
+    void SetU(CVector& p, double u) const { (m_plane.kind == GEO_PLANE_X ? p.y : p.x) = u; }
+    double GetZAt(double u, const Ends& l) const {
+        const double u0 = GetU(l.start);
+        const double u1 = GetU(l.end);
+        return l.start.z + (l.end.z - l.start.z) * (u - u0) / (u1 - u0);
+    }
+
+    // The pieces inserted after index.
+    int Merge(int index, const Ends& line) {
+        const Ends piece = pieces[static_cast<size_t>(index)];
+        const double pS = GetU(piece.start);
+        const double zPs = piece.start.z;
+        const double pE = GetU(piece.end);
+        const double zPe = piece.end.z;
+        double u0 = std::max(GetU(line.start), pS);
+        double u1 = std::min(GetU(line.end), pE);
+        bool before = true;
+        bool after = true;
+        if (!(u0 - pS > kMinWidth)) {
+            u0 = pS;
+            before = false;
+        }
+        if (!(pE - u1 > kMinWidth)) {
+            u1 = pE;
+            after = false;
+        }
+        if (!(u1 > u0))
+            return 0;
+        const double zP0 = GetZAt(u0, piece);
+        const double zP1 = GetZAt(u1, piece);
+        const double zN0 = GetZAt(u0, line);
+        const double zN1 = GetZAt(u1, line);
+        if (AtLeast(zP0, zN0) && AtLeast(zP1, zN1))
+            return 0;
+        Part middle[2];
+        int middleCount = 0;
+        if (IsGreaterTol(zP0, zN0) || IsGreaterTol(zP1, zN1)) {
+            CVector x;
+            if (!CGeoLine(piece.start, piece.end).IntersectInPlane(m_plane, CGeoLine(line.start, line.end), x))
+                return 0;
+            const double ux = GetU(x);
+            const bool pieceHigherAt0 = IsGreaterTol(zP0, zN0);
+            const double zHigh0 = pieceHigherAt0 ? zP0 : zN0;
+            const double zHigh1 = pieceHigherAt0 ? zN1 : zP1;
+            const bool atU0 = ux <= u0 + kMinWidth;
+            const bool atU1 = ux >= u1 - kMinWidth;
+            if (!atU0 && !atU1) {
+                middle[0] = {u0, zHigh0, ux, x.z, pieceHigherAt0};
+                middle[1] = {ux, x.z, u1, zHigh1, !pieceHigherAt0};
+                middleCount = 2;
+            } else {
+                if (!pieceHigherAt0 && atU0 && (before || after))
+                    return 0;
+                middle[0] = {u0, zHigh0, u1, zHigh1, false};
+                middleCount = 1;
+            }
+        } else {
+            middle[0] = {u0, zN0, u1, zN1, false};
+            middleCount = 1;
+        }
+        std::vector<Part> parts;
+        int first = 0;
+        int last = middleCount - 1;
+        if (before) {
+            if (middle[0].ofPiece) {
+                parts.push_back({pS, zPs, middle[0].u1, middle[0].z1, true});
+                first = 1;
+            } else {
+                parts.push_back({pS, zPs, u0, zP0, true});
+            }
+        }
+        Part tail{};
+        bool hasTail = false;
+        if (after) {
+            if (last >= first && middle[last].ofPiece) {
+                tail = {middle[last].u0, middle[last].z0, pE, zPe, true};
+                --last;
+            } else {
+                tail = {u1, zP1, pE, zPe, true};
+            }
+            hasTail = true;
+        }
+        for (int k = first; k <= last; ++k)
+            parts.push_back(middle[k]);
+        if (hasTail)
+            parts.push_back(tail);
+        for (size_t k = 0; k < parts.size(); ++k) {
+            Ends made;
+            m_plane.FromPlane(made.start, CVector(parts[k].u0, parts[k].z0, 0.0));
+            m_plane.FromPlane(made.end, CVector(parts[k].u1, parts[k].z1, 0.0));
+            if (k == 0)
+                pieces[static_cast<size_t>(index)] = made;
+            else
+                pieces.insert(pieces.begin() + index + static_cast<std::ptrdiff_t>(k), made);
+        }
+        return static_cast<int>(parts.size()) - 1;
+    }
+
+    const CGeoPlane& m_plane;
+};
+
+// A cutter whose every section is the lines it was handed.
+class ListedSections : public CToolShape {
+public:
+    std::unique_ptr<CToolShape> Clone() const override { return nullptr; }
+    int SectionFacet(const CGeoPlane*, CGeoPolySeg* out) override {
+        for (const Ends& ends : lines) {
+            const CGeoLine line(ends.start, ends.end);
+            if (!out->AddLine(&line, 0))
+                return 0;
+        }
+        return 1;
+    }
+    std::vector<Ends> lines;
+};
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameBits(const CVector& a, const CVector& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+::testing::AssertionResult SameProfile(const std::vector<Ends>& expected, const CGeoPolySeg& got) {
+    if (static_cast<int>(expected.size()) != got.GetCount())
+        return ::testing::AssertionFailure() << expected.size() << " pieces expected, " << got.GetCount() << " made";
+    for (int i = 0; i < got.GetCount(); ++i) {
+        const Ends& e = expected[static_cast<size_t>(i)];
+        const CGeoLine* g = got.GetLine(i);
+        if (!SameBits(e.start, g->start) || !SameBits(e.end, g->end))
+            return ::testing::AssertionFailure() << "piece " << i << " differs";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Section lines as a pass makes them: per primitive a short chain of lines
+// near the one before (a row of primitives moving along u, now and then a
+// new row from the start), steep lines, level lines, lines that repeat a
+// piece of the profile exactly or about the height tolerance above it,
+// lines at the floor. Fed one primitive at a
+// time, in the plain and the fast search form, along X and along Y, the
+// profile must be the oracle's bit for bit, and so must the appended path,
+// which also shows that the profile is brought in step when it is read.
+TEST(TpEnvelope, SectionLinesGiveTheProfileOfEntityPieces) {
+    for (int alongX : {1, 0}) {
+        for (int fast : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "along X " << alongX << ", fast " << fast);
+            const double value = 3.25;
+            auto at = [&](double u, double z) { return alongX ? CVector(u, value, z) : CVector(value, u, z); };
+            auto setUp = [&](CTpEnvelope& e) {
+                e.SetDirection(alongX);
+                e.plane.SetAxisValue(value);
+                e.plane.limits.min = at(0.0, -1.0);
+                e.plane.limits.max = at(20.0, 60.0);
+                e.plane.limits.valid = 1;
+                e.tolerance = 0.5;
+            };
+            CTpEnvelope env;
+            setUp(env);
+            env.fastSearch = fast;
+            ASSERT_EQ(1, env.Init());
+            ReferenceEnvelope reference(env.plane);
+
+            std::mt19937 rng(11);
+            std::uniform_real_distribution<double> unit(0.0, 1.0);
+            ListedSections tool;
+            double u = -0.5;
+            for (int primitive = 0; primitive < 6000; ++primitive) {
+                u += 0.02 + 0.05 * unit(rng);
+                if (u > 20.5 || unit(rng) < 0.002)
+                    u = -0.5 + unit(rng);  // a new row
+                tool.lines.clear();
+                const int kind = static_cast<int>(unit(rng) * 10.0);
+                const int count = 1 + static_cast<int>(unit(rng) * 6.0);
+                double u0 = u;
+                // Level chains lie higher, so that level pieces stay.
+                double z0 = (kind == 4 || kind == 5 ? 13.5 : 10.0 + 3.0 * std::sin(u0)) + 0.5 * unit(rng);
+                for (int k = 0; k < count; ++k) {
+                    double width = 0.0005 + 0.3 * unit(rng);
+                    double rise = 0.2 * (unit(rng) - 0.5);
+                    if (kind == 0)
+                        rise *= 200.0;  // steep
+                    if (kind == 1)
+                        width = 0.0001 + 0.001 * unit(rng);  // about the snapping distances
+                    if (kind == 4 || kind == 5)
+                        rise = 0.0;  // level
+                    const double z1 = kind == 2 ? -1.0 : z0 + rise;
+                    tool.lines.push_back({at(u0, kind == 2 ? -1.0 : z0), at(u0 + width, z1)});
+                    u0 += width;
+                    z0 = z1;
+                }
+                if ((kind == 3 || kind == 6) && !reference.pieces.empty()) {
+                    // A piece of the profile again, or raised by about the
+                    // height tolerance.
+                    const size_t i = static_cast<size_t>(unit(rng) * static_cast<double>(reference.pieces.size()));
+                    Ends again = reference.pieces[std::min(i, reference.pieces.size() - 1)];
+                    const double lift = unit(rng) < 0.5 ? 0.0 : 0.00006 * unit(rng);
+                    again.start.z += lift;
+                    again.end.z += lift;
+                    tool.lines.push_back(again);
+                }
+                for (const Ends& line : tool.lines)
+                    reference.AddLine(line);
+                ASSERT_EQ(1, env.AddFacet(&tool));
+                if (primitive % 1000 == 999) {
+                    ASSERT_EQ(1, env.SyncProfile());
+                    ASSERT_TRUE(SameProfile(reference.pieces, env.profile)) << "primitive " << primitive;
+                }
+            }
+            ASSERT_GT(reference.pieces.size(), 200u);
+
+            // The path of the oracle's pieces against the envelope's own.
+            CTpEnvelope expected;
+            setUp(expected);
+            for (const Ends& ends : reference.pieces) {
+                const CGeoLine piece(ends.start, ends.end);
+                ASSERT_EQ(1, expected.profile.AddLine(&piece, 0));
+            }
+            CGeoPolyline want;
+            CGeoPolyline got;
+            ASSERT_EQ(1, expected.MakePolyline(&want));
+            ASSERT_EQ(1, env.MakePolyline(&got));
+            ASSERT_EQ(want.points.GetSize(), got.points.GetSize());
+            for (int i = 0; i < got.points.GetSize(); ++i)
+                ASSERT_TRUE(SameBits(want.points[i], got.points[i])) << i;
         }
     }
 }
