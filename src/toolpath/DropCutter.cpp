@@ -845,25 +845,6 @@ void MakeBandPolylines(const Band& band, TPArray<CTpEnvelope>& list,
     }
 }
 
-// Appends an envelope's polyline made on its own to the output polyline as
-// CTpEnvelope::MakePolyline appends: a first point equal to the output's
-// last one is left out.
-int JoinPolyline(const CGeoPolyline& line, CGeoPolyline* out) {
-    const int count = line.points.GetSize();
-    if (count == 0)
-        return 1;
-    const int outCount = out->points.GetSize();
-    if (outCount > 0 && out->points[outCount - 1].IsEqual(line.points[0])) {
-        CGeoPolyline rest;
-        if (!rest.points.SetSize(count - 1))
-            return 0;
-        for (int k = 1; k < count; ++k)
-            rest.points[k - 1] = line.points[k];
-        return out->AppendPoints(rest);
-    }
-    return out->AppendPoints(line);
-}
-
 // The primitives that can reach a band, in pass order, to its visitor; 0
 // when the visitor ends the walk.
 int FeedBand(const Band& band, PrimitiveCursor& cursor, BandVisitor& visitor) {
@@ -886,7 +867,7 @@ int FeedPlain(CToolPath& gen, const FeedSetup& setup, CToolShape* tool) {
 }
 
 // made gets, per envelope, its polyline made on its own by the worker that
-// fed it, right after its band (see JoinPolyline).
+// fed it, right after its band (see CTpEnvelope::JoinPoints).
 int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, int workers,
                     IProgress* progress, std::vector<std::unique_ptr<CGeoPolyline>>& made) {
     const int primitives = gen.GetPrimitiveCount();
@@ -1166,7 +1147,7 @@ int CToolPath::MakeDropCutterPath(int rough) {
             current = line.release();
         }
         const CGeoPolyline* line = made[static_cast<size_t>(i)].get();
-        if (!(line != nullptr ? JoinPolyline(*line, current) : list.GetAt(i)->MakePolyline(current)))
+        if (!(line != nullptr ? CTpEnvelope::JoinPoints(*line, current) : list.GetAt(i)->MakePolyline(current)))
             return 0;
     }
     return 1;

@@ -808,17 +808,21 @@ int CTpEnvelope::MakePolyline(CGeoPolyline* out) {
         if (!points.AddPoint(first) || !points.AddPoint(second))
             return 0;
     }
-    const int count = points.points.GetSize();
+    return JoinPoints(points, out);
+}
+
+int CTpEnvelope::JoinPoints(const CGeoPolyline& line, CGeoPolyline* out) {
+    const int count = line.points.GetSize();
     if (count == 0)
         return 1;
     const int outCount = out->points.GetSize();
-    if (outCount > 0 && out->points[outCount - 1].IsEqual(points.points[0])) {
+    if (outCount > 0 && out->points[outCount - 1].IsEqual(line.points[0])) {
         CGeoPolyline rest;
         if (!rest.points.SetSize(count - 1))
             return 0;
         for (int k = 1; k < count; ++k)
-            rest.points[k - 1] = points.points[k];
+            rest.points[k - 1] = line.points[k];
         return out->AppendPoints(rest);
     }
-    return out->AppendPoints(points);
+    return out->AppendPoints(line);
 }

@@ -110,6 +110,9 @@ public:
     // Cleans up and appends the profile's points to out (reversed with the
     // reverse flag); a first point equal to out's last is not repeated.
     int MakePolyline(CGeoPolyline* out);
+    // Appends line's points to out, the first one only when it differs
+    // from out's last: how MakePolyline appends a profile.
+    static int JoinPoints(const CGeoPolyline& line, CGeoPolyline* out);
 
     // Pieces covered by a new line found by a search over the piece ends
     // (steps from the piece the line before ended in, a few of one piece and
