@@ -736,7 +736,8 @@ TEST(TpEnvelope, SkippedBallsLeaveTheProfileAsSectionedOnes) {
             e.fastSearch = k > 0 ? 1 : 0;
             ASSERT_EQ(1, e.Init());
         }
-        auto surface = [](double u) { return 10.0 + 2.0 * std::sin(0.7 * u); };
+        // Wavy with level tops, where level pieces meet unjoined.
+        auto surface = [](double u) { return std::min(11.5, 10.0 + 2.0 * std::sin(0.7 * u)); };
         std::mt19937 rng(5);
         std::uniform_real_distribution<double> unit(0.0, 1.0);
         double u = -0.5;
