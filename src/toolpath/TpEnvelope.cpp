@@ -304,14 +304,21 @@ bool CTpEnvelope::CanRaise(const TSectionBound& bound) {
         const double a = std::max(piece.u0, lo);
         const double b = std::min(piece.u1, hi);
         // The piece over [a, b] is no lower than its lower end there; the
-        // line there no higher than the bound within reach of it.
-        const double pieceLow = std::min(GetZAt(a, piece), GetZAt(b, piece)) -
-                                kBoundSlack * (1.0 + std::fabs(piece.z0) + std::fabs(piece.z1));
-        const double lineHigh = BoundTopOver(bound, a - reach, b + reach) + extended;
-        // AtLeast takes heights up to twice the tolerance below as equal:
-        // half of that is left for rounding.
-        if (!(pieceLow - lineHigh > -GEO_TOLERANCE))
-            return true;
+        // line there no higher than the bound within reach of it. AtLeast
+        // takes heights up to twice the tolerance below as equal: half of
+        // that is left for rounding. The top alone settles most pieces.
+        const double z0 = a == piece.u0 ? piece.z0 : GetZAt(a, piece);
+        const double z1 = b == piece.u1 ? piece.z1 : GetZAt(b, piece);
+        const double pieceLow =
+            std::min(z0, z1) - kBoundSlack * (1.0 + std::fabs(piece.z0) + std::fabs(piece.z1));
+        if (!(pieceLow - (bound.top + extended) >
+              kBoundSlack * (1.0 + std::fabs(bound.top) + std::fabs(bound.centreZ) + bound.radius) - GEO_TOLERANCE)) {
+            if (!bound.round)
+                return true;
+            const double lineHigh = BoundTopOver(bound, a - reach, b + reach) + extended;
+            if (!(pieceLow - lineHigh > -GEO_TOLERANCE))
+                return true;
+        }
         if (i + 1 < n && piece.u1 < hi && !piece.apartFromNext) {
             // Not known yet: the join would test them. Apart, they would be
             // remembered so; on one line, a line over them joins them.
