@@ -1,5 +1,6 @@
 #include "toolpath/BallEndMill.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <utility>
@@ -215,6 +216,45 @@ int CBallEndMill::SectionVertex(const CGeoPlane* plane, CGeoPolySeg* out) {
             break;
         prev = p;
     }
+    return 1;
+}
+
+int CBallEndMill::GetVertexSectionBound(const CGeoPlane& plane, TSectionBound& bound) const {
+    if (plane.kind != GEO_PLANE_X && plane.kind != GEO_PLANE_Y)
+        return 0;
+    // The same circle as SectionVertex's, from the same operations.
+    const double R = effectiveRadius;
+    const CVector& V = vertexPoint;
+    const double v = plane.GetValue();
+    const bool yPlane = plane.kind == GEO_PLANE_Y;
+    const double c = yPlane ? V.y : V.x;
+    if (!IsGreaterTol(v - (c - R), 0.0) || !IsGreaterTol((c + R) - v, 0.0))
+        return 0;  // no section: nothing to bound
+    const double r = std::sqrt(R * R - (c - v) * (c - v));
+    const double step = GetSectionStep(r);
+    if (!(step > 0.0))
+        return 0;
+    // The chord from angle a1 to a2 rises by cot((a1 + a2) / 2) per unit
+    // along the plane: steepest at the ends of the walk, the first chord
+    // (pi .. pi - step) and the last one (from the last angle above zero to
+    // zero), found as the walk finds it.
+    double lastAbove = GEO_PI;
+    for (int i = 1;; ++i) {
+        const double a = GEO_PI - i * step;
+        if (IsGreaterTol(-a, 0.0) || IsZeroTol(a))
+            break;
+        lastAbove = a;
+    }
+    const double steepest = std::min(step, lastAbove);
+    const double u = yPlane ? V.x : V.y;
+    bound.uLo = u - r;
+    bound.uHi = u + r;
+    bound.top = V.z + r;
+    bound.round = true;
+    bound.centreU = u;
+    bound.centreZ = V.z;
+    bound.radius = r;
+    bound.slope = 1.0 / std::tan(0.5 * steepest);
     return 1;
 }
 

@@ -36,6 +36,9 @@ public:
     // The upper half of the section circle, walked from the low-coordinate
     // side to the high one in steps of GetSectionStep.
     int SectionVertex(const CGeoPlane* plane, CGeoPolySeg* out) override;
+    // The section circle's upper half, and the steepest chord of the walk
+    // (one at either end of it).
+    int GetVertexSectionBound(const CGeoPlane& plane, TSectionBound& bound) const override;
     // The quarter arc (R cos b, 0, R (1 + sin b)), b = -90..0 degrees.
     int MakeOutline(CGeometry* out) override;
     std::unique_ptr<CToolShape> Clone() const override;

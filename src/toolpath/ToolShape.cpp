@@ -64,6 +64,10 @@ int CToolShape::SectionVertex(const CGeoPlane*, CGeoPolySeg*) {
     return 1;
 }
 
+int CToolShape::GetVertexSectionBound(const CGeoPlane&, TSectionBound&) const {
+    return 0;
+}
+
 int CToolShape::MakeOutline(CGeometry*) {
     return 1;
 }

@@ -36,6 +36,23 @@ class CGeoPolyline;
 class CGeometry;
 class CToolLib;
 
+// What a cutter can tell about the section of its primitive prepared last by
+// a vertical plane, in the plane's coordinates (u along the plane, z up),
+// without making it. Every section line lies within u = uLo..uHi and no
+// higher than top; when round is set, every line also lies within the
+// circle of the given centre and radius; no line is steeper than slope
+// (|dz/du|). Rounding of the lines' computed ends is left to the reader.
+struct TSectionBound {
+    double uLo = 0.0;
+    double uHi = 0.0;
+    double top = 0.0;
+    bool round = false;
+    double centreU = 0.0;
+    double centreZ = 0.0;
+    double radius = 0.0;
+    double slope = 0.0;
+};
+
 // The leading fields of a tool record, in the record's order and widths.
 struct tagTOOLBLOCK {
     static constexpr int kNameSize = 32;
@@ -77,6 +94,10 @@ public:
     virtual int SectionFacet(const CGeoPlane* plane, CGeoPolySeg* out);
     virtual int SectionEdge(const CGeoPlane* plane, CGeoPolySeg* out);
     virtual int SectionVertex(const CGeoPlane* plane, CGeoPolySeg* out);
+    // A bound of what SectionVertex would append for plane (an X or Y
+    // plane); 0 when the cutter cannot tell (the default), and then nothing
+    // may be concluded from it.
+    virtual int GetVertexSectionBound(const CGeoPlane& plane, TSectionBound& bound) const;
     // Adds one polyline of the cutter's profile to out (which owns it).
     virtual int MakeOutline(CGeometry* out);
     // An independent copy of this cutter in its present state; null when

@@ -249,7 +249,86 @@ int CTpEnvelope::AddEdge(CToolShape* tool) {
 }
 
 int CTpEnvelope::AddVertex(CToolShape* tool) {
+    if (tool == nullptr)
+        return 0;
+    // A ball below the profile all along makes no section: lines that raise
+    // nothing change nothing (but the search start, which is speed only).
+    TSectionBound bound;
+    if (fastSearch && m_memoValid && m_piecesAhead && tool->GetVertexSectionBound(plane, bound) &&
+        !CanRaise(bound))
+        return 1;
     return AddSection(&CToolShape::SectionVertex, tool);
+}
+
+namespace {
+
+// Highest height of a line within bound at any u of [u0, u1], rounding of
+// the lines' computed ends included (a point outside the circle by a
+// rounding error, in u or z).
+double BoundTopOver(const TSectionBound& bound, double u0, double u1) {
+    double t = bound.top;
+    if (bound.round) {
+        const double c = bound.centreU;
+        const double r = bound.radius;
+        double d = c >= u0 && c <= u1 ? 0.0 : std::min(std::fabs(u0 - c), std::fabs(u1 - c));
+        d = std::max(0.0, d - kBoundSlack * (1.0 + std::fabs(c) + r));
+        const double rise = d >= r ? 0.0 : std::sqrt(r * r - d * d);
+        t = std::min(t, bound.centreZ + rise);
+    }
+    return t + kBoundSlack * (1.0 + std::fabs(t) + std::fabs(bound.centreZ) + bound.radius);
+}
+
+}  // namespace
+
+bool CTpEnvelope::CanRaise(const TSectionBound& bound) {
+    if (!fastSearch || !m_memoValid || !m_piecesAhead)
+        return true;
+    const int n = static_cast<int>(m_pieces.Size());
+    if (n == 0)
+        return false;  // RaiseTo has no profile to raise
+    // How far from a line's own ends RaiseTo may read it: its ends snap up
+    // to kSnap outwards (and by the search's tolerance inwards), and
+    // MergeAt's overlap ends move up to kMinWidth beyond them onto a piece's
+    // end, where the line is extended along its own slope.
+    const double reach = kSnap + kMinWidth + 8.0 * GEO_TOLERANCE;
+    const double lo = bound.uLo - reach;
+    const double hi = bound.uHi + reach;
+    // The extension by kMinWidth: a trimmed line is at least kSnap wide and
+    // lost at most four tolerances of its width, so it is at most a tenth
+    // steeper than the line.
+    const double extended = 1.1 * bound.slope * kMinWidth;
+    for (int i = FindFirstPiece(lo, m_lastPiece); i < n; ++i) {
+        const CTpPiece piece = m_pieces[static_cast<size_t>(i)];
+        if (!(piece.u0 < hi))
+            break;
+        const double a = std::max(piece.u0, lo);
+        const double b = std::min(piece.u1, hi);
+        // The piece over [a, b] is no lower than its lower end there; the
+        // line there no higher than the bound within reach of it. AtLeast
+        // takes heights up to twice the tolerance below as equal: half of
+        // that is left for rounding. The top alone settles most pieces.
+        const double z0 = a == piece.u0 ? piece.z0 : GetZAt(a, piece);
+        const double z1 = b == piece.u1 ? piece.z1 : GetZAt(b, piece);
+        const double pieceLow =
+            std::min(z0, z1) - kBoundSlack * (1.0 + std::fabs(piece.z0) + std::fabs(piece.z1));
+        if (!(pieceLow - (bound.top + extended) >
+              kBoundSlack * (1.0 + std::fabs(bound.top) + std::fabs(bound.centreZ) + bound.radius) - GEO_TOLERANCE)) {
+            if (!bound.round)
+                return true;
+            const double lineHigh = BoundTopOver(bound, a - reach, b + reach) + extended;
+            if (!(pieceLow - lineHigh > -GEO_TOLERANCE))
+                return true;
+        }
+        if (i + 1 < n && piece.u1 < hi && !piece.apartFromNext) {
+            // Not known yet: the join would test them. Apart, they would be
+            // remembered so; on one line, a line over them joins them.
+            CTpPiece& pair = m_pieces[static_cast<size_t>(i)];
+            if (OnOneLine(pair, m_pieces[static_cast<size_t>(i) + 1]))
+                return true;
+            pair.apartFromNext = 1;
+        }
+    }
+    return false;
 }
 
 int CTpEnvelope::AddSection(int (CToolShape::*section)(const CGeoPlane*, CGeoPolySeg*), CToolShape* tool) {
@@ -432,10 +511,6 @@ int CTpEnvelope::RaiseTo(const CGeoLine& line) {
     // apart before and unchanged since is apart still. The distances are
     // those of the pieces' 3-D ends.
     const bool memo = MemoReady();
-    CVector pieceStart;
-    CVector pieceEnd;
-    CVector nextStart;
-    CVector nextEnd;
     int j = p;
     while (static_cast<size_t>(j) + 1 < m_pieces.Size()) {
         CTpPiece& piece = m_pieces[static_cast<size_t>(j)];
@@ -446,12 +521,7 @@ int CTpEnvelope::RaiseTo(const CGeoLine& line) {
             continue;
         }
         const CTpPiece& next = m_pieces[static_cast<size_t>(j) + 1];
-        plane.FromPlane(pieceStart, CVector(piece.u0, piece.z0, 0.0));
-        plane.FromPlane(pieceEnd, CVector(piece.u1, piece.z1, 0.0));
-        plane.FromPlane(nextStart, CVector(next.u0, next.z0, 0.0));
-        plane.FromPlane(nextEnd, CVector(next.u1, next.z1, 0.0));
-        if (PointToSegmentDistance(pieceStart, nextEnd, pieceEnd, 0) < GEO_TOLERANCE &&
-            PointToSegmentDistance(pieceStart, nextEnd, nextStart, 0) < GEO_TOLERANCE) {
+        if (OnOneLine(piece, next)) {
             piece.u1 = next.u1;
             piece.z1 = next.z1;
             // Removing moves records: piece is not used after it.
@@ -468,6 +538,19 @@ int CTpEnvelope::RaiseTo(const CGeoLine& line) {
     // usually starts there.
     m_lastPiece = j;
     return 1;
+}
+
+bool CTpEnvelope::OnOneLine(const CTpPiece& piece, const CTpPiece& next) const {
+    CVector pieceStart;
+    CVector pieceEnd;
+    CVector nextStart;
+    CVector nextEnd;
+    plane.FromPlane(pieceStart, CVector(piece.u0, piece.z0, 0.0));
+    plane.FromPlane(pieceEnd, CVector(piece.u1, piece.z1, 0.0));
+    plane.FromPlane(nextStart, CVector(next.u0, next.z0, 0.0));
+    plane.FromPlane(nextEnd, CVector(next.u1, next.z1, 0.0));
+    return PointToSegmentDistance(pieceStart, nextEnd, pieceEnd, 0) < GEO_TOLERANCE &&
+           PointToSegmentDistance(pieceStart, nextEnd, nextStart, 0) < GEO_TOLERANCE;
 }
 
 bool CTpEnvelope::MemoReady() {

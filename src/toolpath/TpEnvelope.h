@@ -30,6 +30,7 @@
 
 class CGeoPolyline;
 class CToolShape;
+struct TSectionBound;
 
 // One piece of a profile in plane coordinates, start u below end u.
 struct CTpPiece {
@@ -83,6 +84,14 @@ public:
     int AddFacet(CToolShape* tool);
     int AddEdge(CToolShape* tool);
     int AddVertex(CToolShape* tool);
+    // Whether some section lines within bound could change the pieces: false
+    // only when, for sure, every line AddLine would raise the profile to
+    // leaves each piece it overlaps as it is (the piece is at least as high
+    // there, by MergeAt's tests) and no two neighbours in its range could be
+    // joined (each pair is remembered apart). Only the fast form remembers,
+    // so the plain form always answers true; so do pieces behind `profile`.
+    // Pairs in range not yet tested are tested here, as the join would.
+    bool CanRaise(const TSectionBound& bound);
     // Raises the profile to one straight line of the plane (its box current).
     // Unlike the three above it leaves `profile` current.
     int AddLine(const CGeoLine& line);
@@ -169,6 +178,8 @@ private:
     // m_memoValid is set: pieces changed without it (the plain search) or
     // taken up from `profile` make it forget.
     bool MemoReady();
+    // The join's test: piece and next (its neighbour) lie on one line.
+    bool OnOneLine(const CTpPiece& piece, const CTpPiece& next) const;
     // Piece index changed: its pairs with both neighbours are unknown again.
     void Touched(int index);
     bool m_memoValid = false;

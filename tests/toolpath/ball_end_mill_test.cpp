@@ -109,6 +109,54 @@ void ForSamples(const Piece& p, F f) {
         f(p.start + (p.end - p.start) * (i / 8.0));
 }
 
+// The bound of a vertex section holds every line the walk makes: ends within
+// its u range, points within its circle and below its top, no line steeper
+// than its slope, and the steepest line as steep as the bound within a
+// little (the bound is of use only when it is tight). Planes across the
+// ball at many distances give walks whose last step is any fraction of the
+// step; a plane that misses the ball gives no bound.
+TEST(BallEndMill, VertexSectionBoundHoldsEveryLine) {
+    const CVector vertex(1.5, -2.25, 4.0);
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> offset(-2.999, 2.999);
+    for (double angleStep : {6.0, 5.0, 10.0}) {
+        auto t = Ball(6.0, 0.0, angleStep);
+        ASSERT_EQ(1, t->PrepareVertex(vertex));
+        for (int k = 0; k < 400; ++k) {
+            const int kind = k % 2 == 0 ? GEO_PLANE_Y : GEO_PLANE_X;
+            const bool yPlane = kind == GEO_PLANE_Y;
+            const double d = k < 2 ? 0.0 : offset(rng);
+            auto plane = Plane(kind, (yPlane ? vertex.y : vertex.x) + d);
+            TSectionBound b;
+            ASSERT_EQ(1, t->GetVertexSectionBound(*plane, b));
+            CGeoPolySeg out;
+            ASSERT_EQ(1, t->SectionVertex(plane.get(), &out));
+            ASSERT_GT(out.GetCount(), 0);
+            const double r = std::sqrt(9.0 - d * d);
+            EXPECT_NEAR(r, b.radius, 1e-12);
+            EXPECT_TRUE(b.round);
+            double steepest = 0.0;
+            for (const Piece& p : Pieces(out)) {
+                for (const CVector& q : {p.start, p.end}) {
+                    const double u = yPlane ? q.x : q.y;
+                    EXPECT_GE(u, b.uLo - 1e-12);
+                    EXPECT_LE(u, b.uHi + 1e-12);
+                    EXPECT_LE(q.z, b.top + 1e-12);
+                    EXPECT_LE(std::hypot(u - b.centreU, q.z - b.centreZ), b.radius + 1e-12);
+                }
+                const double du = std::fabs((yPlane ? p.end.x - p.start.x : p.end.y - p.start.y));
+                const double slope = std::fabs(p.end.z - p.start.z) / du;
+                EXPECT_LE(slope, b.slope * (1.0 + 1e-6)) << "step " << angleStep << ", d " << d;
+                steepest = std::max(steepest, slope);
+            }
+            EXPECT_GT(steepest, b.slope * (1.0 - 1e-6)) << "step " << angleStep << ", d " << d;
+        }
+        TSectionBound missed;
+        EXPECT_EQ(0, t->GetVertexSectionBound(*Plane(GEO_PLANE_Y, vertex.y + 3.0), missed));
+        EXPECT_EQ(0, t->GetVertexSectionBound(*Plane(GEO_PLANE_X, vertex.x - 3.5), missed));
+    }
+}
+
 }  // namespace
 
 TEST(BallEndMill, SetupBuildsTheHalfCircleProfile) {

@@ -16,6 +16,7 @@
 #include "geometry/GeoPolySeg.h"
 #include "geometry/GeoPolyline.h"
 #include "geometry/Tolerance.h"
+#include "toolpath/BallEndMill.h"
 #include "toolpath/ToolShape.h"
 #include "toolpath/TpEnvelope.h"
 
@@ -680,6 +681,207 @@ TEST(TpEnvelope, SectionLinesGiveTheProfileOfEntityPieces) {
                 ASSERT_TRUE(SameBits(want.points[i], got.points[i])) << i;
         }
     }
+}
+
+// A ball whose facet sections are the lines it was handed and which counts
+// its vertex sections; without a bound it never lets a section be skipped.
+class CountingBall : public CBallEndMill {
+public:
+    explicit CountingBall(bool bounded) : m_bounded(bounded) {
+        toolBlock.diameter = 6.0;
+        EXPECT_EQ(1, Setup());
+    }
+    int SectionFacet(const CGeoPlane*, CGeoPolySeg* out) override {
+        for (const Ends& ends : lines) {
+            const CGeoLine line(ends.start, ends.end);
+            if (!out->AddLine(&line, 0))
+                return 0;
+        }
+        return 1;
+    }
+    int SectionVertex(const CGeoPlane* plane, CGeoPolySeg* out) override {
+        ++vertexSections;
+        return CBallEndMill::SectionVertex(plane, out);
+    }
+    int GetVertexSectionBound(const CGeoPlane& plane, TSectionBound& bound) const override {
+        return m_bounded ? CBallEndMill::GetVertexSectionBound(plane, bound) : 0;
+    }
+    std::vector<Ends> lines;
+    int vertexSections = 0;
+
+private:
+    bool m_bounded;
+};
+
+// A pass's stream of facet lines over a wavy surface and balls round its
+// vertices, some below the surface's offset, some poking through it, some
+// just at it within the height tolerance. The fast form that skips the
+// balls that cannot raise the profile must give the plain form's profile
+// and path bit for bit, and so must the fast form that sections them all.
+TEST(TpEnvelope, SkippedBallsLeaveTheProfileAsSectionedOnes) {
+    for (int alongX : {1, 0}) {
+        SCOPED_TRACE(testing::Message() << "along X " << alongX);
+        const double value = 3.25;
+        auto at = [&](double u, double z) { return alongX ? CVector(u, value, z) : CVector(value, u, z); };
+        CTpEnvelope envs[3];
+        CountingBall balls[3] = {CountingBall(false), CountingBall(false), CountingBall(true)};
+        for (int k = 0; k < 3; ++k) {
+            CTpEnvelope& e = envs[k];
+            e.SetDirection(alongX);
+            e.plane.SetAxisValue(value);
+            e.plane.limits.min = at(0.0, -1.0);
+            e.plane.limits.max = at(20.0, 60.0);
+            e.plane.limits.valid = 1;
+            e.tolerance = 0.5;
+            e.fastSearch = k > 0 ? 1 : 0;
+            ASSERT_EQ(1, e.Init());
+        }
+        // Wavy with level tops, where level pieces meet unjoined.
+        auto surface = [](double u) { return std::min(11.5, 10.0 + 2.0 * std::sin(0.7 * u)); };
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        double u = -0.5;
+        for (int primitive = 0; primitive < 4000; ++primitive) {
+            u += 0.01 + 0.05 * unit(rng);
+            if (u > 20.5)
+                u = -0.5 + unit(rng);  // a new row
+            const int kind = static_cast<int>(unit(rng) * 8.0);
+            if (kind < 3) {
+                // A chain of facet lines about R above the surface.
+                std::vector<Ends> lines;
+                double u0 = u;
+                for (int k = 0; k < 1 + kind; ++k) {
+                    const double u1 = u0 + 0.05 + 0.3 * unit(rng);
+                    lines.push_back({at(u0, surface(u0) + 3.0), at(u1, surface(u1) + 3.0)});
+                    u0 = u1;
+                }
+                for (int k = 0; k < 3; ++k) {
+                    balls[k].lines = lines;
+                    ASSERT_EQ(1, envs[k].AddFacet(&balls[k]));
+                }
+            } else {
+                // A ball round a vertex near or off the plane: mostly below
+                // the facets' offset, now and then through it, or its top
+                // just within or beyond the height tolerance of a piece.
+                double drop = 0.3 * unit(rng);
+                if (kind == 3)
+                    drop = -0.2 * unit(rng);
+                if (kind == 4)
+                    drop = (unit(rng) - 0.5) * 4e-5;
+                const double across = kind == 4 ? 0.0 : (unit(rng) - 0.5) * 5.0;
+                const CVector vertex = alongX ? CVector(u, value + across, surface(u) - drop)
+                                              : CVector(value + across, u, surface(u) - drop);
+                for (int k = 0; k < 3; ++k) {
+                    ASSERT_EQ(1, balls[k].PrepareVertex(vertex));
+                    ASSERT_EQ(1, envs[k].AddVertex(&balls[k]));
+                }
+            }
+            if (primitive % 500 == 499) {
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(1, envs[k].SyncProfile());
+                for (int k = 1; k < 3; ++k) {
+                    ASSERT_EQ(envs[0].profile.GetCount(), envs[k].profile.GetCount()) << primitive;
+                    for (int i = 0; i < envs[0].profile.GetCount(); ++i) {
+                        const CGeoLine* a = envs[0].profile.GetLine(i);
+                        const CGeoLine* b = envs[k].profile.GetLine(i);
+                        ASSERT_TRUE(SameBits(a->start, b->start) && SameBits(a->end, b->end))
+                            << "form " << k << ", primitive " << primitive << ", piece " << i;
+                    }
+                }
+            }
+        }
+        // Balls were skipped, and not all of them.
+        EXPECT_EQ(balls[0].vertexSections, balls[1].vertexSections);
+        EXPECT_LT(balls[2].vertexSections, balls[1].vertexSections * 9 / 10);
+        EXPECT_GT(balls[2].vertexSections, balls[1].vertexSections / 20);
+        CGeoPolyline paths[3];
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(1, envs[k].MakePolyline(&paths[k]));
+        for (int k = 1; k < 3; ++k) {
+            ASSERT_EQ(paths[0].points.GetSize(), paths[k].points.GetSize());
+            for (int i = 0; i < paths[0].points.GetSize(); ++i)
+                ASSERT_TRUE(SameBits(paths[0].points[i], paths[k].points[i])) << i;
+        }
+    }
+}
+
+// Which bounds may be skipped: two level pieces on one line that no line
+// has joined yet (the first line ended where the second begins), and
+// circles below them, at them within the height tolerance, or above.
+TEST(TpEnvelope, CanRaiseOnlyWhereNoLineCouldChangeThePieces) {
+    auto envelope = [](CTpEnvelope& env, int fast) {
+        env.SetDirection(1);
+        env.plane.SetAxisValue(0.0);
+        env.plane.limits.min = CVector(0.0, 0.0, 0.0);
+        env.plane.limits.max = CVector(10.0, 0.0, 100.0);
+        env.plane.limits.valid = 1;
+        env.fastSearch = fast;
+        ASSERT_EQ(1, env.Init());
+        ListedSections tool;
+        tool.lines = {{CVector(0.0, 0.0, 10.0), CVector(5.0, 0.0, 10.0)}};
+        ASSERT_EQ(1, env.AddFacet(&tool));
+        tool.lines = {{CVector(5.0, 0.0, 10.0), CVector(8.0, 0.0, 10.0)}};
+        ASSERT_EQ(1, env.AddFacet(&tool));
+    };
+    auto circle = [](double u, double z, double r) {
+        TSectionBound b;
+        b.uLo = u - r;
+        b.uHi = u + r;
+        b.top = z + r;
+        b.round = true;
+        b.centreU = u;
+        b.centreZ = z;
+        b.radius = r;
+        b.slope = 0.0;
+        return b;
+    };
+    struct Case {
+        const char* what;
+        TSectionBound bound;
+        bool canRaise;
+    };
+    const Case cases[] = {
+        {"below the first piece only", circle(2.0, 8.0, 1.0), false},
+        {"below, over the unjoined pair", circle(5.0, 8.0, 1.0), true},
+        {"top within half the tolerance", circle(2.0, 9.0, 1.0 + 0.5 * GEO_TOLERANCE), false},
+        {"top within the tolerance, beyond half", circle(2.0, 9.0, 1.0 + 1.5 * GEO_TOLERANCE), true},
+        {"top above the piece", circle(2.0, 9.0, 1.2), true},
+        {"low but steep lines reach up", [&] {
+             TSectionBound b = circle(2.0, 9.0, 1.0 - 2.0 * GEO_TOLERANCE);
+             b.slope = 1000.0;
+             return b;
+         }(),
+         true},
+        {"below the second piece only", circle(6.5, 8.0, 1.0), false},
+        {"down to the floor piece", circle(7.5, 8.0, 1.0), true},
+        {"box below both pieces", [&] {
+             TSectionBound b;
+             b.uLo = 1.0;
+             b.uHi = 3.0;
+             b.top = 9.0;
+             return b;
+         }(),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTpEnvelope plain;
+        CTpEnvelope fast;
+        envelope(plain, 0);
+        envelope(fast, 1);
+        EXPECT_TRUE(plain.CanRaise(c.bound));
+        EXPECT_EQ(c.canRaise, fast.CanRaise(c.bound));
+    }
+
+    // What a line just under the tolerance does: nothing, as CanRaise said.
+    CTpEnvelope fast;
+    envelope(fast, 1);
+    ASSERT_EQ(1, fast.SyncProfile());
+    const int before = fast.profile.GetCount();
+    ASSERT_EQ(1, Add(fast, 1.0, 10.0 + 1.9 * GEO_TOLERANCE, 3.0, 10.0 + 1.9 * GEO_TOLERANCE));
+    EXPECT_EQ(before, fast.profile.GetCount());
+    ASSERT_EQ(1, Add(fast, 1.0, 10.0 + 2.5 * GEO_TOLERANCE, 3.0, 10.0 + 2.5 * GEO_TOLERANCE));
+    EXPECT_LT(before, fast.profile.GetCount());
 }
 
 }  // namespace
