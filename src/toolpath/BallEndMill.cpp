@@ -105,20 +105,25 @@ int CBallEndMill::PrepareEdge(const CGeoLine& edge) {
     auto* directrix = dynamic_cast<CGeoPolyline*>(edgeCylinder.curve.get());
     if (directrix == nullptr)
         return 0;  // Setup has not run
+    // The half circle into the plane across the edge with its top turned up,
+    // then along the edge's heading, then to the higher end.
+    const double turnY = (90.0 - g) * GEO_DEG_TO_RAD;
+    const double turnZ = std::atan2(D.y, D.x);
+    edgeCylinder.direction = D;
+    // The half circle stands across the edge: the edge vector parts it from
+    // its moved copy. The placed directrix is kept either way.
     directrix->Clear();
     if (!directrix->CopyPolyline(semicircleProfile))
         return 0;
-    // The half circle into the plane across the edge with its top turned up,
-    // then along the edge's heading, then to the higher end.
-    directrix->RotateY((90.0 - g) * GEO_DEG_TO_RAD);
-    directrix->RotateZ(std::atan2(D.y, D.x));
-    directrix->Translate(A);
-
-    edgeCylinder.direction = D;
-    // The half circle stands across the edge: the edge vector parts it from
-    // its moved copy.
-    if (!sweptEdge.Build(*directrix, D, D, profileGap) && !edgeCylinder.Tessellate(nullptr, 1))
-        return 0;
+    if (sweptEdge.BuildPlaced(semicircleProfile, turnY, turnZ, A, D, profileGap)) {
+        sweptEdge.PlaceRow(*directrix);
+    } else {
+        directrix->RotateY(turnY);
+        directrix->RotateZ(turnZ);
+        directrix->Translate(A);
+        if (!sweptEdge.Build(*directrix, D, D, profileGap) && !edgeCylinder.Tessellate(nullptr, 1))
+            return 0;
+    }
     TakePrimitiveBox(sweptEdge.IsActive() ? sweptEdge.GetBox() : edgeCylinder.box);
     return 1;
 }

@@ -43,10 +43,16 @@ constexpr int kProgressPositions = 1000;
 // through that the cutter then rejects, never the other way round.
 constexpr double kReachMargin = 100.0 * GEO_TOLERANCE;
 
-// The accelerated pass cuts each direction into bands of neighbouring
-// planes with about equal estimated work, this many per worker, and hands
-// them out heaviest first: a worker slowed down by other loads takes fewer.
-constexpr int kBandsPerWorker = 4;
+// The accelerated pass cuts each direction into runs of neighbouring planes
+// with about equal estimated work, this many per worker, and makes bands of
+// them: per worker kMergedRuns neighbouring runs as one band, the others
+// each on its own. It hands the bands out heaviest first, so every worker
+// starts on a wide band and the narrow ones even out the end: a worker
+// slowed down by other loads takes fewer. A primitive near a band's border
+// is prepared once for each band it reaches, so fewer, wider bands prepare
+// less than as many equal ones.
+constexpr int kRunsPerWorker = 5;
+constexpr int kMergedRuns = 4;
 // The estimate counts the sections (one per primitive and envelope it can
 // reach) and the preparations (one per primitive and band: one near a
 // band's border is prepared by both neighbours), a preparation weighed as
@@ -629,10 +635,13 @@ std::vector<size_t> CutRuns(const WorkEstimate& work, size_t planes, double limi
 }
 
 // The families cut into at most units runs of neighbouring planes with
-// about equal estimated work (the heaviest as light as the cuts allow),
-// each with the primitives that can reach it in pass order, heaviest
-// first.
-std::vector<Band> MakeBands(const std::vector<Family>& families, int units) {
+// about equal estimated work (the heaviest as light as the cuts allow);
+// in each family's order, merged neighbouring runs of the family make one
+// band and the next perWorker - merged runs a band each, and so on. The
+// bands, each with the primitives that can reach it in pass order,
+// heaviest first.
+std::vector<Band> MakeBands(const std::vector<Family>& families, int units, int perWorker,
+                            int merged) {
     std::vector<WorkEstimate> estimates;
     double low = 0.0;
     double high = 0.0;
@@ -664,24 +673,43 @@ std::vector<Band> MakeBands(const std::vector<Family>& families, int units) {
         }
     }
 
-    std::vector<Band> bands;
+    struct Run {
+        size_t family;
+        size_t first;
+        size_t last;
+    };
+    std::vector<Run> cut;
     for (size_t f = 0; f < families.size(); ++f) {
-        const Family& family = families[f];
-        const size_t planes = family.values.size();
+        const size_t planes = families[f].values.size();
         const std::vector<size_t> runs = CutRuns(estimates[f], planes, high);
-        for (size_t r = 0; r < runs.size(); ++r) {
-            const size_t last = r + 1 < runs.size() ? runs[r + 1] - 1 : planes - 1;
-            Band band;
-            band.kind = family.kind;
-            band.refs.assign(family.refs.begin() + static_cast<std::ptrdiff_t>(family.starts[runs[r]]),
-                             family.refs.begin() + static_cast<std::ptrdiff_t>(family.starts[last + 1]));
-            band.family = &family;
-            band.first = static_cast<uint32_t>(runs[r]);
-            band.last = static_cast<uint32_t>(last);
-            band.work = estimates[f].Of(runs[r], last);
-            band.primitives = static_cast<long long>(estimates[f].Reaching(runs[r], last));
-            bands.push_back(std::move(band));
-        }
+        for (size_t r = 0; r < runs.size(); ++r)
+            cut.push_back({f, runs[r], r + 1 < runs.size() ? runs[r + 1] - 1 : planes - 1});
+    }
+    const size_t together = static_cast<size_t>(std::max(1, merged));
+    const size_t alone = static_cast<size_t>(std::max(0, perWorker - merged));
+    std::vector<Band> bands;
+    auto add = [&](const Run& from, size_t last) {
+        const Family& family = families[from.family];
+        const WorkEstimate& estimate = estimates[from.family];
+        Band band;
+        band.kind = family.kind;
+        band.refs.assign(family.refs.begin() + static_cast<std::ptrdiff_t>(family.starts[from.first]),
+                         family.refs.begin() + static_cast<std::ptrdiff_t>(family.starts[last + 1]));
+        band.family = &family;
+        band.first = static_cast<uint32_t>(from.first);
+        band.last = static_cast<uint32_t>(last);
+        band.work = estimate.Of(from.first, last);
+        band.primitives = static_cast<long long>(estimate.Reaching(from.first, last));
+        bands.push_back(std::move(band));
+    };
+    for (size_t i = 0; i < cut.size();) {
+        size_t end = i + 1;
+        while (end < cut.size() && end - i < together && cut[end].family == cut[i].family)
+            ++end;
+        add(cut[i], cut[end - 1].last);
+        i = end;
+        for (size_t k = 0; k < alone && i < cut.size(); ++k, ++i)
+            add(cut[i], cut[i].last);
     }
     std::stable_sort(bands.begin(), bands.end(),
                      [](const Band& a, const Band& b) { return a.work > b.work; });
@@ -890,7 +918,8 @@ int FeedAccelerated(CToolPath& gen, const FeedSetup& setup, CToolShape* tool, in
         const bool several = workers > 1;
         if (!MakeFamilies(meshes, numbered, setup, reach, workers, several, families))
             return 0;
-        bands = MakeBands(families, several ? kBandsPerWorker * workers : 1);
+        bands = several ? MakeBands(families, kRunsPerWorker * workers, kRunsPerWorker, kMergedRuns)
+                        : MakeBands(families, 1, 1, 1);
         for (Band& band : bands) {
             band.whole = !several;
             if (band.whole)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 #include "geometry/GeoLine.h"
 #include "geometry/GeoPlane.h"
@@ -26,13 +27,59 @@ int CSweptEdge::Build(const CGeoPolyline& directrix, const CVector& direction, c
     const double along = axis.Length();
     if (!(along > 0.0))
         return 0;
-    const CVector u = axis * (1.0 / along);
-
     SetCorners(directrix, direction);
-    double pLo = DBL_MAX, pHi = -DBL_MAX, qLo = DBL_MAX, qHi = -DBL_MAX;
+    if (!RowsApart(axis))
+        return 0;
+    Activate();
+    return 1;
+}
+
+int CSweptEdge::BuildPlaced(const CGeoPolyline& profile, double angleY, double angleZ,
+                            const CVector& at, const CVector& direction, double profileGap) {
+    m_active = 0;
+    const int n = profile.points.GetSize();
+    if (n < 2 || !(profileGap > kSafeGap) || profile.GetMatrix() != nullptr)
+        return 0;
+    if (!(direction.Length() > 0.0))
+        return 0;
+    // RotateAboutY and RotateAboutZ per point, with their sine and cosine
+    // taken once.
+    const double cy = std::cos(angleY), sy = std::sin(angleY);
+    const double cz = std::cos(angleZ), sz = std::sin(angleZ);
+    m_corners.resize(2 * static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
-        const CVector& p = m_corners[2 * static_cast<size_t>(k)];
-        const CVector& q = m_corners[2 * static_cast<size_t>(k) + 1];
+        const CVector& r = profile.points[k];
+        const double x1 = r.x * cy + r.z * sy;
+        const double z1 = r.z * cy - r.x * sy;
+        const double x2 = x1 * cz - r.y * sz;
+        const double y2 = x1 * sz + r.y * cz;
+        CVector p(x2, y2, z1);
+        p += at;
+        m_corners[2 * static_cast<size_t>(k)] = p;
+        m_corners[2 * static_cast<size_t>(k) + 1] = p + direction;
+    }
+    if (!RowsApart(direction))
+        return 0;
+    Activate();
+    return 1;
+}
+
+void CSweptEdge::PlaceRow(CGeoPolyline& directrix) const {
+    directrix.box.MakeEmpty();
+    const int n = std::min(directrix.points.GetSize(), static_cast<int>(m_corners.size() / 2));
+    for (int k = 0; k < n; ++k) {
+        directrix.points[k] = m_corners[2 * static_cast<size_t>(k)];
+        directrix.box.Extend(directrix.points[k]);
+    }
+}
+
+bool CSweptEdge::RowsApart(const CVector& axis) const {
+    const size_t n = m_corners.size() / 2;
+    const CVector u = axis * (1.0 / axis.Length());
+    double pLo = DBL_MAX, pHi = -DBL_MAX, qLo = DBL_MAX, qHi = -DBL_MAX;
+    for (size_t k = 0; k < n; ++k) {
+        const CVector& p = m_corners[2 * k];
+        const CVector& q = m_corners[2 * k + 1];
         const double sp = p.x * u.x + p.y * u.y + p.z * u.z;
         const double sq = q.x * u.x + q.y * u.y + q.z * u.z;
         pLo = std::min(pLo, sp);
@@ -44,10 +91,7 @@ int CSweptEdge::Build(const CGeoPolyline& directrix, const CVector& direction, c
     // every axis, so within 0.00004 sqrt(3) along u; rows further apart than
     // kSafeGap along u, and profile points further apart than kSafeGap
     // (rigid moves keep that up to rounding), leave every corner its own.
-    if (!(qLo - pHi > kSafeGap || pLo - qHi > kSafeGap))
-        return 0;
-    Activate();
-    return 1;
+    return qLo - pHi > kSafeGap || pLo - qHi > kSafeGap;
 }
 
 int CSweptEdge::BuildApart(const CGeoPolyline& directrix, const CVector& direction) {

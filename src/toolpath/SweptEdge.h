@@ -41,6 +41,18 @@ public:
     // (the primitive is then held here); 0 when corners could merge.
     int Build(const CGeoPolyline& directrix, const CVector& direction, const CVector& axis,
               double profileGap);
+    // Build for the profile turned by angleY about y, then by angleZ about
+    // z (radians), then moved by at, with direction as the edge vector and
+    // the axis: the corners are those RotateY, RotateZ and Translate of a
+    // copy of the profile would give, bit for bit (each point takes the same
+    // steps with the same sine and cosine), made in one pass. 0, with
+    // nothing held, when Build would refuse or the profile has a matrix; the
+    // caller then places the profile itself.
+    int BuildPlaced(const CGeoPolyline& profile, double angleY, double angleZ, const CVector& at,
+                    const CVector& direction, double profileGap);
+    // After BuildPlaced: the placed profile (the first row) into directrix,
+    // a copy of the profile, with the box the moves would leave it.
+    void PlaceRow(CGeoPolyline& directrix) const;
     // The same for a profile that no single axis parts from its moved copy
     // (a silhouette that reaches along a short edge): every pair of corners
     // is compared as the tessellation's merging would; 1 when no two are
@@ -64,6 +76,8 @@ public:
 private:
     // The corners of the sweep in the tessellation's order.
     void SetCorners(const CGeoPolyline& directrix, const CVector& direction);
+    // Whether the two rows lie more than kSafeGap apart along axis.
+    bool RowsApart(const CVector& axis) const;
     // Boxes from the corners; the primitive is held from then on.
     void Activate();
 

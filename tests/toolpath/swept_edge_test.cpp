@@ -8,14 +8,17 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "ToolShapeTestUtil.h"
 #include "geometry/GeoLine.h"
+#include "geometry/GeoPolyline.h"
 #include "geometry/Tolerance.h"
 #include "libraries/ToolLib.h"
 #include "toolpath/BallEndMill.h"
 #include "toolpath/StrEndMill.h"
+#include "toolpath/SweptEdge.h"
 
 namespace {
 
@@ -111,6 +114,88 @@ TEST(SweptEdge, SectionsEqualThoseOfTheTessellatedSweep) {
             // cutter, sloped edges too flat to part the rows) go the old way.
             EXPECT_GT(held, 2 * meshed) << held << " " << meshed;
             EXPECT_GT(meshed, 0);
+        }
+    }
+}
+
+// The angle between an edge vector and straight down, in degrees, snapped
+// to 0, 90 and 180 within the tolerance (as the cutters take it).
+double DownAngleOf(const CVector& d) {
+    const double L = d.Length();
+    const double c = IsZeroTol(L) ? 1.0 : -d.z / L;
+    if (IsGreaterTol(c, 1.0) || IsEqualTol(c, 1.0))
+        return 0.0;
+    if (IsZeroTol(c))
+        return 90.0;
+    if (IsLessTol(c, -1.0) || IsEqualTol(c, -1.0))
+        return 180.0;
+    return std::acos(c) * GEO_RAD_TO_DEG;
+}
+
+// The ball places its half circle in one pass: the directrix, its box and
+// the rows must be those of the profile copied and moved step by step
+// (RotateY, RotateZ, Translate), bit for bit.
+TEST(SweptEdge, BallPlacesTheProfileAsTheStepwiseMoves) {
+    for (double angleStep : {5.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "angle step " << angleStep);
+        std::unique_ptr<CToolShape> tool = CreateToolShape(TOOL_BALL);
+        tool->toolBlock.toolType = TOOL_BALL;
+        tool->toolBlock.diameter = 6.0;
+        tool->allowance = 0.15;
+        tool->angleStep = angleStep;
+        ASSERT_EQ(1, tool->Setup());
+        auto& t = static_cast<CBallEndMill&>(*tool);
+        const CVector origin(1.25, -0.75, 2.0);
+        for (const EdgeCase& e : Edges()) {
+            SCOPED_TRACE(testing::Message()
+                         << "length " << e.length << " heading " << e.heading << " rise " << e.rise);
+            const double h = e.heading * GEO_PI / 180.0;
+            const double horizontal = e.length / std::sqrt(1.0 + e.rise * e.rise);
+            const CVector far = origin + CVector(horizontal * std::cos(h), horizontal * std::sin(h),
+                                                 horizontal * e.rise);
+            ASSERT_EQ(1, t.PrepareEdge(CGeoLine(origin, far)));
+
+            CVector A = origin;
+            CVector B = far;
+            if (IsGreaterTol(B.z, A.z))
+                std::swap(A, B);
+            const CVector D = B - A;
+            CGeoPolyline moved;
+            ASSERT_EQ(1, moved.CopyPolyline(t.semicircleProfile));
+            moved.RotateY((90.0 - DownAngleOf(D)) * GEO_DEG_TO_RAD);
+            moved.RotateZ(std::atan2(D.y, D.x));
+            moved.Translate(A);
+
+            const auto* directrix = dynamic_cast<const CGeoPolyline*>(t.edgeCylinder.curve.get());
+            ASSERT_NE(nullptr, directrix);
+            ASSERT_EQ(moved.points.GetSize(), directrix->points.GetSize());
+            for (int k = 0; k < moved.points.GetSize(); ++k)
+                EXPECT_TRUE(SameBits(moved.points[k], directrix->points[k])) << "point " << k;
+            EXPECT_TRUE(SameBox(moved.box, directrix->box));
+
+            CSweptEdge reference;
+            const int held = reference.Build(moved, D, D, t.profileGap);
+            ASSERT_EQ(held, t.sweptEdge.IsActive());
+            if (!held)
+                continue;
+            EXPECT_TRUE(SameBox(reference.GetBox(), t.sweptEdge.GetBox()));
+            const TBox<double>& box = reference.GetBox();
+            for (int kind : {GEO_PLANE_X, GEO_PLANE_Y}) {
+                const double lo = kind == GEO_PLANE_X ? box.min.x : box.min.y;
+                const double hi = kind == GEO_PLANE_X ? box.max.x : box.max.y;
+                for (int k = 0; k <= 8; ++k) {
+                    const auto plane = Plane(kind, lo + (hi - lo) * k / 8.0, 20.0);
+                    CGeoPolySeg direct, stepwise;
+                    ASSERT_EQ(1, t.sweptEdge.Section(plane.get(), &direct));
+                    ASSERT_EQ(1, reference.Section(plane.get(), &stepwise));
+                    const std::vector<Piece> a = Pieces(direct);
+                    const std::vector<Piece> b = Pieces(stepwise);
+                    ASSERT_EQ(b.size(), a.size()) << "plane " << kind << " step " << k;
+                    for (size_t i = 0; i < a.size(); ++i)
+                        EXPECT_TRUE(SameBits(a[i].start, b[i].start) && SameBits(a[i].end, b[i].end))
+                            << "plane " << kind << " step " << k << " piece " << i;
+                }
+            }
         }
     }
 }
