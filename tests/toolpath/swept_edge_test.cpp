@@ -94,16 +94,25 @@ void CompareWithMesh(Cutter& t, int& held, int& meshed) {
     }
 }
 
+// A D6 cutter of the type with allowance 0.15 and the given angle step,
+// set up; null when Setup fails.
+std::unique_ptr<CToolShape> SweepCutter(int type, double angleStep) {
+    std::unique_ptr<CToolShape> tool = CreateToolShape(type);
+    tool->toolBlock.toolType = type;
+    tool->toolBlock.diameter = 6.0;
+    tool->allowance = 0.15;
+    tool->angleStep = angleStep;
+    if (tool->Setup() != 1)
+        return nullptr;
+    return tool;
+}
+
 TEST(SweptEdge, SectionsEqualThoseOfTheTessellatedSweep) {
     for (double angleStep : {5.0, 2.0}) {
         for (int type : {TOOL_BALL, TOOL_SQUARE}) {
             SCOPED_TRACE(testing::Message() << "type " << type << " angle step " << angleStep);
-            std::unique_ptr<CToolShape> tool = CreateToolShape(type);
-            tool->toolBlock.toolType = type;
-            tool->toolBlock.diameter = 6.0;
-            tool->allowance = 0.15;
-            tool->angleStep = angleStep;
-            ASSERT_EQ(1, tool->Setup());
+            std::unique_ptr<CToolShape> tool = SweepCutter(type, angleStep);
+            ASSERT_TRUE(tool);
             int held = 0;
             int meshed = 0;
             if (type == TOOL_BALL)
@@ -138,12 +147,8 @@ double DownAngleOf(const CVector& d) {
 TEST(SweptEdge, BallPlacesTheProfileAsTheStepwiseMoves) {
     for (double angleStep : {5.0, 2.0}) {
         SCOPED_TRACE(testing::Message() << "angle step " << angleStep);
-        std::unique_ptr<CToolShape> tool = CreateToolShape(TOOL_BALL);
-        tool->toolBlock.toolType = TOOL_BALL;
-        tool->toolBlock.diameter = 6.0;
-        tool->allowance = 0.15;
-        tool->angleStep = angleStep;
-        ASSERT_EQ(1, tool->Setup());
+        std::unique_ptr<CToolShape> tool = SweepCutter(TOOL_BALL, angleStep);
+        ASSERT_TRUE(tool);
         auto& t = static_cast<CBallEndMill&>(*tool);
         const CVector origin(1.25, -0.75, 2.0);
         for (const EdgeCase& e : Edges()) {

@@ -554,18 +554,21 @@ private:
     const CGeoPlane& m_plane;
 };
 
-// A cutter whose every section is the lines it was handed.
-class ListedSections : public CToolShape {
-public:
-    std::unique_ptr<CToolShape> Clone() const override { return nullptr; }
-    int SectionFacet(const CGeoPlane*, CGeoPolySeg* out) override {
+// The lines out of their ends, added to out in order; 0 when one fails.
+int AddEnds(const std::vector<Ends>& lines, CGeoPolySeg* out) {
         for (const Ends& ends : lines) {
             const CGeoLine line(ends.start, ends.end);
             if (!out->AddLine(&line, 0))
                 return 0;
         }
         return 1;
-    }
+}
+
+// A cutter whose every section is the lines it was handed.
+class ListedSections : public CToolShape {
+public:
+    std::unique_ptr<CToolShape> Clone() const override { return nullptr; }
+    int SectionFacet(const CGeoPlane*, CGeoPolySeg* out) override { return AddEnds(lines, out); }
     std::vector<Ends> lines;
 };
 
@@ -691,14 +694,7 @@ public:
         toolBlock.diameter = 6.0;
         EXPECT_EQ(1, Setup());
     }
-    int SectionFacet(const CGeoPlane*, CGeoPolySeg* out) override {
-        for (const Ends& ends : lines) {
-            const CGeoLine line(ends.start, ends.end);
-            if (!out->AddLine(&line, 0))
-                return 0;
-        }
-        return 1;
-    }
+    int SectionFacet(const CGeoPlane*, CGeoPolySeg* out) override { return AddEnds(lines, out); }
     int SectionVertex(const CGeoPlane* plane, CGeoPolySeg* out) override {
         ++vertexSections;
         return CBallEndMill::SectionVertex(plane, out);
