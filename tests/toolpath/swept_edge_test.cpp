@@ -39,6 +39,13 @@ struct EdgeCase {
     double rise;     // z per unit of length
 };
 
+// The far end of the case's edge from origin.
+CVector EdgeEnd(const CVector& origin, const EdgeCase& e) {
+    const double h = e.heading * GEO_PI / 180.0;
+    const double horizontal = e.length / std::sqrt(1.0 + e.rise * e.rise);
+    return origin + CVector(horizontal * std::cos(h), horizontal * std::sin(h), horizontal * e.rise);
+}
+
 // Every length range the cutters treat apart, in several headings and slopes.
 std::vector<EdgeCase> Edges() {
     std::vector<EdgeCase> edges;
@@ -57,10 +64,7 @@ void CompareWithMesh(Cutter& t, int& held, int& meshed) {
     for (const EdgeCase& e : Edges()) {
         SCOPED_TRACE(testing::Message()
                      << "length " << e.length << " heading " << e.heading << " rise " << e.rise);
-        const double h = e.heading * GEO_PI / 180.0;
-        const double horizontal = e.length / std::sqrt(1.0 + e.rise * e.rise);
-        const CGeoLine edge(origin, origin + CVector(horizontal * std::cos(h), horizontal * std::sin(h),
-                                                     horizontal * e.rise));
+        const CGeoLine edge(origin, EdgeEnd(origin, e));
         ASSERT_EQ(1, t.PrepareEdge(edge));
         if (!t.sweptEdge.IsActive()) {
             ++meshed;
@@ -127,18 +131,12 @@ TEST(SweptEdge, SectionsEqualThoseOfTheTessellatedSweep) {
     }
 }
 
-// The angle between an edge vector and straight down, in degrees, snapped
-// to 0, 90 and 180 within the tolerance (as the cutters take it).
+// The angle between an edge vector and straight down, as the cutters take it.
 double DownAngleOf(const CVector& d) {
-    const double L = d.Length();
-    const double c = IsZeroTol(L) ? 1.0 : -d.z / L;
-    if (IsGreaterTol(c, 1.0) || IsEqualTol(c, 1.0))
-        return 0.0;
-    if (IsZeroTol(c))
-        return 90.0;
-    if (IsLessTol(c, -1.0) || IsEqualTol(c, -1.0))
-        return 180.0;
-    return std::acos(c) * GEO_RAD_TO_DEG;
+    struct Open : CBallEndMill {
+        using CToolShape::DownAngle;
+    };
+    return Open::DownAngle(d);
 }
 
 // The ball places its half circle in one pass: the directrix, its box and
@@ -154,10 +152,7 @@ TEST(SweptEdge, BallPlacesTheProfileAsTheStepwiseMoves) {
         for (const EdgeCase& e : Edges()) {
             SCOPED_TRACE(testing::Message()
                          << "length " << e.length << " heading " << e.heading << " rise " << e.rise);
-            const double h = e.heading * GEO_PI / 180.0;
-            const double horizontal = e.length / std::sqrt(1.0 + e.rise * e.rise);
-            const CVector far = origin + CVector(horizontal * std::cos(h), horizontal * std::sin(h),
-                                                 horizontal * e.rise);
+            const CVector far = EdgeEnd(origin, e);
             ASSERT_EQ(1, t.PrepareEdge(CGeoLine(origin, far)));
 
             CVector A = origin;

@@ -806,13 +806,8 @@ TEST(TpEnvelope, SkippedBallsLeaveTheProfileAsSectionedOnes) {
 // circles below them, at them within the height tolerance, or above.
 TEST(TpEnvelope, CanRaiseOnlyWhereNoLineCouldChangeThePieces) {
     auto envelope = [](CTpEnvelope& env, int fast) {
-        env.SetDirection(1);
-        env.plane.SetAxisValue(0.0);
-        env.plane.limits.min = CVector(0.0, 0.0, 0.0);
-        env.plane.limits.max = CVector(10.0, 0.0, 100.0);
-        env.plane.limits.valid = 1;
         env.fastSearch = fast;
-        ASSERT_EQ(1, env.Init());
+        InitAlongX(env);
         ListedSections tool;
         tool.lines = {{CVector(0.0, 0.0, 10.0), CVector(5.0, 0.0, 10.0)}};
         ASSERT_EQ(1, env.AddFacet(&tool));
