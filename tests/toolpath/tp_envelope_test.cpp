@@ -564,6 +564,18 @@ int AddEnds(const std::vector<Ends>& lines, CGeoPolySeg* out) {
         return 1;
 }
 
+// A segment from u = 0 to 20 at the plane value, floor -1, ceiling 60,
+// small features up to 0.5; not yet initialised.
+void SetUpWideSegment(CTpEnvelope& e, int alongX, double value) {
+    auto at = [&](double u, double z) { return alongX ? CVector(u, value, z) : CVector(value, u, z); };
+    e.SetDirection(alongX);
+    e.plane.SetAxisValue(value);
+    e.plane.limits.min = at(0.0, -1.0);
+    e.plane.limits.max = at(20.0, 60.0);
+    e.plane.limits.valid = 1;
+    e.tolerance = 0.5;
+}
+
 // A cutter whose every section is the lines it was handed.
 class ListedSections : public CToolShape {
 public:
@@ -606,14 +618,7 @@ TEST(TpEnvelope, SectionLinesGiveTheProfileOfEntityPieces) {
             SCOPED_TRACE(testing::Message() << "along X " << alongX << ", fast " << fast);
             const double value = 3.25;
             auto at = [&](double u, double z) { return alongX ? CVector(u, value, z) : CVector(value, u, z); };
-            auto setUp = [&](CTpEnvelope& e) {
-                e.SetDirection(alongX);
-                e.plane.SetAxisValue(value);
-                e.plane.limits.min = at(0.0, -1.0);
-                e.plane.limits.max = at(20.0, 60.0);
-                e.plane.limits.valid = 1;
-                e.tolerance = 0.5;
-            };
+            auto setUp = [&](CTpEnvelope& e) { SetUpWideSegment(e, alongX, value); };
             CTpEnvelope env;
             setUp(env);
             env.fastSearch = fast;
@@ -723,12 +728,7 @@ TEST(TpEnvelope, SkippedBallsLeaveTheProfileAsSectionedOnes) {
         CountingBall balls[3] = {CountingBall(false), CountingBall(false), CountingBall(true)};
         for (int k = 0; k < 3; ++k) {
             CTpEnvelope& e = envs[k];
-            e.SetDirection(alongX);
-            e.plane.SetAxisValue(value);
-            e.plane.limits.min = at(0.0, -1.0);
-            e.plane.limits.max = at(20.0, 60.0);
-            e.plane.limits.valid = 1;
-            e.tolerance = 0.5;
+            SetUpWideSegment(e, alongX, value);
             e.fastSearch = k > 0 ? 1 : 0;
             ASSERT_EQ(1, e.Init());
         }
