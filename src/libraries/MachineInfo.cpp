@@ -334,6 +334,7 @@ void CMachineInfo::SaveMaterials(std::vector<std::string>& failed) {
 int CMachineInfo::LoadTools() {
     DeleteAllLibs(m_tools);
     m_hiddenToolNames.clear();
+    m_hiddenToolIds.clear();
     // Without a spindle there is no tool limit, and the machine or its
     // option is broken: that is a library error, not a reason to guess.
     const tagSPINDLESPEC* spindle = GetCurrentSpindle();
@@ -347,10 +348,12 @@ int CMachineInfo::LoadTools() {
             auto tool = std::make_unique<CToolLib>();
             if (!tool->Load(path.c_str()) || tool->m_toolId <= kLastOldToolId)
                 continue;
-            if (IsGreaterTol(tool->m_diameter, limit))
+            if (IsGreaterTol(tool->m_diameter, limit)) {
                 m_hiddenToolNames.push_back(tool->GetName());
-            else
+                m_hiddenToolIds.push_back(tool->m_toolId);
+            } else {
                 m_tools.Add(tool.release());
+            }
         }
         if (m_tools.IsEmpty()) {
             ShowRequiredFileMissing();
@@ -360,10 +363,12 @@ int CMachineInfo::LoadTools() {
             auto tool = std::make_unique<CToolLib>();
             if (!tool->Load(path.c_str()))
                 continue;
-            if (IsGreaterTol(tool->m_diameter, limit))
+            if (IsGreaterTol(tool->m_diameter, limit)) {
                 m_hiddenToolNames.push_back(tool->GetName());
-            else
+                m_hiddenToolIds.push_back(tool->m_toolId);
+            } else {
                 m_tools.Add(tool.release());
+            }
         }
     } catch (const std::bad_alloc&) {
         ReportMemoryException();
@@ -481,17 +486,25 @@ int CMachineInfo::LoadCutParams() {
                 const CMaterialLib* material = m_materials.FindById(record->m_materialId);
                 if (material)
                     record->m_materialName = material->GetName();
-                const CToolLib* tool = nullptr;
-                if (record->m_toolId <= kLastOldToolId) {
-                    tool = FindToolByOldId(record->m_toolId);
-                    if (tool)
-                        record->m_toolId = tool->m_toolId;
-                } else {
-                    tool = m_tools.FindById(record->m_toolId);
-                }
-                if (tool)
+                const int toolId =
+                    record->m_toolId <= kLastOldToolId ? SuccessorToolId(record->m_toolId) : record->m_toolId;
+                bool known = false;
+                if (const CToolLib* tool = m_tools.FindById(toolId)) {
+                    record->m_toolId = toolId;
                     record->m_toolName = tool->GetName();
-                if (material && tool)
+                    known = true;
+                } else {
+                    // A tool too large for this spindle is not a deleted
+                    // one: its record comes over too and waits, with the
+                    // user file's records of such tools, for a larger one.
+                    const auto hidden = std::find(m_hiddenToolIds.begin(), m_hiddenToolIds.end(), toolId);
+                    if (hidden != m_hiddenToolIds.end()) {
+                        record->m_toolId = toolId;
+                        record->m_toolName = m_hiddenToolNames[static_cast<size_t>(hidden - m_hiddenToolIds.begin())];
+                        known = true;
+                    }
+                }
+                if (material && known)
                     user.list.AddCopy(*record);
             }
         }
@@ -752,14 +765,15 @@ CToolLib* CMachineInfo::GetDefaultTool(int kind) const {
     return m_tools.FindById(kind == kDrillingKind ? kDefaultDrillingTool : kDefaultCuttingTool);
 }
 
-CToolLib* CMachineInfo::FindToolByOldId(int oldToolId) const {
-    int id = oldToolId;
+int CMachineInfo::SuccessorToolId(int oldToolId) {
     for (const OldToolId& entry : kOldToolIds)
-        if (entry.oldId == oldToolId) {
-            id = entry.toolId;
-            break;
-        }
-    return m_tools.FindById(id);
+        if (entry.oldId == oldToolId)
+            return entry.toolId;
+    return oldToolId;
+}
+
+CToolLib* CMachineInfo::FindToolByOldId(int oldToolId) const {
+    return m_tools.FindById(SuccessorToolId(oldToolId));
 }
 
 namespace {

@@ -91,6 +91,8 @@ public:
     CToolLib* GetDefaultTool(int kind) const;
     // The tool standing for a tool id of the previous program version.
     CToolLib* FindToolByOldId(int oldToolId) const;
+    // The id that took over an old tool id (the id itself when none did).
+    static int SuccessorToolId(int oldToolId);
 
     int GetCurrentMachineId() const { return m_machineId; }
     // Only ids of loaded machines: the lookups rely on it.
@@ -151,6 +153,8 @@ private:
     // Names of the tools of the library files that only the current
     // spindle's diameter limit leaves out of the tool list (LoadTools).
     std::vector<std::string> m_hiddenToolNames;
+    // Their ids as their files hold them, in the same order.
+    std::vector<int> m_hiddenToolIds;
     // User cutting-parameter records of the machine above whose tool is
     // hidden by the limit: owned, seen by no lookup, and written back
     // unchanged after the visible records, so that a smaller spindle never

@@ -350,6 +350,15 @@ TEST(MachineInfo, BuiltInCuttingParametersSurviveLoadSaveAndExit) {
     EXPECT_TRUE(fs::exists(data.User("MyFoam.mtl")));
 }
 
+// One record of a legacy cutting-parameter file, in its oldest layout.
+std::string OldRecord(int spindle, int material, int tool, double xy) {
+    std::string r = LeInt(spindle) + LeInt(material) + LeInt(tool);
+    for (int k = 0; k < 4; ++k)
+        r += LeDouble(xy) + LeDouble(5) + LeDouble(1) + LeDouble(1) + LeInt(6000) + LeInt(0) + LeDouble(0) +
+             LeDouble(0);
+    return r + LeInt(0) + LeInt(0) + LeDouble(0) + LeDouble(0) + LeDouble(0);
+}
+
 TEST(MachineInfo, MigratesLegacyUserRecordsOnceAndDeletesTheLegacyFile) {
     DataFolder data;
     WriteLibrary(data);
@@ -357,15 +366,8 @@ TEST(MachineInfo, MigratesLegacyUserRecordsOnceAndDeletesTheLegacyFile) {
     // tool ids; one record names a tool that no longer exists, one a missing
     // material, one is built-in (never migrated).
     std::string legacy = LibFront(1.0) + LeInt(4);
-    auto oldRecord = [](int spindle, int material, int tool, double xy) {
-        std::string r = LeInt(spindle) + LeInt(material) + LeInt(tool);
-        for (int k = 0; k < 4; ++k)
-            r += LeDouble(xy) + LeDouble(5) + LeDouble(1) + LeDouble(1) + LeInt(6000) + LeInt(0) +
-                 LeDouble(0) + LeDouble(0);
-        return r + LeInt(0) + LeInt(0) + LeDouble(0) + LeDouble(0) + LeDouble(0);
-    };
-    legacy += oldRecord(1, 1500, 221, 31.0) + oldRecord(1, 1500, 2999, 32.0) + oldRecord(1, 1700, 221, 33.0) +
-              oldRecord(1, 1, 1, 34.0);
+    legacy += OldRecord(1, 1500, 221, 31.0) + OldRecord(1, 1500, 2999, 32.0) + OldRecord(1, 1700, 221, 33.0) +
+              OldRecord(1, 1, 1, 34.0);
     data.dir.Write("Lib/mill50.cpm", legacy);
 
     RecordingMessageSink sink;
@@ -657,6 +659,47 @@ TEST(SpindleLimit, UserRecordsOfHiddenToolsWaitForALargerSpindle) {
 
         SwitchSpindle(info, 2);
         check(info, true, "back to 10 mm");
+    }
+}
+
+// A legacy file is read once and then removed: its records of tools that
+// only the spindle's limit hides must come over with the others.
+TEST(SpindleLimit, LegacyRecordsOfHiddenToolsComeOverAndWait) {
+    DataFolder data;
+    WriteLibrary(data);
+    // Machine 50's spindle takes tools up to 4 mm: 6mm Square (old id 4)
+    // and 8mm Square are hidden, 3mm Square (old id 221) is not.
+    std::string legacy = LibFront(1.0) + LeInt(3);
+    legacy += OldRecord(1, 1500, 221, 31.0) + OldRecord(1, 1500, 4, 35.0) + OldRecord(1, 1500, 3508, 36.0);
+    data.dir.Write("Lib/mill50.cpm", legacy);
+    {
+        CMachineInfo info;
+        ASSERT_EQ(info.Load(50, ""), 1);
+        ASSERT_NE(info.FindCutParam("MyFoam", "3mm Square"), nullptr);
+        EXPECT_EQ(info.FindCutParam("MyFoam", "6mm Square"), nullptr);
+        EXPECT_EQ(info.FindCutParam("MyFoam", "8mm Square"), nullptr);
+        ASSERT_EQ(info.Save(), 1);
+    }
+    ASSERT_FALSE(fs::exists(data.Lib("mill50.cpm")));
+
+    // A larger spindle: the records are there, with their tools' new ids.
+    CMachineLib mill;
+    ASSERT_EQ(mill.Load(data.Lib("b_mill.mcn").c_str()), 1);
+    mill.m_spindles[0].maxDiameter = 10.0;
+    SaveMachine(mill, data.Lib("b_mill.mcn"));
+    CMachineInfo info;
+    ASSERT_EQ(info.Load(50, ""), 1);
+    const struct {
+        const char* tool;
+        int id;
+        double xySpeed;
+    } cases[] = {{"3mm Square", 3503, 31.0}, {"6mm Square", 3506, 35.0}, {"8mm Square", 3508, 36.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        const CCutParamLib* record = info.FindCutParam("MyFoam", c.tool);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->m_toolId, c.id);
+        EXPECT_DOUBLE_EQ(record->m_params[0].xySpeed, c.xySpeed);
     }
 }
 
