@@ -164,18 +164,27 @@ double CBallEndMill::GetSectionStep(double r) const {
     return step * GEO_DEG_TO_RAD;
 }
 
+bool CBallEndMill::VertexCircle(const CGeoPlane& plane, double& r) const {
+    const double R = effectiveRadius;
+    const CVector& V = vertexPoint;
+    const double v = plane.GetValue();
+    const double c = plane.kind == GEO_PLANE_Y ? V.y : V.x;
+    if (!IsGreaterTol(v - (c - R), 0.0) || !IsGreaterTol((c + R) - v, 0.0))
+        return false;
+    r = std::sqrt(R * R - (c - v) * (c - v));
+    return true;
+}
+
 int CBallEndMill::SectionVertex(const CGeoPlane* plane, CGeoPolySeg* out) {
     if (plane == nullptr || out == nullptr)
         return 0;
-    const double R = effectiveRadius;
     const CVector& V = vertexPoint;
     const double v = plane->GetValue();
     // Any kind but y = const is taken as x = const.
     const bool yPlane = plane->kind == GEO_PLANE_Y;
-    const double c = yPlane ? V.y : V.x;
-    if (!IsGreaterTol(v - (c - R), 0.0) || !IsGreaterTol((c + R) - v, 0.0))
+    double r = 0.0;
+    if (!VertexCircle(*plane, r))
         return 1;
-    const double r = std::sqrt(R * R - (c - v) * (c - v));
     const double step = GetSectionStep(r);
     // A step that is not positive would walk the circle for ever.
     if (!(step > 0.0))
@@ -227,31 +236,31 @@ int CBallEndMill::SectionVertex(const CGeoPlane* plane, CGeoPolySeg* out) {
 int CBallEndMill::GetVertexSectionBound(const CGeoPlane& plane, TSectionBound& bound) const {
     if (plane.kind != GEO_PLANE_X && plane.kind != GEO_PLANE_Y)
         return 0;
-    // The same circle as SectionVertex's, from the same operations.
-    const double R = effectiveRadius;
+    // The same circle as SectionVertex's.
     const CVector& V = vertexPoint;
-    const double v = plane.GetValue();
-    const bool yPlane = plane.kind == GEO_PLANE_Y;
-    const double c = yPlane ? V.y : V.x;
-    if (!IsGreaterTol(v - (c - R), 0.0) || !IsGreaterTol((c + R) - v, 0.0))
+    double r = 0.0;
+    if (!VertexCircle(plane, r))
         return 0;  // no section: nothing to bound
-    const double r = std::sqrt(R * R - (c - v) * (c - v));
     const double step = GetSectionStep(r);
     if (!(step > 0.0))
         return 0;
     // The chord from angle a1 to a2 rises by cot((a1 + a2) / 2) per unit
     // along the plane: steepest at the ends of the walk, the first chord
     // (pi .. pi - step) and the last one (from the last angle above zero to
-    // zero), found as the walk finds it.
-    double lastAbove = GEO_PI;
-    for (int i = 1;; ++i) {
+    // zero). The walk's angles fall with i, so the last one above zero is
+    // found from an estimate moved onto the walk's own test.
+    const auto above = [step](int i) {
         const double a = GEO_PI - i * step;
-        if (IsGreaterTol(-a, 0.0) || IsZeroTol(a))
-            break;
-        lastAbove = a;
-    }
+        return !(IsGreaterTol(-a, 0.0) || IsZeroTol(a));
+    };
+    int last = static_cast<int>(std::min(std::floor(GEO_PI / step), 1e9));
+    while (last >= 1 && !above(last))
+        --last;
+    while (above(last + 1))
+        ++last;
+    const double lastAbove = last >= 1 ? GEO_PI - last * step : GEO_PI;
     const double steepest = std::min(step, lastAbove);
-    const double u = yPlane ? V.x : V.y;
+    const double u = plane.kind == GEO_PLANE_Y ? V.x : V.y;
     bound.uLo = u - r;
     bound.uHi = u + r;
     bound.top = V.z + r;

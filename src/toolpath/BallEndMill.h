@@ -70,6 +70,10 @@ public:
     double profileGap = 0.0;
 
 private:
+    // The radius of the circle plane cuts from the ball round the prepared
+    // vertex (any kind but y = const taken as x = const); false when the
+    // plane misses the ball.
+    bool VertexCircle(const CGeoPlane& plane, double& r) const;
     // The working piece of SectionVertex (an entity made once, not per piece).
     CGeoLine m_piece;
 };

@@ -793,6 +793,10 @@ private:
     // element in x, y and above it; one that cannot reach the band's planes
     // or the clipped area is left unprepared.
     bool IsNear(const CVector& lo, const CVector& hi) const {
+        // A band fed by FeedBand gets only primitives that MakeFamilies found
+        // near one of its planes and the clipped area by this very test.
+        if (!m_band.whole)
+            return true;
         const int kind = m_band.kind;
         const double from = AxisOf(kind, lo) - m_reach;
         const double to = AxisOf(kind, hi) + m_reach;

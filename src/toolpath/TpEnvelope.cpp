@@ -170,23 +170,26 @@ int CTpEnvelope::Init() {
     return profile.AddLine(&floorPiece, 1);
 }
 
+CVector CTpEnvelope::PointAt(double u, double z) const {
+    CVector p;
+    plane.FromPlane(p, CVector(u, z, 0.0));
+    return p;
+}
+
 void CTpEnvelope::MakeLine(CGeoLine& out, const CTpPiece& piece) const {
-    plane.FromPlane(out.start, CVector(piece.u0, piece.z0, 0.0));
-    plane.FromPlane(out.end, CVector(piece.u1, piece.z1, 0.0));
+    out.start = PointAt(piece.u0, piece.z0);
+    out.end = PointAt(piece.u1, piece.z1);
 }
 
 bool CTpEnvelope::PiecesMatchProfile() const {
     const int n = profile.GetCount();
     if (static_cast<size_t>(n) != m_pieces.Size())
         return false;
-    CVector s;
-    CVector e;
     for (int i = 0; i < n; ++i) {
         const CTpPiece& piece = m_pieces[static_cast<size_t>(i)];
         const CGeoLine* line = profile.GetLine(i);
-        plane.FromPlane(s, CVector(piece.u0, piece.z0, 0.0));
-        plane.FromPlane(e, CVector(piece.u1, piece.z1, 0.0));
-        if (!SameBits(s, line->start) || !SameBits(e, line->end))
+        if (!SameBits(PointAt(piece.u0, piece.z0), line->start) ||
+            !SameBits(PointAt(piece.u1, piece.z1), line->end))
             return false;
     }
     return true;
@@ -225,11 +228,7 @@ int CTpEnvelope::SyncProfile() {
 }
 
 double CTpEnvelope::GetZAt(double u, const CGeoLine& piece) const {
-    const double u0 = GetU(piece.start);
-    const double u1 = GetU(piece.end);
-    const double z0 = piece.start.z;
-    const double z1 = piece.end.z;
-    return z0 + (z1 - z0) * (u - u0) / (u1 - u0);
+    return GetZAt(u, CTpPiece{GetU(piece.start), piece.start.z, GetU(piece.end), piece.end.z, 0});
 }
 
 double CTpEnvelope::GetZAt(double u, const CTpPiece& piece) {
@@ -496,9 +495,10 @@ int CTpEnvelope::RaiseTo(const CGeoLine& line) {
         const double s0 = piece.u0;
         const double e0 = piece.u1;
         int inserted = 0;
-        // One of MergeAt's tests for a piece it leaves alone, here without
-        // the call: most pieces lie above the line.
-        if (!(PieceBottom(piece.z0, piece.z1) > top) && !MergeAt(i, trimmed, top, inserted))
+        // A piece that lies above the line at both ends of any overlap for
+        // sure is one MergeAt leaves alone, found here without its four
+        // interpolations: most pieces lie above the line.
+        if (!(PieceBottom(piece.z0, piece.z1) > top) && !MergeAt(i, trimmed, inserted))
             return 0;
         if (IsLessTol(s0, m) && AtLeast(e0, m))
             break;
@@ -541,14 +541,10 @@ int CTpEnvelope::RaiseTo(const CGeoLine& line) {
 }
 
 bool CTpEnvelope::OnOneLine(const CTpPiece& piece, const CTpPiece& next) const {
-    CVector pieceStart;
-    CVector pieceEnd;
-    CVector nextStart;
-    CVector nextEnd;
-    plane.FromPlane(pieceStart, CVector(piece.u0, piece.z0, 0.0));
-    plane.FromPlane(pieceEnd, CVector(piece.u1, piece.z1, 0.0));
-    plane.FromPlane(nextStart, CVector(next.u0, next.z0, 0.0));
-    plane.FromPlane(nextEnd, CVector(next.u1, next.z1, 0.0));
+    const CVector pieceStart = PointAt(piece.u0, piece.z0);
+    const CVector pieceEnd = PointAt(piece.u1, piece.z1);
+    const CVector nextStart = PointAt(next.u0, next.z0);
+    const CVector nextEnd = PointAt(next.u1, next.z1);
     return PointToSegmentDistance(pieceStart, nextEnd, pieceEnd, 0) < GEO_TOLERANCE &&
            PointToSegmentDistance(pieceStart, nextEnd, nextStart, 0) < GEO_TOLERANCE;
 }
@@ -583,7 +579,7 @@ int CTpEnvelope::MergePiece(CGeoLine* piece, const CGeoLine& line) {
         return 0;
     const CTpPiece record{GetU(line.start), line.start.z, GetU(line.end), line.end.z, 0};
     int inserted = 0;
-    const int result = MergeAt(index, record, std::numeric_limits<double>::infinity(), inserted);
+    const int result = MergeAt(index, record, inserted);
     m_piecesAhead = true;
     if (!SyncProfile())
         return 0;
@@ -596,7 +592,7 @@ int CTpEnvelope::InsertPiece(const CGeoLine* piece, const CGeoLine* before) {
     return profile.InsertLine(piece, before);
 }
 
-int CTpEnvelope::MergeAt(int index, const CTpPiece& line, double lineTop, int& inserted) {
+int CTpEnvelope::MergeAt(int index, const CTpPiece& line, int& inserted) {
     inserted = 0;
     // A copy: inserts below move the records.
     const CTpPiece piece = m_pieces[static_cast<size_t>(index)];
@@ -622,10 +618,6 @@ int CTpEnvelope::MergeAt(int index, const CTpPiece& line, double lineTop, int& i
     // No common range: a piece beyond the line's end within the tolerance of
     // the walk. A part of zero width would break the rising piece ends.
     if (!(u1 > u0))
-        return 1;
-    // The piece lies above the line at both ends of the overlap for sure:
-    // the test below would find it so, without the four interpolations.
-    if (PieceBottom(zPs, zPe) > lineTop)
         return 1;
 
     const double zP0 = GetZAt(u0, piece);

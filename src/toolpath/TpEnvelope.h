@@ -153,6 +153,8 @@ private:
     // Makes the working pieces the profile's, unless they are already.
     int TakeUpProfile();
     bool PiecesMatchProfile() const;
+    // The 3-D point of plane coordinates u, z.
+    CVector PointAt(double u, double z) const;
     // The 3-D line of a piece.
     void MakeLine(CGeoLine& out, const CTpPiece& piece) const;
     static double GetZAt(double u, const CTpPiece& piece);
@@ -163,10 +165,8 @@ private:
     // when none does. The fast search starts looking at index hint.
     int FindLastPiece(double m, int hint) const;
     // MergePiece on the piece at index; inserted counts the pieces added
-    // after it. lineTop bounds the line's height from above (LineTop in the
-    // source; infinity for no bound): a piece that lies above it is left
-    // without further work.
-    int MergeAt(int index, const CTpPiece& line, double lineTop, int& inserted);
+    // after it.
+    int MergeAt(int index, const CTpPiece& line, int& inserted);
     void SetU(CVector& p, double u) const;
 
     // Section lines of one primitive, emptied after each use.
