@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,95 @@ TEST(DxfImport, DrawingsLoadAsDrawnOrAreRefusedOnce) {
             EXPECT_NEAR(pair.first.z, pair.second.z, 1e-6) << c.name;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Random damage to valid drawings, by characters and by whole lines (a line
+// lost shifts every code and value after it; a marker put in makes the
+// structure change), never crashes the import nor loads a model whose box
+// is not finite, and every refusal says one thing. In the sanitizer build
+// this also catches bad reads.
+TEST(DxfImport, DamagedDrawingsNeverCrash) {
+    const char* seeds[] = {"faces.dxf", "meshes.dxf", "blocks.dxf"};
+    const std::string alphabet = "0123456789.-+eE \t";
+    const char* tokens[] = {"0",      "2",      "10",     "67",     "70",     "71",      "72",
+                            "SECTION", "ENDSEC", "BLOCK",  "ENDBLK", "INSERT", "POLYLINE", "VERTEX",
+                            "SEQEND", "3DFACE", "SOLID",  "EOF",    "OUTER",  "LEAF",    "1e308",
+                            "-1",     "49",     "192",    "128",    "ENTITIES", "BLOCKS", ""};
+    std::mt19937 random(20261218u);
+    TempDir dir;
+    int loaded = 0;
+    int refused = 0;
+    for (const char* seed : seeds) {
+        const std::string original = TempDir::Read(std::string(KV4_TEST_DATA_DIR "/import/dxf_corpus/") + seed);
+        ASSERT_FALSE(original.empty()) << seed;
+        std::vector<std::string> lines;
+        for (size_t start = 0; start < original.size();) {
+            const size_t end = original.find('\n', start);
+            lines.push_back(original.substr(start, end - start));
+            start = end == std::string::npos ? original.size() : end + 1;
+        }
+        for (int round = 0; round < 300; ++round) {
+            std::vector<std::string> text = lines;
+            const int edits = 1 + static_cast<int>(random() % 3);
+            for (int e = 0; e < edits; ++e) {
+                const size_t at = random() % text.size();
+                std::string& line = text[at];
+                const size_t pos = line.empty() ? 0 : random() % line.size();
+                const char c = alphabet[random() % alphabet.size()];
+                switch (random() % 6) {
+                    case 0:
+                        if (!line.empty())
+                            line[pos] = c;
+                        break;
+                    case 1:
+                        line.insert(line.begin() + static_cast<long>(pos), c);
+                        break;
+                    case 2:
+                        if (!line.empty())
+                            line.erase(pos, 1);
+                        break;
+                    case 3:
+                        if (text.size() > 1)
+                            text.erase(text.begin() + static_cast<long>(at));
+                        break;
+                    case 4:
+                        text.insert(text.begin() + static_cast<long>(random() % text.size()), line);
+                        break;
+                    default:
+                        line = tokens[random() % (sizeof tokens / sizeof tokens[0])];
+                        break;
+                }
+            }
+            std::string joined;
+            for (const std::string& line : text)
+                joined += line + "\n";
+
+            RecordingMessageSink sink;
+            CGeometry g;
+            const int result = ImportModelFile(dir.Write("fuzz.dxf", joined), g, tagIMPORTOPTIONS(), nullptr);
+            const std::string what = std::string(seed) + " round " + std::to_string(round);
+            ASSERT_TRUE(result == 0 || result == 1) << what;
+            if (result == 1) {
+                ++loaded;
+                EXPECT_EQ(sink.Count(), 0u) << what;
+                EXPECT_GT(g.GetCount(), 0) << what;
+                const TBox<double>& box = g.displayBox;
+                for (double v : {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z})
+                    EXPECT_TRUE(std::isfinite(v)) << what;
+            } else {
+                ++refused;
+                EXPECT_EQ(sink.Count(), 1u) << what;
+                EXPECT_EQ(g.GetCount(), 0) << what;
+            }
+        }
+    }
+    // The damage reaches both ends: drawings that still load and ones refused.
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(refused, 0);
 }
 
 }  // namespace
