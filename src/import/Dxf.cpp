@@ -100,12 +100,12 @@ bool ParseReal(const std::string& value, double& out) {
         if (p == exponent)
             return false;
     }
-    const char* end = p;
     while (IsBlank(*p))
         ++p;
     if (*p != 0)
         return false;
-    const double v = StrToDoubleC(std::string(start, end).c_str());
+    // The conversion stops where the number checked above ends.
+    const double v = StrToDoubleC(start);
     if (!std::isfinite(v))
         return false;
     out = v;

@@ -133,12 +133,6 @@ public:
         int height = 0;
     };
 
-    // A record with the placement that puts it into the drawing.
-    struct tagPLACED {
-        const CDxfEntity* record;
-        int placement;  // -1 for a record of the drawing itself
-    };
-
     CDxf();
     ~CDxf() override;
 
@@ -173,9 +167,14 @@ public:
 
     const Records& GetRecords() const { return m_records; }
     const std::vector<std::unique_ptr<CDxfBlockObj>>& GetBlocks() const { return m_blocks; }
-    const std::vector<tagPLACED>& GetPlaced() const { return m_placed; }
 
 private:
+    // A record with the placement that puts it into the drawing.
+    struct tagPLACED {
+        const CDxfEntity* record;
+        int placement;  // -1 for a record of the drawing itself
+    };
+
     CDxfBlockObj* FindBlockToSum(const std::string& name);
     // The block of an INSERT summed (its INSERTs first); 0 for a block not
     // defined, a cycle, or nesting past kMaxDepth.
