@@ -399,7 +399,8 @@ std::unique_ptr<CGeoEntity> CDxfPolyline::ToGeo(const CDxf& reader, int placemen
 
 int CDxfPolyline::PlacesFinite(const CDxf& reader, int placement) const {
     if (flags & kPolygonMesh)
-        return ::PlacesFinite(reader, placement, grid.elements.GetData(), static_cast<size_t>(grid.elements.GetSize()))
+        return ::PlacesFinite(reader, placement, grid.elements.GetData(),
+                              static_cast<size_t>(grid.elements.GetSize()))
                    ? 1
                    : 0;
     return ::PlacesFinite(reader, placement, points.data(), points.size()) ? 1 : 0;
@@ -709,8 +710,9 @@ void CDxf::Expand(const Records& records, int outer) {
                 // axis, both turned with the block.
                 const double dx = c * insert.columnSpacing;
                 const double dy = r * insert.rowSpacing;
-                placement.at = CVector(insert.point.x + dx * placement.cosA - dy * placement.sinA,
-                                       insert.point.y + dx * placement.sinA + dy * placement.cosA, insert.point.z);
+                placement.at =
+                    CVector(insert.point.x + dx * placement.cosA - dy * placement.sinA,
+                            insert.point.y + dx * placement.sinA + dy * placement.cosA, insert.point.z);
                 m_placements.push_back(placement);
                 Expand(block->records, static_cast<int>(m_placements.size() - 1));
             }

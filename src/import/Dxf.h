@@ -65,8 +65,8 @@ public:
     std::unique_ptr<CGeoEntity> ToGeo(const CDxf& reader, int placement) const override;
     int PlacesFinite(const CDxf& reader, int placement) const override;
 
-    int solid = 0;  // a SOLID's corners run 1-2-4-3 around its outline
-    int count = 0;  // 3 or 4 once read
+    int solid = 0;      // a SOLID's corners run 1-2-4-3 around its outline
+    int count = 0;      // 3 or 4 once read
     CVector corner[4];  // in order around the outline
 };
 

@@ -92,8 +92,9 @@ inline DxfGroups DxfPolyface(const std::vector<CVector>& points, const std::vect
 
 // A polygon mesh of M x N vertices given M-row by M-row.
 inline DxfGroups DxfPolygonMesh(int flags, int m, int n, const std::vector<CVector>& vertices) {
-    DxfGroups g = {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, std::to_string(flags)}, {71, std::to_string(m)},
-                   {72, std::to_string(n)}};
+    DxfGroups g = {
+        {0, "POLYLINE"},        {8, "0"}, {66, "1"}, {70, std::to_string(flags)}, {71, std::to_string(m)},
+        {72, std::to_string(n)}};
     for (const CVector& p : vertices)
         g = DxfJoin({g, DxfVertex(p, 64)});
     g.insert(g.end(), {{0, "SEQEND"}, {8, "0"}});
@@ -117,5 +118,6 @@ inline DxfGroups DxfBlock(const char* name, const DxfGroups& records, const CVec
 // rotation 50, columns and rows 70/71, spacing 44/45) as given.
 inline DxfGroups DxfInsert(const char* block, const CVector& at, const DxfGroups& more = {}) {
     return DxfJoin(
-        {{{0, "INSERT"}, {8, "0"}, {2, block}, {10, DxfNum(at.x)}, {20, DxfNum(at.y)}, {30, DxfNum(at.z)}}, more});
+        {{{0, "INSERT"}, {8, "0"}, {2, block}, {10, DxfNum(at.x)}, {20, DxfNum(at.y)}, {30, DxfNum(at.z)}},
+         more});
 }

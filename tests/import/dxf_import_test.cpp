@@ -60,7 +60,8 @@ std::vector<CVector> TorusVertices() {
     for (int m = 0; m < 4; ++m)
         for (int n = 0; n < 4; ++n) {
             const double r = 10.0 + 3.0 * std::cos(n * quarter);
-            v.push_back(CVector(r * std::cos(m * quarter), r * std::sin(m * quarter), 3.0 * std::sin(n * quarter)));
+            v.push_back(
+                CVector(r * std::cos(m * quarter), r * std::sin(m * quarter), 3.0 * std::sin(n * quarter)));
         }
     return v;
 }
@@ -73,8 +74,9 @@ std::string NestedDrawing(int levels) {
     for (int i = levels - 1; i >= 0; --i) {
         const std::string name = "B" + std::to_string(i);
         const std::string next = "B" + std::to_string(i + 1);
-        blocks = DxfJoin({blocks, DxfBlock(name.c_str(), i + 1 < levels ? DxfInsert(next.c_str(), CVector(1, 0, 0))
-                                                                         : Corner(CVector()))});
+        blocks =
+            DxfJoin({blocks, DxfBlock(name.c_str(), i + 1 < levels ? DxfInsert(next.c_str(), CVector(1, 0, 0))
+                                                                   : Corner(CVector()))});
     }
     return DxfDrawing(DxfInsert("B0", CVector()), blocks);
 }
@@ -119,10 +121,9 @@ TEST(DxfImport, DrawingsLoadAsDrawnOrAreRefusedOnce) {
     // base: x 2..4 or 12..14, y 0..2, z 0..2; turned: x -2..0, y 2..4 or
     // 12..14; moved: x 98..100. Each copy's vector area is (2, 2, 2) turned
     // to (-2, 2, 2).
-    const DxfGroups blockOuter =
-        DxfBlock("OUTER",
-                 DxfInsert("C", CVector(3, 0, 0), {{41, "2"}, {42, "2"}, {43, "2"}, {70, "2"}, {44, "10"}}),
-                 CVector(1, 0, 0));
+    const DxfGroups blockOuter = DxfBlock(
+        "OUTER", DxfInsert("C", CVector(3, 0, 0), {{41, "2"}, {42, "2"}, {43, "2"}, {70, "2"}, {44, "10"}}),
+        CVector(1, 0, 0));
     const DxfGroups placeOuter = DxfInsert("OUTER", CVector(100, 0, 0), {{50, "90"}});
     const DxfGroups hugeFace = DxfFace("3DFACE", {{0, 0, 0}, {1e300, 0, 0}, {0, 1, 0}});
     const DxfGroups faceless = DxfPolyface({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{1, 2, 7}});
@@ -139,45 +140,82 @@ TEST(DxfImport, DrawingsLoadAsDrawnOrAreRefusedOnce) {
         {"corner", DxfDrawing(corner), 1, {}, 3, {0, 0, 0}, {1, 1, 1}, {0.5, 0.5, 0.5}},
 
         // Numbers too large for a double, read or made by placing.
-        {"corner coordinate 1e999", DxfDrawing(DxfJoin({corner, WithValue(hugeFace, 11, "1e999")})), 0,
+        {"corner coordinate 1e999",
+         DxfDrawing(DxfJoin({corner, WithValue(hugeFace, 11, "1e999")})),
+         0,
          {kUnexpectedFormat}},
         {"coordinates of either sign beyond half the double range",
-         DxfDrawing(DxfJoin({corner, WithValue(hugeFace, 10, "-1.5e308"), WithValue(hugeFace, 11, "1.5e308")})), 0,
+         DxfDrawing(
+             DxfJoin({corner, WithValue(hugeFace, 10, "-1.5e308"), WithValue(hugeFace, 11, "1.5e308")})),
+         0,
          {kUnexpectedFormat}},
         {"a placement that overflows",
          DxfDrawing(DxfInsert("BIG", CVector(), {{41, "1e300"}}),
                     DxfJoin({DxfBlock("FAR", hugeFace),
                              DxfBlock("BIG", DxfInsert("FAR", CVector(), {{41, "1e300"}}))})),
-         0, {kUnexpectedFormat}},
+         0,
+         {kUnexpectedFormat}},
 
         // A SOLID's outline runs 1-2-4-3; with an upright triangle for
         // depth (vector area (0, 5, 0)).
         {"SOLID square",
          DxfDrawing(DxfJoin({DxfFace("SOLID", {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}}),
                              DxfFace("3DFACE", {{0, 0, 0}, {0, 0, 10}, {1, 0, 0}})})),
-         1, {}, 2, {0, 0, 0}, {10, 10, 10}, {0, 5, 100}},
+         1,
+         {},
+         2,
+         {0, 0, 0},
+         {10, 10, 10},
+         {0, 5, 100}},
 
         // Blocks.
-        {"base point subtracted", DxfDrawing(DxfInsert("C", CVector(100, 0, 0)), blockC), 1, {}, 3,
-         {100, 0, 0}, {101, 1, 1}, {0.5, 0.5, 0.5}},
-        {"nested placements, arrays and base points", DxfDrawing(placeOuter, DxfJoin({blockC, blockOuter})), 1, {},
-         6, {98, 2, 0}, {100, 14, 2}, {-4, 4, 4}},
-        {"a block placed before its definition", DxfDrawing(placeOuter, DxfJoin({blockOuter, blockC})), 1, {}, 6,
-         {98, 2, 0}, {100, 14, 2}, {-4, 4, 4}},
+        {"base point subtracted",
+         DxfDrawing(DxfInsert("C", CVector(100, 0, 0)), blockC),
+         1,
+         {},
+         3,
+         {100, 0, 0},
+         {101, 1, 1},
+         {0.5, 0.5, 0.5}},
+        {"nested placements, arrays and base points",
+         DxfDrawing(placeOuter, DxfJoin({blockC, blockOuter})),
+         1,
+         {},
+         6,
+         {98, 2, 0},
+         {100, 14, 2},
+         {-4, 4, 4}},
+        {"a block placed before its definition",
+         DxfDrawing(placeOuter, DxfJoin({blockOuter, blockC})),
+         1,
+         {},
+         6,
+         {98, 2, 0},
+         {100, 14, 2},
+         {-4, 4, 4}},
         {"entities before blocks",
-         DxfText(DxfJoin({DxfSection("ENTITIES", DxfInsert("C", CVector(100, 0, 0))), DxfSection("BLOCKS", blockC),
+         DxfText(DxfJoin({DxfSection("ENTITIES", DxfInsert("C", CVector(100, 0, 0))),
+                          DxfSection("BLOCKS", blockC),
                           {{0, "EOF"}}})),
-         1, {}, 3, {100, 0, 0}, {101, 1, 1}, {0.5, 0.5, 0.5}},
+         1,
+         {},
+         3,
+         {100, 0, 0},
+         {101, 1, 1},
+         {0.5, 0.5, 0.5}},
         {"blocks 64 deep", NestedDrawing(64), 1, {}, 3, {63, 0, 0}, {64, 1, 1}, {0.5, 0.5, 0.5}},
         {"blocks 65 deep", NestedDrawing(65), 0, {kUnexpectedFormat}},
         {"a block that places itself",
-         DxfDrawing(DxfInsert("A", CVector()), DxfBlock("A", DxfJoin({corner, DxfInsert("A", CVector(5, 0, 0))}))),
-         0, {kUnexpectedFormat}},
+         DxfDrawing(DxfInsert("A", CVector()),
+                    DxfBlock("A", DxfJoin({corner, DxfInsert("A", CVector(5, 0, 0))}))),
+         0,
+         {kUnexpectedFormat}},
         {"two blocks that place each other",
          DxfDrawing(DxfInsert("A", CVector()),
                     DxfJoin({DxfBlock("A", DxfJoin({corner, DxfInsert("B", CVector())})),
                              DxfBlock("B", DxfInsert("A", CVector()))})),
-         0, {kUnexpectedFormat}},
+         0,
+         {kUnexpectedFormat}},
 
         // Paper space (67 = 1) is left out wherever the entity stands.
         {"paper space",
@@ -188,26 +226,51 @@ TEST(DxfImport, DrawingsLoadAsDrawnOrAreRefusedOnce) {
                              InSpace(DxfPolyface({{0, 0, 9}, {9, 0, 9}, {0, 9, 9}}, {{1, 2, 3}}), "1"),
                              InSpace(DxfInsert("C", CVector(1000, 0, 0)), "1")}),
                     blockC),
-         1, {}, 3, {0, 0, 0}, {1, 1, 1}, {0.5, 0.5, 0.5}},
+         1,
+         {},
+         3,
+         {0, 0, 0},
+         {1, 1, 1},
+         {0.5, 0.5, 0.5}},
 
         // Closed both ways, the 4 x 4 torus has 16 faces and, closed, no
         // vector area; its box reaches 10 + 3 out and 3 up and down.
-        {"torus closed in M and N", DxfDrawing(DxfPolygonMesh(16 | 1 | 32, 4, 4, TorusVertices())), 1, {}, 16,
-         {-13, -13, -3}, {13, 13, 3}, {0, 0, 0}},
+        {"torus closed in M and N",
+         DxfDrawing(DxfPolygonMesh(16 | 1 | 32, 4, 4, TorusVertices())),
+         1,
+         {},
+         16,
+         {-13, -13, -3},
+         {13, 13, 3},
+         {0, 0, 0}},
 
         // Sections the reader does not use.
         {"preview picture and solid data sections",
          DxfText(DxfJoin({DxfSection("HEADER", {{9, "$ACADVER"}, {1, "AC1032"}}),
                           DxfSection("THUMBNAILIMAGE", {{90, "8"}, {310, "424D36000000"}}),
                           DxfSection("ENTITIES", corner),
-                          DxfSection("ACDSDATA", {{70, "2"}, {71, "6"}, {0, "ACDSSCHEMA"}, {90, "0"},
-                                                  {1, "AcDb3DSolid_ASM_Data"}, {2, "AcDbDs::ID"}}),
+                          DxfSection("ACDSDATA", {{70, "2"},
+                                                  {71, "6"},
+                                                  {0, "ACDSSCHEMA"},
+                                                  {90, "0"},
+                                                  {1, "AcDb3DSolid_ASM_Data"},
+                                                  {2, "AcDbDs::ID"}}),
                           {{0, "EOF"}}})),
-         1, {}, 3, {0, 0, 0}, {1, 1, 1}, {0.5, 0.5, 0.5}},
+         1,
+         {},
+         3,
+         {0, 0, 0},
+         {1, 1, 1},
+         {0.5, 0.5, 0.5}},
 
         // Numbers and codes that are not what they stand for.
         {"blanks around numbers, exponents",
-         DxfDrawing(WithValue(WithValue(corner, 11, " 1.0E+00 "), 30, "\t0e5")), 1, {}, 3, {0, 0, 0}, {1, 1, 1},
+         DxfDrawing(WithValue(WithValue(corner, 11, " 1.0E+00 "), 30, "\t0e5")),
+         1,
+         {},
+         3,
+         {0, 0, 0},
+         {1, 1, 1},
          {0.5, 0.5, 0.5}},
         {"coordinate abc", DxfDrawing(WithValue(corner, 21, "abc")), 0, {kUnexpectedFormat}},
         {"coordinate 1x", DxfDrawing(WithValue(corner, 21, "1x")), 0, {kUnexpectedFormat}},
@@ -217,13 +280,17 @@ TEST(DxfImport, DrawingsLoadAsDrawnOrAreRefusedOnce) {
         {"group code 8x", WithCode8x(DxfDrawing(corner)), 0, {kUnexpectedFormat}},
         {"scale abc", DxfDrawing(DxfInsert("C", CVector(), {{41, "abc"}}), blockC), 0, {kUnexpectedFormat}},
         {"mesh flags 16.5",
-         DxfDrawing(WithValue(DxfPolygonMesh(16, 2, 2, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 1}}), 70, "16.5")),
-         0, {kUnexpectedFormat}},
+         DxfDrawing(
+             WithValue(DxfPolygonMesh(16, 2, 2, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 1}}), 70, "16.5")),
+         0,
+         {kUnexpectedFormat}},
 
         // A box made by points of no face is no model.
         {"polyface whose only face points past its points", DxfDrawing(faceless), 0, {kNot3dShape}},
         {"polygon mesh of one M-row",
-         DxfDrawing(DxfPolygonMesh(16, 1, 3, {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}})), 0, {kNot3dShape}},
+         DxfDrawing(DxfPolygonMesh(16, 1, 3, {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}})),
+         0,
+         {kNot3dShape}},
     };
     for (const Case& c : cases) {
         Imported got;
@@ -257,16 +324,17 @@ namespace {
 TEST(DxfImport, DamagedDrawingsNeverCrash) {
     const char* seeds[] = {"faces.dxf", "meshes.dxf", "blocks.dxf"};
     const std::string alphabet = "0123456789.-+eE \t";
-    const char* tokens[] = {"0",      "2",      "10",     "67",     "70",     "71",      "72",
-                            "SECTION", "ENDSEC", "BLOCK",  "ENDBLK", "INSERT", "POLYLINE", "VERTEX",
-                            "SEQEND", "3DFACE", "SOLID",  "EOF",    "OUTER",  "LEAF",    "1e308",
-                            "-1",     "49",     "192",    "128",    "ENTITIES", "BLOCKS", ""};
+    const char* tokens[] = {"0",       "2",      "10",    "67",     "70",       "71",       "72",
+                            "SECTION", "ENDSEC", "BLOCK", "ENDBLK", "INSERT",   "POLYLINE", "VERTEX",
+                            "SEQEND",  "3DFACE", "SOLID", "EOF",    "OUTER",    "LEAF",     "1e308",
+                            "-1",      "49",     "192",   "128",    "ENTITIES", "BLOCKS",   ""};
     std::mt19937 random(20261218u);
     TempDir dir;
     int loaded = 0;
     int refused = 0;
     for (const char* seed : seeds) {
-        const std::string original = TempDir::Read(std::string(KV4_TEST_DATA_DIR "/import/dxf_corpus/") + seed);
+        const std::string original =
+            TempDir::Read(std::string(KV4_TEST_DATA_DIR "/import/dxf_corpus/") + seed);
         ASSERT_FALSE(original.empty()) << seed;
         std::vector<std::string> lines;
         for (size_t start = 0; start < original.size();) {

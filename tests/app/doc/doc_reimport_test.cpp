@@ -165,9 +165,10 @@ TEST(DocReimport, RefusedDrawingLeavesTheProjectByteForByte) {
         std::string text;
         unsigned message;  // the import's; the reimport then says it kept the model
     } cases[] = {
-        {"corner beyond a double", DxfDrawing({{0, "3DFACE"}, {10, "0"}, {11, "1e999"}, {22, "10"}, {33, "10"}}),
+        {"corner beyond a double",
+         DxfDrawing({{0, "3DFACE"}, {10, "0"}, {11, "1e999"}, {22, "10"}, {33, "10"}}), 61728u},
+        {"coordinate abc", DxfDrawing({{0, "3DFACE"}, {10, "abc"}, {11, "10"}, {22, "10"}, {33, "10"}}),
          61728u},
-        {"coordinate abc", DxfDrawing({{0, "3DFACE"}, {10, "abc"}, {11, "10"}, {22, "10"}, {33, "10"}}), 61728u},
         {"blocks that place each other", DxfDrawing(DxfInsert("A", CVector()), loop), 61728u},
         {"points without a face",
          DxfDrawing(DxfPolyface({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 10}}, {{1, 2, 9}})), 3011u},
