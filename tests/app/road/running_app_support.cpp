@@ -154,6 +154,7 @@ std::vector<std::string> RunningApp::Cut(const std::string& folder, const std::s
     });
     script.Expect("cut", IDC_CUT_TOFILE, [&](wxDialog* d) {
         SetCheck(Shown(d, IDC_CUT_TOFILE), true);
+        RunFor(100);  // the box painted ticked
         EXPECT_FALSE(SaveScreenshot(d, shots + "_cut_dialog").empty());
         if (look)
             look(d);
