@@ -109,7 +109,9 @@ TEST(PrintQueueRoundTrip, RawProgramArrivesUnchanged) {
     ASSERT_GT(machine.Port(), 0);
     const std::string device = "socket://127.0.0.1:" + std::to_string(machine.Port());
     std::string output;
-    ASSERT_EQ(server.Run({PrivateCupsServer::kLpadmin, "-p", "kv4mill", "-E", "-v", device, "-m", "raw"}, output), 0)
+    ASSERT_EQ(
+        server.Run({PrivateCupsServer::kLpadmin, "-p", "kv4mill", "-E", "-v", device, "-m", "raw"}, output),
+        0)
         << output << server.Log();
 
     // What the writer produces, for comparison.

@@ -145,10 +145,10 @@ std::string PrivateCupsServer::Start(const std::string& socketBackend) {
                         "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                         "</Policy>\n");
     std::string fileConf = "ServerRoot " + root + "/etc\n" + "RequestRoot " + root + "/spool\n" +
-                           "CacheDir " + root + "/cache\n" + "StateDir " + root + "/state\n" +
-                           "TempDir " + root + "/tmp\n" + "ErrorLog " + root + "/log/error_log\n" +
-                           "AccessLog " + root + "/log/access_log\n" + "PageLog " + root +
-                           "/log/page_log\n" + "Printcap " + root + "/printcap\n";
+                           "CacheDir " + root + "/cache\n" + "StateDir " + root + "/state\n" + "TempDir " +
+                           root + "/tmp\n" + "ErrorLog " + root + "/log/error_log\n" + "AccessLog " + root +
+                           "/log/access_log\n" + "PageLog " + root + "/log/page_log\n" + "Printcap " + root +
+                           "/printcap\n";
     if (!serverBin.empty())
         fileConf += "ServerBin " + serverBin + "\n";
     WriteText(files, fileConf);

@@ -61,8 +61,8 @@ TEST(FirstStart, TheSampleProjectSavedWithoutAQueueCutsToFilesWhereADefaultQueue
     ScopedEnv cupsServer("CUPS_SERVER", server.Socket());
     std::string output;
     // The machine's end is never reached: the data goes to files.
-    ASSERT_EQ(0, server.Run({PrivateCupsServer::kLpadmin, "-p", kQueue, "-E", "-v", "socket://127.0.0.1:9", "-m",
-                             "raw"},
+    ASSERT_EQ(0, server.Run({PrivateCupsServer::kLpadmin, "-p", kQueue, "-E", "-v", "socket://127.0.0.1:9",
+                             "-m", "raw"},
                             output))
         << output << server.Log();
     ASSERT_EQ(0, server.Run({PrivateCupsServer::kLpadmin, "-d", kQueue}, output)) << output << server.Log();
@@ -107,7 +107,8 @@ TEST(FirstStart, TheSampleProjectSavedWithoutAQueueCutsToFilesWhereADefaultQueue
     EXPECT_NEAR(40.0, model.m_size.y, 1e-3);
     EXPECT_NEAR(20.0, model.m_size.z, 1e-3);
 
-    run.NewFinishingProcess([&] { run.ChooseMenu(ID_SET_NEW_PROCESS); }, "Dome Finish", kStarterBallToolName, "first_start_new_process");
+    run.NewFinishingProcess([&] { run.ChooseMenu(ID_SET_NEW_PROCESS); }, "Dome Finish", kStarterBallToolName,
+                            "first_start_new_process");
     ASSERT_EQ(1, run.Part()->GetProcesses()->GetSize());
     run.ChooseMenu(ID_SET_CREATE_TOOL_PATH);
     run.Settle();

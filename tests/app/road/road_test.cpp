@@ -313,7 +313,8 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
     // Ctrl+N: a finishing process with the 3 mm ball end mill by scan
     // lines, the other pages as they come, a name, made later.
     ASSERT_TRUE(road.MenuEnabled(ID_SET_NEW_PROCESS));
-    road.NewFinishingProcess([&] { road.PressCtrl('N'); }, kProcessName, kStarterBallToolName, "road_new_process_name");
+    road.NewFinishingProcess([&] { road.PressCtrl('N'); }, kProcessName, kStarterBallToolName,
+                             "road_new_process_name");
     ASSERT_EQ(1, road.Part()->GetProcesses()->GetSize());
     CCutProc* process = road.Part()->GetProcesses()->GetAt(0);
     EXPECT_EQ(PROC_FINISHING, process->m_kind);

@@ -41,11 +41,11 @@ CWx3DGLView* FindViewWindow(wxWindow* top) {
 void RunningApp::Start(const std::string& programPath) {
     // The program's release build turns the toolkit's assertions off; here
     // they are printed and the run goes on as it would.
-    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
-                          const wxString& msg) {
-        std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line, cond.utf8_str().data(),
-                     msg.utf8_str().data());
-    });
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+            std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line,
+                         cond.utf8_str().data(), msg.utf8_str().data());
+        });
     app = new CKV4App();
     app->SetProgramPath(programPath);
     wxApp::SetInstance(app);

@@ -117,7 +117,8 @@ TEST(CutProgDlgWindow, AMissingSoundWarnsOnceAndTheOutputRunsToItsEnd) {
     ASSERT_EQ(1, dlg.Create(nullptr));
     auto* window = static_cast<wxDialog*>(dlg.GetNativeHandle());
     // A tool change before each process after the first: a stop with its sound.
-    dlg.SetProcesses({Item("Roughing", 1, "Flat 6"), Item("Finishing", 1, "Ball 3"), Item("Pencil", 1, "Ball 1")});
+    dlg.SetProcesses(
+        {Item("Roughing", 1, "Flat 6"), Item("Finishing", 1, "Ball 3"), Item("Pencil", 1, "Ball 1")});
     QueueClick(dlg, IDOK);
     ASSERT_EQ(1, dlg.WaitForStart());
     ASSERT_EQ(1, dlg.BeginProcess(0));
