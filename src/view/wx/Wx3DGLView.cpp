@@ -154,7 +154,7 @@ bool CWx3DGLView::CanvasRealised() const {
 
 void CWx3DGLView::OnCanvasCreate(wxWindowCreateEvent& event) {
     event.Skip();
-    if (event.GetWindow() != m_canvas || !CreateContext())
+    if (event.GetWindow() != m_canvas || m_context || !CreateContext())
         return;
     // Realised after the view's first update: the engine it asks for now
     // becomes the one that draws.
