@@ -1,5 +1,6 @@
 #include "import/ModelImport.h"
 
+#include <cmath>
 #include <string>
 
 #include "geometry/Geometry.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr unsigned IDS_IMPORTING_DATA = 200;       // "Importing data..."
+constexpr unsigned IDS_UNEXPECTED_FORMAT = 61728;  // "Unexpected file format."
 constexpr unsigned IDS_NOT_3D_SHAPE = 3011;        // "Can't open file.\nModel is not a 3D shape."
 constexpr unsigned IDS_SURFACES_LEFT_OUT = 22600;  // "%1 surfaces of the model could not be converted ..."
 
@@ -43,8 +45,21 @@ int ImportModelFile(const std::string& path, CGeometry& geometry, const tagIMPOR
         geometry.Reset();
         return 0;
     }
+    // The readers refuse numbers that are not finite; a box that still is
+    // not, or whose size overflows (corners far apart on either side),
+    // would make every size, offset and saved project of the model infinite.
+    const TBox<double>& box = geometry.displayBox;
     CVector size;
-    geometry.displayBox.GetSize(size);
+    box.GetSize(size);
+    const double numbers[] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y,
+                              box.max.z, size.x,    size.y,    size.z};
+    for (double v : numbers) {
+        if (!std::isfinite(v)) {
+            geometry.Reset();
+            ShowMessage(IDS_UNEXPECTED_FORMAT, MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        }
+    }
     if (!IsGreaterTol(size.x, 0.0) || !IsGreaterTol(size.y, 0.0) || !IsGreaterTol(size.z, 0.0)) {
         geometry.Reset();
         ShowMessage(IDS_NOT_3D_SHAPE, MB_OK | MB_ICONEXCLAMATION);

@@ -273,7 +273,9 @@ void CKV4View::ResetViewState() {
     m_modelSize[0] = m_modelSize[1] = m_modelSize[2] = 0.0;
     m_layout = 0;
     m_mouseMode = KV4VIEW_MODE_ROTATE;
-    if (!IsGLReady())
+    // Software is stored only where OpenGL failed, never while the window
+    // may still make its context.
+    if (!IsGLReady() && !IsGLPending())
         m_settings.GL = 0;
     if (CGLViewMultiScreenCtrl* multi = MultiScreens()) {
         CDrawStopGuard guard(GetDrawCtrl());

@@ -13,10 +13,12 @@
 #include "app/ui/HeadlessHost.h"
 #include "app/ui/ReadModelDlg.h"
 #include "geometry/Geometry.h"
+#include "import/DxfFiles.h"
 #include "project/Model.h"
 #include "project/Project.h"
 #include "project/ProjectTestSupport.h"
 #include "support/RecordingMessageSink.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -144,6 +146,41 @@ TEST(DocReimport, FailedBackupKeepsTheModelAndImportsNothing) {
     EXPECT_EQ(3051u, sink.Ids().back());
     EXPECT_EQ(40.0, Model(d.doc).m_size.x);
     EXPECT_EQ(source, Model(d.doc).m_sourcePath);
+}
+
+TEST(DocReimport, RefusedDrawingLeavesTheProjectByteForByte) {
+    DocWorld d;
+    RecordingMessageSink sink;
+    d.OpenBoxWithProcess();
+    const std::string saved = d.w.dir.File("saved.kvs");
+    ASSERT_EQ(1, d.doc.OnSaveDocument(saved));
+    const std::string before = TempDir::Read(saved);
+    ASSERT_FALSE(before.empty());
+
+    const DxfGroups face = DxfFace("3DFACE", {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 10}});
+    const DxfGroups loop = DxfJoin({DxfBlock("A", DxfJoin({face, DxfInsert("B", CVector())})),
+                                    DxfBlock("B", DxfInsert("A", CVector()))});
+    struct Case {
+        const char* name;
+        std::string text;
+        unsigned message;  // the import's; the reimport then says it kept the model
+    } cases[] = {
+        {"corner beyond a double",
+         DxfDrawing({{0, "3DFACE"}, {10, "0"}, {11, "1e999"}, {22, "10"}, {33, "10"}}), 61728u},
+        {"coordinate abc", DxfDrawing({{0, "3DFACE"}, {10, "abc"}, {11, "10"}, {22, "10"}, {33, "10"}}),
+         61728u},
+        {"blocks that place each other", DxfDrawing(DxfInsert("A", CVector()), loop), 61728u},
+        {"points without a face",
+         DxfDrawing(DxfPolyface({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 10}}, {{1, 2, 9}})), 3011u},
+    };
+    for (const Case& c : cases) {
+        sink.Clear();
+        EXPECT_EQ(1, d.doc.ReimportModelFile(d.w.dir.Write("model.dxf", c.text))) << c.name;
+        EXPECT_EQ((std::vector<unsigned>{c.message, 3051u}), sink.Ids()) << c.name;
+        EXPECT_EQ(40.0, Model(d.doc).m_size.x) << c.name;
+        ASSERT_EQ(1, d.doc.OnSaveDocument(saved)) << c.name;
+        EXPECT_TRUE(TempDir::Read(saved) == before) << c.name << ": the saved project changed";
+    }
 }
 
 TEST(DocReimport, RefusedExtensionsAndACancelledChoice) {

@@ -75,6 +75,8 @@
 #include "support/FakePrinterSystem.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
+#include "RunningApp.h"
+#include "support/wx/DialogScript.h"
 #include "support/wx/Screenshot.h"
 #include "support/wx/WxDrive.h"
 #include "view/GLViewDevice.h"
@@ -99,66 +101,6 @@ std::string ReadBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The modal dialogs a command opens, answered in order: each step names the
-// control that tells its dialog apart and acts on the shown window; its act
-// must end the dialog. A dialog that comes when no step waits for it, or
-// that is not the one expected, fails the test and is cancelled.
-class DialogScript {
-public:
-    struct Step {
-        std::string name;
-        int markId;  // a control only this dialog shows
-        std::function<void(wxDialog*)> act;
-    };
-    DialogScript() {
-        m_poll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
-        m_poll.Start(30);
-    }
-    void Expect(const std::string& name, int markId, std::function<void(wxDialog*)> act) {
-        m_steps.push_back({name, markId, std::move(act)});
-    }
-    // Runs the command and answers its dialogs; the steps met, in order.
-    std::vector<std::string> Run(const std::function<void()>& command) {
-        m_met.clear();
-        command();
-        for (const Step& step : m_steps)
-            ADD_FAILURE() << "no dialog came for " << step.name;
-        m_steps.clear();
-        return m_met;
-    }
-
-private:
-    void Poll() {
-        if (m_busy)
-            return;
-        wxDialog* dialog = ModalDialog();
-        if (!dialog || !dialog->IsShownOnScreen())
-            return;
-        m_busy = true;
-        Pump(2);
-        if (m_steps.empty() || !Shown(dialog, m_steps.front().markId)) {
-            ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().utf8_string() << "\""
-                          << (m_steps.empty() ? std::string() : " instead of " + m_steps.front().name);
-            dialog->EndModal(wxID_CANCEL);
-        } else {
-            Step step = std::move(m_steps.front());
-            m_steps.pop_front();
-            m_met.push_back(step.name);
-            step.act(dialog);
-            if (dialog->IsModal()) {
-                ADD_FAILURE() << step.name << " did not end its dialog";
-                dialog->EndModal(wxID_CANCEL);
-            }
-        }
-        m_busy = false;
-    }
-
-    wxTimer m_poll;
-    std::deque<Step> m_steps;
-    std::vector<std::string> m_met;
-    bool m_busy = false;
-};
-
 // Counts of one engine's picture, per pane type (perspective, top, front,
 // side).
 struct PaneCounts {
@@ -170,7 +112,7 @@ bool Near(int a, int b) {
     return a - b < 24 && b - a < 24;
 }
 
-class Road {
+class Road : public RunningApp {
 public:
     Road() {
         for (const char* folder : {"home", "config", "data", "bin", "models", "cut1", "cut2", "projects"})
@@ -214,90 +156,6 @@ public:
         profile.WriteProfileString("Machine", "Driver", kPrinter);
         profile.WriteProfileInt("ViewOption", "GL", 1);
         ASSERT_EQ(1, profile.Save());
-    }
-
-    // The application started as the program starts it.
-    void Start() {
-        // The program's release build turns the toolkit's assertions off;
-        // here they are printed and the road goes on as it would.
-        wxSetAssertHandler(
-            [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
-                std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line,
-                             cond.utf8_str().data(), msg.utf8_str().data());
-            });
-        app = new CKV4App();
-        app->SetProgramPath(dir.File("bin") + "/kv4");
-        wxApp::SetInstance(app);
-        static char name[] = "kv4";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        started = true;
-        ASSERT_TRUE(app->CallOnInit());
-        initialised = true;
-        frame = app->GetMainFrame();
-        ASSERT_NE(nullptr, frame);
-        ASSERT_TRUE(RunUntil([this] { return frame->IsShownOnScreen(); }, 10000));
-        window = FindViewWindow(frame);
-        ASSERT_NE(nullptr, window);
-        view = static_cast<CKV4View*>(window->GetView());
-        // The toolkit's dialogs of the program give way to the test's answers.
-        prompt = std::make_unique<ScriptedFilePrompt>();
-        sink = std::make_unique<RecordingMessageSink>();
-        Settle();
-    }
-
-    // Ends the run as a close of the window does, then the application's exit.
-    void Stop() {
-        if (initialised) {
-            // A road cut short leaves changes: they are not saved.
-            if (sink && app->Document().IsModified())
-                sink->Answer(IDNO);
-            if (app->GetMainFrame())
-                app->GetMainFrame()->Close();
-            RunUntil([this] { return app->GetMainFrame() == nullptr; }, 10000);
-            Pump();
-            sink.reset();
-            prompt.reset();
-            app->OnExit();
-        }
-        if (started)
-            wxEntryCleanup();
-        started = initialised = false;
-    }
-
-    static CWx3DGLView* FindViewWindow(wxWindow* top) {
-        for (wxWindow* child : top->GetChildren()) {
-            if (auto* found = dynamic_cast<CWx3DGLView*>(child))
-                return found;
-            if (CWx3DGLView* found = FindViewWindow(child))
-                return found;
-        }
-        return nullptr;
-    }
-
-    // Until the view's draw completed and the window painted it.
-    void Settle() {
-        RunUntil([this] { return !view->IsBusy() && !view->IsRedrawPending(); }, 20000);
-        window->Refresh(false);
-        window->Update();
-        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        RunFor(300);
-        RunUntil([this] { return !view->IsBusy() && !view->IsRedrawPending(); }, 20000);
-    }
-
-    bool MenuEnabled(int command) { return wxtest::MenuEnabled(frame, command); }
-    void ChooseMenu(int command) {
-        ASSERT_TRUE(MenuEnabled(command)) << command;
-        wxtest::ChooseMenu(frame, command);
-    }
-    void PressCtrl(int key) { wxtest::PressCtrl(frame, key); }
-
-    CKV4Doc& Doc() { return app->Document(); }
-    CDivPart* Part() {
-        CProject* project = Doc().GetProject();
-        CModel* m = project ? project->GetModel() : nullptr;
-        return m ? m->GetCurrentPart() : nullptr;
     }
 
     // Chooses the tree item of the process named, or the root for an empty name.
@@ -364,50 +222,11 @@ public:
         return counts;
     }
 
-    // Cut with output to files into folder: the cutting-position sheet, the
-    // Cut dialog and one Output-to-File dialog per process; the files written.
-    std::vector<std::string> Cut(const std::string& folder) {
-        std::vector<std::string> files;
-        DialogScript script;
-        script.Expect("cutting position", IDC_CUTPOS_PROCESS, [](wxDialog* d) {
-            EXPECT_FALSE(SaveScreenshot(d, "road_cut_position").empty());
-            ClickButton(d->FindWindow(IDOK));
-        });
-        script.Expect("cut", IDC_CUT_TOFILE, [](wxDialog* d) {
-            SetCheck(Shown(d, IDC_CUT_TOFILE), true);
-            EXPECT_FALSE(SaveScreenshot(d, "road_cut_dialog").empty());
-            ClickButton(d->FindWindow(IDOK));
-        });
-        const int processes = Part() ? Part()->GetProcesses()->GetSize() : 0;
-        for (int i = 0; i < processes; ++i)
-            script.Expect("output file", IDC_OUTPUTFILE_PATH, [&files, folder](wxDialog* d) {
-                auto* path = dynamic_cast<wxTextCtrl*>(Shown(d, IDC_OUTPUTFILE_PATH));
-                ASSERT_NE(nullptr, path);
-                const std::string proposed = path->GetValue().utf8_string();
-                const std::string file = folder + "/" + fs::path(proposed).filename().string();
-                path->SetValue(wxString::FromUTF8(file.c_str()));
-                files.push_back(file);
-                ClickButton(d->FindWindow(IDOK));
-            });
-        std::vector<std::string> expected{"cutting position", "cut"};
-        expected.insert(expected.end(), processes, "output file");
-        EXPECT_EQ(expected, script.Run([this] { ChooseMenu(ID_FILE_CUT); }));
-        return files;
-    }
-
     TempDir dir;
     std::string dataFolder;
     std::string model;
     FakePrinterSystem printers;
     FakePrinterSystemScope printerScope{printers};
-    CKV4App* app = nullptr;
-    CMainFrame* frame = nullptr;
-    CWx3DGLView* window = nullptr;
-    CKV4View* view = nullptr;
-    std::unique_ptr<ScriptedFilePrompt> prompt;
-    std::unique_ptr<RecordingMessageSink> sink;
-    bool started = false;
-    bool initialised = false;
 };
 
 int PathPointCount(const CCutProc& process) {
@@ -455,7 +274,7 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
         Road& road;
         ~StopAtEnd() { road.Stop(); }
     } stopAtEnd{road};
-    ASSERT_NO_FATAL_FAILURE(road.Start());
+    ASSERT_NO_FATAL_FAILURE(road.Start(road.dir.File("bin") + "/kv4"));
     EXPECT_EQ("Untitled - Carvenna 4", road.frame->GetTitle().utf8_string());
     // The bundle beside the program reads "Japanese": NC code is offered.
     ASSERT_EQ(1, GetAppContext()->IsJapanese());
@@ -502,34 +321,8 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
     // Ctrl+N: a finishing process with the 3 mm ball end mill by scan
     // lines, the other pages as they come, a name, made later.
     ASSERT_TRUE(road.MenuEnabled(ID_SET_NEW_PROCESS));
-    {
-        DialogScript script;
-        script.Expect("new process", IDC_NEWPROC_FINISHING, [](wxDialog* wizard) {
-            ClickRadio(Shown(wizard, IDC_NEWPROC_FINISHING));
-            ClickButton(wizard->FindWindow(ID_WIZNEXT));  // the cutting side
-            ClickButton(wizard->FindWindow(ID_WIZNEXT));  // the tool
-            auto* tools = dynamic_cast<wxChoice*>(Shown(wizard, IDC_TOOL_LIST));
-            ASSERT_NE(nullptr, tools);
-            ASSERT_TRUE(tools->SetStringSelection(kStarterBallToolName));
-            wxCommandEvent choose(wxEVT_CHOICE, IDC_TOOL_LIST);
-            choose.SetInt(tools->GetSelection());
-            Send(tools, choose);
-            ClickButton(wizard->FindWindow(ID_WIZNEXT));  // the area
-            ClickButton(wizard->FindWindow(ID_WIZNEXT));  // the path type
-            ClickRadio(Shown(wizard, IDC_PATH_SCAN));
-            ClickButton(wizard->FindWindow(ID_WIZNEXT));  // the cutting parameters
-            ClickButton(wizard->FindWindow(ID_WIZNEXT));  // the name and when to make it
-            auto* name = dynamic_cast<wxTextCtrl*>(Shown(wizard, IDC_NEWPROC_NAME));
-            ASSERT_NE(nullptr, name);
-            name->SetValue(kProcessName);
-            ClickRadio(Shown(wizard, IDC_NEWPROC_LATER));
-            wizard->Layout();
-            RunFor(200);
-            EXPECT_FALSE(SaveScreenshot(wizard, "road_new_process_name").empty());
-            ClickButton(wizard->FindWindow(ID_WIZFINISH));
-        });
-        EXPECT_EQ(std::vector<std::string>{"new process"}, script.Run([&] { road.PressCtrl('N'); }));
-    }
+    road.NewFinishingProcess([&] { road.PressCtrl('N'); }, kProcessName, kStarterBallToolName,
+                             "road_new_process_name");
     ASSERT_EQ(1, road.Part()->GetProcesses()->GetSize());
     CCutProc* process = road.Part()->GetProcesses()->GetAt(0);
     EXPECT_EQ(PROC_FINISHING, process->m_kind);
@@ -588,7 +381,7 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
     }
 
     // Cut: NC code into files, one per process.
-    const std::vector<std::string> first = road.Cut(road.dir.File("cut1"));
+    const std::vector<std::string> first = road.Cut(road.dir.File("cut1"), "road");
     ASSERT_EQ(1u, first.size());
     const std::string firstBytes = ReadBytes(first[0]);
     ExpectNcProgram(firstBytes, first[0]);
@@ -631,7 +424,7 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
     EXPECT_FALSE(SaveScreenshot(road.frame, "road_reopened").empty());
 
     // Cut again: the same bytes.
-    const std::vector<std::string> second = road.Cut(road.dir.File("cut2"));
+    const std::vector<std::string> second = road.Cut(road.dir.File("cut2"), "road");
     ASSERT_EQ(1u, second.size());
     EXPECT_EQ(fs::path(first[0]).filename(), fs::path(second[0]).filename());
     EXPECT_TRUE(firstBytes == ReadBytes(second[0])) << "the files cut after reopening differ";
@@ -735,7 +528,7 @@ TEST(Road, RotaryMachineFromTheSamplesCutsATurnedPartAllAround) {
         Road& road;
         ~StopAtEnd() { road.Stop(); }
     } stopAtEnd{road};
-    ASSERT_NO_FATAL_FAILURE(road.Start());
+    ASSERT_NO_FATAL_FAILURE(road.Start(road.dir.File("bin") + "/kv4"));
     ASSERT_EQ(0, GetAppContext()->IsJapanese());
 
     // The machine: added with its own message.

@@ -390,14 +390,20 @@ TEST(KV4ViewOptions, OkAppliesTheMethodAndColoursAndRebuilds) {
     EXPECT_EQ(0x654321u, bottom);
 }
 
-TEST(KV4ViewReset, ANewDocumentWithoutAContextStoresSoftware) {
-    ViewWorld v;
-    v.world.w.context.Settings().GL = 1;
-    v.view.OnCommand(ID_VIEW_FITAREA);
-    v.view.ResetViewState();
-    EXPECT_EQ(0, v.world.w.context.Settings().GL);
-    EXPECT_EQ(KV4VIEW_MODE_ROTATE, v.view.GetToolMouseMode());
-    EXPECT_EQ(0, v.view.GetLayout());
+// Software is stored only where OpenGL failed: a window still waiting for
+// its canvas to be realised keeps the user's choice.
+TEST(KV4ViewReset, ANewDocumentWithoutAContextStoresSoftwareUnlessTheContextMayStillCome) {
+    for (const int pending : {0, 1}) {
+        SCOPED_TRACE(pending);
+        ViewWorld v;
+        v.world.w.context.Settings().GL = 1;
+        v.view.SetGLPending(pending);
+        v.view.OnCommand(ID_VIEW_FITAREA);
+        v.view.ResetViewState();
+        EXPECT_EQ(pending ? 1 : 0, v.world.w.context.Settings().GL);
+        EXPECT_EQ(KV4VIEW_MODE_ROTATE, v.view.GetToolMouseMode());
+        EXPECT_EQ(0, v.view.GetLayout());
+    }
 }
 
 TEST(KV4ViewPrint, OnePageOnTheDefaultPrinterNeverTheMachineQueue) {

@@ -10,6 +10,7 @@
 #include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -20,6 +21,7 @@
 #include "app/wx/Dib.h"
 #include "app/wx/SplashWnd.h"
 #include "app/wx/WxResources.h"
+#include "app/wx/WxSoundPlayer.h"
 #include "support/TempDir.h"
 #include "support/wx/Screenshot.h"
 #include "support/wx/WxEnvironment.h"
@@ -223,6 +225,28 @@ TEST_F(SplashTest, APressHidesItAndIsEaten) {
     CSplashWnd::EnableSplashScreen(false);
     CSplashWnd::ShowSplashScreen(m_frame);
     EXPECT_EQ(nullptr, CSplashWnd::Current());
+}
+
+// The warning sound that ships with the program plays; a missing file or
+// one that is no sound answers 0 without the toolkit's own error (which
+// would show its box at the next idle time).
+TEST(WaveFilePlayer, PlaysTheShippedSoundAndAnswersZeroForWhatItCannotRead) {
+    REQUIRE_WX();
+    TempDir dir;
+    const std::string text = dir.Write("notes.wav", "not a sound at all\n");
+    struct Case {
+        std::string file;
+        int played;
+    } cases[] = {{KV4_SHIPPED_BEEP, 1}, {dir.File("missing.wav"), 0}, {text, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        wxLogBuffer* log = new wxLogBuffer();
+        std::unique_ptr<wxLog> previous(wxLog::SetActiveTarget(log));
+        EXPECT_EQ(c.played, PlayWaveFile(c.file));
+        StopWaveFile();
+        EXPECT_EQ("", log->GetBuffer().utf8_string());
+        delete wxLog::SetActiveTarget(previous.release());
+    }
 }
 
 }  // namespace

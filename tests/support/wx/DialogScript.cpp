@@ -1,0 +1,52 @@
+#include "support/wx/DialogScript.h"
+
+#include <gtest/gtest.h>
+
+#include "support/wx/WxDrive.h"
+
+namespace wxtest {
+
+DialogScript::DialogScript() {
+    m_poll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
+    m_poll.Start(30);
+}
+
+void DialogScript::Expect(const std::string& name, int markId, std::function<void(wxDialog*)> act) {
+    m_steps.push_back({name, markId, std::move(act)});
+}
+
+std::vector<std::string> DialogScript::Run(const std::function<void()>& command) {
+    m_met.clear();
+    command();
+    for (const Step& step : m_steps)
+        ADD_FAILURE() << "no dialog came for " << step.name;
+    m_steps.clear();
+    return m_met;
+}
+
+void DialogScript::Poll() {
+    if (m_busy)
+        return;
+    wxDialog* dialog = ModalDialog();
+    if (!dialog || !dialog->IsShownOnScreen())
+        return;
+    m_busy = true;
+    Pump(2);
+    if (m_steps.empty() || !Shown(dialog, m_steps.front().markId)) {
+        ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().utf8_string() << "\""
+                      << (m_steps.empty() ? std::string() : " instead of " + m_steps.front().name);
+        dialog->EndModal(wxID_CANCEL);
+    } else {
+        Step step = std::move(m_steps.front());
+        m_steps.pop_front();
+        m_met.push_back(step.name);
+        step.act(dialog);
+        if (dialog->IsModal()) {
+            ADD_FAILURE() << step.name << " did not end its dialog";
+            dialog->EndModal(wxID_CANCEL);
+        }
+    }
+    m_busy = false;
+}
+
+}  // namespace wxtest
