@@ -50,6 +50,7 @@ enum : unsigned {
     IDS_NO_TOOL_IN_MAGAZINE = 3030,
     IDS_SET_WORKPIECE_LENGTH = 3053,
     IDS_BEYOND_TRAVEL = 20100,
+    IDS_NC_CANNOT_TURN = 20101,
 };
 
 // One step of the cut-position set-up (machine positions), in mm.
@@ -61,6 +62,19 @@ constexpr int kConicalTool = 21;
 SimulatorLauncher& Launcher() {
     static SimulatorLauncher launcher;
     return launcher;
+}
+
+// NC code has no form for cutting while the rotary axis turns: its moves
+// would carry the turn in degrees as a Y length, so the machine would travel
+// along Y at cutting height. Such a process is never output in NC code;
+// indexed work (the axis turned once, then flat cutting) is.
+int NcCannotCut(const CMachineOption& option, const CCutProc& proc) {
+    return option.m_commandMode == CMDMODE_NC && proc.m_cylindrical == 1 ? 1 : 0;
+}
+
+// An enabled process that the current command mode can write.
+int IsOutput(const CMachineOption& option, const CCutProc& proc) {
+    return proc.m_enabled && !NcCannotCut(option, proc) ? 1 : 0;
 }
 
 int IsPathEmpty(const CCutProc* proc) {
@@ -154,6 +168,21 @@ int CDivPart::Cut(tagOUTPUTREQUEST& request) {
         if (procs.empty())
             return 0;
     }
+    // Processes the command mode cannot write are named once, before
+    // anything is computed or asked; the others are output as usual.
+    std::string refused;
+    for (const CCutProc* proc : procs) {
+        if (NcCannotCut(*option, *proc))
+            refused += (refused.empty() ? "[" : "\n[") + proc->m_name + "]";
+    }
+    if (!refused.empty()) {
+        ShowMessage(IDS_NC_CANNOT_TURN, MB_OK | MB_ICONEXCLAMATION, {refused});
+        procs.erase(std::remove_if(procs.begin(), procs.end(),
+                                   [&](const CCutProc* proc) { return NcCannotCut(*option, *proc); }),
+                    procs.end());
+        if (procs.empty())
+            return 0;
+    }
     for (CCutProc* proc : procs) {
         if (IsPathEmpty(proc) && !CreateToolPath(proc))
             return 0;
@@ -219,7 +248,7 @@ int CDivPart::OutputToMachine(tagOUTPUTREQUEST& request) {
         CCutProc* proc = side[i];
         CutProgItem item;
         item.name = proc->m_name;
-        item.enabled = proc->m_enabled ? 1 : 0;
+        item.enabled = IsOutput(*option, *proc);
         item.surface = proc->m_cutSide;
         item.toolName = proc->m_toolName;
         if (const CToolLib* tool = machines->FindTool(proc->m_toolName)) {
@@ -230,7 +259,7 @@ int CDivPart::OutputToMachine(tagOUTPUTREQUEST& request) {
             item.tool.diameter = tool->m_diameter;
         }
         items.push_back(item);
-        if (proc->m_enabled)
+        if (item.enabled)
             last = i;
     }
     if (last < 0)
@@ -254,7 +283,7 @@ int CDivPart::OutputToMachine(tagOUTPUTREQUEST& request) {
     int result = 1;
     for (int i = 0; i < side.GetSize(); ++i) {
         CCutProc* proc = side[i];
-        if (!proc->m_enabled)
+        if (!IsOutput(*option, *proc))
             continue;
         request.outputName = proc->m_name;
         if (!dlg->BeginProcess(i)) {
@@ -276,18 +305,20 @@ int CDivPart::OutputToMachine(tagOUTPUTREQUEST& request) {
 
 int CDivPart::OutputToFiles(tagOUTPUTREQUEST& request) {
     CAppSettings* settings = Settings();
-    if (!settings)
+    CMachineInfo* machines = ProcMachineInfo();
+    if (!settings || !machines || !machines->GetCurrentOption())
         return 0;
+    const CMachineOption& option = *machines->GetCurrentOption();
     CCutProcArray side;
     GetSideProcesses(side);
     int enabled = 0;
     for (int i = 0; i < side.GetSize(); ++i)
-        enabled += side[i]->m_enabled ? 1 : 0;
+        enabled += IsOutput(option, *side[i]);
     if (!enabled)
         return 0;
     for (int i = 0; i < side.GetSize(); ++i) {
         CCutProc* proc = side[i];
-        if (!proc->m_enabled)
+        if (!IsOutput(option, *proc))
             continue;
         COutputFileDlg fileDlg(GetMainWnd());
         std::string folder = settings->WorkSpace.empty() ? std::string(".") : settings->WorkSpace;

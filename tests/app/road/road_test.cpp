@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -89,6 +91,10 @@ namespace {
 
 const char* const kPrinter = "Road-Mill";
 const char* const kProcessName = "Dome Finish";
+// Controls of the machine selection (their header's names clash with the
+// process dialogs' in one file).
+constexpr int kSelectMachineModel = 1020;
+constexpr int kSelectMachineRotary = 1314;
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -125,9 +131,9 @@ public:
             unsetenv(name);
     }
 
-    // The sample library with an option of its machine that asks for NC
-    // code, the language bundle and the profile.
-    void SetUpWorld() {
+    // The sample library, the profile and, for NC code, an option of its
+    // machine that asks for it with the Japanese language bundle.
+    void SetUpWorld(bool ncCode = true) {
         const std::string lib = dataFolder + "/Lib";
         ASSERT_EQ(1, InstallStarterLibrary(lib));
         std::string machinePath, optionPath;
@@ -136,13 +142,15 @@ public:
             1, MakeLibraryFilePath(lib, fs::path(kStarterMachineFile).stem().string(), ".mop", optionPath));
         CMachineLib machine;
         ASSERT_EQ(1, machine.Load(machinePath.c_str()));
-        CMachineOption option(&machine);
-        option.m_commandMode = CMDMODE_NC;
-        ASSERT_EQ(1, option.Save(optionPath.c_str()));
+        if (ncCode) {
+            CMachineOption option(&machine);
+            option.m_commandMode = CMDMODE_NC;
+            ASSERT_EQ(1, option.Save(optionPath.c_str()));
 
-        CResourceSet japanese = BuiltInResourceSet();
-        japanese.strings[IDS_LANGUAGE_NAME] = "Japanese";
-        WriteLanguageBundle(dir.File("bin") + "/kv4.lang", japanese);
+            CResourceSet japanese = BuiltInResourceSet();
+            japanese.strings[IDS_LANGUAGE_NAME] = "Japanese";
+            WriteLanguageBundle(dir.File("bin") + "/kv4.lang", japanese);
+        }
 
         CProfile profile(dir.File("config") + "/Veltor KS Corporation/Carvenna 4.ini");
         profile.WriteProfileString("Machine", "Driver", kPrinter);
@@ -436,6 +444,231 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
     ASSERT_EQ(0, ::stat(saved.c_str(), &after));
     EXPECT_NE(before.st_ino, after.st_ino) << "Save wrote nothing";
     EXPECT_TRUE(savedBytes == ReadBytes(saved)) << "saving the reopened project changed the file";
+
+    for (const auto& shown : road.sink->Messages())
+        ADD_FAILURE() << "message " << shown.request.id << ": " << shown.request.text;
+}
+
+// A turned part: a cylinder of radius kShaftRadius about the X axis, from
+// x = 0 to kShaftLength, as kShaftSides flat sides (ASCII STL).
+constexpr double kShaftRadius = 12.0;
+constexpr double kShaftLength = 50.0;
+constexpr int kShaftSides = 72;
+
+std::string ShaftStl() {
+    const double pi = 3.14159265358979323846;
+    auto at = [&](double x, int i) {
+        const double a = 2.0 * pi * (i % kShaftSides) / kShaftSides;
+        return std::array<double, 3>{x, kShaftRadius * std::cos(a), kShaftRadius * std::sin(a)};
+    };
+    std::ostringstream out;
+    out.precision(17);
+    auto facet = [&](const std::array<double, 3>& a, const std::array<double, 3>& b,
+                     const std::array<double, 3>& c) {
+        out << " facet normal 0 0 0\n  outer loop\n";
+        for (const auto* v : {&a, &b, &c})
+            out << "   vertex " << (*v)[0] << ' ' << (*v)[1] << ' ' << (*v)[2] << '\n';
+        out << "  endloop\n endfacet\n";
+    };
+    out << "solid shaft\n";
+    const std::array<double, 3> left{0.0, 0.0, 0.0}, right{kShaftLength, 0.0, 0.0};
+    for (int i = 0; i < kShaftSides; ++i) {
+        facet(at(0.0, i), at(kShaftLength, i), at(kShaftLength, i + 1));
+        facet(at(0.0, i), at(kShaftLength, i + 1), at(0.0, i + 1));
+        facet(left, at(0.0, i + 1), at(0.0, i));
+        facet(right, at(kShaftLength, i), at(kShaftLength, i + 1));
+    }
+    out << "endsolid shaft\n";
+    return out.str();
+}
+
+// The rotary moves of a QPL-1 program ("!ZEX<x>Z<z>A<turn>;" in machine
+// steps and degrees), each with the speed it runs at.
+struct RotaryMove {
+    double x, z, turn, speed;
+};
+
+std::vector<RotaryMove> RotaryMoves(const std::string& bytes, double stepsPerMm) {
+    std::vector<RotaryMove> moves;
+    std::istringstream in(bytes);
+    std::string line;
+    double speed = 0.0;
+    while (std::getline(in, line)) {
+        if (const size_t v = line.find("!VZ"); v != std::string::npos)
+            speed = std::strtod(line.c_str() + v + 3, nullptr);
+        const size_t at = line.find("!ZEX");
+        if (at == std::string::npos)
+            continue;
+        const char* p = line.c_str() + at + 4;
+        char* end = nullptr;
+        RotaryMove move{};
+        move.x = std::strtod(p, &end) / stepsPerMm;
+        if (*end != 'Z')
+            continue;
+        move.z = std::strtod(end + 1, &end) / stepsPerMm;
+        move.turn = *end == 'A' ? std::strtod(end + 1, nullptr) : 0.0;
+        move.speed = speed;
+        moves.push_back(move);
+    }
+    return moves;
+}
+
+// A machine whose rotary unit centres the work, brought in as a user does
+// from the example files under samples/: the machine's CSV through File >
+// Open, chosen with its rotary unit in File > Select Machine, its cutting
+// parameters through File > Open; then a turned part, a cylindrical
+// finishing process made by the wizard, Create Tool Path and Cut to QPL-1
+// files. Every cutting move keeps the ball's tip outside the shaft.
+TEST(Road, RotaryMachineFromTheSamplesCutsATurnedPartAllAround) {
+    if (!std::getenv("DISPLAY"))
+        FAIL() << "run under xvfb-run: the road needs a display";
+    Road road;
+    ASSERT_NO_FATAL_FAILURE(road.SetUpWorld(false));
+    struct StopAtEnd {
+        Road& road;
+        ~StopAtEnd() { road.Stop(); }
+    } stopAtEnd{road};
+    ASSERT_NO_FATAL_FAILURE(road.Start(road.dir.File("bin") + "/kv4"));
+    ASSERT_EQ(0, GetAppContext()->IsJapanese());
+
+    // The machine: added with its own message.
+    road.prompt->answers.push_back(std::string(KV4_SAMPLES_DIR) + "/rotary_mill.csv");
+    road.ChooseMenu(ID_FILE_OPEN);
+    ASSERT_EQ(1u, road.sink->Count());
+    EXPECT_NE(std::string::npos, road.sink->Messages()[0].request.text.find("Rotary Mill"));
+    road.sink->Clear();
+
+    // File > Select Machine: the new model with its rotary unit.
+    {
+        DialogScript script;
+        script.Expect("select machine", kSelectMachineModel, [](wxDialog* d) {
+            auto* models = dynamic_cast<wxControlWithItems*>(Shown(d, kSelectMachineModel));
+            ASSERT_NE(nullptr, models);
+            const int rotaryMill = models->FindString("Rotary Mill");
+            ASSERT_GE(rotaryMill, 0);
+            models->SetSelection(rotaryMill);
+            wxCommandEvent choose(dynamic_cast<wxChoice*>(models) ? wxEVT_CHOICE : wxEVT_COMBOBOX, kSelectMachineModel);
+            choose.SetInt(rotaryMill);
+            Send(models, choose);
+            SetCheck(Shown(d, kSelectMachineRotary), true);
+            EXPECT_FALSE(SaveScreenshot(d, "road_rotary_select_machine").empty());
+            ClickButton(d->FindWindow(IDOK));
+        });
+        EXPECT_EQ(std::vector<std::string>{"select machine"},
+                  script.Run([&] { road.ChooseMenu(ID_FILE_SELECT_MACHINE); }));
+    }
+    // The new machine has no cutting parameters yet: said once.
+    EXPECT_EQ(std::vector<unsigned>{3001u}, road.sink->Ids());
+    road.sink->Clear();
+
+    // Its cutting parameters, merged with their own message.
+    road.prompt->answers.push_back(std::string(KV4_SAMPLES_DIR) + "/rotary_mill_cutting.csv");
+    road.ChooseMenu(ID_FILE_OPEN);
+    ASSERT_EQ(1u, road.sink->Count());
+    EXPECT_EQ("切削条件が更新されました。", road.sink->Messages()[0].request.text);
+    road.sink->Clear();
+
+    // The turned part, opened as a model.
+    const std::string shaft = road.dir.File("models") + "/shaft.stl";
+    {
+        std::ofstream out(shaft, std::ios::binary);
+        out << ShaftStl();
+    }
+    road.prompt->answers.push_back(shaft);
+    road.ChooseMenu(ID_FILE_OPEN);
+    ASSERT_NE(nullptr, road.Part());
+    road.Settle();
+    EXPECT_EQ(1, road.Doc().GetProject()->GetModel()->GetRotaryMode());
+
+    // Ctrl+N: cylindrical finishing with the ball end mill, made at once.
+    {
+        DialogScript script;
+        script.Expect("new process", IDC_NEWPROC_CYLINDRICAL, [](wxDialog* wizard) {
+            ClickRadio(Shown(wizard, IDC_NEWPROC_CYLINDRICAL));
+            ClickRadio(Shown(wizard, IDC_NEWPROC_FINISHING));
+            for (int page = 0; page < 10 && wizard->IsModal(); ++page) {
+                RunFor(100);
+                if (auto* tools = dynamic_cast<wxChoice*>(Shown(wizard, IDC_TOOL_LIST))) {
+                    ASSERT_TRUE(tools->SetStringSelection(kStarterBallToolName));
+                    wxCommandEvent choose(wxEVT_CHOICE, IDC_TOOL_LIST);
+                    choose.SetInt(tools->GetSelection());
+                    Send(tools, choose);
+                }
+                if (auto* name = dynamic_cast<wxTextCtrl*>(Shown(wizard, IDC_NEWPROC_NAME))) {
+                    name->SetValue("Around");
+                    ClickRadio(Shown(wizard, IDC_NEWPROC_LATER));
+                    EXPECT_FALSE(SaveScreenshot(wizard, "road_rotary_new_process").empty());
+                    ClickButton(wizard->FindWindow(ID_WIZFINISH));
+                    break;
+                }
+                EXPECT_FALSE(SaveScreenshot(wizard, "road_rotary_page_" + std::to_string(page)).empty());
+                ClickButton(wizard->FindWindow(ID_WIZNEXT));
+            }
+        });
+        EXPECT_EQ(std::vector<std::string>{"new process"}, script.Run([&] { road.PressCtrl('N'); }));
+    }
+    ASSERT_EQ(1, road.Part()->GetProcesses()->GetSize());
+    CCutProc* process = road.Part()->GetProcesses()->GetAt(0);
+    EXPECT_EQ(PROC_FINISHING, process->m_kind);
+    EXPECT_EQ(1, process->m_cylindrical);
+    EXPECT_EQ(kStarterBallToolName, process->m_toolName);
+
+    road.ChooseMenu(ID_SET_CREATE_TOOL_PATH);
+    road.Settle();
+    ASSERT_FALSE(process->GetToolPath()->IsEmpty());
+    EXPECT_FALSE(SaveScreenshot(road.frame, "road_rotary_path").empty());
+
+    // Cut to QPL-1 files: the tool-up height from the axis, the Cut dialog
+    // and the file.
+    std::vector<std::string> files;
+    {
+        DialogScript script;
+        script.Expect("tool-up height", IDC_CUTPOS_TOOL_UP_ROTARY, [](wxDialog* d) {
+            EXPECT_FALSE(SaveScreenshot(d, "road_rotary_tool_up").empty());
+            ClickButton(d->FindWindow(IDOK));
+        });
+        script.Expect("cut", IDC_CUT_TOFILE, [](wxDialog* d) {
+            SetCheck(Shown(d, IDC_CUT_TOFILE), true);
+            ClickButton(d->FindWindow(IDOK));
+        });
+        const std::string folder = road.dir.File("cut1");
+        script.Expect("output file", IDC_OUTPUTFILE_PATH, [&files, folder](wxDialog* d) {
+            auto* path = dynamic_cast<wxTextCtrl*>(Shown(d, IDC_OUTPUTFILE_PATH));
+            ASSERT_NE(nullptr, path);
+            const std::string file = folder + "/" + fs::path(path->GetValue().utf8_string()).filename().string();
+            path->SetValue(wxString::FromUTF8(file.c_str()));
+            files.push_back(file);
+            ClickButton(d->FindWindow(IDOK));
+        });
+        EXPECT_EQ((std::vector<std::string>{"tool-up height", "cut", "output file"}),
+                  script.Run([&] { road.ChooseMenu(ID_FILE_CUT); }));
+    }
+    ASSERT_EQ(1u, files.size());
+    const std::string bytes = ReadBytes(files[0]);
+    ASSERT_FALSE(bytes.empty());
+    // The rotary cutting mode (Z the distance from the axis, A the turn).
+    const size_t rotaryMode = bytes.find("!ZEY0;");
+    ASSERT_NE(std::string::npos, rotaryMode);
+    const std::vector<RotaryMove> moves = RotaryMoves(bytes.substr(rotaryMode), 100.0);
+    ASSERT_GT(moves.size(), 200u);
+    // Oracle from the shaft: no tip inside the cylinder by more than the
+    // sag of its flat sides (and half a machine step of rounding), and none
+    // beyond its ends.
+    const double pi = 3.14159265358979323846;
+    const double sag = kShaftRadius * (1.0 - std::cos(pi / kShaftSides));
+    double lowest = 1e9, minTurn = 1e9, maxTurn = -1e9;
+    for (const RotaryMove& move : moves) {
+        EXPECT_GE(move.z, kShaftRadius - sag - 0.005) << "x " << move.x << " turn " << move.turn;
+        EXPECT_GE(move.x, -0.005);
+        EXPECT_LE(move.x, kShaftLength + 0.005);
+        lowest = std::min(lowest, move.z);
+        minTurn = std::min(minTurn, move.turn);
+        maxTurn = std::max(maxTurn, move.turn);
+    }
+    // It does cut the shaft all the way round.
+    EXPECT_LE(lowest, kShaftRadius + 0.005);
+    EXPECT_LE(minTurn, 0.0);
+    EXPECT_GE(maxTurn, 360.0 - 1e-9);
 
     for (const auto& shown : road.sink->Messages())
         ADD_FAILURE() << "message " << shown.request.id << ": " << shown.request.text;
