@@ -11,6 +11,7 @@
 #include <wx/display.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
@@ -141,7 +142,10 @@ struct CWalk {
     void CheckPlaces(wxWindow* window) {
         if (dynamic_cast<wxBookCtrlBase*>(window))
             return;  // the book places its pages itself, one over the other
-        const wxRect client(wxPoint(0, 0), window->GetClientSize());
+        // A scrolled area holds what its whole virtual size holds.
+        auto* scrolled = dynamic_cast<wxScrolledWindow*>(window);
+        const wxPoint origin = scrolled ? scrolled->CalcScrolledPosition(wxPoint(0, 0)) : wxPoint(0, 0);
+        const wxRect client(origin, scrolled ? scrolled->GetVirtualSize() : window->GetClientSize());
         std::vector<wxWindow*> shown;
         for (wxWindow* child : window->GetChildren())
             if (child->IsShown() && !child->IsTopLevel())

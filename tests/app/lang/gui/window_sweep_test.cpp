@@ -20,6 +20,8 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/scrolwin.h>
 
 #include "app/bar/CtrlBarIds.h"
 #include "app/core/AppContext.h"
@@ -28,6 +30,7 @@
 #include "app/lang/gui/WindowChecks.h"
 #include "app/res/LanguageBundle.h"
 #include "app/ui/Dialog.h"
+#include "app/ui/DialogTemplate.h"
 #include "app/ui/PropertyPage.h"
 #include "app/ui/PropertySheet.h"
 #include "dialogs/process/NewProcFlow.h"
@@ -198,6 +201,48 @@ TEST_P(WindowSweep, EveryWindowFitsAndSpeaksItsLanguage) {
     for (const std::string& fault : faults)
         text += "  " + fault + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << text;
+}
+
+// A template larger than the screen: the window fits the screen and
+// scrolls to its farthest control.
+TEST(WindowSweepScrolling, AWindowLargerThanTheScreenScrollsToEveryControl) {
+    REQUIRE_WX();
+    LogWxAssertions();
+    CDialogTemplate t;
+    t.id = 64999;
+    t.caption = "Large";
+    t.cx = 900;  // dialog units: about 1800 x 1500 pixels with the default font
+    t.cy = 700;
+    t.controls = {{IDC_STATIC, ControlKind::Static, 0, "First", 7, 7, 60, 8, 0},
+                  {IDCANCEL, ControlKind::Button, 0, "Last", 843, 679, 50, 14, 0}};
+    RegisterDialogTemplate(t);
+    CDialog dialog(t.id);
+    bool checked = false;
+    wxTheApp->CallAfter([&] {
+        auto* window = static_cast<wxWindow*>(dialog.GetNativeHandle());
+        ASSERT_NE(nullptr, window);
+        RunUntil([&] { return window->IsShownOnScreen(); }, 5000);
+        const wxRect screen = wxDisplay(0u).GetClientArea();
+        EXPECT_LE(window->GetSize().x, screen.width);
+        EXPECT_LE(window->GetSize().y, screen.height);
+        wxWindow* last = window->FindWindow(IDCANCEL);
+        ASSERT_NE(nullptr, last);
+        auto* scroller = dynamic_cast<wxScrolledWindow*>(last->GetParent());
+        ASSERT_NE(nullptr, scroller);
+        EXPECT_FALSE(scroller->GetClientRect().Contains(last->GetRect()));
+        // Scrolled to the end, the last control lies in view.
+        scroller->Scroll(scroller->GetVirtualSize().x, scroller->GetVirtualSize().y);
+        RunUntil([&] { return scroller->GetClientRect().Contains(last->GetRect()); }, 2000);
+        EXPECT_TRUE(scroller->GetClientRect().Contains(last->GetRect()));
+        SaveScreenshot(window, "sweep_scrolled_to_end");
+        std::vector<std::string> faults;
+        CheckWindow(window, "large", CLanguageTexts{}, faults);
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        checked = true;
+        ClickButton(last);
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_TRUE(checked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowSweep, ::testing::Values("en", "de", "fr", "it", "es", "ja"),
