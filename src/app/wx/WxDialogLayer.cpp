@@ -63,19 +63,23 @@ void ScrollIfLargerThanScreen(wxDialog* window) {
     const wxSize client = window->GetClientSize();
     if (client.x <= room.x && client.y <= room.y)
         return;
+    // The controls go onto one panel of the window's size inside the
+    // scrolled area: scrolling moves that panel only, never a hidden control.
     auto* scroller = new wxScrolledWindow(window, wxID_ANY, wxPoint(0, 0), client);
+    auto* sheet = new wxPanel(scroller, wxID_ANY, wxPoint(0, 0), client);
     for (wxWindow* child : wxWindowList(window->GetChildren()))
         if (child != scroller && !child->IsTopLevel())
-            child->Reparent(scroller);
+            child->Reparent(sheet);
     if (wxSizer* sizer = window->GetSizer()) {
         window->SetSizer(nullptr, false);
-        scroller->SetSizer(sizer, false);
+        sheet->SetSizer(sizer, false);
+        sheet->Layout();
     }
     scroller->SetVirtualSize(client);
     scroller->SetScrollRate(10, 10);
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(scroller, 1, wxEXPAND);
-    window->SetSizer(top, false);
+    window->SetSizer(top);
     // Room for the scroll bars inside the screen.
     window->SetClientSize(wxSize(std::min(client.x, room.x), std::min(client.y, room.y)));
     window->Layout();

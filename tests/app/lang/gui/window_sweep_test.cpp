@@ -227,13 +227,18 @@ TEST(WindowSweepScrolling, AWindowLargerThanTheScreenScrollsToEveryControl) {
         EXPECT_LE(window->GetSize().y, screen.height);
         wxWindow* last = window->FindWindow(IDCANCEL);
         ASSERT_NE(nullptr, last);
-        auto* scroller = dynamic_cast<wxScrolledWindow*>(last->GetParent());
+        wxScrolledWindow* scroller = nullptr;
+        for (wxWindow* w = last->GetParent(); w && !scroller; w = w->GetParent())
+            scroller = dynamic_cast<wxScrolledWindow*>(w);
         ASSERT_NE(nullptr, scroller);
-        EXPECT_FALSE(scroller->GetClientRect().Contains(last->GetRect()));
+        auto inView = [&] { return scroller->GetScreenRect().Contains(last->GetScreenRect()); };
+        scroller->Scroll(0, 0);
+        RunUntil([&] { return !inView(); }, 2000);
+        EXPECT_FALSE(inView());
         // Scrolled to the end, the last control lies in view.
         scroller->Scroll(scroller->GetVirtualSize().x, scroller->GetVirtualSize().y);
-        RunUntil([&] { return scroller->GetClientRect().Contains(last->GetRect()); }, 2000);
-        EXPECT_TRUE(scroller->GetClientRect().Contains(last->GetRect()));
+        RunUntil(inView, 2000);
+        EXPECT_TRUE(inView());
         SaveScreenshot(window, "sweep_scrolled_to_end");
         std::vector<std::string> faults;
         CheckWindow(window, "large", CLanguageTexts{}, faults);
