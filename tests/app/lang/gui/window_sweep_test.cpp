@@ -31,10 +31,13 @@
 #include "app/res/LanguageBundle.h"
 #include "app/ui/Dialog.h"
 #include "app/ui/DialogTemplate.h"
+#include "app/ui/IControlHost.h"
 #include "app/ui/PropertyPage.h"
 #include "app/ui/PropertySheet.h"
 #include "dialogs/process/NewProcFlow.h"
+#include "dialogs/process/ProcessDialogIds.h"
 #include "dialogs/setup/CutPositionIds.h"
+#include "dialogs/setup/LibraryDialogIds.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 #include "support/RecordingMessageSink.h"
@@ -49,11 +52,11 @@ using namespace wxtest;
 
 // Windows saved in every language whatever the checks find.
 const unsigned kShownAlways[] = {
-    124,  // New Process: cutting parameters, the seventh row the dwell at the hole's bottom
-    283,  // the process sheet's cutting parameters
-    288,  // Register Cutting Parameters
-    302,  // Tool, with its material list
-    305,  // cutting-position Setup with its legend
+    IDD_NEWPROC_CUT_PARAM,  // New Process: cutting parameters, the seventh row the dwell at the hole's bottom
+    IDD_SET_CUT_PARAM,      // the process's cutting parameters
+    IDD_REG_CUTPARAM,       // Register Cutting Parameters
+    IDD_REG_TOOL,           // Tool, with its list of materials
+    IDD_XY_CUT_POSITION,    // cutting-position set-up with its legend
 };
 
 bool ShownAlways(unsigned id) {
@@ -61,6 +64,15 @@ bool ShownAlways(unsigned id) {
         if (always == id)
             return true;
     return false;
+}
+
+// What the program fills in at run time where the sweep must see it: the
+// Tool dialog lists every built-in material (more than its box shows).
+void FillAsTheProgramDoes(unsigned id, IControlHost* host) {
+    if (id != IDD_REG_TOOL || !host)
+        return;
+    for (unsigned material = 2000; material <= 2016; ++material)
+        host->AddString(IDC_TOOL_MATERIALS, LoadString(material));
 }
 
 // The pages of the two wizards (New Process, the rotary cutting-position
@@ -137,6 +149,7 @@ TEST_P(WindowSweep, EveryWindowFitsAndSpeaksItsLanguage) {
             CDialog dialog(id);
             wxTheApp->CallAfter([&] {
                 if (auto* window = static_cast<wxWindow*>(dialog.GetNativeHandle())) {
+                    FillAsTheProgramDoes(id, dialog.GetHost());
                     RunUntil([&] { return window->IsShownOnScreen(); }, 5000);
                     Check(window, "dialog " + name, "dialog_" + name, ShownAlways(id));
                     ++shown;
