@@ -188,7 +188,7 @@ TEST_P(WindowSweep, EveryWindowFitsAndSpeaksItsLanguage) {
             if (!dialog)
                 return;
             RunUntil([&] { return dialog->IsShownOnScreen(); }, 5000);
-            Check(dialog, std::string("message box ") + box.name, std::string("message_") + box.name, false);
+            Check(dialog, std::string("message box ") + box.name, std::string("message_") + box.name, true);
             wxButton* last = nullptr;
             std::function<void(wxWindow*)> find = [&](wxWindow* w) {
                 for (wxWindow* child : w->GetChildren()) {
