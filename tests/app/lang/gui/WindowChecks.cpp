@@ -39,8 +39,8 @@ std::string IdOf(wxWindow* window) {
 // The width the toolkit asks for a button showing label with window's font,
 // with no room beyond the label's own padding.
 int ExactButtonWidth(wxWindow* window, const wxString& label) {
-    auto* probe = new wxButton(window->GetParent(), wxID_ANY, label, wxDefaultPosition, wxDefaultSize,
-                               wxBU_EXACTFIT);
+    auto* probe =
+        new wxButton(window->GetParent(), wxID_ANY, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     probe->SetFont(window->GetFont());
     const int width = probe->GetBestSize().x;
     probe->Destroy();
@@ -64,7 +64,8 @@ struct CWalk {
     std::vector<std::string>& faults;
 
     void Fault(wxWindow* control, const wxString& text, const std::string& what) {
-        faults.push_back(where + ": control " + IdOf(control) + " \"" + ShownText(Utf8(text)) + "\": " + what);
+        faults.push_back(where + ": control " + IdOf(control) + " \"" + ShownText(Utf8(text)) +
+                         "\": " + what);
     }
 
     // A text of the English resources shown as it stands.
@@ -92,7 +93,8 @@ struct CWalk {
                     frame = ChoiceFrameWidth(child);
                 const int needed = child->GetTextExtent(item).x + frame;
                 if (needed > width)
-                    Fault(child, item, "needs " + std::to_string(needed) + " px, has " + std::to_string(width));
+                    Fault(child, item,
+                          "needs " + std::to_string(needed) + " px, has " + std::to_string(width));
             }
             return;
         }
@@ -132,8 +134,9 @@ struct CWalk {
             const wxPoint at = parent->ConvertPixelsToDialog(child->GetPosition());
             const int units = parent->ConvertPixelsToDialog(wxSize(needed, 0)).x + 1;
             Fault(child, label,
-                  "at " + std::to_string(at.x) + "," + std::to_string(at.y) + " needs " + std::to_string(needed) +
-                      " px (" + std::to_string(units) + " dialog units), has " + std::to_string(width));
+                  "at " + std::to_string(at.x) + "," + std::to_string(at.y) + " needs " +
+                      std::to_string(needed) + " px (" + std::to_string(units) + " dialog units), has " +
+                      std::to_string(width));
         }
     }
 

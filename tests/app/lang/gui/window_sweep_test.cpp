@@ -78,13 +78,28 @@ void FillAsTheProgramDoes(unsigned id, IControlHost* host) {
 // The pages of the two wizards (New Process, the rotary cutting-position
 // set-up); every other page lives in a sheet with tabs.
 bool IsWizardPage(unsigned id) {
-    static const std::set<unsigned> ids{
-        IDD_NEWPROC_TYPE,      IDD_NEWPROC_TOOL,          IDD_NEWPROC_CUT_SIDE,        IDD_NEWPROC_SURFACE,
-        IDD_NEWPROC_ROUGH_AREA, IDD_NEWPROC_FINISH_AREA,  IDD_NEWPROC_DRILL,           IDD_NEWPROC_PATH_TYPE,
-        IDD_NEWPROC_CUT_PARAM, IDD_NEWPROC_MAKE_PATH,     IDD_NEWPROC_TYPE_CYL,        IDD_NEWPROC_CUT_SIDE_INDEX,
-        IDD_NEWPROC_SURF_CYL,  IDD_NEWPROC_ROUGH_AREA_CYL, IDD_NEWPROC_FINISH_AREA_CYL, IDD_NEWPROC_SURF_INDEX,
-        IDD_WORK_SIZE,         IDD_CUT_POSITION_0,        IDD_CUT_POSITION_90,         IDD_UPPER_DEPTH,
-        IDD_TOOL_UP_HEIGHT,    IDD_TOOL_UP_HEIGHT_CYL};
+    static const std::set<unsigned> ids{IDD_NEWPROC_TYPE,
+                                        IDD_NEWPROC_TOOL,
+                                        IDD_NEWPROC_CUT_SIDE,
+                                        IDD_NEWPROC_SURFACE,
+                                        IDD_NEWPROC_ROUGH_AREA,
+                                        IDD_NEWPROC_FINISH_AREA,
+                                        IDD_NEWPROC_DRILL,
+                                        IDD_NEWPROC_PATH_TYPE,
+                                        IDD_NEWPROC_CUT_PARAM,
+                                        IDD_NEWPROC_MAKE_PATH,
+                                        IDD_NEWPROC_TYPE_CYL,
+                                        IDD_NEWPROC_CUT_SIDE_INDEX,
+                                        IDD_NEWPROC_SURF_CYL,
+                                        IDD_NEWPROC_ROUGH_AREA_CYL,
+                                        IDD_NEWPROC_FINISH_AREA_CYL,
+                                        IDD_NEWPROC_SURF_INDEX,
+                                        IDD_WORK_SIZE,
+                                        IDD_CUT_POSITION_0,
+                                        IDD_CUT_POSITION_90,
+                                        IDD_UPPER_DEPTH,
+                                        IDD_TOOL_UP_HEIGHT,
+                                        IDD_TOOL_UP_HEIGHT_CYL};
     return ids.count(id) != 0;
 }
 
@@ -93,9 +108,12 @@ struct MessageCase {
     const char* name;
 };
 const MessageCase kMessageBoxes[] = {
-    {MB_OK | MB_ICONINFORMATION, "ok"},           {MB_OKCANCEL | MB_ICONQUESTION, "okcancel"},
-    {MB_YESNO | MB_ICONQUESTION, "yesno"},        {MB_YESNOCANCEL | MB_ICONEXCLAMATION, "yesnocancel"},
-    {MB_RETRYCANCEL | MB_ICONERROR, "retrycancel"}, {MB_ABORTRETRYIGNORE | MB_ICONERROR, "abortretryignore"},
+    {MB_OK | MB_ICONINFORMATION, "ok"},
+    {MB_OKCANCEL | MB_ICONQUESTION, "okcancel"},
+    {MB_YESNO | MB_ICONQUESTION, "yesno"},
+    {MB_YESNOCANCEL | MB_ICONEXCLAMATION, "yesnocancel"},
+    {MB_RETRYCANCEL | MB_ICONERROR, "retrycancel"},
+    {MB_ABORTRETRYIGNORE | MB_ICONERROR, "abortretryignore"},
 };
 
 class WindowSweep : public ::testing::TestWithParam<const char*> {
@@ -169,7 +187,8 @@ TEST_P(WindowSweep, EveryWindowFitsAndSpeaksItsLanguage) {
         wxTheApp->CallAfter([&] {
             if (wxDialog* window = ModalDialog()) {
                 RunUntil([&] { return window->IsShownOnScreen(); }, 5000);
-                Check(window, (wizard ? "wizard page " : "sheet page ") + name, "page_" + name, ShownAlways(id));
+                Check(window, (wizard ? "wizard page " : "sheet page ") + name, "page_" + name,
+                      ShownAlways(id));
                 ++shown;
             }
             sheet.EndDialog(IDCANCEL);
