@@ -185,11 +185,23 @@ TEST_P(LanguageWindows, FrameModelSheetAndWizardShowEveryLabelWhole) {
     });
     EXPECT_GE(pages, 2);
 
+    // The wizard page by page with Next, as far as the defaults lead.
+    int wizardPages = 0;
     frame.RunCommandWithDialog(ID_SET_NEW_PROCESS, [&](wxDialog* wizard) {
-        CheckWindow(wizard, "New Process", texts, faults);
-        EXPECT_FALSE(SaveScreenshot(wizard, "lang_" + code + "_new_process").empty());
+        for (int page = 0; page < 12; ++page) {
+            CheckWindow(wizard, "New Process page " + std::to_string(page), texts, faults);
+            EXPECT_FALSE(
+                SaveScreenshot(wizard, "lang_" + code + "_new_process_" + std::to_string(page)).empty());
+            ++wizardPages;
+            wxWindow* next = wizard->FindWindow(ID_WIZNEXT);
+            if (!next || !next->IsShown() || !next->IsEnabled())
+                break;
+            ClickButton(next);
+            RunUntil([] { return false; }, 150);
+        }
         ClickCancel(wizard);
     });
+    EXPECT_GE(wizardPages, 3);
     EXPECT_TRUE(faults.empty()) << "faults\n" << Joined(faults);
 }
 
