@@ -106,8 +106,6 @@ enum : unsigned {
     IDS_TOOL_DIAMETER = 314,
     IDS_AXIAL = 190,
     IDS_CIRCUMFERENTIAL = 191,
-    IDS_UP_CUT = 192,    // "Up Cut", the sense of contour lines and spirals
-    IDS_DOWN_CUT = 193,  // "Down Cut"
     IDS_NAME_BAD_CHARACTERS = 3010,
     IDS_NAME_EXISTS = 3024,
     IDS_NO_HOLE = 3039,

@@ -95,9 +95,9 @@ void PathTypeFillCombos(CDialog& dialog, int cylindrical) {
         return;
     FillScan(*host, cylindrical);
     FillUni(*host, cylindrical);
-    const std::string up = LoadString(IDS_UP_CUT), down = LoadString(IDS_DOWN_CUT);
-    Fill(*host, IDC_PATH_CONTOUR_SENSE, {{up, 31}, {down, 32}}, 1);
-    Fill(*host, IDC_PATH_SPIRAL_SENSE, {{up, 21}, {down, 22}}, 1);
+    // The cut senses are fixed texts, the same in every language.
+    Fill(*host, IDC_PATH_CONTOUR_SENSE, {{"Up Cut", 31}, {"Down Cut", 32}}, 1);
+    Fill(*host, IDC_PATH_SPIRAL_SENSE, {{"Up Cut", 21}, {"Down Cut", 22}}, 1);
     Fill(*host, IDC_PATH_START_CORNER,
          {{LoadString(IDS_CORNER_LOWER_LEFT), 1},
           {LoadString(IDS_CORNER_LOWER_RIGHT), 2},
