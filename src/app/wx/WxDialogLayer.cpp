@@ -1,5 +1,6 @@
 #include "app/wx/WxDialogLayer.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -8,8 +9,10 @@
 #include <wx/button.h>
 #include <wx/colordlg.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
@@ -47,6 +50,39 @@ wxWindow* OwnerWindow(CWnd* parent) {
 
 wxString Text(unsigned id) {
     return wxString::FromUTF8(LoadString(id).c_str());
+}
+
+// A window larger than the screen's work area keeps its layout inside a
+// scrolled area as large as the screen allows: every control stays
+// reachable. Windows that fit are left as they are.
+void ScrollIfLargerThanScreen(wxDialog* window) {
+    const int display = wxDisplay::GetFromWindow(window);
+    const wxRect area = wxDisplay(display < 0 ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxSize frame = window->GetSize() - window->GetClientSize();
+    const wxSize room(area.width - frame.x, area.height - frame.y);
+    const wxSize client = window->GetClientSize();
+    if (client.x <= room.x && client.y <= room.y)
+        return;
+    // The controls go onto one panel of the window's size inside the
+    // scrolled area: scrolling moves that panel only, never a hidden control.
+    auto* scroller = new wxScrolledWindow(window, wxID_ANY, wxPoint(0, 0), client);
+    auto* sheet = new wxPanel(scroller, wxID_ANY, wxPoint(0, 0), client);
+    for (wxWindow* child : wxWindowList(window->GetChildren()))
+        if (child != scroller && !child->IsTopLevel())
+            child->Reparent(sheet);
+    if (wxSizer* sizer = window->GetSizer()) {
+        window->SetSizer(nullptr, false);
+        sheet->SetSizer(sizer, false);
+        sheet->Layout();
+    }
+    scroller->SetVirtualSize(client);
+    scroller->SetScrollRate(10, 10);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(scroller, 1, wxEXPAND);
+    window->SetSizer(top);
+    // Room for the scroll bars inside the screen.
+    window->SetClientSize(wxSize(std::min(client.x, room.x), std::min(client.y, room.y)));
+    window->Layout();
 }
 
 // A modeless window owned by its host: the window goes with the host.
@@ -158,6 +194,7 @@ public:
             return -1;
         }
         m_window->Fit();
+        ScrollIfLargerThanScreen(m_window);
         m_window->CentreOnParent();
         if (!m_sheet.IsEnded())
             m_window->ShowModal();
@@ -234,6 +271,7 @@ int CWxDialogBackend::RunModal(CDialog& dialog) {
         host.Build();
         dialog.SetNativeHandle(window);
         dialog.AttachHost(&host);
+        ScrollIfLargerThanScreen(window);
         window->CentreOnParent();
         dialog.RunInitDialog();
         if (!dialog.IsEnded())
@@ -266,6 +304,7 @@ std::unique_ptr<IControlHost> CWxDialogBackend::CreateModeless(CDialog& dialog, 
     auto host = std::make_unique<CWxModelessHost>(*dialogTemplate, &dialog, window);
     host->Build();
     dialog.SetNativeHandle(window);
+    ScrollIfLargerThanScreen(window);
     window->CentreOnParent();
     return host;
 }

@@ -2,6 +2,18 @@
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>  // after msgdlg.h, which declares its base
+
+#include "app/ui/UiStrings.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+wxString Text(unsigned id) {
+    return wxString::FromUTF8(LoadString(id).c_str());
+}
+
+}  // namespace
 
 long WxMessageStyle(unsigned type) {
     long style = 0;
@@ -69,16 +81,20 @@ int CWxMessageSink::Show(const MessageRequest& request) {
     wxString caption = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
     if (!request.title.empty())
         caption = wxString::FromUTF8(request.title.c_str());
-    wxMessageDialog dialog(parent, wxString::FromUTF8(request.text.c_str()), caption,
-                           WxMessageStyle(request.type));
+    // The toolkit's own box labels its buttons in the system's language;
+    // ours speak the interface language, from the string table.
+    wxGenericMessageDialog dialog(parent, wxString::FromUTF8(request.text.c_str()), caption,
+                                  WxMessageStyle(request.type));
     switch (request.type & MB_TYPEMASK) {
         case MB_RETRYCANCEL:
-            dialog.SetOKCancelLabels("&Retry", wxID_CANCEL);
+            dialog.SetOKCancelLabels(Text(IDS_UI_RETRY), Text(IDS_UI_CANCEL));
             break;
         case MB_ABORTRETRYIGNORE:
-            dialog.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
+            dialog.SetYesNoCancelLabels(Text(IDS_UI_ABORT), Text(IDS_UI_RETRY), Text(IDS_UI_IGNORE));
             break;
         default:
+            dialog.SetYesNoCancelLabels(Text(IDS_UI_YES), Text(IDS_UI_NO), Text(IDS_UI_CANCEL));
+            dialog.SetOKCancelLabels(Text(IDS_UI_OK), Text(IDS_UI_CANCEL));
             break;
     }
     return AnswerFromWx(request.type, dialog.ShowModal());
