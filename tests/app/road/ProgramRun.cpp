@@ -1,0 +1,248 @@
+#include "app/road/ProgramRun.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/mstream.h>
+
+#include "app/core/AppContext.h"
+#include "app/main/KV4App.h"
+#include "app/main/MainFrame.h"
+#include "app/view/KV4View.h"
+#include "libraries/LibraryPath.h"
+#include "libraries/StarterLibrary.h"
+#include "platform/Profile.h"
+#include "platform/SharedAccess.h"
+#include "project/DivPart.h"
+#include "project/Model.h"
+#include "project/Project.h"
+#include "support/wx/Screenshot.h"
+#include "support/wx/WxDrive.h"
+#include "view/GLViewDevice.h"
+#include "view/GLViewScreen.h"
+#include "view/GLViewScreenCtrl.h"
+#include "view/wx/Wx3DGLView.h"
+
+namespace fs = std::filesystem;
+
+namespace wxtest {
+
+namespace {
+
+const char* const kEnvironment[] = {"HOME", "XDG_CONFIG_HOME", "KV4_CONFIG_DIR", "KV4_DATA_ROOT"};
+
+CWx3DGLView* FindViewWindow(wxWindow* top) {
+    for (wxWindow* child : top->GetChildren()) {
+        if (auto* found = dynamic_cast<CWx3DGLView*>(child))
+            return found;
+        if (CWx3DGLView* found = FindViewWindow(child))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+DialogScript::DialogScript() {
+    m_poll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
+    m_poll.Start(30);
+}
+
+void DialogScript::Expect(const std::string& name, int markId, std::function<void(wxDialog*)> act) {
+    m_steps.push_back({name, markId, std::move(act)});
+}
+
+std::vector<std::string> DialogScript::Run(const std::function<void()>& command) {
+    m_met.clear();
+    command();
+    for (const Step& step : m_steps)
+        ADD_FAILURE() << "no dialog came for " << step.name;
+    m_steps.clear();
+    return m_met;
+}
+
+bool DialogScript::Done() const {
+    return m_steps.empty() && !m_busy && !ModalDialog();
+}
+
+void DialogScript::Poll() {
+    if (m_busy)
+        return;
+    wxDialog* dialog = ModalDialog();
+    if (!dialog || !dialog->IsShownOnScreen())
+        return;
+    m_busy = true;
+    Pump(2);
+    if (m_steps.empty() || !Shown(dialog, m_steps.front().markId)) {
+        ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().utf8_string() << "\""
+                      << (m_steps.empty() ? std::string() : " instead of " + m_steps.front().name);
+        dialog->EndModal(wxID_CANCEL);
+    } else {
+        Step step = std::move(m_steps.front());
+        m_steps.pop_front();
+        m_met.push_back(step.name);
+        step.act(dialog);
+        if (dialog->IsModal()) {
+            ADD_FAILURE() << step.name << " did not end its dialog";
+            dialog->EndModal(wxID_CANCEL);
+        }
+    }
+    m_busy = false;
+}
+
+ProgramRun::ProgramRun() {
+    for (const char* folder : {"home", "config", "data", "bin", "models"})
+        fs::create_directories(dir.File(folder));
+    setenv("HOME", dir.File("home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", dir.File("home").c_str(), 1);
+    setenv("KV4_CONFIG_DIR", dir.File("config").c_str(), 1);
+    setenv("KV4_DATA_ROOT", dir.File("data").c_str(), 1);
+    dataFolder = SharedDataFolderUnder(dir.File("data"), "Carvenna 4");
+    model = dir.File("models") + "/dome_plate.stl";
+    fs::copy_file(KV4_SAMPLE_MODEL, model);
+}
+
+ProgramRun::~ProgramRun() {
+    Stop();
+    for (const char* name : kEnvironment)
+        unsetenv(name);
+}
+
+void ProgramRun::SetUpWorld(int gl, long wireColour) {
+    ASSERT_EQ(1, InstallStarterLibrary(dataFolder + "/Lib"));
+    CProfile profile(dir.File("config") + "/Veltor KS Corporation/Carvenna 4.ini");
+    profile.Load();
+    profile.WriteProfileInt("ViewOption", "GL", gl);
+    if (wireColour >= 0)
+        profile.WriteProfileInt("ViewOption", "WireColor", static_cast<int>(wireColour));
+    ASSERT_EQ(1, profile.Save());
+}
+
+void ProgramRun::Start(const std::vector<std::string>& args) {
+    // The program's release build turns the toolkit's assertions off;
+    // here they are printed and the run goes on as it would.
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+            std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line,
+                         cond.utf8_str().data(), msg.utf8_str().data());
+        });
+    app = new CKV4App();
+    app->SetProgramPath(dir.File("bin") + "/kv4");
+    wxApp::SetInstance(app);
+    static std::vector<std::string> words;
+    static std::vector<char*> argv;
+    words.assign(1, "kv4");
+    words.insert(words.end(), args.begin(), args.end());
+    argv.clear();
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(words.size());
+    ASSERT_TRUE(wxEntryStart(argc, argv.data()));
+    m_started = true;
+    ASSERT_TRUE(app->CallOnInit());
+    m_initialised = true;
+    frame = app->GetMainFrame();
+    ASSERT_NE(nullptr, frame);
+    ASSERT_TRUE(RunUntil([this] { return frame->IsShownOnScreen(); }, 10000));
+    window = FindViewWindow(frame);
+    ASSERT_NE(nullptr, window);
+    view = static_cast<CKV4View*>(window->GetView());
+    // The toolkit's dialogs of the program give way to the test's answers.
+    prompt = std::make_unique<ScriptedFilePrompt>();
+    sink = std::make_unique<RecordingMessageSink>();
+    Settle();
+}
+
+void ProgramRun::Stop() {
+    if (m_initialised) {
+        // A run cut short leaves changes: they are not saved.
+        if (sink && app->Document().IsModified())
+            sink->Answer(IDNO);
+        if (app->GetMainFrame())
+            app->GetMainFrame()->Close();
+        RunUntil([this] { return app->GetMainFrame() == nullptr; }, 10000);
+        Pump();
+        sink.reset();
+        prompt.reset();
+        app->OnExit();
+    }
+    if (m_started)
+        wxEntryCleanup();
+    m_started = m_initialised = false;
+    frame = nullptr;
+    window = nullptr;
+    view = nullptr;
+}
+
+void ProgramRun::Settle() {
+    RunUntil([this] { return !view->IsBusy() && !view->IsRedrawPending(); }, 20000);
+    window->Refresh(false);
+    window->Update();
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    Pump();
+    RunUntil([this] { return !view->IsBusy() && !view->IsRedrawPending(); }, 20000);
+}
+
+ViewPicture ProgramRun::Picture(const std::string& shot) {
+    ViewPicture picture;
+    std::vector<uint8_t> bmp;
+    IGLViewDevice* device = view->GetDevice();
+    EXPECT_NE(nullptr, device) << shot;
+    if (!device)
+        return picture;
+    EXPECT_GT(device->Capture(view->GetHost(), &bmp), 0) << shot;
+    wxMemoryInputStream stream(bmp.data(), bmp.size());
+    EXPECT_TRUE(!bmp.empty() && picture.image.LoadFile(stream, wxBITMAP_TYPE_BMP)) << shot;
+    if (!shot.empty() && picture.image.IsOk()) {
+        fs::create_directories(KV4_SCREENSHOT_DIR);
+        picture.image.SaveFile(std::string(KV4_SCREENSHOT_DIR) + "/" + shot + ".png", wxBITMAP_TYPE_PNG);
+    }
+    CGLViewScreenIterator panes(device->GetScreenCtrl());
+    while (panes.HasNext()) {
+        IGLViewScreen* pane = panes.Next();
+        const int type = pane->GetType();
+        if (type >= 0 && type < 4 && IsScreenDrawable(pane))
+            picture.pane[type] = *pane->GetRect();
+    }
+    return picture;
+}
+
+CKV4Doc& ProgramRun::Doc() {
+    return app->Document();
+}
+
+CDivPart* ProgramRun::Part() {
+    CProject* project = Doc().GetProject();
+    CModel* m = project ? project->GetModel() : nullptr;
+    return m ? m->GetCurrentPart() : nullptr;
+}
+
+bool RunInChild(const std::function<void()>& body) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        body();
+        const bool failed = ::testing::Test::HasFailure();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(failed ? 1 : 0);
+    }
+    if (pid < 0)
+        return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace wxtest

@@ -1,0 +1,108 @@
+#pragma once
+// The real program in the test's own process, as its entry point starts
+// it: a private home, settings and data root with the sample library, the
+// application object's start-up with a command line, its frame and view,
+// and the shut-down. Modal dialogs of a command are answered by a script
+// polled from the event loop. The toolkit allows one application start per
+// process: RunInChild gives each further start a process of its own.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/image.h>
+#include <wx/timer.h>
+
+#include "app/doc/DocTestSupport.h"
+#include "support/RecordingMessageSink.h"
+#include "support/TempDir.h"
+#include "view/ViewTypes.h"
+
+class CKV4App;
+class CMainFrame;
+class CWx3DGLView;
+class CKV4View;
+class CDivPart;
+
+namespace wxtest {
+
+// The modal dialogs a command opens, answered in order: each step names the
+// control that tells its dialog apart and acts on the shown window; its act
+// must end the dialog. A dialog that comes when no step waits for it, or
+// that is not the one expected, fails the test and is cancelled.
+class DialogScript {
+public:
+    DialogScript();
+    void Expect(const std::string& name, int markId, std::function<void(wxDialog*)> act);
+    // Runs the command and answers its dialogs; the steps met, in order.
+    std::vector<std::string> Run(const std::function<void()>& command);
+    // Every step met and no dialog open any more.
+    bool Done() const;
+
+private:
+    struct Step {
+        std::string name;
+        int markId;  // a control only this dialog shows
+        std::function<void(wxDialog*)> act;
+    };
+    void Poll();
+
+    wxTimer m_poll;
+    std::deque<Step> m_steps;
+    std::vector<std::string> m_met;
+    bool m_busy = false;
+};
+
+// The view's own picture (read back from its engine) and the rectangles of
+// the panes shown, by pane type (perspective, top, front, side; empty
+// rectangle: not shown).
+struct ViewPicture {
+    wxImage image;
+    RECT pane[4] = {};
+    bool Shown(int type) const { return pane[type].right > pane[type].left && pane[type].bottom > pane[type].top; }
+};
+
+class ProgramRun {
+public:
+    ProgramRun();
+    ~ProgramRun();
+
+    // The sample library in the data folder and the profile's view options:
+    // the engine (GL) and, when not negative, the wire colour.
+    void SetUpWorld(int gl, long wireColour = -1);
+    // The application started as the program starts it, with these
+    // arguments after the program's name, and its window shown.
+    void Start(const std::vector<std::string>& args = {});
+    // Ends the run as a close of the window does, then the application's exit.
+    void Stop();
+
+    // Until the view's draw completed and the window painted it.
+    void Settle();
+    ViewPicture Picture(const std::string& shot);
+
+    CKV4Doc& Doc();
+    CDivPart* Part();
+
+    TempDir dir;
+    std::string dataFolder;
+    std::string model;  // a copy of the sample model
+    CKV4App* app = nullptr;
+    CMainFrame* frame = nullptr;
+    CWx3DGLView* window = nullptr;
+    CKV4View* view = nullptr;
+    std::unique_ptr<ScriptedFilePrompt> prompt;
+    std::unique_ptr<RecordingMessageSink> sink;
+
+private:
+    bool m_started = false;
+    bool m_initialised = false;
+};
+
+// Runs body in a child process (fork) and answers whether it ended without
+// a test failure; the child's failures are printed where they happen.
+bool RunInChild(const std::function<void()>& body);
+
+}  // namespace wxtest

@@ -1,0 +1,407 @@
+// The project in every pane of the view, with the OpenGL engine and the
+// software one: the real program started with the sample model on its
+// command line and driven by real input through the display (keys, menus
+// by their letters, accelerators, clicks in the Controller bar and the
+// view, Ctrl and the wheel). After each command the engine's own picture
+// is read back and each pane counted: the model's wire colour, the stock
+// (frame colour) and the path's blue.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "app/bar/CtrlBarIds.h"
+#include "app/core/AppContext.h"
+#include "app/doc/KV4Doc.h"
+#include "app/main/CtrlBarWnd.h"
+#include "app/main/MainFrame.h"
+#include "app/road/ProgramRun.h"
+#include "app/shell/ViewOptionDlg.h"
+#include "app/ui/UiDefs.h"
+#include "app/view/KV4View.h"
+#include "dialogs/process/NewProcIds.h"
+#include "project/CutProc.h"
+#include "project/DivPart.h"
+#include "project/Project.h"
+#include "support/wx/Screenshot.h"
+#include "support/wx/WxDrive.h"
+#include "view/3DTransform.h"
+#include "view/GLViewDevice.h"
+#include "view/GLViewScreen.h"
+#include "view/GLViewScreenCtrl.h"
+#include "view/wx/Wx3DGLView.h"
+
+// Last: Xlib's macros (None, Bool, Status) clash with the test framework.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace fs = std::filesystem;
+using namespace wxtest;
+
+namespace {
+
+// A wire colour nothing else draws: RGB(255, 0, 128).
+constexpr long kWire = 0x8000FF;
+const char* const kPaneNames[4] = {"perspective", "top", "front", "side"};
+
+bool Near(int a, int b, int tolerance = 24) {
+    return a - b < tolerance && b - a < tolerance;
+}
+
+// What one pane of a picture shows.
+struct PaneCount {
+    int wire = 0;    // the model's lines
+    int stock = 0;   // the stock's lines (the frame colour)
+    int blue = 0;    // the path
+    int shaded = 0;  // lit faces of the face colour
+};
+
+PaneCount CountPane(const ViewPicture& picture, int type) {
+    PaneCount count;
+    if (!picture.Shown(type) || !picture.image.IsOk())
+        return count;
+    const CAppSettings& settings = GetAppContext()->Settings();
+    const auto rgb = [](unsigned colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); };
+    const unsigned frame = settings.FrameColor;
+    const RECT& r = picture.pane[type];
+    const wxImage& image = picture.image;
+    for (int y = std::max(0, int(r.top)); y < std::min(image.GetHeight(), int(r.bottom)); ++y)
+        for (int x = std::max(0, int(r.left)); x < std::min(image.GetWidth(), int(r.right)); ++x) {
+            const int red = image.GetRed(x, y), green = image.GetGreen(x, y), blue = image.GetBlue(x, y);
+            if (Near(red, 255) && Near(green, 0) && Near(blue, 128))
+                ++count.wire;
+            if (Near(red, rgb(frame, 0)) && Near(green, rgb(frame, 8)) && Near(blue, rgb(frame, 16)))
+                ++count.stock;
+            if (IsPathBlue(red, green, blue))
+                ++count.blue;
+            // The face colour RGB(0, 128, 255) lit and shaded: blue leads,
+            // green follows at about half, no red.
+            if (red < 60 && blue > 60 && green > blue / 4 && green < blue * 3 / 4)
+                ++count.shaded;
+        }
+    return count;
+}
+
+// Real input through the display (XTest under Xvfb).
+class Input {
+public:
+    explicit Input(ProgramRun& run) : m_run(run) {
+        m_run.frame->Bind(wxEVT_MENU_OPEN, &Input::OnMenuOpen, this);
+    }
+    ~Input() {
+        if (m_run.frame)
+            m_run.frame->Unbind(wxEVT_MENU_OPEN, &Input::OnMenuOpen, this);
+    }
+
+    // The pointer over the frame's window and the frame active, so that
+    // the keys reach it.
+    void Focus() {
+        MoveTo(m_run.window, m_run.window->GetClientSize().x / 2, 4);
+        m_run.frame->Raise();
+        RunUntil([this] { return m_run.frame->IsActive(); }, 2000);
+    }
+    // A menu opened by Alt and its letter, then the item's letter pressed.
+    void Menu(int menuKey, int itemKey) {
+        Focus();
+        m_menuOpened = false;
+        m_sim.Char(menuKey, wxMOD_ALT);
+        ASSERT_TRUE(RunUntil([this] { return m_menuOpened; }, 5000)) << "menu " << char(menuKey);
+        m_sim.Char(itemKey);
+    }
+    void Ctrl(int key) {
+        Focus();
+        m_sim.Char(key, wxMOD_CONTROL);
+    }
+    void Key(int key) {
+        Focus();
+        m_sim.Char(key);
+    }
+    // The pointer moved to a point of window (client pixels), waited for.
+    void MoveTo(wxWindow* window, int x, int y) {
+        const wxPoint target = window->ClientToScreen(wxPoint(x, y));
+        m_sim.MouseMove(target);
+        RunUntil([&] { return wxGetMousePosition() == target; }, 2000);
+    }
+    void Click(wxWindow* window, int x, int y) {
+        MoveTo(window, x, y);
+        m_sim.MouseClick();
+    }
+    // Ctrl held while the wheel turns forward one notch at a point.
+    void CtrlWheel(wxWindow* window, int x, int y, const std::function<bool()>& arrived) {
+        MoveTo(window, x, y);
+        m_sim.KeyDown(WXK_CONTROL);
+        RunUntil([] { return wxGetKeyState(WXK_RAW_CONTROL); }, 2000);
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(nullptr, display);
+        // wx simulates no wheel: X reports it as buttons 4 (forward) and 5.
+        XTestFakeButtonEvent(display, 4, True, CurrentTime);
+        XTestFakeButtonEvent(display, 4, False, CurrentTime);
+        XFlush(display);
+        EXPECT_TRUE(RunUntil(arrived, 5000)) << "the wheel did not reach the view";
+        m_sim.KeyUp(WXK_CONTROL);
+        XCloseDisplay(display);
+        RunUntil([] { return !wxGetKeyState(WXK_RAW_CONTROL); }, 2000);
+    }
+
+private:
+    void OnMenuOpen(wxMenuEvent& event) {
+        m_menuOpened = true;
+        event.Skip();
+    }
+
+    ProgramRun& m_run;
+    wxUIActionSimulator m_sim;
+    bool m_menuOpened = false;
+};
+
+class SceneRun : public ProgramRun {
+public:
+    explicit SceneRun(int gl) : gl(gl), engine(gl ? "gl" : "soft") {}
+
+    // Started with the sample model on the command line, the view in four panes.
+    void Begin() {
+        ASSERT_NO_FATAL_FAILURE(SetUpWorld(gl, kWire));
+        ASSERT_NO_FATAL_FAILURE(Start({model}));
+        input = std::make_unique<Input>(*this);
+        ASSERT_NE(nullptr, Part());
+        if (view->GetLayout() != -1) {
+            ASSERT_NO_FATAL_FAILURE(
+                Command([&] { input->Menu('v', 'i'); }, [&] { return view->GetLayout() == -1; }));
+        }
+    }
+
+    // Input, then the event loop until done holds and no dialog is open,
+    // then the view settled.
+    void Command(const std::function<void()>& act, const std::function<bool()>& done) {
+        act();
+        ASSERT_TRUE(RunUntil([&] { return done() && !ModalDialog(); }, 60000));
+        Settle();
+    }
+
+    int Processes() { return Part() ? Part()->GetProcesses()->GetSize() : 0; }
+    CCutProc* Current() { return Doc().GetProject() ? Doc().GetProject()->GetCurrentProcess() : nullptr; }
+
+    // Ctrl+N: a surfacing process made at once ("Right Now"), the other
+    // pages as they come.
+    void NewSurfacing() {
+        const int before = Processes();
+        DialogScript script;
+        script.Expect("new process", IDC_NEWPROC_SURFACING, [](wxDialog* wizard) {
+            ClickRadio(Shown(wizard, IDC_NEWPROC_SURFACING));
+            for (int page = 0; page < 10 && !Shown(wizard, IDC_NEWPROC_RIGHT_NOW); ++page) {
+                ClickButton(wizard->FindWindow(ID_WIZNEXT));
+                Pump(2);
+            }
+            ASSERT_NE(nullptr, Shown(wizard, IDC_NEWPROC_RIGHT_NOW)) << "no page asks when to make the path";
+            ClickRadio(Shown(wizard, IDC_NEWPROC_RIGHT_NOW));
+            ClickButton(wizard->FindWindow(ID_WIZFINISH));
+        });
+        ASSERT_NO_FATAL_FAILURE(Command([&] { input->Ctrl('n'); }, [&] {
+            return script.Done() && Processes() == before + 1 && Current() && !Current()->GetToolPath()->IsEmpty();
+        }));
+    }
+
+    // The tree item of the process named, or the root for an empty name,
+    // clicked with the mouse.
+    void ClickInTree(const std::string& processName) {
+        wxTreeCtrl* tree = frame->ControllerBar()->TreeControl();
+        ASSERT_NE(nullptr, tree);
+        wxTreeItemId target = tree->GetRootItem();
+        if (!processName.empty()) {
+            std::function<wxTreeItemId(wxTreeItemId)> find = [&](wxTreeItemId item) -> wxTreeItemId {
+                if (tree->GetItemText(item).utf8_string() == processName)
+                    return item;
+                wxTreeItemIdValue cookie;
+                for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie))
+                    if (wxTreeItemId found = find(c); found.IsOk())
+                        return found;
+                return wxTreeItemId();
+            };
+            target = find(tree->GetRootItem());
+        }
+        ASSERT_TRUE(target.IsOk()) << processName;
+        // The bar is short: its tree scrolls, as a user would, to the item.
+        tree->EnsureVisible(target);
+        Pump(2);
+        wxRect rect;
+        ASSERT_TRUE(tree->GetBoundingRect(target, rect, true));
+        ASSERT_NO_FATAL_FAILURE(Command([&] { input->Click(tree, rect.x + rect.width / 2, rect.y + rect.height / 2); },
+                                        [&] { return tree->GetSelection() == target; }));
+    }
+
+    // A button of the Controller bar clicked with the mouse.
+    void ClickBarButton(int id, const std::function<bool()>& done) {
+        wxWindow* button = Shown(frame->ControllerBar(), id);
+        ASSERT_NE(nullptr, button) << id;
+        const wxSize s = button->GetClientSize();
+        ASSERT_NO_FATAL_FAILURE(Command([&] { input->Click(button, s.x / 2, s.y / 2); }, done));
+    }
+
+    // The picture, saved, and every pane counted.
+    std::vector<PaneCount> Counts(const std::string& step) {
+        const ViewPicture picture = Picture("scene_" + engine + "_" + step);
+        std::vector<PaneCount> counts;
+        for (int type = 0; type < 4; ++type) {
+            EXPECT_TRUE(picture.Shown(type)) << step << ": " << kPaneNames[type];
+            counts.push_back(CountPane(picture, type));
+            std::printf("%s %-16s %-11s wire %6d stock %6d blue %6d shaded %6d\n", engine.c_str(), step.c_str(),
+                        kPaneNames[type], counts.back().wire, counts.back().stock, counts.back().blue,
+                        counts.back().shaded);
+        }
+        return counts;
+    }
+    // Every pane shows the model, the stock when asked and the path's blue
+    // when asked. The first call (no process yet) gives each pane's own blue:
+    // the Z axis is drawn in the path's colour.
+    void ExpectEveryPane(const std::string& step, bool stock, bool path) {
+        const std::vector<PaneCount> counts = Counts(step);
+        if (axisBlue.empty())
+            for (const PaneCount& c : counts)
+                axisBlue.push_back(c.blue);
+        for (int type = 0; type < 4; ++type) {
+            const PaneCount& c = counts[type];
+            const std::string where = engine + " " + step + ": ";
+            EXPECT_GT(c.wire, 300) << where << "the model in " << kPaneNames[type];
+            if (path)
+                EXPECT_GT(c.blue, axisBlue[type] + 100) << where << "the path in " << kPaneNames[type];
+            else
+                EXPECT_LE(c.blue, axisBlue[type] + 10) << where << "a path in " << kPaneNames[type];
+            if (stock)
+                EXPECT_GT(c.stock, 50) << where << "the stock in " << kPaneNames[type];
+            else
+                EXPECT_EQ(0, c.stock) << where << "the stock in " << kPaneNames[type];
+        }
+    }
+
+    int gl;
+    std::string engine;
+    std::unique_ptr<Input> input;
+    std::vector<int> axisBlue;
+};
+
+class SceneView : public ::testing::TestWithParam<int> {};
+
+// New Process, the Controller bar's tree and buttons, Delete, a layout
+// change between them and (OpenGL run) the switch to the software engine:
+// every pane follows each of them.
+TEST_P(SceneView, EveryPaneShowsTheProjectAfterEachCommand) {
+    ASSERT_NE(nullptr, std::getenv("DISPLAY")) << "run under xvfb-run";
+    const int gl = GetParam();
+    EXPECT_TRUE(RunInChild([gl] {
+        SceneRun run(gl);
+        ASSERT_NO_FATAL_FAILURE(run.Begin());
+        run.ExpectEveryPane("opened", false, false);
+
+        ASSERT_NO_FATAL_FAILURE(run.NewSurfacing());
+        EXPECT_FALSE(SaveScreenshot(run.frame, "scene_" + run.engine + "_new_process_window").empty());
+        run.ExpectEveryPane("new_process", true, true);
+        const std::string first = run.Current()->m_name;
+
+        // The tree's root: no process is current, nothing of one is drawn.
+        ASSERT_NO_FATAL_FAILURE(run.ClickInTree(""));
+        EXPECT_EQ(nullptr, run.Current());
+        run.ExpectEveryPane("root", false, false);
+        ASSERT_NO_FATAL_FAILURE(run.ClickInTree(first));
+        run.ExpectEveryPane("selected", true, true);
+
+        // A process made while one pane fills the view shows in all four
+        // once they are split again.
+        ASSERT_NO_FATAL_FAILURE(run.Command([&] { run.input->Menu('v', 'p'); },
+                                            [&] { return run.view->GetLayout() == 0; }));
+        ASSERT_NO_FATAL_FAILURE(run.ClickInTree(""));
+        ASSERT_NO_FATAL_FAILURE(run.NewSurfacing());
+        ASSERT_NO_FATAL_FAILURE(run.Command([&] { run.input->Menu('v', 'i'); },
+                                            [&] { return run.view->GetLayout() == -1; }));
+        run.ExpectEveryPane("made_maximised", true, true);
+
+        // Duplicate from the Controller bar: the copy is current, its stock
+        // shown, its path still to be made.
+        const int before = run.Processes();
+        ASSERT_NO_FATAL_FAILURE(run.ClickBarButton(IDC_CTRL_DUPLICATE, [&] { return run.Processes() == before + 1; }));
+        ASSERT_NE(nullptr, run.Current());
+        EXPECT_TRUE(run.Current()->GetToolPath()->IsEmpty());
+        run.ExpectEveryPane("duplicated", true, false);
+
+        // Delete (the Del key) until no process is left.
+        while (run.Processes() > 0) {
+            const int left = run.Processes();
+            ASSERT_NO_FATAL_FAILURE(run.ClickInTree(run.Part()->GetProcesses()->GetAt(0)->m_name));
+            ASSERT_NO_FATAL_FAILURE(run.Command([&] { run.input->Key(WXK_DELETE); },
+                                                [&] { return run.Processes() == left - 1; }));
+        }
+        run.ExpectEveryPane("deleted", false, false);
+
+        if (gl) {
+            // View Options: the software engine draws every pane.
+            DialogScript script;
+            script.Expect("view options", IDC_VIEWOPT_METHOD, [](wxDialog* d) {
+                auto* method = dynamic_cast<wxControlWithItems*>(Shown(d, IDC_VIEWOPT_METHOD));
+                ASSERT_NE(nullptr, method);
+                const int software = method->FindString("Software");
+                ASSERT_GE(software, 0);
+                method->SetSelection(software);
+                wxCommandEvent choose(dynamic_cast<wxChoice*>(method) ? wxEVT_CHOICE : wxEVT_COMBOBOX,
+                                      IDC_VIEWOPT_METHOD);
+                choose.SetInt(software);
+                Send(method, choose);
+                ClickButton(d->FindWindow(IDOK));
+            });
+            ASSERT_NO_FATAL_FAILURE(run.Command([&] { run.input->Menu('v', 'o'); }, [&] {
+                return script.Done() && run.view->GetDevice()->GetDrawEngineType() == 0;
+            }));
+            run.engine = "gl_to_soft";
+            run.ExpectEveryPane("engine", false, false);
+        }
+        for (const auto& shown : run.sink->Messages())
+            ADD_FAILURE() << "message " << shown.request.id << ": " << shown.request.text;
+    }));
+}
+
+// A Ctrl+wheel zoom has no button-up to end its fast drawing: the pane
+// comes back in its drawing method (Rendering: shaded faces).
+TEST_P(SceneView, CtrlWheelZoomEndsInTheDrawingMethod) {
+    ASSERT_NE(nullptr, std::getenv("DISPLAY")) << "run under xvfb-run";
+    const int gl = GetParam();
+    EXPECT_TRUE(RunInChild([gl] {
+        SceneRun run(gl);
+        ASSERT_NO_FATAL_FAILURE(run.Begin());
+        IGLViewScreen* pane = run.view->GetDevice()->GetScreenCtrl()->GetActiveScreen();
+        ASSERT_NE(nullptr, pane);
+        const int type = pane->GetType();
+        ASSERT_NO_FATAL_FAILURE(run.Command([&] { run.input->Menu('v', 'r'); },
+                                            [&] { return pane->GetDrawStyle() == GLVIEW_STYLE_RENDER; }));
+        const int before = CountPane(run.Picture("wheel_" + run.engine + "_rendering"), type).shaded;
+        EXPECT_GT(before, 2000) << "the rendered pane";
+        const float width = pane->GetTransform()->GetCamera().right - pane->GetTransform()->GetCamera().left;
+        const RECT r = *pane->GetRect();
+        ASSERT_NO_FATAL_FAILURE(run.input->CtrlWheel(run.window, (r.left + r.right) / 2, (r.top + r.bottom) / 2, [&] {
+            const tagGLVIEW_CAMERA& c = pane->GetTransform()->GetCamera();
+            return c.right - c.left < width * 0.99f;
+        }));
+        run.Settle();
+        const ViewPicture zoomed = run.Picture("wheel_" + run.engine + "_zoomed");
+        EXPECT_GT(CountPane(zoomed, type).shaded, before) << "after the wheel: lines only";
+        EXPECT_FALSE(SaveScreenshot(run.frame, "wheel_" + run.engine + "_window").empty());
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SceneView, ::testing::Values(1, 0),
+                         [](const ::testing::TestParamInfo<int>& info) { return info.param ? "OpenGL" : "Software"; });
+
+}  // namespace
