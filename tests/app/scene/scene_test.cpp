@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -91,8 +92,8 @@ PaneCount CountPane(const ViewPicture& picture, int type) {
             if (IsPathBlue(red, green, blue))
                 ++count.blue;
             // The face colour RGB(0, 128, 255) lit and shaded: blue leads,
-            // green follows at about half, no red.
-            if (red < 60 && blue > 60 && green > blue / 4 && green < blue * 3 / 4)
+            // green follows, red least (lines are single colours).
+            if (blue > 120 && blue > red + 60 && green > red + 10 && green < blue - 20)
                 ++count.shaded;
         }
     return count;
@@ -381,6 +382,10 @@ TEST_P(SceneView, CtrlWheelZoomEndsInTheDrawingMethod) {
     EXPECT_TRUE(RunInChild([gl] {
         SceneRun run(gl);
         ASSERT_NO_FATAL_FAILURE(run.Begin());
+        // A wheel notch zooms by 100 pixels on each side: the perspective
+        // pane alone is wide enough for it.
+        ASSERT_NO_FATAL_FAILURE(run.Command([&] { run.input->Menu('v', 'p'); },
+                                            [&] { return run.view->GetLayout() == 0; }));
         IGLViewScreen* pane = run.view->GetDevice()->GetScreenCtrl()->GetActiveScreen();
         ASSERT_NE(nullptr, pane);
         const int type = pane->GetType();
@@ -388,15 +393,19 @@ TEST_P(SceneView, CtrlWheelZoomEndsInTheDrawingMethod) {
                                             [&] { return pane->GetDrawStyle() == GLVIEW_STYLE_RENDER; }));
         const int before = CountPane(run.Picture("wheel_" + run.engine + "_rendering"), type).shaded;
         EXPECT_GT(before, 2000) << "the rendered pane";
-        const float width = pane->GetTransform()->GetCamera().right - pane->GetTransform()->GetCamera().left;
+        // The zoom reaches the pane's projection or, panning, its view.
+        const tagTMATRIX projection = pane->GetTransform()->GetProjectionMatrix();
+        const tagTMATRIX viewMatrix = pane->GetTransform()->GetViewMatrix();
         const RECT r = *pane->GetRect();
         ASSERT_NO_FATAL_FAILURE(run.input->CtrlWheel(run.window, (r.left + r.right) / 2, (r.top + r.bottom) / 2, [&] {
-            const tagGLVIEW_CAMERA& c = pane->GetTransform()->GetCamera();
-            return c.right - c.left < width * 0.99f;
+            const C3DTransform* t = pane->GetTransform();
+            return std::memcmp(t->GetProjectionMatrix().m, projection.m, sizeof projection.m) != 0 ||
+                   std::memcmp(t->GetViewMatrix().m, viewMatrix.m, sizeof viewMatrix.m) != 0;
         }));
         run.Settle();
         const ViewPicture zoomed = run.Picture("wheel_" + run.engine + "_zoomed");
         EXPECT_GT(CountPane(zoomed, type).shaded, before) << "after the wheel: lines only";
+        EXPECT_EQ(0, run.view->GetUpdateHint()) << "the view stays in its fast drawing";
         EXPECT_FALSE(SaveScreenshot(run.frame, "wheel_" + run.engine + "_window").empty());
     }));
 }

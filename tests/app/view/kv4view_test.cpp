@@ -326,7 +326,8 @@ TEST(KV4ViewMouse, ClicksInFitAreaZoomAboutThePointAndTheWheelOnlyWithCtrl) {
     EXPECT_EQ(beforeWheel, spread());
     v.Mouse(GLVIEW_MOUSE_WHEEL, kept.x, kept.y, GLVIEW_MK_CONTROL, 120);
     EXPECT_GT(spread(), beforeWheel * 1.2);
-    EXPECT_EQ(GLVIEW_HINT_INTERACTIVE, v.window.hints.back());
+    // No button-up ends a wheel turn: it redraws in the drawing method.
+    EXPECT_EQ(GLVIEW_HINT_REDRAW, v.window.hints.back());
 
     // A drag whose capture the system took away ends without a zoom.
     const double beforeLost = spread();
