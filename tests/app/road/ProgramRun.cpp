@@ -12,8 +12,10 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/mstream.h>
+#include <wx/treectrl.h>
 
 #include "app/core/AppContext.h"
+#include "app/main/CtrlBarWnd.h"
 #include "app/main/KV4App.h"
 #include "app/main/MainFrame.h"
 #include "app/view/KV4View.h"
@@ -224,6 +226,24 @@ CDivPart* ProgramRun::Part() {
     CProject* project = Doc().GetProject();
     CModel* m = project ? project->GetModel() : nullptr;
     return m ? m->GetCurrentPart() : nullptr;
+}
+
+wxTreeItemId ProgramRun::TreeItem(const std::string& processName) {
+    wxTreeCtrl* tree = frame->ControllerBar()->TreeControl();
+    if (!tree)
+        return wxTreeItemId();
+    if (processName.empty())
+        return tree->GetRootItem();
+    std::function<wxTreeItemId(wxTreeItemId)> find = [&](wxTreeItemId item) -> wxTreeItemId {
+        if (tree->GetItemText(item).utf8_string() == processName)
+            return item;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie))
+            if (wxTreeItemId found = find(c); found.IsOk())
+                return found;
+        return wxTreeItemId();
+    };
+    return find(tree->GetRootItem());
 }
 
 bool RunInChild(const std::function<void()>& body) {

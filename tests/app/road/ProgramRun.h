@@ -15,6 +15,7 @@
 #include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/timer.h>
+#include <wx/treebase.h>
 
 #include "app/doc/DocTestSupport.h"
 #include "support/RecordingMessageSink.h"
@@ -85,6 +86,9 @@ public:
 
     CKV4Doc& Doc();
     CDivPart* Part();
+    // The Controller bar's tree item of the process named, or its root for
+    // an empty name; not valid when there is none.
+    wxTreeItemId TreeItem(const std::string& processName);
 
     TempDir dir;
     std::string dataFolder;

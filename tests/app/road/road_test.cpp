@@ -49,6 +49,7 @@
 #include "app/main/KV4App.h"
 #include "app/main/MainFrame.h"
 #include "app/res/LanguageBundle.h"
+#include "app/road/ProgramRun.h"
 #include "app/shell/FrameLayout.h"
 #include "app/shell/ViewOptionDlg.h"
 #include "app/ui/OutputFileDlg.h"
@@ -93,66 +94,6 @@ std::string ReadBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The modal dialogs a command opens, answered in order: each step names the
-// control that tells its dialog apart and acts on the shown window; its act
-// must end the dialog. A dialog that comes when no step waits for it, or
-// that is not the one expected, fails the test and is cancelled.
-class DialogScript {
-public:
-    struct Step {
-        std::string name;
-        int markId;  // a control only this dialog shows
-        std::function<void(wxDialog*)> act;
-    };
-    DialogScript() {
-        m_poll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
-        m_poll.Start(30);
-    }
-    void Expect(const std::string& name, int markId, std::function<void(wxDialog*)> act) {
-        m_steps.push_back({name, markId, std::move(act)});
-    }
-    // Runs the command and answers its dialogs; the steps met, in order.
-    std::vector<std::string> Run(const std::function<void()>& command) {
-        m_met.clear();
-        command();
-        for (const Step& step : m_steps)
-            ADD_FAILURE() << "no dialog came for " << step.name;
-        m_steps.clear();
-        return m_met;
-    }
-
-private:
-    void Poll() {
-        if (m_busy)
-            return;
-        wxDialog* dialog = ModalDialog();
-        if (!dialog || !dialog->IsShownOnScreen())
-            return;
-        m_busy = true;
-        Pump(2);
-        if (m_steps.empty() || !Shown(dialog, m_steps.front().markId)) {
-            ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().utf8_string() << "\""
-                          << (m_steps.empty() ? std::string() : " instead of " + m_steps.front().name);
-            dialog->EndModal(wxID_CANCEL);
-        } else {
-            Step step = std::move(m_steps.front());
-            m_steps.pop_front();
-            m_met.push_back(step.name);
-            step.act(dialog);
-            if (dialog->IsModal()) {
-                ADD_FAILURE() << step.name << " did not end its dialog";
-                dialog->EndModal(wxID_CANCEL);
-            }
-        }
-        m_busy = false;
-    }
-
-    wxTimer m_poll;
-    std::deque<Step> m_steps;
-    std::vector<std::string> m_met;
-    bool m_busy = false;
-};
-
 // Counts of one engine's picture, per pane type (perspective, top, front,
 // side).
 struct PaneCounts {
@@ -164,30 +105,19 @@ bool Near(int a, int b) {
     return a - b < 24 && b - a < 24;
 }
 
-class Road {
+class Road : public ProgramRun {
 public:
     Road() {
-        for (const char* folder : {"home", "config", "data", "bin", "models", "cut1", "cut2", "projects"})
+        for (const char* folder : {"cut1", "cut2", "projects"})
             fs::create_directories(dir.File(folder));
-        setenv("HOME", dir.File("home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", dir.File("home").c_str(), 1);
-        setenv("KV4_CONFIG_DIR", dir.File("config").c_str(), 1);
-        setenv("KV4_DATA_ROOT", dir.File("data").c_str(), 1);
-        dataFolder = SharedDataFolderUnder(dir.File("data"), "Carvenna 4");
-        model = dir.File("models") + "/dome_plate.stl";
-        fs::copy_file(KV4_SAMPLE_MODEL, model);
         printers.AddPrinter(kPrinter, true);
-    }
-    ~Road() {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "KV4_CONFIG_DIR", "KV4_DATA_ROOT"})
-            unsetenv(name);
     }
 
     // The sample library with an option of its machine that asks for NC
     // code, the language bundle and the profile.
     void SetUpWorld() {
+        ASSERT_NO_FATAL_FAILURE(ProgramRun::SetUpWorld(1));
         const std::string lib = dataFolder + "/Lib";
-        ASSERT_EQ(1, InstallStarterLibrary(lib));
         std::string machinePath, optionPath;
         ASSERT_EQ(1, MakeLibraryFilePath(lib, kStarterMachineFile, nullptr, machinePath));
         ASSERT_EQ(
@@ -203,79 +133,9 @@ public:
         WriteLanguageBundle(dir.File("bin") + "/kv4.lang", japanese);
 
         CProfile profile(dir.File("config") + "/Veltor KS Corporation/Carvenna 4.ini");
+        ASSERT_EQ(1, profile.Load());
         profile.WriteProfileString("Machine", "Driver", kPrinter);
-        profile.WriteProfileInt("ViewOption", "GL", 1);
         ASSERT_EQ(1, profile.Save());
-    }
-
-    // The application started as the program starts it.
-    void Start() {
-        // The program's release build turns the toolkit's assertions off;
-        // here they are printed and the road goes on as it would.
-        wxSetAssertHandler(
-            [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
-                std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line,
-                             cond.utf8_str().data(), msg.utf8_str().data());
-            });
-        app = new CKV4App();
-        app->SetProgramPath(dir.File("bin") + "/kv4");
-        wxApp::SetInstance(app);
-        static char name[] = "kv4";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        started = true;
-        ASSERT_TRUE(app->CallOnInit());
-        initialised = true;
-        frame = app->GetMainFrame();
-        ASSERT_NE(nullptr, frame);
-        ASSERT_TRUE(RunUntil([this] { return frame->IsShownOnScreen(); }, 10000));
-        window = FindViewWindow(frame);
-        ASSERT_NE(nullptr, window);
-        view = static_cast<CKV4View*>(window->GetView());
-        // The toolkit's dialogs of the program give way to the test's answers.
-        prompt = std::make_unique<ScriptedFilePrompt>();
-        sink = std::make_unique<RecordingMessageSink>();
-        Settle();
-    }
-
-    // Ends the run as a close of the window does, then the application's exit.
-    void Stop() {
-        if (initialised) {
-            // A road cut short leaves changes: they are not saved.
-            if (sink && app->Document().IsModified())
-                sink->Answer(IDNO);
-            if (app->GetMainFrame())
-                app->GetMainFrame()->Close();
-            RunUntil([this] { return app->GetMainFrame() == nullptr; }, 10000);
-            Pump();
-            sink.reset();
-            prompt.reset();
-            app->OnExit();
-        }
-        if (started)
-            wxEntryCleanup();
-        started = initialised = false;
-    }
-
-    static CWx3DGLView* FindViewWindow(wxWindow* top) {
-        for (wxWindow* child : top->GetChildren()) {
-            if (auto* found = dynamic_cast<CWx3DGLView*>(child))
-                return found;
-            if (CWx3DGLView* found = FindViewWindow(child))
-                return found;
-        }
-        return nullptr;
-    }
-
-    // Until the view's draw completed and the window painted it.
-    void Settle() {
-        RunUntil([this] { return !view->IsBusy() && !view->IsRedrawPending(); }, 20000);
-        window->Refresh(false);
-        window->Update();
-        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        RunFor(300);
-        RunUntil([this] { return !view->IsBusy() && !view->IsRedrawPending(); }, 20000);
     }
 
     bool MenuEnabled(int command) { return wxtest::MenuEnabled(frame, command); }
@@ -285,64 +145,30 @@ public:
     }
     void PressCtrl(int key) { wxtest::PressCtrl(frame, key); }
 
-    CKV4Doc& Doc() { return app->Document(); }
-    CDivPart* Part() {
-        CProject* project = Doc().GetProject();
-        CModel* m = project ? project->GetModel() : nullptr;
-        return m ? m->GetCurrentPart() : nullptr;
-    }
-
     // Chooses the tree item of the process named, or the root for an empty name.
     void SelectInTree(const std::string& processName) {
         wxTreeCtrl* tree = frame->ControllerBar()->TreeControl();
         ASSERT_NE(nullptr, tree);
-        wxTreeItemId target = tree->GetRootItem();
-        if (!processName.empty()) {
-            std::function<wxTreeItemId(wxTreeItemId)> find = [&](wxTreeItemId item) -> wxTreeItemId {
-                if (tree->GetItemText(item).utf8_string() == processName)
-                    return item;
-                wxTreeItemIdValue cookie;
-                for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk();
-                     c = tree->GetNextChild(item, cookie))
-                    if (wxTreeItemId found = find(c); found.IsOk())
-                        return found;
-                return wxTreeItemId();
-            };
-            target = find(tree->GetRootItem());
-        }
+        const wxTreeItemId target = TreeItem(processName);
         ASSERT_TRUE(target.IsOk()) << processName;
         tree->SelectItem(target);
         Settle();
     }
 
-    // The engine's own picture of the view (read back from the engine),
-    // saved as an artefact, and its pixels counted per pane.
-    PaneCounts Picture(const std::string& shot) {
+    // The engine's own picture of the view, saved with the window's, and
+    // its pixels counted per pane.
+    PaneCounts Counts(const std::string& shot) {
         PaneCounts counts;
-        std::vector<uint8_t> bmp;
-        IGLViewDevice* device = view->GetDevice();
-        EXPECT_NE(nullptr, device);
-        if (!device)
-            return counts;
-        EXPECT_GT(device->Capture(view->GetHost(), &bmp), 0) << shot;
-        wxMemoryInputStream stream(bmp.data(), bmp.size());
-        wxImage image;
-        EXPECT_TRUE(!bmp.empty() && image.LoadFile(stream, wxBITMAP_TYPE_BMP)) << shot;
+        const ViewPicture picture = Picture(shot);
+        EXPECT_FALSE(SaveScreenshot(frame, shot + "_window").empty());
+        const wxImage& image = picture.image;
         if (!image.IsOk())
             return counts;
-        fs::create_directories(KV4_SCREENSHOT_DIR);
-        image.SaveFile(std::string(KV4_SCREENSHOT_DIR) + "/" + shot + ".png", wxBITMAP_TYPE_PNG);
-        EXPECT_FALSE(SaveScreenshot(frame, shot + "_window").empty());
         const CAppSettings& settings = GetAppContext()->Settings();
         const int wr = settings.WireColor & 0xFF, wg = (settings.WireColor >> 8) & 0xFF,
                   wb = (settings.WireColor >> 16) & 0xFF;
-        CGLViewScreenIterator panes(device->GetScreenCtrl());
-        while (panes.HasNext()) {
-            IGLViewScreen* pane = panes.Next();
-            const int type = pane->GetType();
-            if (type < 0 || type > 3 || !IsScreenDrawable(pane))
-                continue;
-            const RECT r = *pane->GetRect();
+        for (int type = 0; type < 4; ++type) {
+            const RECT& r = picture.pane[type];
             for (int y = std::max(0, int(r.top)); y < std::min(image.GetHeight(), int(r.bottom)); ++y)
                 for (int x = std::max(0, int(r.left)); x < std::min(image.GetWidth(), int(r.right)); ++x) {
                     const int red = image.GetRed(x, y), green = image.GetGreen(x, y),
@@ -387,19 +213,8 @@ public:
         return files;
     }
 
-    TempDir dir;
-    std::string dataFolder;
-    std::string model;
     FakePrinterSystem printers;
     FakePrinterSystemScope printerScope{printers};
-    CKV4App* app = nullptr;
-    CMainFrame* frame = nullptr;
-    CWx3DGLView* window = nullptr;
-    CKV4View* view = nullptr;
-    std::unique_ptr<ScriptedFilePrompt> prompt;
-    std::unique_ptr<RecordingMessageSink> sink;
-    bool started = false;
-    bool initialised = false;
 };
 
 int PathPointCount(const CCutProc& process) {
@@ -564,10 +379,10 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
         ASSERT_EQ(gl, road.view->GetDevice()->GetDrawEngineType()) << engine;
         road.SelectInTree("");
         EXPECT_EQ(nullptr, road.Doc().GetProject()->GetCurrentProcess()) << engine;
-        const PaneCounts root = road.Picture("road_" + engine + "_root");
+        const PaneCounts root = road.Counts("road_" + engine + "_root");
         road.SelectInTree(kProcessName);
         EXPECT_EQ(process, road.Doc().GetProject()->GetCurrentProcess()) << engine;
-        const PaneCounts selected = road.Picture("road_" + engine + "_process");
+        const PaneCounts selected = road.Counts("road_" + engine + "_process");
         const char* const paneNames[4] = {"perspective", "top", "front", "side"};
         for (int pane = 0; pane < 4; ++pane) {
             std::printf("%s %s: blue %d -> %d, model %d / %d\n", engine.c_str(), paneNames[pane],

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/app.h>
@@ -104,11 +105,16 @@ class Input {
 public:
     explicit Input(ProgramRun& run) : m_run(run) {
         m_run.frame->Bind(wxEVT_MENU_OPEN, &Input::OnMenuOpen, this);
+        m_run.frame->Bind(wxEVT_MENU, &Input::OnMenuCommand, this);
     }
     ~Input() {
-        if (m_run.frame)
+        if (m_run.frame) {
             m_run.frame->Unbind(wxEVT_MENU_OPEN, &Input::OnMenuOpen, this);
+            m_run.frame->Unbind(wxEVT_MENU, &Input::OnMenuCommand, this);
+        }
     }
+    // The last menu command the frame received (0: none since the last call).
+    int TakeCommand() { return std::exchange(m_command, 0); }
 
     // The pointer over the frame's window and the frame active, so that
     // the keys reach it.
@@ -165,10 +171,15 @@ private:
         m_menuOpened = true;
         event.Skip();
     }
+    void OnMenuCommand(wxCommandEvent& event) {
+        m_command = event.GetId();
+        event.Skip();
+    }
 
     ProgramRun& m_run;
     wxUIActionSimulator m_sim;
     bool m_menuOpened = false;
+    int m_command = 0;
 };
 
 class SceneRun : public ProgramRun {
@@ -223,19 +234,7 @@ public:
     void ClickInTree(const std::string& processName) {
         wxTreeCtrl* tree = frame->ControllerBar()->TreeControl();
         ASSERT_NE(nullptr, tree);
-        wxTreeItemId target = tree->GetRootItem();
-        if (!processName.empty()) {
-            std::function<wxTreeItemId(wxTreeItemId)> find = [&](wxTreeItemId item) -> wxTreeItemId {
-                if (tree->GetItemText(item).utf8_string() == processName)
-                    return item;
-                wxTreeItemIdValue cookie;
-                for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie))
-                    if (wxTreeItemId found = find(c); found.IsOk())
-                        return found;
-                return wxTreeItemId();
-            };
-            target = find(tree->GetRootItem());
-        }
+        const wxTreeItemId target = TreeItem(processName);
         ASSERT_TRUE(target.IsOk()) << processName;
         // The bar is short: its tree scrolls, as a user would, to the item.
         tree->EnsureVisible(target);
@@ -408,6 +407,150 @@ TEST_P(SceneView, CtrlWheelZoomEndsInTheDrawingMethod) {
         EXPECT_EQ(0, run.view->GetUpdateHint()) << "the view stays in its fast drawing";
         EXPECT_FALSE(SaveScreenshot(run.frame, "wheel_" + run.engine + "_window").empty());
     }));
+}
+
+// How many times the program starts with the sample model, per engine.
+constexpr int kStarts = 20;
+
+// The box of the wire colour's pixels in a pane, in the pane's pixels.
+struct WireBox {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool Empty() const { return right < left; }
+    double Aspect() const { return double(right - left + 1) / double(bottom - top + 1); }
+};
+
+WireBox FindWireBox(const ViewPicture& picture, int type) {
+    WireBox box;
+    const RECT& r = picture.pane[type];
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (Near(picture.image.GetRed(x, y), 255) && Near(picture.image.GetGreen(x, y), 0) &&
+                Near(picture.image.GetBlue(x, y), 128)) {
+                box.left = std::min(box.left, x - int(r.left));
+                box.right = std::max(box.right, x - int(r.left));
+                box.top = std::min(box.top, y - int(r.top));
+                box.bottom = std::max(box.bottom, y - int(r.top));
+            }
+    return box;
+}
+
+// The pixels of a pane that differ between two pictures of the same size
+// by more than a shade, as a part of the pane.
+double PaneDifference(const ViewPicture& a, const ViewPicture& b, int type) {
+    const RECT& r = a.pane[type];
+    long differ = 0, all = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x, ++all)
+            if (!Near(a.image.GetRed(x, y), b.image.GetRed(x, y), 48) ||
+                !Near(a.image.GetGreen(x, y), b.image.GetGreen(x, y), 48) ||
+                !Near(a.image.GetBlue(x, y), b.image.GetBlue(x, y), 48))
+                ++differ;
+    return all ? double(differ) / double(all) : 1.0;
+}
+
+// A picture of a start: each pane shown its own view of the whole model.
+// The plate's extents give each plan's shape (60 x 40 from above, 60 x 20
+// from the front, 40 x 20 from the side); a fitted model fills most of its
+// pane in one direction and touches no edge.
+void ExpectFramedPanes(const ViewPicture& picture, const std::string& start) {
+    const double aspects[4] = {0.0, 60.0 / 40.0, 60.0 / 20.0, 40.0 / 20.0};
+    for (int type = 0; type < 4; ++type) {
+        if (!picture.Shown(type))
+            continue;
+        const RECT& r = picture.pane[type];
+        const int width = r.right - r.left, height = r.bottom - r.top;
+        const WireBox box = FindWireBox(picture, type);
+        ASSERT_FALSE(box.Empty()) << start << ": no model in " << kPaneNames[type];
+        EXPECT_TRUE(box.left >= 2 && box.top >= 2 && box.right < width - 2 && box.bottom < height - 2)
+            << start << ": the model runs out of " << kPaneNames[type] << " (" << box.left << "," << box.top
+            << ")-(" << box.right << "," << box.bottom << ") in " << width << " x " << height;
+        EXPECT_TRUE(box.right - box.left > width * 6 / 10 || box.bottom - box.top > height * 6 / 10)
+            << start << ": the model is not fitted in " << kPaneNames[type];
+        if (aspects[type] > 0.0)
+            EXPECT_NEAR(aspects[type], box.Aspect(), aspects[type] * 0.12)
+                << start << ": the plan of " << kPaneNames[type];
+    }
+}
+
+// Started with the sample model on its command line, the program shows
+// the perspective pane with the whole model, and View > Split shows the
+// four panes each with its own view of it, on every start: the picture
+// View > Default View gives each pane.
+TEST_P(SceneView, EveryStartShowsEachPaneItsOwnFittedView) {
+    ASSERT_NE(nullptr, std::getenv("DISPLAY")) << "run under xvfb-run";
+    const int gl = GetParam();
+    const std::string engine = gl ? "gl" : "soft";
+    TempDir shared;
+    const std::string reference = shared.File("reference.png");
+    const auto begin = std::chrono::steady_clock::now();
+    int failed = 0;
+    for (int start = 0; start < kStarts; ++start) {
+        const bool ok = RunInChild([&] {
+            const std::string name = engine + " start " + std::to_string(start + 1);
+            const std::string shot = start == 0 ? "start_" + engine : std::string();
+            SceneRun run(gl);
+            ASSERT_NO_FATAL_FAILURE(run.SetUpWorld(gl, kWire));
+            ASSERT_NO_FATAL_FAILURE(run.Start({run.model}));
+            run.input = std::make_unique<Input>(run);
+            const ViewPicture first = run.Picture(shot.empty() ? shot : shot + "_first");
+            EXPECT_TRUE(first.Shown(GLVIEW_VIEW_PERSPECTIVE)) << name;
+            ASSERT_NO_FATAL_FAILURE(ExpectFramedPanes(first, name + " (perspective alone)"));
+            ASSERT_NO_FATAL_FAILURE(run.Command([&] { run.input->Menu('v', 'i'); },
+                                                [&] { return run.view->GetLayout() == -1; }));
+            const ViewPicture split = run.Picture(shot.empty() ? shot : shot + "_split");
+            for (int type = 0; type < 4; ++type)
+                ASSERT_TRUE(split.Shown(type)) << name << ": " << kPaneNames[type];
+            ASSERT_NO_FATAL_FAILURE(ExpectFramedPanes(split, name));
+            if (start == 0) {
+                // Each pane made active by a click and given View > Default View.
+                // The perspective pane, active at the start, last, so that
+                // the names' marks are the same.
+                IGLViewScreenCtrl* screens = run.view->GetDevice()->GetScreenCtrl();
+                for (const int type : {GLVIEW_VIEW_TOP, GLVIEW_VIEW_FRONT, GLVIEW_VIEW_SIDE, GLVIEW_VIEW_PERSPECTIVE}) {
+                    const RECT& r = split.pane[type];
+                    run.input->Click(run.window, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                    ASSERT_TRUE(RunUntil([&] { return screens->GetActiveScreen()->GetType() == type; }, 5000))
+                        << kPaneNames[type];
+                    run.Settle();
+                    run.input->TakeCommand();
+                    ASSERT_NO_FATAL_FAILURE(run.Command([&] { run.input->Menu('v', 'v'); },
+                                                        [&] { return run.input->TakeCommand() == ID_VIEW_DEFAULT; }));
+                }
+                const ViewPicture defaults = run.Picture(shot + "_default_view");
+                ASSERT_TRUE(defaults.image.SaveFile(reference, wxBITMAP_TYPE_PNG));
+            }
+            ViewPicture defaults = split;
+            ASSERT_TRUE(defaults.image.LoadFile(reference, wxBITMAP_TYPE_PNG));
+            ASSERT_EQ(split.image.GetSize(), defaults.image.GetSize()) << name;
+            for (int type = 0; type < 4; ++type) {
+                // A perspective fit starts from the camera it finds, so a
+                // second fit lands a few pixels off the first: there the
+                // model's box is compared, elsewhere every pixel.
+                const WireBox box = FindWireBox(split, type), wanted = FindWireBox(defaults, type);
+                const RECT& r = split.pane[type];
+                const int dx = 2 + (r.right - r.left) * 3 / 100, dy = 2 + (r.bottom - r.top) * 3 / 100;
+                EXPECT_TRUE(std::abs(box.left - wanted.left) <= dx && std::abs(box.right - wanted.right) <= dx &&
+                            std::abs(box.top - wanted.top) <= dy && std::abs(box.bottom - wanted.bottom) <= dy)
+                    << name << ": the model in " << kPaneNames[type] << " at (" << box.left << "," << box.top
+                    << ")-(" << box.right << "," << box.bottom << "), its default view at (" << wanted.left << ","
+                    << wanted.top << ")-(" << wanted.right << "," << wanted.bottom << ")";
+                if (type != GLVIEW_VIEW_PERSPECTIVE)
+                    EXPECT_LT(PaneDifference(split, defaults, type), 0.02)
+                        << name << ": " << kPaneNames[type] << " differs from its default view";
+                for (int other = type + 1; other < 4; ++other)
+                    EXPECT_NE(FindWireBox(split, type).Aspect(), FindWireBox(split, other).Aspect())
+                        << name << ": " << kPaneNames[type] << " and " << kPaneNames[other] << " show the same";
+            }
+            if (::testing::Test::HasFailure())
+                run.Picture("start_" + engine + "_failed_" + std::to_string(start + 1));
+        });
+        failed += ok ? 0 : 1;
+        if (!ok && start == 0)
+            break;  // no reference to compare with
+    }
+    EXPECT_EQ(0, failed) << "starts without the first view";
+    std::printf("%s: %d starts in %.1f s\n", engine.c_str(), kStarts,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SceneView, ::testing::Values(1, 0),
