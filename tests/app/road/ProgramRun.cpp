@@ -118,8 +118,15 @@ ProgramRun::~ProgramRun() {
         unsetenv(name);
 }
 
+void ProgramRun::ShareDataRoot(const std::string& root) {
+    fs::create_directories(root);
+    setenv("KV4_DATA_ROOT", root.c_str(), 1);
+    dataFolder = SharedDataFolderUnder(root, "Carvenna 4");
+}
+
 void ProgramRun::SetUpWorld(int gl, long wireColour) {
-    ASSERT_EQ(1, InstallStarterLibrary(dataFolder + "/Lib"));
+    if (!fs::exists(dataFolder + "/Lib"))
+        ASSERT_EQ(1, InstallStarterLibrary(dataFolder + "/Lib"));
     CProfile profile(dir.File("config") + "/Veltor KS Corporation/Carvenna 4.ini");
     profile.Load();
     profile.WriteProfileInt("ViewOption", "GL", gl);

@@ -71,8 +71,12 @@ public:
     ProgramRun();
     ~ProgramRun();
 
-    // The sample library in the data folder and the profile's view options:
-    // the engine (GL) and, when not negative, the wire colour.
+    // The shared data folder under root instead of the run's own (runs one
+    // after another may share one library).
+    void ShareDataRoot(const std::string& root);
+    // The sample library in the data folder (unless it is there) and the
+    // profile's view options: the engine (GL) and, when not negative, the
+    // wire colour.
     void SetUpWorld(int gl, long wireColour = -1);
     // The application started as the program starts it, with these
     // arguments after the program's name, and its window shown.

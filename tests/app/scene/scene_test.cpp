@@ -489,6 +489,7 @@ TEST_P(SceneView, EveryStartShowsEachPaneItsOwnFittedView) {
             const std::string name = engine + " start " + std::to_string(start + 1);
             const std::string shot = start == 0 ? "start_" + engine : std::string();
             SceneRun run(gl);
+            run.ShareDataRoot(shared.File("data"));
             ASSERT_NO_FATAL_FAILURE(run.SetUpWorld(gl, kWire));
             ASSERT_NO_FATAL_FAILURE(run.Start({run.model}));
             run.input = std::make_unique<Input>(run);
