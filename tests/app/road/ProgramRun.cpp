@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/init.h>
 #include <wx/mstream.h>
 #include <wx/treectrl.h>
@@ -18,6 +20,7 @@
 #include "app/main/CtrlBarWnd.h"
 #include "app/main/KV4App.h"
 #include "app/main/MainFrame.h"
+#include "app/shell/ViewOptionDlg.h"
 #include "app/view/KV4View.h"
 #include "libraries/LibraryPath.h"
 #include "libraries/StarterLibrary.h"
@@ -98,6 +101,18 @@ void DialogScript::Poll() {
         }
     }
     m_busy = false;
+}
+
+void ChooseSoftwareEngine(wxDialog* d) {
+    auto* method = dynamic_cast<wxControlWithItems*>(Shown(d, IDC_VIEWOPT_METHOD));
+    ASSERT_NE(nullptr, method);
+    const int software = method->FindString("Software");
+    ASSERT_GE(software, 0);
+    method->SetSelection(software);
+    wxCommandEvent choose(dynamic_cast<wxChoice*>(method) ? wxEVT_CHOICE : wxEVT_COMBOBOX, IDC_VIEWOPT_METHOD);
+    choose.SetInt(software);
+    Send(method, choose);
+    ClickButton(d->FindWindow(IDOK));
 }
 
 ProgramRun::ProgramRun() {

@@ -57,6 +57,9 @@ private:
     bool m_busy = false;
 };
 
+// The View Options dialog: the drawing method "Software" chosen, then OK.
+void ChooseSoftwareEngine(wxDialog* viewOptions);
+
 // The view's own picture (read back from its engine) and the rectangles of
 // the panes shown, by pane type (perspective, top, front, side; empty
 // rectangle: not shown).

@@ -17,7 +17,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,16 +29,12 @@
 #include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/choice.h>
-#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
-#include <wx/init.h>
 #include <wx/menu.h>
-#include <wx/mstream.h>
 #include <wx/radiobut.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 #include <wx/treectrl.h>
 
 #include "app/core/AppContext.h"
@@ -66,7 +61,6 @@
 #include "libraries/StarterLibrary.h"
 #include "output/CutDlg.h"
 #include "platform/Profile.h"
-#include "platform/SharedAccess.h"
 #include "project/CutProc.h"
 #include "project/DivPart.h"
 #include "project/Model.h"
@@ -360,18 +354,7 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
         const std::string engine = gl ? "gl" : "soft";
         if (!gl) {
             DialogScript script;
-            script.Expect("view options", IDC_VIEWOPT_METHOD, [](wxDialog* d) {
-                auto* method = dynamic_cast<wxControlWithItems*>(Shown(d, IDC_VIEWOPT_METHOD));
-                ASSERT_NE(nullptr, method);
-                const int software = method->FindString("Software");
-                ASSERT_GE(software, 0);
-                method->SetSelection(software);
-                wxCommandEvent choose(dynamic_cast<wxChoice*>(method) ? wxEVT_CHOICE : wxEVT_COMBOBOX,
-                                      IDC_VIEWOPT_METHOD);
-                choose.SetInt(software);
-                Send(method, choose);
-                ClickButton(d->FindWindow(IDOK));
-            });
+            script.Expect("view options", IDC_VIEWOPT_METHOD, ChooseSoftwareEngine);
             EXPECT_EQ(std::vector<std::string>{"view options"},
                       script.Run([&] { road.ChooseMenu(ID_VIEW_OPTIONS); }));
             road.Settle();

@@ -350,18 +350,7 @@ TEST_P(SceneView, EveryPaneShowsTheProjectAfterEachCommand) {
         if (gl) {
             // View Options: the software engine draws every pane.
             DialogScript script;
-            script.Expect("view options", IDC_VIEWOPT_METHOD, [](wxDialog* d) {
-                auto* method = dynamic_cast<wxControlWithItems*>(Shown(d, IDC_VIEWOPT_METHOD));
-                ASSERT_NE(nullptr, method);
-                const int software = method->FindString("Software");
-                ASSERT_GE(software, 0);
-                method->SetSelection(software);
-                wxCommandEvent choose(dynamic_cast<wxChoice*>(method) ? wxEVT_CHOICE : wxEVT_COMBOBOX,
-                                      IDC_VIEWOPT_METHOD);
-                choose.SetInt(software);
-                Send(method, choose);
-                ClickButton(d->FindWindow(IDOK));
-            });
+            script.Expect("view options", IDC_VIEWOPT_METHOD, ChooseSoftwareEngine);
             ASSERT_NO_FATAL_FAILURE(run.Command([&] { run.input->Menu('v', 'o'); }, [&] {
                 return script.Done() && run.view->GetDevice()->GetDrawEngineType() == 0;
             }));
