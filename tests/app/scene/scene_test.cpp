@@ -38,8 +38,10 @@
 #include "app/ui/UiDefs.h"
 #include "app/view/KV4View.h"
 #include "dialogs/process/NewProcIds.h"
+#include "dialogs/setup/SetupDialogIds.h"
 #include "project/CutProc.h"
 #include "project/DivPart.h"
+#include "project/Model.h"
 #include "project/Project.h"
 #include "support/wx/Screenshot.h"
 #include "support/wx/WxDrive.h"
@@ -98,6 +100,20 @@ PaneCount CountPane(const ViewPicture& picture, int type) {
                 ++count.shaded;
         }
     return count;
+}
+
+// The pixels of a pane that differ between two pictures of the same size
+// by more than a shade, as a part of the pane.
+double PaneDifference(const ViewPicture& a, const ViewPicture& b, int type) {
+    const RECT& r = a.pane[type];
+    long differ = 0, all = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x, ++all)
+            if (!Near(a.image.GetRed(x, y), b.image.GetRed(x, y), 48) ||
+                !Near(a.image.GetGreen(x, y), b.image.GetGreen(x, y), 48) ||
+                !Near(a.image.GetBlue(x, y), b.image.GetBlue(x, y), 48))
+                ++differ;
+    return all ? double(differ) / double(all) : 1.0;
 }
 
 // Real input through the display (XTest under Xvfb).
@@ -345,7 +361,24 @@ TEST_P(SceneView, EveryPaneShowsTheProjectAfterEachCommand) {
             ASSERT_NO_FATAL_FAILURE(run.Command([&] { run.input->Key(WXK_DELETE); },
                                                 [&] { return run.Processes() == left - 1; }));
         }
+        const ViewPicture deleted = run.Picture("");
         run.ExpectEveryPane("deleted", false, false);
+
+        // Set > Model...: the origin moves to the top face's centre, and
+        // with it the model against the axes in every pane.
+        {
+            DialogScript script;
+            script.Expect("model sheet", IDC_MODEL_SIZE_X,
+                          [&](wxDialog* d) { ChooseModelOrigin(d, 4, "scene_" + run.engine + "_model_origin"); });
+            CModel* model = run.Doc().GetProject()->GetModel();
+            ASSERT_NO_FATAL_FAILURE(run.Command([&] { run.input->Menu('s', 'm'); },
+                                                [&] { return script.Done() && model->m_originCode == 4; }));
+        }
+        const ViewPicture placed = run.Picture("scene_" + run.engine + "_placed");
+        for (int type = 0; type < 4; ++type)
+            EXPECT_GT(PaneDifference(placed, deleted, type), 0.001) << run.engine << ": " << kPaneNames[type]
+                                                                     << " is the same after the model moved";
+        run.ExpectEveryPane("placed", false, false);
 
         if (gl) {
             // View Options: the software engine draws every pane.
@@ -421,20 +454,6 @@ WireBox FindWireBox(const ViewPicture& picture, int type) {
                 box.bottom = std::max(box.bottom, y - int(r.top));
             }
     return box;
-}
-
-// The pixels of a pane that differ between two pictures of the same size
-// by more than a shade, as a part of the pane.
-double PaneDifference(const ViewPicture& a, const ViewPicture& b, int type) {
-    const RECT& r = a.pane[type];
-    long differ = 0, all = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x, ++all)
-            if (!Near(a.image.GetRed(x, y), b.image.GetRed(x, y), 48) ||
-                !Near(a.image.GetGreen(x, y), b.image.GetGreen(x, y), 48) ||
-                !Near(a.image.GetBlue(x, y), b.image.GetBlue(x, y), 48))
-                ++differ;
-    return all ? double(differ) / double(all) : 1.0;
 }
 
 // A picture of a start: each pane shown its own view of the whole model.
