@@ -143,19 +143,13 @@ IGLViewScreen* CGLViewBaseScreenCtrl::ScreenFromPoint(const POINT* p) {
 }
 
 void CGLViewBaseScreenCtrl::ProjectBuffers(IGLViewVertexBufferCtrl* scene, int force) {
-    const int count = GetScreenCount();
-    m_unprojected.resize(static_cast<size_t>(count), 0);
-    for (int i = 0; i < count; ++i) {
-        IGLViewScreen* s = GetScreen(i);
-        int& behind = m_unprojected[static_cast<size_t>(i)];
-        if (!IsScreenDrawable(s)) {
-            // Its transform may be unchanged when it shows again, the scene not.
-            behind = behind || force;
+    CGLViewScreenIterator it(this);
+    while (it.HasNext()) {
+        IGLViewScreen* s = it.Next();
+        if (!IsScreenDrawable(s))
             continue;
-        }
-        scene->ProjectAll(s->GetTransform(), s->GetType(), force || behind);
+        scene->ProjectAll(s->GetTransform(), s->GetType(), force);
         s->GetTransform()->ClearChanged();
-        behind = 0;
     }
 }
 

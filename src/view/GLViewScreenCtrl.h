@@ -117,9 +117,6 @@ protected:
 
 private:
     std::vector<std::unique_ptr<IGLViewScreen>> m_screens;
-    // Hidden screens a forced projection passed over: they are projected
-    // in full when they show again.
-    std::vector<int> m_unprojected;
     RECT m_client;
     IGLViewScreen* m_active = nullptr;
     IGLViewDrawEngine* m_engine = nullptr;
