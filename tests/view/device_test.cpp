@@ -1,6 +1,6 @@
 // The device over engines that record what they are asked: the box and the
 // default lights it lays out with, engine switches (fonts kept and made
-// again, a failed switch keeping the old engine), and the buffer under a
+// again, a failed switch keeping the old engine), the buffer under a
 // point, and a buffer added after a fit of one pane projected into all.
 
 #include <gtest/gtest.h>

@@ -111,7 +111,8 @@ void ChooseSoftwareEngine(wxDialog* d) {
     const int software = method->FindString("Software");
     ASSERT_GE(software, 0);
     method->SetSelection(software);
-    wxCommandEvent choose(dynamic_cast<wxChoice*>(method) ? wxEVT_CHOICE : wxEVT_COMBOBOX, IDC_VIEWOPT_METHOD);
+    wxCommandEvent choose(dynamic_cast<wxChoice*>(method) ? wxEVT_CHOICE : wxEVT_COMBOBOX,
+                          IDC_VIEWOPT_METHOD);
     choose.SetInt(software);
     Send(method, choose);
     ClickButton(d->FindWindow(IDOK));
@@ -276,7 +277,8 @@ wxTreeItemId ProgramRun::TreeItem(const std::string& processName) {
         if (tree->GetItemText(item).utf8_string() == processName)
             return item;
         wxTreeItemIdValue cookie;
-        for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie))
+        for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk();
+             c = tree->GetNextChild(item, cookie))
             if (wxTreeItemId found = find(c); found.IsOk())
                 return found;
         return wxTreeItemId();

@@ -70,7 +70,9 @@ void ChooseModelOrigin(wxDialog* modelSheet, int origin, const std::string& shot
 struct ViewPicture {
     wxImage image;
     RECT pane[4] = {};
-    bool Shown(int type) const { return pane[type].right > pane[type].left && pane[type].bottom > pane[type].top; }
+    bool Shown(int type) const {
+        return pane[type].right > pane[type].left && pane[type].bottom > pane[type].top;
+    }
 };
 
 class ProgramRun {

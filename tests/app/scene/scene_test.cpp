@@ -240,9 +240,11 @@ public:
             ClickRadio(Shown(wizard, IDC_NEWPROC_RIGHT_NOW));
             ClickButton(wizard->FindWindow(ID_WIZFINISH));
         });
-        ASSERT_NO_FATAL_FAILURE(Command([&] { input->Ctrl('n'); }, [&] {
-            return script.Done() && Processes() == before + 1 && Current() && !Current()->GetToolPath()->IsEmpty();
-        }));
+        ASSERT_NO_FATAL_FAILURE(Command([&] { input->Ctrl('n'); },
+                                        [&] {
+                                            return script.Done() && Processes() == before + 1 && Current() &&
+                                                   !Current()->GetToolPath()->IsEmpty();
+                                        }));
     }
 
     // The tree item of the process named, or the root for an empty name,
@@ -257,8 +259,9 @@ public:
         Pump(2);
         wxRect rect;
         ASSERT_TRUE(tree->GetBoundingRect(target, rect, true));
-        ASSERT_NO_FATAL_FAILURE(Command([&] { input->Click(tree, rect.x + rect.width / 2, rect.y + rect.height / 2); },
-                                        [&] { return tree->GetSelection() == target; }));
+        ASSERT_NO_FATAL_FAILURE(
+            Command([&] { input->Click(tree, rect.x + rect.width / 2, rect.y + rect.height / 2); },
+                    [&] { return tree->GetSelection() == target; }));
     }
 
     // A button of the Controller bar clicked with the mouse.
@@ -276,9 +279,9 @@ public:
         for (int type = 0; type < 4; ++type) {
             EXPECT_TRUE(picture.Shown(type)) << step << ": " << kPaneNames[type];
             counts.push_back(CountPane(picture, type));
-            std::printf("%s %-16s %-11s wire %6d stock %6d blue %6d shaded %6d\n", engine.c_str(), step.c_str(),
-                        kPaneNames[type], counts.back().wire, counts.back().stock, counts.back().blue,
-                        counts.back().shaded);
+            std::printf("%s %-16s %-11s wire %6d stock %6d blue %6d shaded %6d\n", engine.c_str(),
+                        step.c_str(), kPaneNames[type], counts.back().wire, counts.back().stock,
+                        counts.back().blue, counts.back().shaded);
         }
         return counts;
     }
@@ -338,18 +341,19 @@ TEST_P(SceneView, EveryPaneShowsTheProjectAfterEachCommand) {
 
         // A process made while one pane fills the view shows in all four
         // once they are split again.
-        ASSERT_NO_FATAL_FAILURE(run.Command([&] { run.input->Menu('v', 'p'); },
-                                            [&] { return run.view->GetLayout() == 0; }));
+        ASSERT_NO_FATAL_FAILURE(
+            run.Command([&] { run.input->Menu('v', 'p'); }, [&] { return run.view->GetLayout() == 0; }));
         ASSERT_NO_FATAL_FAILURE(run.ClickInTree(""));
         ASSERT_NO_FATAL_FAILURE(run.NewSurfacing());
-        ASSERT_NO_FATAL_FAILURE(run.Command([&] { run.input->Menu('v', 'i'); },
-                                            [&] { return run.view->GetLayout() == -1; }));
+        ASSERT_NO_FATAL_FAILURE(
+            run.Command([&] { run.input->Menu('v', 'i'); }, [&] { return run.view->GetLayout() == -1; }));
         run.ExpectEveryPane("made_maximised", true, true);
 
         // Duplicate from the Controller bar: the copy is current, its stock
         // shown, its path still to be made.
         const int before = run.Processes();
-        ASSERT_NO_FATAL_FAILURE(run.ClickBarButton(IDC_CTRL_DUPLICATE, [&] { return run.Processes() == before + 1; }));
+        ASSERT_NO_FATAL_FAILURE(
+            run.ClickBarButton(IDC_CTRL_DUPLICATE, [&] { return run.Processes() == before + 1; }));
         ASSERT_NE(nullptr, run.Current());
         EXPECT_TRUE(run.Current()->GetToolPath()->IsEmpty());
         run.ExpectEveryPane("duplicated", true, false);
@@ -368,25 +372,26 @@ TEST_P(SceneView, EveryPaneShowsTheProjectAfterEachCommand) {
         // with it the model against the axes in every pane.
         {
             DialogScript script;
-            script.Expect("model sheet", IDC_MODEL_SIZE_X,
-                          [&](wxDialog* d) { ChooseModelOrigin(d, 4, "scene_" + run.engine + "_model_origin"); });
+            script.Expect("model sheet", IDC_MODEL_SIZE_X, [&](wxDialog* d) {
+                ChooseModelOrigin(d, 4, "scene_" + run.engine + "_model_origin");
+            });
             CModel* model = run.Doc().GetProject()->GetModel();
             ASSERT_NO_FATAL_FAILURE(run.Command([&] { run.input->Menu('s', 'm'); },
                                                 [&] { return script.Done() && model->m_originCode == 4; }));
         }
         const ViewPicture placed = run.Picture("scene_" + run.engine + "_placed");
         for (int type = 0; type < 4; ++type)
-            EXPECT_GT(PaneDifference(placed, deleted, type), 0.001) << run.engine << ": " << kPaneNames[type]
-                                                                     << " is the same after the model moved";
+            EXPECT_GT(PaneDifference(placed, deleted, type), 0.001)
+                << run.engine << ": " << kPaneNames[type] << " is the same after the model moved";
         run.ExpectEveryPane("placed", false, false);
 
         if (gl) {
             // View Options: the software engine draws every pane.
             DialogScript script;
             script.Expect("view options", IDC_VIEWOPT_METHOD, ChooseSoftwareEngine);
-            ASSERT_NO_FATAL_FAILURE(run.Command([&] { run.input->Menu('v', 'o'); }, [&] {
-                return script.Done() && run.view->GetDevice()->GetDrawEngineType() == 0;
-            }));
+            ASSERT_NO_FATAL_FAILURE(run.Command(
+                [&] { run.input->Menu('v', 'o'); },
+                [&] { return script.Done() && run.view->GetDevice()->GetDrawEngineType() == 0; }));
             run.engine = "gl_to_soft";
             run.ExpectEveryPane("engine", false, false);
         }
@@ -405,8 +410,8 @@ TEST_P(SceneView, CtrlWheelZoomEndsInTheDrawingMethod) {
         ASSERT_NO_FATAL_FAILURE(run.Begin());
         // A wheel notch zooms by 100 pixels on each side: the perspective
         // pane alone is wide enough for it.
-        ASSERT_NO_FATAL_FAILURE(run.Command([&] { run.input->Menu('v', 'p'); },
-                                            [&] { return run.view->GetLayout() == 0; }));
+        ASSERT_NO_FATAL_FAILURE(
+            run.Command([&] { run.input->Menu('v', 'p'); }, [&] { return run.view->GetLayout() == 0; }));
         IGLViewScreen* pane = run.view->GetDevice()->GetScreenCtrl()->GetActiveScreen();
         ASSERT_NE(nullptr, pane);
         const int type = pane->GetType();
@@ -418,11 +423,12 @@ TEST_P(SceneView, CtrlWheelZoomEndsInTheDrawingMethod) {
         const tagTMATRIX projection = pane->GetTransform()->GetProjectionMatrix();
         const tagTMATRIX viewMatrix = pane->GetTransform()->GetViewMatrix();
         const RECT r = *pane->GetRect();
-        ASSERT_NO_FATAL_FAILURE(run.input->CtrlWheel(run.window, (r.left + r.right) / 2, (r.top + r.bottom) / 2, [&] {
-            const C3DTransform* t = pane->GetTransform();
-            return std::memcmp(t->GetProjectionMatrix().m, projection.m, sizeof projection.m) != 0 ||
-                   std::memcmp(t->GetViewMatrix().m, viewMatrix.m, sizeof viewMatrix.m) != 0;
-        }));
+        ASSERT_NO_FATAL_FAILURE(
+            run.input->CtrlWheel(run.window, (r.left + r.right) / 2, (r.top + r.bottom) / 2, [&] {
+                const C3DTransform* t = pane->GetTransform();
+                return std::memcmp(t->GetProjectionMatrix().m, projection.m, sizeof projection.m) != 0 ||
+                       std::memcmp(t->GetViewMatrix().m, viewMatrix.m, sizeof viewMatrix.m) != 0;
+            }));
         run.Settle();
         const ViewPicture zoomed = run.Picture("wheel_" + run.engine + "_zoomed");
         EXPECT_GT(CountPane(zoomed, type).shaded, before) << "after the wheel: lines only";
@@ -504,8 +510,8 @@ TEST_P(SceneView, EveryStartShowsEachPaneItsOwnFittedView) {
             const ViewPicture first = run.Picture(shot.empty() ? shot : shot + "_first");
             EXPECT_TRUE(first.Shown(GLVIEW_VIEW_PERSPECTIVE)) << name;
             ASSERT_NO_FATAL_FAILURE(ExpectFramedPanes(first, name + " (perspective alone)"));
-            ASSERT_NO_FATAL_FAILURE(run.Command([&] { run.input->Menu('v', 'i'); },
-                                                [&] { return run.view->GetLayout() == -1; }));
+            ASSERT_NO_FATAL_FAILURE(
+                run.Command([&] { run.input->Menu('v', 'i'); }, [&] { return run.view->GetLayout() == -1; }));
             const ViewPicture split = run.Picture(shot.empty() ? shot : shot + "_split");
             for (int type = 0; type < 4; ++type)
                 ASSERT_TRUE(split.Shown(type)) << name << ": " << kPaneNames[type];
@@ -515,15 +521,17 @@ TEST_P(SceneView, EveryStartShowsEachPaneItsOwnFittedView) {
                 // The perspective pane, active at the start, last, so that
                 // the names' marks are the same.
                 IGLViewScreenCtrl* screens = run.view->GetDevice()->GetScreenCtrl();
-                for (const int type : {GLVIEW_VIEW_TOP, GLVIEW_VIEW_FRONT, GLVIEW_VIEW_SIDE, GLVIEW_VIEW_PERSPECTIVE}) {
+                for (const int type :
+                     {GLVIEW_VIEW_TOP, GLVIEW_VIEW_FRONT, GLVIEW_VIEW_SIDE, GLVIEW_VIEW_PERSPECTIVE}) {
                     const RECT& r = split.pane[type];
                     run.input->Click(run.window, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
                     ASSERT_TRUE(RunUntil([&] { return screens->GetActiveScreen()->GetType() == type; }, 5000))
                         << kPaneNames[type];
                     run.Settle();
                     run.input->TakeCommand();
-                    ASSERT_NO_FATAL_FAILURE(run.Command([&] { run.input->Menu('v', 'v'); },
-                                                        [&] { return run.input->TakeCommand() == ID_VIEW_DEFAULT; }));
+                    ASSERT_NO_FATAL_FAILURE(
+                        run.Command([&] { run.input->Menu('v', 'v'); },
+                                    [&] { return run.input->TakeCommand() == ID_VIEW_DEFAULT; }));
                 }
                 const ViewPicture defaults = run.Picture(shot + "_default_view");
                 ASSERT_TRUE(defaults.image.SaveFile(reference, wxBITMAP_TYPE_PNG));
@@ -538,17 +546,19 @@ TEST_P(SceneView, EveryStartShowsEachPaneItsOwnFittedView) {
                 const WireBox box = FindWireBox(split, type), wanted = FindWireBox(defaults, type);
                 const RECT& r = split.pane[type];
                 const int dx = 2 + (r.right - r.left) * 3 / 100, dy = 2 + (r.bottom - r.top) * 3 / 100;
-                EXPECT_TRUE(std::abs(box.left - wanted.left) <= dx && std::abs(box.right - wanted.right) <= dx &&
-                            std::abs(box.top - wanted.top) <= dy && std::abs(box.bottom - wanted.bottom) <= dy)
+                EXPECT_TRUE(
+                    std::abs(box.left - wanted.left) <= dx && std::abs(box.right - wanted.right) <= dx &&
+                    std::abs(box.top - wanted.top) <= dy && std::abs(box.bottom - wanted.bottom) <= dy)
                     << name << ": the model in " << kPaneNames[type] << " at (" << box.left << "," << box.top
-                    << ")-(" << box.right << "," << box.bottom << "), its default view at (" << wanted.left << ","
-                    << wanted.top << ")-(" << wanted.right << "," << wanted.bottom << ")";
+                    << ")-(" << box.right << "," << box.bottom << "), its default view at (" << wanted.left
+                    << "," << wanted.top << ")-(" << wanted.right << "," << wanted.bottom << ")";
                 if (type != GLVIEW_VIEW_PERSPECTIVE)
                     EXPECT_LT(PaneDifference(split, defaults, type), 0.02)
                         << name << ": " << kPaneNames[type] << " differs from its default view";
                 for (int other = type + 1; other < 4; ++other)
                     EXPECT_NE(FindWireBox(split, type).Aspect(), FindWireBox(split, other).Aspect())
-                        << name << ": " << kPaneNames[type] << " and " << kPaneNames[other] << " show the same";
+                        << name << ": " << kPaneNames[type] << " and " << kPaneNames[other]
+                        << " show the same";
             }
             if (::testing::Test::HasFailure())
                 run.Picture("start_" + engine + "_failed_" + std::to_string(start + 1));
@@ -563,6 +573,8 @@ TEST_P(SceneView, EveryStartShowsEachPaneItsOwnFittedView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SceneView, ::testing::Values(1, 0),
-                         [](const ::testing::TestParamInfo<int>& info) { return info.param ? "OpenGL" : "Software"; });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param ? "OpenGL" : "Software";
+                         });
 
 }  // namespace

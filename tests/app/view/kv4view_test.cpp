@@ -438,7 +438,8 @@ TEST(KV4ViewFirstView, AWindowSizedAfterTheSceneIsBuiltShowsTheFirstViewAtItsSiz
     v.view.OnDraw(&v.window);
     const FirstView late = TakeFirstView(v);
     // Perspective, top, front, side.
-    const float rotations[4][3] = {{60.0f, 0.0f, -30.0f}, {0.0f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f}, {90.0f, 0.0f, 90.0f}};
+    const float rotations[4][3] = {
+        {60.0f, 0.0f, -30.0f}, {0.0f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f}, {90.0f, 0.0f, 90.0f}};
     for (int i = 0; i < 4; ++i) {
         for (int axis = 0; axis < 3; ++axis)
             EXPECT_NEAR(rotations[i][axis], late.rotation[i][axis], 1e-3f) << "pane " << i;
