@@ -4,7 +4,9 @@
 // by their letters, accelerators, clicks in the Controller bar and the
 // view, Ctrl and the wheel). After each command the engine's own picture
 // is read back and each pane counted: the model's wire colour, the stock
-// (frame colour) and the path's blue.
+// (frame colour) and the path's blue. A Ctrl+wheel zoom ends in the pane's
+// drawing method, and twenty starts per engine each show the first view.
+// Every start of the program is a child process of its own.
 
 #include <gtest/gtest.h>
 
