@@ -234,6 +234,9 @@ protected:
     int m_glReady = 0;
     int m_glPending = 0;
     int m_redrawPending = 1;
+    // A new scene's first view waits for the window's size until the first
+    // picture is drawn.
+    int m_firstViewOwed = 0;
     RECT m_printerPage;  // twips
     std::unique_ptr<POINT> m_lastDown;
     int m_mouseHandled = 1;

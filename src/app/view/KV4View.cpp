@@ -632,7 +632,10 @@ void CKV4View::OnMouse(const tagGLVIEW_MOUSE& mouse) {
         case GLVIEW_MOUSE_WHEEL:
             if ((mouse.flags & GLVIEW_MK_CONTROL) && GetDevice()) {
                 ZoomAtPoint(mouse.wheel > 0 ? 1 : 0, point);
-                Redraw(GLVIEW_HINT_INTERACTIVE);
+                // A wheel turn has no button-up to end a fast drawing: each
+                // notch is drawn in the pane's drawing method, as the
+                // button-up after a drag is.
+                Redraw(GLVIEW_HINT_REDRAW);
             }
             break;
         case GLVIEW_MOUSE_LEAVE:

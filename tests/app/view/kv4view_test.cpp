@@ -326,7 +326,8 @@ TEST(KV4ViewMouse, ClicksInFitAreaZoomAboutThePointAndTheWheelOnlyWithCtrl) {
     EXPECT_EQ(beforeWheel, spread());
     v.Mouse(GLVIEW_MOUSE_WHEEL, kept.x, kept.y, GLVIEW_MK_CONTROL, 120);
     EXPECT_GT(spread(), beforeWheel * 1.2);
-    EXPECT_EQ(GLVIEW_HINT_INTERACTIVE, v.window.hints.back());
+    // No button-up ends a wheel turn: it redraws in the drawing method.
+    EXPECT_EQ(GLVIEW_HINT_REDRAW, v.window.hints.back());
 
     // A drag whose capture the system took away ends without a zoom.
     const double beforeLost = spread();
@@ -404,6 +405,65 @@ TEST(KV4ViewReset, ANewDocumentWithoutAContextStoresSoftwareUnlessTheContextMayS
         EXPECT_EQ(KV4VIEW_MODE_ROTATE, v.view.GetToolMouseMode());
         EXPECT_EQ(0, v.view.GetLayout());
     }
+}
+
+// The panes' rotations and where corners of the fixture box land in each
+// pane after the first view.
+struct FirstView {
+    float rotation[4][3] = {};
+    POINT corner[4][2] = {};
+};
+
+FirstView TakeFirstView(ViewWorld& v) {
+    FirstView out;
+    for (int i = 0; i < 4; ++i) {
+        IGLViewScreen* pane = v.Screens()->GetScreen(i);
+        pane->GetRotation(out.rotation[i]);
+        out.corner[i][0] = Project(pane, tagTVECTOR<float>(0.0f, 0.0f, 0.0f));
+        out.corner[i][1] = Project(pane, tagTVECTOR<float>(40.0f, 30.0f, 10.0f));
+    }
+    return out;
+}
+
+// A window without a size when the scene is built (not laid out yet) gets
+// the first view once it has one, before its first picture: each pane its
+// own rotation and the model fitted as in a window sized from the start,
+// not the cameras of panes too small to fit anything.
+TEST(KV4ViewFirstView, AWindowSizedAfterTheSceneIsBuiltShowsTheFirstViewAtItsSize) {
+    FirstView sized;
+    {
+        ViewWorld v;
+        v.view.OnUpdate(GLVIEW_HINT_NEW_SCENE);
+        sized = TakeFirstView(v);
+    }
+    ViewWorld v;
+    const RECT client = v.window.client;
+    v.window.client = RECT{0, 0, 1, 1};
+    v.view.OnUpdate(GLVIEW_HINT_NEW_SCENE);
+    v.window.client = client;
+    v.view.OnDraw(&v.window);
+    const FirstView late = TakeFirstView(v);
+    // Perspective, top, front, side.
+    const float rotations[4][3] = {
+        {60.0f, 0.0f, -30.0f}, {0.0f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f}, {90.0f, 0.0f, 90.0f}};
+    for (int i = 0; i < 4; ++i) {
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(rotations[i][axis], late.rotation[i][axis], 1e-3f) << "pane " << i;
+        for (int c = 0; c < 2; ++c) {
+            EXPECT_NEAR(sized.corner[i][c].x, late.corner[i][c].x, 1) << "pane " << i << " corner " << c;
+            EXPECT_NEAR(sized.corner[i][c].y, late.corner[i][c].y, 1) << "pane " << i << " corner " << c;
+        }
+    }
+    // A later change of size keeps the cameras: the user's view stays.
+    v.view.GetDrawCtrl()->Stop();
+    v.window.RunPosted();
+    v.window.client = RECT{0, 0, 600, 600};
+    v.view.OnDraw(&v.window);
+    float rotation[3];
+    v.Screens()->GetScreen(0)->GetRotation(rotation);
+    EXPECT_NEAR(60.0f, rotation[0], 1e-3f);
+    const POINT moved = Project(v.Screens()->GetScreen(0), tagTVECTOR<float>(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(moved.x != late.corner[0][0].x || moved.y != late.corner[0][0].y);
 }
 
 TEST(KV4ViewPrint, OnePageOnTheDefaultPrinterNeverTheMachineQueue) {

@@ -24,6 +24,10 @@ std::vector<std::string> DialogScript::Run(const std::function<void()>& command)
     return m_met;
 }
 
+bool DialogScript::Done() const {
+    return m_steps.empty() && !m_busy && !ModalDialog();
+}
+
 void DialogScript::Poll() {
     if (m_busy)
         return;

@@ -27,6 +27,9 @@ public:
     void Expect(const std::string& name, int markId, std::function<void(wxDialog*)> act);
     // Runs the command and answers its dialogs; the steps met, in order.
     std::vector<std::string> Run(const std::function<void()>& command);
+    // Every step met and no dialog open any more (for a command whose
+    // dialogs are answered while the test waits on the event loop).
+    bool Done() const;
 
 private:
     void Poll();
