@@ -23,6 +23,7 @@ std::string C3DDataMgr::GetExtension(const std::string& path) {
 }
 
 int C3DDataMgr::LoadModelFile(const std::string& path, CGeometry* geometry, IProgress* progress) {
+    leftOut = 0;
     if (!geometry)
         return 0;
     geometry->Reset();
@@ -37,7 +38,7 @@ int C3DDataMgr::LoadModelFile(const std::string& path, CGeometry* geometry, IPro
             reader = std::make_unique<CBin3D>();
         } else if (ext == "dxf") {
             reader = std::make_unique<CDxf>();
-        } else if (ext == "igs") {
+        } else if (IsIgesExtension(ext)) {
             reader = std::make_unique<CIges>();
         } else if (ext == "xv3" && xvlConverter) {
             auto made = std::make_unique<CXvl>(xvlConverter);
@@ -60,6 +61,7 @@ int C3DDataMgr::LoadModelFile(const std::string& path, CGeometry* geometry, IPro
         result = xvl->LoadWithOptions(path, geometry, progress, options);
     } else {
         result = reader->LoadAndConvert(path, geometry, progress);
+        leftOut = reader->GetLeftOut();
     }
     // A conversion that stopped half-way leaves no half model behind.
     if (result != 1)

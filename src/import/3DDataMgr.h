@@ -22,6 +22,8 @@ public:
     // The extension: the text after the last "." of the path, lower-cased;
     // empty without a ".".
     static std::string GetExtension(const std::string& path);
+    // "igs" and "iges" (any case, as GetExtension gives them) name one format.
+    static bool IsIgesExtension(const std::string& ext) { return ext == "igs" || ext == "iges"; }
 
     // Options of the XVL import, taken from the model before an ".xv3" file.
     int divisions = 4;
@@ -30,4 +32,8 @@ public:
     // The application's XVL converter; without one ".xv3" files are refused
     // like an unknown extension.
     IXvlConverter* xvlConverter = nullptr;
+
+    // After LoadModelFile: the entities of the file that should have become
+    // model surfaces but gave nothing (damaged or unusable records).
+    int leftOut = 0;
 };
