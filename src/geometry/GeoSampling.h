@@ -181,7 +181,7 @@ private:
 
 // Most segments the chord bound gives one direction of a surface, and the
 // most it refines a step at one measure of the grid.
-constexpr double GEO_MAX_BOUND_SEGMENTS = 1024.0;
+constexpr double GEO_MAX_BOUND_SEGMENTS = 256.0;
 constexpr double GEO_MAX_BOUND_FACTOR = 8.0;
 
 // Refines the steps du, dv of a surface's grid over [p0, p1] x [q0, q1]

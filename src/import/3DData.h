@@ -51,6 +51,10 @@ public:
     int GetLeftOut() const { return m_leftOut; }
 
     IProgress* GetProgress() const { return m_progress; }
+
+    // 1: a refused read is reported as "<file> has a bad format." rather
+    // than "Unexpected file format.".
+    int namedRefusals = 0;
     void SetProgress(IProgress* progress);
 
 protected:

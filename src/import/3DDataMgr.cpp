@@ -22,6 +22,12 @@ std::string C3DDataMgr::GetExtension(const std::string& path) {
     return ext;
 }
 
+int C3DDataMgr::ReadsExtension(const std::string& ext) const {
+    return ext == "stl" || ext == "v3d" || ext == "dxf" || IsIgesExtension(ext) || (ext == "xv3" && xvlConverter)
+               ? 1
+               : 0;
+}
+
 int C3DDataMgr::LoadModelFile(const std::string& path, CGeometry* geometry, IProgress* progress) {
     leftOut = 0;
     if (!geometry)
@@ -52,6 +58,7 @@ int C3DDataMgr::LoadModelFile(const std::string& path, CGeometry* geometry, IPro
         ReportImportException(e);
         return 0;
     }
+    reader->namedRefusals = namedRefusals;
     int result = 0;
     if (xvl) {
         tagXVLOPTIONS options;
