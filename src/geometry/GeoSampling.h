@@ -188,8 +188,8 @@ constexpr double GEO_MAX_BOUND_FACTOR = 8.0;
 // (eval(p, q) the point) until every cell's facet keeps within
 // SurfaceChordBound(res) of the surface: the corners, the centre and the
 // mid-points of the edges are measured from the cell's facet plane. Bending
-// along an edge refines that direction, a twist both. The steps only shrink, each to its range over a whole number of
-// segments, at most GEO_MAX_BOUND_SEGMENTS.
+// along an edge refines that direction, a twist both. The steps only shrink, each to its range over a whole
+// number of segments, at most GEO_MAX_BOUND_SEGMENTS.
 template <class Eval>
 void BoundSurfaceSteps(double res, double p0, double p1, double q0, double q1, double& dp, double& dq,
                        Eval&& eval) {
@@ -202,8 +202,15 @@ void BoundSurfaceSteps(double res, double p0, double p1, double q0, double q1, d
     // refinement that had to stop short of the prediction.
     for (int round = 0; round < 6; ++round) {
         std::vector<double> ps, qs;
-        if (!WalkParameters(p0, p1, dp, [&](double p) { ps.push_back(p); return 1; }) ||
-            !WalkParameters(q0, q1, dq, [&](double q) { qs.push_back(q); return 1; }))
+        if (!WalkParameters(p0, p1, dp,
+                            [&](double p) {
+                                ps.push_back(p);
+                                return 1;
+                            }) ||
+            !WalkParameters(q0, q1, dq, [&](double q) {
+                qs.push_back(q);
+                return 1;
+            }))
             return;
         const size_t np = ps.size(), nq = qs.size();
         if (np < 2 || nq < 2)

@@ -23,7 +23,8 @@ std::string C3DDataMgr::GetExtension(const std::string& path) {
 }
 
 int C3DDataMgr::ReadsExtension(const std::string& ext) const {
-    return ext == "stl" || ext == "v3d" || ext == "dxf" || IsIgesExtension(ext) || (ext == "xv3" && xvlConverter)
+    return ext == "stl" || ext == "v3d" || ext == "dxf" || IsIgesExtension(ext) ||
+                   (ext == "xv3" && xvlConverter)
                ? 1
                : 0;
 }

@@ -26,7 +26,8 @@ double WorstDistance(const CGeoPolyMesh& m, const std::function<CVector(double, 
     double worst = 0.0;
     for (int j = 0; j <= n; ++j)
         for (int i = 0; i <= n; ++i)
-            worst = std::max(worst, MeshDistance(m, exact(static_cast<double>(i) / n, static_cast<double>(j) / n)));
+            worst = std::max(worst,
+                             MeshDistance(m, exact(static_cast<double>(i) / n, static_cast<double>(j) / n)));
     return worst;
 }
 
@@ -85,7 +86,8 @@ std::unique_ptr<CGeoEntity> SphereOctant(double r) {
     return s;
 }
 
-std::unique_ptr<CGeoEntity> Ruled(const CVector& a0, const CVector& a1, const CVector& b0, const CVector& b1) {
+std::unique_ptr<CGeoEntity> Ruled(const CVector& a0, const CVector& a1, const CVector& b0,
+                                  const CVector& b1) {
     auto s = std::make_unique<CGeoRuledSurf>();
     s->curve1 = std::make_unique<CGeoLine>(a0, a1);
     s->curve2 = std::make_unique<CGeoLine>(b0, b1);
@@ -110,7 +112,9 @@ TEST(SurfaceChordBound, FacetsStayNearTheExactSurface) {
          [](double u, double v) { return CVector(100 * u, 100 * v, 50 * u * v); }, 1},
         // Skew lines: (0,0,0)-(100,0,0) and (0,100,50)-(100,100,0).
         {"ruled surface between skew lines",
-         [] { return Ruled(CVector(0, 0, 0), CVector(100, 0, 0), CVector(0, 100, 50), CVector(100, 100, 0)); },
+         [] {
+             return Ruled(CVector(0, 0, 0), CVector(100, 0, 0), CVector(0, 100, 50), CVector(100, 100, 0));
+         },
          [](double s, double t) {
              const CVector a(100 * s, 0, 0), b(100 * s, 100, 50 * (1 - s));
              return a + (b - a) * t;
@@ -120,11 +124,13 @@ TEST(SurfaceChordBound, FacetsStayNearTheExactSurface) {
         {"sphere octant", [&] { return SphereOctant(r); },
          [&](double s, double t) {
              const double lon = s * GEO_HALF_PI, lat = t * GEO_HALF_PI;
-             return CVector(r * std::cos(lat) * std::cos(lon), r * std::cos(lat) * std::sin(lon), r * std::sin(lat));
+             return CVector(r * std::cos(lat) * std::cos(lon), r * std::cos(lat) * std::sin(lon),
+                            r * std::sin(lat));
          },
          1},
         // Flat, with straight iso-lines: nothing to refine.
-        {"flat patch", [] {
+        {"flat patch",
+         [] {
              const CVector flat[4] = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {100, 100, 0}};
              return BilinearNurbs(flat);
          },

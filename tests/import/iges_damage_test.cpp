@@ -100,10 +100,12 @@ TEST(IgesDamage, NumbersBeyondADoubleRefuseTheFile) {
         const char* what;
         std::vector<IgesTestEntity> entities;
     } cases[] = {
-        {"coordinate", {{128, [&] {
-                              std::string p = Patch(a, b, c, d);
-                              return p.replace(p.rfind("10.,10.,10."), 11, "10.,10.," + huge);
-                          }()}}},
+        {"coordinate",
+         {{128,
+           [&] {
+               std::string p = Patch(a, b, c, d);
+               return p.replace(p.rfind("10.,10.,10."), 11, "10.,10.," + huge);
+           }()}}},
         {"weight", {{128, Patch(a, b, c, d, huge)}}},
         {"knot", {{128, Patch(a, b, c, d, "1.", huge)}}},
         {"parameter range", {{128, Patch(a, b, c, d, "1.", "1.", huge)}}},
@@ -111,7 +113,8 @@ TEST(IgesDamage, NumbersBeyondADoubleRefuseTheFile) {
          {{110, "110,0.,0.,0.," + huge + ",0.,0.;", 0, 0, kDependent},
           {110, Line({0, 10, 10}, {10, 10, 10}), 0, 0, kDependent},
           {118, "118,1,3,0,0;"}}},
-        {"matrix element", {{124, "124,1.,0.,0.," + huge + ",0.,1.,0.,0.,0.,0.,1.,0.;"}, {128, Plate(), 0, 1}}},
+        {"matrix element",
+         {{124, "124,1.,0.,0.," + huge + ",0.,1.,0.,0.,0.,0.,1.,0.;"}, {128, Plate(), 0, 1}}},
         // Finite numbers whose product is not: the box would be infinite.
         {"matrix that scales past a double",
          {{124, "124,1.D308,0.,0.,0.,0.,1.D308,0.,0.,0.,0.,1.D308,0.;"}, {128, Plate(), 0, 1}}},
@@ -130,20 +133,23 @@ TEST(IgesDamage, NumbersBeyondADoubleRefuseTheFile) {
 // with a move by 100 along x lands 100 further.
 TEST(IgesDamage, EverySurfaceKindIsPlacedThroughItsMatrix) {
     auto lines = [](const CVector& a, const CVector& b, const CVector& c, const CVector& d) {
-        return std::vector<IgesTestEntity>{{110, Line(a, b), 0, 0, kDependent}, {110, Line(c, d), 0, 0, kDependent}};
+        return std::vector<IgesTestEntity>{{110, Line(a, b), 0, 0, kDependent},
+                                           {110, Line(c, d), 0, 0, kDependent}};
     };
     struct Case {
         const char* what;
         std::vector<IgesTestEntity> entities;  // the last one gets the matrix
     } cases[] = {
         {"128 B-spline surface", {{128, Plate()}}},
-        {"118 ruled surface", [&] {
+        {"118 ruled surface",
+         [&] {
              auto e = lines({0, 0, 0}, {10, 0, 0}, {0, 10, 10}, {10, 10, 10});
              e.push_back({118, "118,1,3,0,0;"});
              return e;
          }()},
         {"144 trimmed surface", {{128, Plate(), 0, 0, kDependent}, {144, "144,1,0,0,0;"}}},
-        {"120 surface of revolution", [&] {
+        {"120 surface of revolution",
+         [&] {
              auto e = lines({0, 0, 0}, {0, 0, 10}, {5, 0, 0}, {5, 0, 10});
              e.push_back({120, "120,1,3,0.,3.14159265358979;"});
              return e;
@@ -151,7 +157,9 @@ TEST(IgesDamage, EverySurfaceKindIsPlacedThroughItsMatrix) {
         {"122 tabulated cylinder",
          {{110, Line({0, 0, 0}, {10, 0, 10}), 0, 0, kDependent}, {122, "122,1,0.,10.,10.;"}}},
         {"408 subfigure instance",
-         {{128, Plate(), 0, 0, kDependent}, {308, "308,0,4HPART,1,1;", 0, 0, kDependent}, {408, "408,3,0.,0.,0.,1.;"}}},
+         {{128, Plate(), 0, 0, kDependent},
+          {308, "308,0,4HPART,1,1;", 0, 0, kDependent},
+          {408, "408,3,0.,0.,0.,1.;"}}},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -179,12 +187,11 @@ TEST(IgesDamage, SoundAndDamagedModels) {
     // A trimmed plate whose outer boundary breaks: one line of the
     // parameter square instead of a closed loop. The surface converts but
     // bounds nothing, so it has no face.
-    std::vector<IgesTestEntity> broken = {
-        {128, Plate(), 0, 0, kDependent},
-        {110, "110,0.,0.,0.,1.,0.,0.;", 0, 0, "00010500"},
-        {102, "102,1,3;", 0, 0, "00010500"},
-        {142, "142,1,1,5,0,1;", 0, 0, kDependent},
-        {144, "144,1,1,0,7;"}};
+    std::vector<IgesTestEntity> broken = {{128, Plate(), 0, 0, kDependent},
+                                          {110, "110,0.,0.,0.,1.,0.,0.;", 0, 0, "00010500"},
+                                          {102, "102,1,3;", 0, 0, "00010500"},
+                                          {142, "142,1,1,5,0,1;", 0, 0, kDependent},
+                                          {144, "144,1,1,0,7;"}};
     std::vector<IgesTestEntity> plateAndBroken = broken;
     plateAndBroken.push_back({128, Plate(20)});
     const double bound = SurfaceChordBound(GEO_DEFAULT_RESOLUTION);
@@ -205,24 +212,72 @@ TEST(IgesDamage, SoundAndDamagedModels) {
         {"upper case", "PLATE.IGS", Text({{128, Plate()}}), 1, {}, "", 1, {0, 0, 0}, {10, 10, 10}},
         {"long, mixed case", "Plate.Iges", Text({{128, Plate()}}), 1, {}, "", 1, {0, 0, 0}, {10, 10, 10}},
         {"three plates", "three.igs", Text(three), 1, {}, "", 3, {0, 0, 0}, {50, 10, 10}},
-        {"a damaged directory entry", "entry.igs", Text(damagedEntry), 1, {kSurfacesLeftOut}, "1 surfaces", 2,
-         {0, 0, 0}, {50, 10, 10}},
-        {"lost parameter lines", "lines.igs", WithoutParameters(three, 1), 1, {kSurfacesLeftOut}, "1 surfaces", 2,
-         {0, 0, 0}, {50, 10, 10}},
-        {"a surface on nothing", "nothing.igs", Text(noSurface), 1, {kSurfacesLeftOut}, "1 surfaces", 3,
-         {0, 0, 0}, {50, 10, 10}},
-        {"a trimmed surface whose boundary breaks", "broken.igs", Text(broken), 0, {kNot3dShape}, "3D shape", 0,
-         {}, {}},
-        {"a plate beside it", "beside.igs", Text(plateAndBroken), 1, {kSurfacesLeftOut}, "1 surfaces", 1,
-         {20, 0, 0}, {30, 10, 10}},
-        {"a twisted patch", "twisted.igs", Text({{128, Patch({0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {100, 100, 50})}}),
-         1, {}, "", 1, {0, 0, 0}, {100, 100, 50},
+        {"a damaged directory entry",
+         "entry.igs",
+         Text(damagedEntry),
+         1,
+         {kSurfacesLeftOut},
+         "1 surfaces",
+         2,
+         {0, 0, 0},
+         {50, 10, 10}},
+        {"lost parameter lines",
+         "lines.igs",
+         WithoutParameters(three, 1),
+         1,
+         {kSurfacesLeftOut},
+         "1 surfaces",
+         2,
+         {0, 0, 0},
+         {50, 10, 10}},
+        {"a surface on nothing",
+         "nothing.igs",
+         Text(noSurface),
+         1,
+         {kSurfacesLeftOut},
+         "1 surfaces",
+         3,
+         {0, 0, 0},
+         {50, 10, 10}},
+        {"a trimmed surface whose boundary breaks",
+         "broken.igs",
+         Text(broken),
+         0,
+         {kNot3dShape},
+         "3D shape",
+         0,
+         {},
+         {}},
+        {"a plate beside it",
+         "beside.igs",
+         Text(plateAndBroken),
+         1,
+         {kSurfacesLeftOut},
+         "1 surfaces",
+         1,
+         {20, 0, 0},
+         {30, 10, 10}},
+        {"a twisted patch",
+         "twisted.igs",
+         Text({{128, Patch({0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {100, 100, 50})}}),
+         1,
+         {},
+         "",
+         1,
+         {0, 0, 0},
+         {100, 100, 50},
          [](double u, double v) { return CVector(100 * u, 100 * v, 50 * u * v); }},
-        {"a ruled surface between skew lines", "skew.igs",
+        {"a ruled surface between skew lines",
+         "skew.igs",
          Text({{110, Line({0, 0, 0}, {100, 0, 0}), 0, 0, kDependent},
                {110, Line({0, 100, 50}, {100, 100, 0}), 0, 0, kDependent},
                {118, "118,1,3,0,1;", 1}}),
-         1, {}, "", 1, {0, 0, 0}, {100, 100, 50},
+         1,
+         {},
+         "",
+         1,
+         {0, 0, 0},
+         {100, 100, 50},
          [](double s, double t) { return CVector(100 * s, 100 * t, 50 * t * (1 - s)); }},
     };
     TempDir dir;

@@ -247,7 +247,8 @@ TEST(KvoFile, DamagedOrForeignFilesAreRefused) {
         {"negative facet count", file([](KvoBytes& k) { k.count = -6; }), badFormat},
         {"ends inside the settings", file([](KvoBytes&) {}).substr(0, 40), "bad.kvo past its end."},
         {"text longer than the file", file([](KvoBytes&) {}).substr(0, 60), badFormat},
-        {"cut in half", [&] {
+        {"cut in half",
+         [&] {
              const std::string whole = file([](KvoBytes&) {});
              return whole.substr(0, whole.size() / 2);
          }(),

@@ -63,7 +63,8 @@ TEST(KvoFuzz, EveryDamagedFileIsRefusedOnceOrGivesASolidModel) {
             const CModel& model = *project.GetModel();
             EXPECT_EQ(model.GetGeometry()->GetCount(), 0) << where;
             EXPECT_EQ(model.GetPartCount(), 0) << where;
-            for (const auto& [have, want] : {std::pair{model.m_size, fresh.m_size}, std::pair{model.m_scale, fresh.m_scale}})
+            for (const auto& [have, want] :
+                 {std::pair{model.m_size, fresh.m_size}, std::pair{model.m_scale, fresh.m_scale}})
                 EXPECT_TRUE(have.x == want.x && have.y == want.y && have.z == want.z) << where;
         }
     }

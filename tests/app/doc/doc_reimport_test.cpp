@@ -153,11 +153,13 @@ TEST(DocReimport, FailedBackupKeepsTheModelAndImportsNothing) {
 // the re-import says why and that it failed, and the project saves exactly
 // as before.
 TEST(DocReimport, RefusedModelsLeaveTheProjectAsItWas) {
-    // One plate of a B-spline surface (degree 1) with the given last corner.
-    auto plate = [](const std::string& corner) {
+    // One plate of a B-spline surface (degree 1) with the given far corners.
+    auto plate = [](const std::string& corners) {
         IgesTestFile f;
-        f.entities = {{128, "128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,"
-                            "0.,0.,0.,10.,0.,0.,0.,10.,10.," + corner + ",0.,1.,0.,1.;"}};
+        f.entities = {{128,
+                       "128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,"
+                       "0.,0.,0.,10.,0.,0.," +
+                           corners + ",0.,1.,0.,1.;"}};
         return f.Text();
     };
     struct Case {
@@ -165,8 +167,8 @@ TEST(DocReimport, RefusedModelsLeaveTheProjectAsItWas) {
         std::string text;
         std::vector<unsigned> ids;
     } cases[] = {
-        {"a corner beyond a double", plate("10.,10.,1.D9990"), {61728u, 3051u}},
-        {"a plate of no depth", plate("10.,10.,0."), {3011u, 3051u}},
+        {"a corner beyond a double", plate("0.,10.,10.,10.,10.,1.D9990"), {61728u, 3051u}},
+        {"a plate of no depth", plate("0.,10.,0.,10.,10.,0."), {3011u, 3051u}},
     };
     for (const Case& c : cases) {
         DocWorld d;
@@ -186,8 +188,9 @@ TEST(DocReimport, RefusedModelsLeaveTheProjectAsItWas) {
 
 TEST(DocOpenModel, IgesFilesOpenByEitherNameInEitherCase) {
     IgesTestFile f;
-    f.entities = {{128, "128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,"
-                        "0.,0.,0.,10.,0.,0.,0.,10.,10.,10.,10.,10.,0.,1.,0.,1.;"}};
+    f.entities = {{128,
+                   "128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,"
+                   "0.,0.,0.,10.,0.,0.,0.,10.,10.,10.,10.,10.,0.,1.,0.,1.;"}};
     for (const char* name : {"plate.igs", "plate.iges", "PLATE.IGS", "Plate.IGES"}) {
         DocWorld d;
         RecordingMessageSink sink;

@@ -180,12 +180,9 @@ TEST_F(ShellTest, AnUnreadableMachineFileEndsTheStartAndLeavesTheProfileAsItWas)
 }
 
 TEST_F(ShellTest, TheOpenFilterLeavesOutOutsideTypesThatTheProgramReadsItself) {
-    context.RhinoFileTypes() = {{"Rhino (*.3dm)", "*.3dm"},
-                                {"Drawings (*.DXF)", "*.DXF"},
-                                {"Meshes", "*.obj;*.Stl"},
-                                {"IGES", "*.iges;*.igs"},
-                                {"IGES, long name", "*.IGES"},
-                                {"Parasolid (*.x_t)", "*.x_t"}};
+    context.RhinoFileTypes() = {{"Rhino (*.3dm)", "*.3dm"},    {"Drawings (*.DXF)", "*.DXF"},
+                                {"Meshes", "*.obj;*.Stl"},     {"IGES", "*.iges;*.igs"},
+                                {"IGES, long name", "*.IGES"}, {"Parasolid (*.x_t)", "*.x_t"}};
     CAppShell shell(context);
     const std::string models =
         "DXF Files (*.dxf)|*.dxf|IGES Files (*.igs;*.iges)|*.igs;*.iges|STL Files (*.stl)|*.stl|"
