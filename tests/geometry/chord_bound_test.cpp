@@ -144,10 +144,11 @@ TEST(SurfaceChordBound, FacetsStayNearTheExactSurface) {
             ASSERT_EQ(e->Tessellate(nullptr, 1), 1) << c.what;
             const auto* mesh = dynamic_cast<const CGeoPolyMesh*>(e->GetApproximation());
             ASSERT_NE(mesh, nullptr) << c.what;
-            if (c.moreThanOneFace)
+            if (c.moreThanOneFace) {
                 EXPECT_GT(mesh->faces.GetSize(), 1) << c.what;
-            else
+            } else {
                 EXPECT_EQ(mesh->faces.GetSize(), 1) << c.what;
+            }
             EXPECT_LE(WorstDistance(*mesh, c.exact), bound)
                 << c.what << " at resolution " << resolution << ", " << mesh->faces.GetSize() << " faces";
         }

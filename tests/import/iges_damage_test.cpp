@@ -286,8 +286,9 @@ TEST(IgesDamage, SoundAndDamagedModels) {
         Import(dir.Write(c.name, c.text), got);
         EXPECT_EQ(got.result, c.result) << c.what;
         EXPECT_EQ(got.ids, c.ids) << c.what;
-        if (!c.message.empty() && got.texts.size() == 1)
+        if (!c.message.empty() && got.texts.size() == 1) {
             EXPECT_NE(got.texts[0].find(c.message), std::string::npos) << c.what << ": " << got.texts[0];
+        }
         EXPECT_EQ(got.geometry.GetCount(), c.entities) << c.what;
         if (!c.result)
             continue;

@@ -44,8 +44,9 @@ TEST(IgesFuzz, EveryDamagedFileIsRefusedOnceOrGivesASolidModel) {
             if (result == 1) {
                 ++accepted;
                 ASSERT_LE(sink.Count(), 1u) << where;
-                if (sink.Count() == 1)
+                if (sink.Count() == 1) {
                     EXPECT_EQ(sink.Ids()[0], kSurfacesLeftOut) << where;
+                }
                 ASSERT_TRUE(Finite(g.displayBox.min) && Finite(g.displayBox.max)) << where;
                 CVector size;
                 g.displayBox.GetSize(size);
