@@ -222,7 +222,7 @@ std::string CAppShell::GetOpenFilter(int withoutProjects) {
     for (const tagFILE_TYPE& type : m_context.RhinoFileTypes()) {
         const std::string pattern = Lower(type.pattern);
         if (pattern.find(".dxf") != std::string::npos || pattern.find(".stl") != std::string::npos ||
-            pattern.find(".igs") != std::string::npos)
+            pattern.find(".igs") != std::string::npos || pattern.find(".iges") != std::string::npos)
             continue;
         filter += std::string(type.description) + "|" + type.pattern + "|";
     }
