@@ -1,14 +1,13 @@
-// The road a newcomer takes, through the real program in this process (the
-// application object with its start-up and shut-down) on the display of
-// xvfb-run: a private home, settings and data root with the sample library
-// and an NC-code machine option, a Japanese language bundle beside the
-// program, and a printer named in the profile. Every step goes through a
-// menu command, an accelerator or the controls of the real windows: File >
-// Open of the sample model, Set > Model... (origin code), Ctrl+N (a
-// finishing process, made later), Create Tool Path, the view's pictures
-// with both engines, Cut to files, Save As, the recent list, Cut again and
-// Save. File prompts are answered through the file-prompt seam, messages
-// are recorded (none may come), and the printer is an in-memory one.
+// The road a newcomer takes, through the real program in this process
+// (ProgramRun: the application object with its start-up and shut-down on
+// the sample library, an NC-code machine option and a Japanese language
+// bundle). Every step goes through a menu command, an accelerator or the
+// controls of the real windows: File > Open of the sample model, Set >
+// Model... (origin code), Ctrl+N (a finishing process, made later), Create
+// Tool Path, the view's pictures with both engines, Cut to files, Save As,
+// the recent list, Cut again and Save. File prompts are answered through
+// the file-prompt seam, messages are recorded (none may come), the printer
+// is an in-memory one, and the toolkit may print no warning.
 
 #include <sys/stat.h>
 
@@ -42,6 +41,7 @@
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
+#include "ProgramRun.h"
 #include "app/core/AppContext.h"
 #include "app/doc/DocCommands.h"
 #include "app/doc/DocTestSupport.h"
@@ -85,73 +85,12 @@ using namespace wxtest;
 
 namespace {
 
-const char* const kPrinter = "Road-Mill";
 const char* const kProcessName = "Dome Finish";
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// The modal dialogs a command opens, answered in order: each step names the
-// control that tells its dialog apart and acts on the shown window; its act
-// must end the dialog. A dialog that comes when no step waits for it, or
-// that is not the one expected, fails the test and is cancelled.
-class DialogScript {
-public:
-    struct Step {
-        std::string name;
-        int markId;  // a control only this dialog shows
-        std::function<void(wxDialog*)> act;
-    };
-    DialogScript() {
-        m_poll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
-        m_poll.Start(30);
-    }
-    void Expect(const std::string& name, int markId, std::function<void(wxDialog*)> act) {
-        m_steps.push_back({name, markId, std::move(act)});
-    }
-    // Runs the command and answers its dialogs; the steps met, in order.
-    std::vector<std::string> Run(const std::function<void()>& command) {
-        m_met.clear();
-        command();
-        for (const Step& step : m_steps)
-            ADD_FAILURE() << "no dialog came for " << step.name;
-        m_steps.clear();
-        return m_met;
-    }
-
-private:
-    void Poll() {
-        if (m_busy)
-            return;
-        wxDialog* dialog = ModalDialog();
-        if (!dialog || !dialog->IsShownOnScreen())
-            return;
-        m_busy = true;
-        Pump(2);
-        if (m_steps.empty() || !Shown(dialog, m_steps.front().markId)) {
-            ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().utf8_string() << "\""
-                          << (m_steps.empty() ? std::string() : " instead of " + m_steps.front().name);
-            dialog->EndModal(wxID_CANCEL);
-        } else {
-            Step step = std::move(m_steps.front());
-            m_steps.pop_front();
-            m_met.push_back(step.name);
-            step.act(dialog);
-            if (dialog->IsModal()) {
-                ADD_FAILURE() << step.name << " did not end its dialog";
-                dialog->EndModal(wxID_CANCEL);
-            }
-        }
-        m_busy = false;
-    }
-
-    wxTimer m_poll;
-    std::deque<Step> m_steps;
-    std::vector<std::string> m_met;
-    bool m_busy = false;
-};
 
 // Counts of one engine's picture, per pane type (perspective, top, front,
 // side).
@@ -164,133 +103,17 @@ bool Near(int a, int b) {
     return a - b < 24 && b - a < 24;
 }
 
-class Road {
+class Road : public ProgramRun {
 public:
-    Road() {
-        for (const char* folder : {"home", "config", "data", "bin", "models", "cut1", "cut2", "projects"})
-            fs::create_directories(dir.File(folder));
-        setenv("HOME", dir.File("home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", dir.File("home").c_str(), 1);
-        setenv("KV4_CONFIG_DIR", dir.File("config").c_str(), 1);
-        setenv("KV4_DATA_ROOT", dir.File("data").c_str(), 1);
-        dataFolder = SharedDataFolderUnder(dir.File("data"), "Carvenna 4");
-        model = dir.File("models") + "/dome_plate.stl";
-        fs::copy_file(KV4_SAMPLE_MODEL, model);
-        printers.AddPrinter(kPrinter, true);
-    }
-    ~Road() {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "KV4_CONFIG_DIR", "KV4_DATA_ROOT"})
-            unsetenv(name);
-    }
-
-    // The sample library with an option of its machine that asks for NC
-    // code, the language bundle and the profile.
-    void SetUpWorld() {
-        const std::string lib = dataFolder + "/Lib";
-        ASSERT_EQ(1, InstallStarterLibrary(lib));
-        std::string machinePath, optionPath;
-        ASSERT_EQ(1, MakeLibraryFilePath(lib, kStarterMachineFile, nullptr, machinePath));
-        ASSERT_EQ(
-            1, MakeLibraryFilePath(lib, fs::path(kStarterMachineFile).stem().string(), ".mop", optionPath));
-        CMachineLib machine;
-        ASSERT_EQ(1, machine.Load(machinePath.c_str()));
-        CMachineOption option(&machine);
-        option.m_commandMode = CMDMODE_NC;
-        ASSERT_EQ(1, option.Save(optionPath.c_str()));
-
-        CResourceSet japanese = BuiltInResourceSet();
-        japanese.strings[IDS_LANGUAGE_NAME] = "Japanese";
-        WriteLanguageBundle(dir.File("bin") + "/kv4.lang", japanese);
-
-        CProfile profile(dir.File("config") + "/Veltor KS Corporation/Carvenna 4.ini");
-        profile.WriteProfileString("Machine", "Driver", kPrinter);
-        profile.WriteProfileInt("ViewOption", "GL", 1);
-        ASSERT_EQ(1, profile.Save());
-    }
-
-    // The application started as the program starts it.
     void Start() {
-        // The program's release build turns the toolkit's assertions off;
-        // here they are printed and the road goes on as it would.
-        wxSetAssertHandler(
-            [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
-                std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line,
-                             cond.utf8_str().data(), msg.utf8_str().data());
-            });
-        app = new CKV4App();
-        app->SetProgramPath(dir.File("bin") + "/kv4");
-        wxApp::SetInstance(app);
-        static char name[] = "kv4";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        started = true;
-        ASSERT_TRUE(app->CallOnInit());
-        initialised = true;
-        frame = app->GetMainFrame();
-        ASSERT_NE(nullptr, frame);
-        ASSERT_TRUE(RunUntil([this] { return frame->IsShownOnScreen(); }, 10000));
-        window = FindViewWindow(frame);
-        ASSERT_NE(nullptr, window);
-        view = static_cast<CKV4View*>(window->GetView());
-        // The toolkit's dialogs of the program give way to the test's answers.
-        prompt = std::make_unique<ScriptedFilePrompt>();
+        ProgramRun::Start();
         sink = std::make_unique<RecordingMessageSink>();
-        Settle();
     }
-
-    // Ends the run as a close of the window does, then the application's exit.
     void Stop() {
-        if (initialised) {
-            // A road cut short leaves changes: they are not saved.
-            if (sink && app->Document().IsModified())
-                sink->Answer(IDNO);
-            if (app->GetMainFrame())
-                app->GetMainFrame()->Close();
-            RunUntil([this] { return app->GetMainFrame() == nullptr; }, 10000);
-            Pump();
-            sink.reset();
-            prompt.reset();
-            app->OnExit();
-        }
-        if (started)
-            wxEntryCleanup();
-        started = initialised = false;
-    }
-
-    static CWx3DGLView* FindViewWindow(wxWindow* top) {
-        for (wxWindow* child : top->GetChildren()) {
-            if (auto* found = dynamic_cast<CWx3DGLView*>(child))
-                return found;
-            if (CWx3DGLView* found = FindViewWindow(child))
-                return found;
-        }
-        return nullptr;
-    }
-
-    // Until the view's draw completed and the window painted it.
-    void Settle() {
-        RunUntil([this] { return !view->IsBusy() && !view->IsRedrawPending(); }, 20000);
-        window->Refresh(false);
-        window->Update();
-        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        RunFor(300);
-        RunUntil([this] { return !view->IsBusy() && !view->IsRedrawPending(); }, 20000);
-    }
-
-    bool MenuEnabled(int command) { return wxtest::MenuEnabled(frame, command); }
-    void ChooseMenu(int command) {
-        ASSERT_TRUE(MenuEnabled(command)) << command;
-        wxtest::ChooseMenu(frame, command);
+        sink.reset();
+        ProgramRun::Stop();
     }
     void PressCtrl(int key) { wxtest::PressCtrl(frame, key); }
-
-    CKV4Doc& Doc() { return app->Document(); }
-    CDivPart* Part() {
-        CProject* project = Doc().GetProject();
-        CModel* m = project ? project->GetModel() : nullptr;
-        return m ? m->GetCurrentPart() : nullptr;
-    }
 
     // Chooses the tree item of the process named, or the root for an empty name.
     void SelectInTree(const std::string& processName) {
@@ -387,19 +210,7 @@ public:
         return files;
     }
 
-    TempDir dir;
-    std::string dataFolder;
-    std::string model;
-    FakePrinterSystem printers;
-    FakePrinterSystemScope printerScope{printers};
-    CKV4App* app = nullptr;
-    CMainFrame* frame = nullptr;
-    CWx3DGLView* window = nullptr;
-    CKV4View* view = nullptr;
-    std::unique_ptr<ScriptedFilePrompt> prompt;
     std::unique_ptr<RecordingMessageSink> sink;
-    bool started = false;
-    bool initialised = false;
 };
 
 int PathPointCount(const CCutProc& process) {
