@@ -29,6 +29,16 @@ bool IsWrappedStatic(wxWindow* window) {
     return label && label->GetSize().y >= 2 * label->GetCharHeight();
 }
 
+// GTK lays a check box or radio button out as its mark beside its label and
+// complains of a box smaller than both (a bare radio standing on a picture
+// is narrower than its mark): such a box grows to the toolkit's minimum.
+wxWindow* AtLeastToolkitMinimum(wxWindow* button) {
+    wxSize size = button->GetSize();
+    size.IncTo(button->GetBestSize());
+    button->SetSize(size);
+    return button;
+}
+
 // Marks a change of a list made by the program for its duration.
 struct ListUpdate {
     explicit ListUpdate(int& flag) : m_flag(flag), m_previous(flag) { flag = 1; }
@@ -209,9 +219,10 @@ wxWindow* CWxControlHost::MakeControl(const CDialogControl& control, bool groupS
         case ControlKind::CheckBox:
             if (control.style & CS_PUSHLIKE)
                 return new wxToggleButton(m_container, id, text, pos, size);
-            return new wxCheckBox(m_container, id, text, pos, size);
+            return AtLeastToolkitMinimum(new wxCheckBox(m_container, id, text, pos, size));
         case ControlKind::Radio:
-            return new wxRadioButton(m_container, id, text, pos, size, groupStart ? wxRB_GROUP : 0);
+            return AtLeastToolkitMinimum(
+                new wxRadioButton(m_container, id, text, pos, size, groupStart ? wxRB_GROUP : 0));
         case ControlKind::GroupBox:
             return new wxStaticBox(m_container, id, text, pos, size);
         case ControlKind::ListBox:

@@ -3,6 +3,8 @@
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
+#include "app/wx/WxModalFocus.h"
+
 long WxMessageStyle(unsigned type) {
     long style = 0;
     switch (type & MB_TYPEMASK) {
@@ -65,7 +67,10 @@ int AnswerFromWx(unsigned type, int wxResult) {
 }
 
 int CWxMessageSink::Show(const MessageRequest& request) {
-    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    // Over the window the user works in: a message of a dialog's check
+    // stands over that dialog.
+    wxWindow* parent = WxModalOwner();
+    CWxModalFocus focusBack(parent);
     wxString caption = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
     if (!request.title.empty())
         caption = wxString::FromUTF8(request.title.c_str());
