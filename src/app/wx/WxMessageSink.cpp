@@ -2,6 +2,8 @@
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>
+// After the base of message dialogs, which it needs.
+#include <wx/generic/msgdlgg.h>
 
 #include "app/wx/WxModalFocus.h"
 
@@ -66,6 +68,42 @@ int AnswerFromWx(unsigned type, int wxResult) {
     }
 }
 
+namespace {
+
+// The message box is the toolkit's generic one: a dialog of ours, placed
+// over the window the user works in and wide enough for its title (a
+// window manager shortens a title wider than the box to "...").
+class CWxMessageBox : public wxGenericMessageDialog {
+public:
+    using wxGenericMessageDialog::wxGenericMessageDialog;
+
+    int ShowModal() override {
+        if (!m_built) {
+            m_built = true;
+            DoCreateMsgdialog();
+            wxFont bold = GetFont();
+            bold.MakeBold();
+            // Room for the title and the window manager's icon and buttons.
+            int width = 0, height = 0;
+            GetTextExtent(GetTitle(), &width, &height, nullptr, nullptr, &bold);
+            const int titleWidth = width + 8 * GetCharHeight();
+            if (GetClientSize().x < titleWidth) {
+                SetMinClientSize(wxSize(titleWidth, GetClientSize().y));
+                SetClientSize(wxSize(titleWidth, GetClientSize().y));
+                Layout();
+            }
+            if (GetParent())
+                CentreOnParent();
+        }
+        return wxDialog::ShowModal();
+    }
+
+private:
+    bool m_built = false;
+};
+
+}  // namespace
+
 int CWxMessageSink::Show(const MessageRequest& request) {
     // Over the window the user works in: a message of a dialog's check
     // stands over that dialog.
@@ -74,8 +112,8 @@ int CWxMessageSink::Show(const MessageRequest& request) {
     wxString caption = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
     if (!request.title.empty())
         caption = wxString::FromUTF8(request.title.c_str());
-    wxMessageDialog dialog(parent, wxString::FromUTF8(request.text.c_str()), caption,
-                           WxMessageStyle(request.type));
+    CWxMessageBox dialog(parent, wxString::FromUTF8(request.text.c_str()), caption,
+                         WxMessageStyle(request.type));
     switch (request.type & MB_TYPEMASK) {
         case MB_RETRYCANCEL:
             dialog.SetOKCancelLabels("&Retry", wxID_CANCEL);

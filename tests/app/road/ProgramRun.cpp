@@ -1,5 +1,6 @@
 #include "ProgramRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -166,9 +167,19 @@ CDivPart* ProgramRun::Part() {
     return m ? m->GetCurrentPart() : nullptr;
 }
 
+std::vector<DialogScript*>& DialogScript::Scripts() {
+    static std::vector<DialogScript*> scripts;
+    return scripts;
+}
+
 DialogScript::DialogScript() {
+    Scripts().push_back(this);
     m_poll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
     m_poll.Start(30);
+}
+
+DialogScript::~DialogScript() {
+    Scripts().erase(std::find(Scripts().begin(), Scripts().end(), this));
 }
 
 void DialogScript::Expect(const std::string& name, int markId, std::function<void(wxDialog*)> act) {
@@ -185,26 +196,41 @@ std::vector<std::string> DialogScript::Run(const std::function<void()>& command)
 }
 
 void DialogScript::Poll() {
-    if (m_busy)
+    // Only the latest script answers: one made inside a step waits for the
+    // dialogs that step opens.
+    if (Scripts().empty() || Scripts().back() != this)
         return;
     wxDialog* dialog = ModalDialog();
     if (!dialog || !dialog->IsShownOnScreen())
         return;
+    if (m_busy) {
+        // A dialog over the one a step acts on that no script waits for:
+        // it would wait for ever.
+        if (dialog != m_acting) {
+            ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().utf8_string() << "\" over \""
+                          << m_acting->GetTitle().utf8_string() << "\"";
+            dialog->EndModal(wxID_CANCEL);
+        }
+        return;
+    }
     m_busy = true;
     Pump(2);
     if (m_steps.empty() || !Shown(dialog, m_steps.front().markId)) {
         ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().utf8_string() << "\""
                       << (m_steps.empty() ? std::string() : " instead of " + m_steps.front().name);
+        for (wxWindow* c : dialog->GetChildren()) fprintf(stderr, "DBG child %d %s shown %d\n", c->GetId(), wxString(c->GetClassInfo()->GetClassName()).utf8_str().data(), int(c->IsShownOnScreen()));
         dialog->EndModal(wxID_CANCEL);
     } else {
         Step step = std::move(m_steps.front());
         m_steps.pop_front();
         m_met.push_back(step.name);
+        m_acting = dialog;
         step.act(dialog);
         if (dialog->IsModal()) {
             ADD_FAILURE() << step.name << " did not end its dialog";
             dialog->EndModal(wxID_CANCEL);
         }
+        m_acting = nullptr;
     }
     m_busy = false;
 }

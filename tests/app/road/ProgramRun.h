@@ -70,7 +70,8 @@ extern const char* const kRoadPrinter;
 // The modal dialogs a command opens, answered in order: each step names the
 // control that tells its dialog apart and acts on the shown window; its act
 // must end the dialog. A dialog that comes when no step waits for it, or
-// that is not the one expected, fails the test and is cancelled.
+// that is not the one expected, fails the test and is cancelled. A script
+// made inside a step answers the dialogs that step opens.
 class DialogScript {
 public:
     struct Step {
@@ -79,6 +80,9 @@ public:
         std::function<void(wxDialog*)> act;
     };
     DialogScript();
+    ~DialogScript();
+    DialogScript(const DialogScript&) = delete;
+    DialogScript& operator=(const DialogScript&) = delete;
     void Expect(const std::string& name, int markId, std::function<void(wxDialog*)> act);
     // Runs the command and answers its dialogs; the steps met, in order.
     // A command that only starts something (a key pressed) waits with
@@ -88,10 +92,12 @@ public:
     bool Done() const { return m_steps.empty() && !m_busy; }
 
 private:
+    static std::vector<DialogScript*>& Scripts();
     void Poll();
 
     wxTimer m_poll;
     std::deque<Step> m_steps;
     std::vector<std::string> m_met;
     bool m_busy = false;
+    wxDialog* m_acting = nullptr;  // the dialog a step acts on
 };
