@@ -298,6 +298,15 @@ void CMainFrame::OnCharHook(wxKeyEvent& event) {
 void CMainFrame::OnIdle(wxIdleEvent& event) {
     event.Skip();
     UpdateModelSizePane();
+    // The frame holds the keyboard but none of its controls has the focus
+    // (the one that had it went or was disabled while a dialog was up):
+    // the keys would reach no handler, so the view takes it, as the
+    // frame's active view does.
+    if (IsActive() && m_view && m_view->IsShownOnScreen()) {
+        wxWindow* focus = FindFocus();
+        if (!focus || wxGetTopLevelParent(focus) != this)
+            m_view->SetFocus();
+    }
     if (m_idleSeen || !IsShown())
         return;
     m_idleSeen = true;

@@ -327,7 +327,12 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
             });
             window->Bind(wxEVT_KILL_FOCUS, [this, live, id](wxFocusEvent& event) {
                 event.Skip();
-                if (!live())
+                // The focus went to another window (the message box of a
+                // check, another program): the field was not left, and
+                // checking it now would put up message after message. Its
+                // check runs when the focus moves on in the dialog, the
+                // page is left or the dialog ends.
+                if (!live() || !event.GetWindow())
                     return;
                 ++m_inFocusEvent;
                 m_dialog->HandleKillFocus(id, IdOf(event.GetWindow()));

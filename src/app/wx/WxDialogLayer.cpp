@@ -72,6 +72,7 @@ public:
         : m_sheet(sheet), m_alive(std::make_shared<bool>(true)) {
         m_window = new wxDialog(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                 wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+        WxTakeKeyboardWhenShown(m_window);
         sheet.SetNativeHandle(m_window);
         if (sheet.IsWizardMode()) {
             m_book = new wxSimplebook(m_window, wxID_ANY);
@@ -268,6 +269,7 @@ int CWxDialogBackend::RunModal(CDialog& dialog) {
     CWxModalFocus focusBack(owner);
     auto* window = new wxDialog(owner, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                 DialogStyle(*dialogTemplate));
+    WxTakeKeyboardWhenShown(window);
     {
         CWxControlHost host(*dialogTemplate, &dialog, window, window);
         host.Build();

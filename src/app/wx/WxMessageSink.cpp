@@ -114,6 +114,7 @@ int CWxMessageSink::Show(const MessageRequest& request) {
         caption = wxString::FromUTF8(request.title.c_str());
     CWxMessageBox dialog(parent, wxString::FromUTF8(request.text.c_str()), caption,
                          WxMessageStyle(request.type));
+    WxTakeKeyboardWhenShown(&dialog);
     switch (request.type & MB_TYPEMASK) {
         case MB_RETRYCANCEL:
             dialog.SetOKCancelLabels("&Retry", wxID_CANCEL);

@@ -4,6 +4,22 @@
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
 
+namespace {
+
+wxWindow* FirstFocusable(wxWindow* parent) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShownOnScreen() || !child->IsEnabled())
+            continue;
+        if (child->AcceptsFocus())
+            return child;
+        if (wxWindow* inner = FirstFocusable(child))
+            return inner;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 CWxModalFocus::CWxModalFocus(wxWindow* owner)
     : m_focus(wxWindow::FindFocus()), m_owner(owner ? wxGetTopLevelParent(owner) : nullptr) {}
 
@@ -15,10 +31,26 @@ CWxModalFocus::~CWxModalFocus() {
         return;
     // Brought forward, the owner gets the keyboard of the display again.
     owner->Raise();
-    if (m_focus && !m_focus->IsBeingDeleted() && wxGetTopLevelParent(m_focus.get()) == owner)
-        m_focus->SetFocus();
-    else
-        owner->SetFocus();
+    wxWindow* focus = m_focus.get();
+    if (!focus || focus->IsBeingDeleted() || !focus->IsShownOnScreen() || wxGetTopLevelParent(focus) != owner)
+        focus = FirstFocusable(owner);
+    // A window without a focused control hands its keys to nobody.
+    if (focus)
+        focus->SetFocus();
+}
+
+void WxTakeKeyboardWhenShown(wxWindow* window) {
+    wxWeakRef<wxWindow> shown(window);
+    window->Bind(wxEVT_SHOW, [shown](wxShowEvent& event) {
+        event.Skip();
+        if (!event.IsShown())
+            return;
+        // After the toolkit has mapped it.
+        wxTheApp->CallAfter([shown] {
+            if (shown && shown->IsShownOnScreen() && !shown->IsBeingDeleted())
+                shown->Raise();
+        });
+    });
 }
 
 wxWindow* WxModalOwner() {

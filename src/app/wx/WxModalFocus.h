@@ -25,6 +25,11 @@ private:
     wxWeakRef<wxWindow> m_owner;
 };
 
+// The window takes the keyboard of the display once it is on the screen, as
+// a window manager hands it to a new window (without one it would stay
+// with the window under the pointer).
+void WxTakeKeyboardWhenShown(wxWindow* window);
+
 // The window a modal window opened now belongs to: the innermost modal
 // dialog on the screen, else the application's main window.
 wxWindow* WxModalOwner();

@@ -203,6 +203,10 @@ void DialogScript::Poll() {
     wxDialog* dialog = ModalDialog();
     if (!dialog || !dialog->IsShownOnScreen())
         return;
+    // The dialog an outer script acts on, before the one this waits for.
+    for (DialogScript* script : Scripts())
+        if (script != this && script->m_acting == dialog)
+            return;
     if (m_busy) {
         // A dialog over the one a step acts on that no script waits for:
         // it would wait for ever.
@@ -218,7 +222,6 @@ void DialogScript::Poll() {
     if (m_steps.empty() || !Shown(dialog, m_steps.front().markId)) {
         ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().utf8_string() << "\""
                       << (m_steps.empty() ? std::string() : " instead of " + m_steps.front().name);
-        for (wxWindow* c : dialog->GetChildren()) fprintf(stderr, "DBG child %d %s shown %d\n", c->GetId(), wxString(c->GetClassInfo()->GetClassName()).utf8_str().data(), int(c->IsShownOnScreen()));
         dialog->EndModal(wxID_CANCEL);
     } else {
         Step step = std::move(m_steps.front());

@@ -206,8 +206,14 @@ TEST_F(RealInput, PageWhoseCheckRefusesKeepsItsTabAndShowsItsMessage) {
         auto* width = dynamic_cast<wxTextCtrl*>(Shown(d, IDC_MODEL_SIZE_X));
         ASSERT_NE(nullptr, width);
         // A width far beyond any machine, typed into the field.
+        width->Bind(wxEVT_LEFT_DOWN, [](wxMouseEvent& e) { fprintf(stderr, "DBG down\n"); e.Skip(); });
+        width->Bind(wxEVT_SET_FOCUS, [](wxFocusEvent& e) { fprintf(stderr, "DBG setfocus\n"); e.Skip(); });
+        width->Bind(wxEVT_KILL_FOCUS, [](wxFocusEvent& e) { fprintf(stderr, "DBG killfocus to %p\n", (void*)e.GetWindow()); e.Skip(); });
         ClickOn(width);
-        ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == width; }, kWait));
+        bool focused = RunUntil([&] { return wxWindow::FindFocus() == width; }, kWait);
+        wxWindow* f = wxWindow::FindFocus();
+        fprintf(stderr, "DBG focus %p id %d width %p enabled %d rect %d,%d %dx%d at %p\n", (void*)f, f ? f->GetId() : 0, (void*)width, int(width->IsEnabled()), width->GetScreenRect().x, width->GetScreenRect().y, width->GetScreenRect().width, width->GetScreenRect().height, (void*)wxFindWindowAtPoint(width->GetScreenRect().GetPosition() + wxPoint(5, 5)));
+        ASSERT_TRUE(focused);
         PressKey('a', wxMOD_CONTROL);
         for (char c : std::string("99999"))
             PressKey(c);
@@ -286,7 +292,14 @@ TEST_F(RealInput, AcceleratorsReachTheFrameAfterEveryKindOfClosing) {
             std::fclose(f);
         }
         run->prompt->answers.push_back(broken);
+        // The open asks first whether to keep the changes (No), then
+        // reports the broken file.
         DialogScript script;
+        script.Expect("save changes", wxID_NO, [](wxDialog* box) {
+            ExpectCentredOverFrame(box, "the question");
+            ClickOn(box->FindWindow(wxID_NO));
+            EXPECT_TRUE(RunUntil([&] { return !box->IsModal(); }, kWait)) << "the question's No";
+        });
         script.Expect("import error", wxID_OK, [](wxDialog* box) {
             ExpectCentredOverFrame(box, "the message box");
             EXPECT_FALSE(SaveScreenshot(box, "message_import_error").empty());
@@ -300,7 +313,7 @@ TEST_F(RealInput, AcceleratorsReachTheFrameAfterEveryKindOfClosing) {
             RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
         });
         EXPECT_EQ(asked + 1, run->prompt->asked.size());
-        ExpectCtrlNReachesFrame("the message box's OK");
+        ExpectCtrlOReachesFrame("the message box's OK");
     }
 }
 
