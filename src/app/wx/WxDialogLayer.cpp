@@ -147,7 +147,6 @@ public:
             m_book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this, alive](wxBookCtrlEvent& event) {
                 event.Veto();
                 const int index = event.GetSelection();
-                fprintf(stderr, "DBG changing to %d\n", index);
                 m_window->CallAfter([this, alive, index] {
                     if (*alive)
                         m_sheet.HandleTab(index);

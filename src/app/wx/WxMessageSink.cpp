@@ -98,6 +98,15 @@ public:
         return wxDialog::ShowModal();
     }
 
+    // The owner takes the keyboard back while the box is still there: once
+    // the box has gone the display has handed the keyboard to nobody, later
+    // than the click that closed it, and refuses the owner's older request.
+    void EndModal(int result) override {
+        if (GetParent() && GetParent()->IsShownOnScreen())
+            GetParent()->Raise();
+        wxGenericMessageDialog::EndModal(result);
+    }
+
 private:
     bool m_built = false;
 };

@@ -83,7 +83,7 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY"))
             FAIL() << "run under xvfb-run: the program needs a display";
-        ASSERT_TRUE(run && run->frame && run->Part()) << "the program did not start with the sample model";
+        ASSERT_TRUE(run && run->frame) << "the program did not start";
     }
 
     // A window's centre within a few pixels of the main window's.
@@ -153,6 +153,7 @@ bool ShowsPage(wxBookCtrlBase* book, int page) {
 }
 
 TEST_F(RealInput, TabClicksAndCtrlPageKeysShowEveryPageOfEverySheet) {
+    ASSERT_NE(nullptr, run->Part()) << "the sample model";
     for (const SheetCase& sheet : kSheets) {
         SCOPED_TRACE(sheet.name);
         ASSERT_TRUE(run->MenuEnabled(sheet.command));
@@ -169,7 +170,6 @@ TEST_F(RealInput, TabClicksAndCtrlPageKeysShowEveryPageOfEverySheet) {
                 const int target = page % pages;
                 const wxPoint tab = TabCentre(book, target);
                 ASSERT_NE(-1, tab.x) << "no tab " << target;
-                fprintf(stderr, "DBG tab %d at %d,%d book %d,%d %dx%d\n", target, tab.x, tab.y, book->GetScreenRect().x, book->GetScreenRect().y, book->GetScreenRect().width, book->GetScreenRect().height);
                 ClickAtScreen(tab);
                 EXPECT_TRUE(ShowsPage(book, target)) << "click on tab " << target;
                 if (target == 1)
@@ -177,20 +177,16 @@ TEST_F(RealInput, TabClicksAndCtrlPageKeysShowEveryPageOfEverySheet) {
             }
             // Ctrl+PgDn through every page, from the last round to the
             // first; Ctrl+PgUp back the other way.
-            fprintf(stderr, "DBG keys\n");
             for (int step = 1; step <= pages; ++step) {
                 PressKey(WXK_PAGEDOWN, wxMOD_CONTROL);
-                fprintf(stderr, "DBG pgdn %d\n", step);
                 EXPECT_TRUE(ShowsPage(book, step % pages)) << "Ctrl+PgDn " << step;
             }
             for (int step = 1; step <= pages; ++step) {
                 PressKey(WXK_PAGEUP, wxMOD_CONTROL);
                 EXPECT_TRUE(ShowsPage(book, (pages - step) % pages)) << "Ctrl+PgUp " << step;
             }
-            fprintf(stderr, "DBG cancel\n");
             ClickOn(d->FindWindow(IDCANCEL));
             EXPECT_TRUE(RunUntil([&] { return !d->IsModal(); }, kWait)) << "Cancel";
-            fprintf(stderr, "DBG act done\n");
         });
         EXPECT_EQ(std::vector<std::string>{sheet.name},
                   script.Run([&] { run->ChooseMenu(sheet.command); }));
@@ -199,6 +195,7 @@ TEST_F(RealInput, TabClicksAndCtrlPageKeysShowEveryPageOfEverySheet) {
 }
 
 TEST_F(RealInput, PageWhoseCheckRefusesKeepsItsTabAndShowsItsMessage) {
+    ASSERT_NE(nullptr, run->Part()) << "the sample model";
     DialogScript script;
     script.Expect("model", IDC_MODEL_SIZE_X, [&](wxDialog* d) {
         wxBookCtrlBase* book = BookOf(d);
@@ -206,14 +203,8 @@ TEST_F(RealInput, PageWhoseCheckRefusesKeepsItsTabAndShowsItsMessage) {
         auto* width = dynamic_cast<wxTextCtrl*>(Shown(d, IDC_MODEL_SIZE_X));
         ASSERT_NE(nullptr, width);
         // A width far beyond any machine, typed into the field.
-        width->Bind(wxEVT_LEFT_DOWN, [](wxMouseEvent& e) { fprintf(stderr, "DBG down\n"); e.Skip(); });
-        width->Bind(wxEVT_SET_FOCUS, [](wxFocusEvent& e) { fprintf(stderr, "DBG setfocus\n"); e.Skip(); });
-        width->Bind(wxEVT_KILL_FOCUS, [](wxFocusEvent& e) { fprintf(stderr, "DBG killfocus to %p\n", (void*)e.GetWindow()); e.Skip(); });
         ClickOn(width);
-        bool focused = RunUntil([&] { return wxWindow::FindFocus() == width; }, kWait);
-        wxWindow* f = wxWindow::FindFocus();
-        fprintf(stderr, "DBG focus %p id %d width %p enabled %d rect %d,%d %dx%d at %p\n", (void*)f, f ? f->GetId() : 0, (void*)width, int(width->IsEnabled()), width->GetScreenRect().x, width->GetScreenRect().y, width->GetScreenRect().width, width->GetScreenRect().height, (void*)wxFindWindowAtPoint(width->GetScreenRect().GetPosition() + wxPoint(5, 5)));
-        ASSERT_TRUE(focused);
+        ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == width; }, kWait));
         PressKey('a', wxMOD_CONTROL);
         for (char c : std::string("99999"))
             PressKey(c);
@@ -235,8 +226,9 @@ TEST_F(RealInput, PageWhoseCheckRefusesKeepsItsTabAndShowsItsMessage) {
             ClickAtScreen(TabCentre(book, 1));
             RunUntil([&] { return message.Done() && ModalDialog() == d; }, kWait);
         });
-        // One message only, and the page stays.
-        RunFor(300);
+        // The field has the focus back, with no second message (the script
+        // would report it), and the page stays.
+        EXPECT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == width; }, kWait));
         EXPECT_EQ(d, ModalDialog());
         EXPECT_TRUE(ShowsPage(book, 0));
         EXPECT_FALSE(SaveScreenshot(d, "sheet_model_refused").empty());
@@ -249,6 +241,7 @@ TEST_F(RealInput, PageWhoseCheckRefusesKeepsItsTabAndShowsItsMessage) {
 }
 
 TEST_F(RealInput, AcceleratorsReachTheFrameAfterEveryKindOfClosing) {
+    ASSERT_NE(nullptr, run->Part()) << "the sample model";
     // OK on the Modeling Form.
     {
         DialogScript script;
@@ -274,10 +267,8 @@ TEST_F(RealInput, AcceleratorsReachTheFrameAfterEveryKindOfClosing) {
     {
         DialogScript script;
         script.Expect("view options", IDC_VIEWOPT_METHOD, [](wxDialog* d) {
-            fprintf(stderr, "DBG cancel\n");
             ClickOn(d->FindWindow(IDCANCEL));
             EXPECT_TRUE(RunUntil([&] { return !d->IsModal(); }, kWait)) << "Cancel";
-            fprintf(stderr, "DBG act done\n");
         });
         script.Run([] { run->ChooseMenu(ID_VIEW_OPTIONS); });
         ExpectCtrlOReachesFrame("Cancel on View Options");
