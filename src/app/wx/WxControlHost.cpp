@@ -6,6 +6,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
+#include <wx/dialog.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
@@ -37,6 +38,17 @@ wxWindow* AtLeastToolkitMinimum(wxWindow* button) {
     size.IncTo(button->GetBestSize());
     button->SetSize(size);
     return button;
+}
+
+// The focus went from a control of a running dialog to another window (the
+// message box of a check, another program): the control was not left, and
+// checking it now would put up message after message. Its check runs when
+// the focus moves on in the dialog, the page is left or the dialog ends.
+bool LeftForAnotherWindow(wxWindow* control, const wxFocusEvent& event) {
+    if (event.GetWindow())
+        return false;
+    auto* dialog = dynamic_cast<wxDialog*>(wxGetTopLevelParent(control));
+    return dialog && dialog->IsModal() && dialog->IsShown();
 }
 
 // Marks a change of a list made by the program for its duration.
@@ -325,14 +337,9 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
                 m_dialog->HandleSetFocus(id, IdOf(event.GetWindow()));
                 --m_inFocusEvent;
             });
-            window->Bind(wxEVT_KILL_FOCUS, [this, live, id](wxFocusEvent& event) {
+            window->Bind(wxEVT_KILL_FOCUS, [this, live, id, window](wxFocusEvent& event) {
                 event.Skip();
-                // The focus went to another window (the message box of a
-                // check, another program): the field was not left, and
-                // checking it now would put up message after message. Its
-                // check runs when the focus moves on in the dialog, the
-                // page is left or the dialog ends.
-                if (!live() || !event.GetWindow())
+                if (!live() || LeftForAnotherWindow(window, event))
                     return;
                 ++m_inFocusEvent;
                 m_dialog->HandleKillFocus(id, IdOf(event.GetWindow()));
