@@ -242,36 +242,35 @@ TEST_F(RealInput, PageWhoseCheckRefusesKeepsItsTabAndShowsItsMessage) {
 
 TEST_F(RealInput, AcceleratorsReachTheFrameAfterEveryKindOfClosing) {
     ASSERT_NE(nullptr, run->Part()) << "the sample model";
-    // OK on the Modeling Form.
-    {
+    // A sheet's OK and Esc, a dialog's Cancel; after the sheet, Ctrl+N, and
+    // Ctrl+O after the wizard it opens is closed with Esc.
+    struct Closing {
+        const char* what;
+        int command;
+        int mark;
+        int button;  // clicked; 0: Esc pressed
+    };
+    const Closing closings[] = {
+        {"OK on the Modeling Form", ID_SET_MODELING_FORM, IDC_FRAME_MARGIN_LEFT, IDOK},
+        {"Esc on the Modeling Form", ID_SET_MODELING_FORM, IDC_FRAME_MARGIN_LEFT, 0},
+        {"Cancel on View Options", ID_VIEW_OPTIONS, IDC_VIEWOPT_METHOD, IDCANCEL},
+    };
+    for (const Closing& c : closings) {
         DialogScript script;
-        script.Expect("modeling form", IDC_FRAME_MARGIN_LEFT, [](wxDialog* d) {
-            ClickOn(d->FindWindow(IDOK));
-            EXPECT_TRUE(RunUntil([&] { return !d->IsModal(); }, kWait)) << "OK";
+        script.Expect(c.what, c.mark, [&](wxDialog* d) {
+            if (c.button)
+                ClickOn(d->FindWindow(c.button));
+            else
+                PressKey(WXK_ESCAPE);
+            EXPECT_TRUE(RunUntil([&] { return !d->IsModal(); }, kWait)) << c.what;
         });
-        script.Run([] { run->ChooseMenu(ID_SET_MODELING_FORM); });
-        ExpectCtrlNReachesFrame("OK on the Modeling Form");
-        ExpectCtrlOReachesFrame("Esc on the New Process wizard");
-    }
-    // Esc on the Modeling Form.
-    {
-        DialogScript script;
-        script.Expect("modeling form", IDC_FRAME_MARGIN_LEFT, [](wxDialog* d) {
-            PressKey(WXK_ESCAPE);
-            EXPECT_TRUE(RunUntil([&] { return !d->IsModal(); }, kWait)) << "Esc";
-        });
-        script.Run([] { run->ChooseMenu(ID_SET_MODELING_FORM); });
-        ExpectCtrlNReachesFrame("Esc on the Modeling Form");
-    }
-    // Cancel on View Options, a dialog.
-    {
-        DialogScript script;
-        script.Expect("view options", IDC_VIEWOPT_METHOD, [](wxDialog* d) {
-            ClickOn(d->FindWindow(IDCANCEL));
-            EXPECT_TRUE(RunUntil([&] { return !d->IsModal(); }, kWait)) << "Cancel";
-        });
-        script.Run([] { run->ChooseMenu(ID_VIEW_OPTIONS); });
-        ExpectCtrlOReachesFrame("Cancel on View Options");
+        script.Run([&] { run->ChooseMenu(c.command); });
+        if (c.command == ID_SET_MODELING_FORM) {
+            ExpectCtrlNReachesFrame(c.what);
+            ExpectCtrlOReachesFrame("Esc on the New Process wizard");
+        } else {
+            ExpectCtrlOReachesFrame(c.what);
+        }
     }
     // The button of a message box: an import error after Ctrl+O.
     {
