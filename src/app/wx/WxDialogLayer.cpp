@@ -27,6 +27,7 @@
 #include "platform/StringTable.h"
 #include "app/wx/WxControlHost.h"
 #include "app/wx/WxMessageSink.h"
+#include "app/wx/WxModalFocus.h"
 #include "app/wx/WxWnd.h"
 
 namespace {
@@ -43,8 +44,8 @@ long DialogStyle(const CDialogTemplate& dialogTemplate) {
 
 wxWindow* OwnerWindow(CWnd* parent) {
     wxWindow* window = WxWindowOf(GetSafeOwner(parent));
-    if (!window && wxTheApp)
-        window = wxTheApp->GetTopWindow();
+    if (!window)
+        window = WxModalOwner();
     return window;
 }
 
@@ -107,6 +108,7 @@ public:
         : m_sheet(sheet), m_alive(std::make_shared<bool>(true)) {
         m_window = new wxDialog(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                 wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+        WxTakeKeyboardWhenShown(m_window);
         sheet.SetNativeHandle(m_window);
         if (sheet.IsWizardMode()) {
             m_book = new wxSimplebook(m_window, wxID_ANY);
@@ -163,7 +165,7 @@ public:
         m_window->SetSizer(top);
 
         m_window->Bind(wxEVT_CHAR_HOOK, [this, alive](wxKeyEvent& event) {
-            if (!*alive || !RouteKey(event))
+            if (!*alive || !(StepTab(event) || RouteKey(event)))
                 event.Skip();
         });
         m_window->Bind(wxEVT_CLOSE_WINDOW, [this, alive](wxCloseEvent& event) {
@@ -174,10 +176,17 @@ public:
             m_sheet.HandleClose();
         });
         if (!sheet.IsWizardMode()) {
+            // The sheet changes the page itself, after the leaving page's
+            // exchange and checks, which may refuse (with a message). GTK
+            // drops a page change made inside its own refused switch, so
+            // the sheet acts once the toolkit is done with the click or key.
             m_book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this, alive](wxBookCtrlEvent& event) {
-                event.Veto();  // the sheet changes the page itself, after the save exchange
-                if (*alive)
-                    m_sheet.HandleTab(event.GetSelection());
+                event.Veto();
+                const int index = event.GetSelection();
+                m_window->CallAfter([this, alive, index] {
+                    if (*alive)
+                        m_sheet.HandleTab(index);
+                });
             });
         }
     }
@@ -237,6 +246,34 @@ public:
     wxDialog* Window() const { return m_window; }
 
 private:
+    // Ctrl+PgDn / Ctrl+Tab and Ctrl+PgUp / Ctrl+Shift+Tab step through the
+    // tabs, from any control of the sheet, the last one round to the first.
+    int StepTab(const wxKeyEvent& event) {
+        if (m_sheet.IsWizardMode() || !event.RawControlDown() || event.AltDown())
+            return 0;
+        int step = 0;
+        switch (event.GetKeyCode()) {
+            case WXK_PAGEDOWN:
+            case WXK_NUMPAD_PAGEDOWN:
+                step = event.ShiftDown() ? 0 : 1;
+                break;
+            case WXK_PAGEUP:
+            case WXK_NUMPAD_PAGEUP:
+                step = event.ShiftDown() ? 0 : -1;
+                break;
+            case WXK_TAB:
+                step = event.ShiftDown() ? -1 : 1;
+                break;
+            default:
+                break;
+        }
+        const int count = m_sheet.GetPageCount();
+        if (!step || count < 2)
+            return 0;
+        m_sheet.HandleTab((m_sheet.GetActiveIndex() + step + count) % count);
+        return 1;
+    }
+
     int RouteKey(const wxKeyEvent& event) {
         int key = event.GetKeyCode() == WXK_NUMPAD_ENTER ? VK_RETURN : event.GetKeyCode();
         CPropertyPage* page = m_sheet.GetActivePage();
@@ -264,8 +301,11 @@ int CWxDialogBackend::RunModal(CDialog& dialog) {
     const CDialogTemplate* dialogTemplate = FindDialogTemplate(dialog.GetDialogTemplateId());
     if (!dialogTemplate)
         return -1;
-    auto* window = new wxDialog(OwnerWindow(dialog.GetParentWnd()), wxID_ANY, wxEmptyString,
-                                wxDefaultPosition, wxDefaultSize, DialogStyle(*dialogTemplate));
+    wxWindow* owner = OwnerWindow(dialog.GetParentWnd());
+    CWxModalFocus focusBack(owner);
+    auto* window = new wxDialog(owner, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                DialogStyle(*dialogTemplate));
+    WxTakeKeyboardWhenShown(window);
     {
         CWxControlHost host(*dialogTemplate, &dialog, window, window);
         host.Build();
@@ -291,7 +331,9 @@ int CWxDialogBackend::RunModal(CDialog& dialog) {
 }
 
 int CWxDialogBackend::RunSheet(CPropertySheet& sheet) {
-    CWxSheetHost host(sheet, OwnerWindow(sheet.GetParentWnd()));
+    wxWindow* owner = OwnerWindow(sheet.GetParentWnd());
+    CWxModalFocus focusBack(owner);
+    CWxSheetHost host(sheet, owner);
     return host.Run();
 }
 
@@ -337,7 +379,9 @@ public:
         data.SetColour(toWx(prompt.color));
         for (int i = 0; i < 16; ++i)
             data.SetCustomColour(i, toWx(prompt.custom[size_t(i)]));
-        wxColourDialog dialog(wxGetActiveWindow(), &data);
+        wxWindow* owner = WxModalOwner();
+        CWxModalFocus focusBack(owner);
+        wxColourDialog dialog(owner, &data);
         if (dialog.ShowModal() != wxID_OK)
             return IDCANCEL;
         const wxColourData& chosen = dialog.GetColourData();

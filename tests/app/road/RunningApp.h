@@ -16,7 +16,9 @@ class wxDialog;
 #include "app/main/MainFrame.h"
 #include "app/view/KV4View.h"
 #include "project/DivPart.h"
+#include "support/FakePrinterSystem.h"
 #include "support/RecordingMessageSink.h"
+#include "support/TempDir.h"
 #include "view/wx/Wx3DGLView.h"
 
 class RunningApp {
@@ -50,6 +52,9 @@ public:
     CKV4Doc& Doc() { return app->Document(); }
     CDivPart* Part();
 
+    // Messages recorded (answered by the sink) rather than shown as the
+    // program's own message boxes; set before Start.
+    bool recordMessages = true;
     CKV4App* app = nullptr;
     CMainFrame* frame = nullptr;
     CWx3DGLView* window = nullptr;
@@ -58,4 +63,27 @@ public:
     std::unique_ptr<RecordingMessageSink> sink;
     bool started = false;
     bool initialised = false;
+};
+
+// The name of the in-memory printer of a road's profile.
+extern const char* const kRoadPrinter;
+
+// A road's world: a private home, settings and data root (set in the
+// environment while it lives), a copy of the sample model and an in-memory
+// printer system with kRoadPrinter.
+class RoadWorld : public RunningApp {
+public:
+    RoadWorld();
+    ~RoadWorld();
+
+    // The sample library and the profile (the printer, the OpenGL engine)
+    // and, for NC code, an option of its machine that asks for it with the
+    // Japanese language bundle beside the program (dir/bin/kv4).
+    void SetUpWorld(bool ncCode = true);
+
+    TempDir dir;
+    std::string dataFolder;
+    std::string model;  // a copy of the sample model
+    FakePrinterSystem printers;
+    FakePrinterSystemScope printerScope{printers};
 };

@@ -89,7 +89,6 @@ using namespace wxtest;
 
 namespace {
 
-const char* const kPrinter = "Road-Mill";
 const char* const kProcessName = "Dome Finish";
 // Controls of the machine selection (their header's names clash with the
 // process dialogs' in one file).
@@ -112,52 +111,8 @@ bool Near(int a, int b) {
     return a - b < 24 && b - a < 24;
 }
 
-class Road : public RunningApp {
+class Road : public RoadWorld {
 public:
-    Road() {
-        for (const char* folder : {"home", "config", "data", "bin", "models", "cut1", "cut2", "projects"})
-            fs::create_directories(dir.File(folder));
-        setenv("HOME", dir.File("home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", dir.File("home").c_str(), 1);
-        setenv("KV4_CONFIG_DIR", dir.File("config").c_str(), 1);
-        setenv("KV4_DATA_ROOT", dir.File("data").c_str(), 1);
-        dataFolder = SharedDataFolderUnder(dir.File("data"), "Carvenna 4");
-        model = dir.File("models") + "/dome_plate.stl";
-        fs::copy_file(KV4_SAMPLE_MODEL, model);
-        printers.AddPrinter(kPrinter, true);
-    }
-    ~Road() {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "KV4_CONFIG_DIR", "KV4_DATA_ROOT"})
-            unsetenv(name);
-    }
-
-    // The sample library, the profile and, for NC code, an option of its
-    // machine that asks for it with the Japanese language bundle.
-    void SetUpWorld(bool ncCode = true) {
-        const std::string lib = dataFolder + "/Lib";
-        ASSERT_EQ(1, InstallStarterLibrary(lib));
-        std::string machinePath, optionPath;
-        ASSERT_EQ(1, MakeLibraryFilePath(lib, kStarterMachineFile, nullptr, machinePath));
-        ASSERT_EQ(
-            1, MakeLibraryFilePath(lib, fs::path(kStarterMachineFile).stem().string(), ".mop", optionPath));
-        CMachineLib machine;
-        ASSERT_EQ(1, machine.Load(machinePath.c_str()));
-        if (ncCode) {
-            CMachineOption option(&machine);
-            option.m_commandMode = CMDMODE_NC;
-            ASSERT_EQ(1, option.Save(optionPath.c_str()));
-
-            CResourceSet japanese = BuiltInResourceSet();
-            japanese.strings[IDS_LANGUAGE_NAME] = "Japanese";
-            WriteLanguageBundle(dir.File("bin") + "/kv4.lang", japanese);
-        }
-
-        CProfile profile(dir.File("config") + "/Veltor KS Corporation/Carvenna 4.ini");
-        profile.WriteProfileString("Machine", "Driver", kPrinter);
-        profile.WriteProfileInt("ViewOption", "GL", 1);
-        ASSERT_EQ(1, profile.Save());
-    }
-
     // Chooses the tree item of the process named, or the root for an empty name.
     void SelectInTree(const std::string& processName) {
         wxTreeCtrl* tree = frame->ControllerBar()->TreeControl();
@@ -222,11 +177,6 @@ public:
         return counts;
     }
 
-    TempDir dir;
-    std::string dataFolder;
-    std::string model;
-    FakePrinterSystem printers;
-    FakePrinterSystemScope printerScope{printers};
 };
 
 int PathPointCount(const CCutProc& process) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include <wx/app.h>
@@ -11,15 +12,23 @@
 #include <wx/init.h>
 #include <wx/textctrl.h>
 
+#include "app/res/LanguageBundle.h"
 #include "app/ui/OutputFileDlg.h"
 #include "app/ui/UiDefs.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/setup/CutPositionIds.h"
+#include "libraries/LibraryPath.h"
+#include "libraries/MachineLib.h"
+#include "libraries/MachineOption.h"
+#include "libraries/StarterLibrary.h"
 #include "output/CutDlg.h"
+#include "platform/Profile.h"
+#include "platform/SharedAccess.h"
 #include "project/Model.h"
 #include "project/Project.h"
 #include "support/wx/DialogScript.h"
 #include "support/wx/Screenshot.h"
+#include "support/wx/ToolkitLog.h"
 #include "support/wx/WxDrive.h"
 
 using namespace wxtest;
@@ -46,6 +55,7 @@ void RunningApp::Start(const std::string& programPath) {
             std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line,
                          cond.utf8_str().data(), msg.utf8_str().data());
         });
+    FailOnToolkitWarnings();
     app = new CKV4App();
     app->SetProgramPath(programPath);
     wxApp::SetInstance(app);
@@ -64,19 +74,25 @@ void RunningApp::Start(const std::string& programPath) {
     view = static_cast<CKV4View*>(window->GetView());
     // The toolkit's dialogs of the program give way to the test's answers.
     prompt = std::make_unique<ScriptedFilePrompt>();
-    sink = std::make_unique<RecordingMessageSink>();
+    if (recordMessages)
+        sink = std::make_unique<RecordingMessageSink>();
     Settle();
 }
 
 void RunningApp::Stop() {
     if (initialised) {
-        // A run cut short leaves changes: they are not saved.
-        if (sink && app->Document().IsModified())
-            sink->Answer(IDNO);
-        if (app->GetMainFrame())
-            app->GetMainFrame()->Close();
-        RunUntil([this] { return app->GetMainFrame() == nullptr; }, 10000);
-        Pump();
+        {
+            // A run cut short leaves changes: they are not saved.
+            std::unique_ptr<RecordingMessageSink> quiet;
+            if (!sink)
+                quiet = std::make_unique<RecordingMessageSink>();
+            if (app->Document().IsModified())
+                (sink ? sink : quiet)->Answer(IDNO);
+            if (app->GetMainFrame())
+                app->GetMainFrame()->Close();
+            RunUntil([this] { return app->GetMainFrame() == nullptr; }, 10000);
+            Pump();
+        }
         sink.reset();
         prompt.reset();
         app->OnExit();
@@ -175,4 +191,52 @@ std::vector<std::string> RunningApp::Cut(const std::string& folder, const std::s
     expected.insert(expected.end(), processes, "output file");
     EXPECT_EQ(expected, script.Run([this] { ChooseMenu(ID_FILE_CUT); }));
     return files;
+}
+
+const char* const kRoadPrinter = "Road-Mill";
+
+RoadWorld::RoadWorld() {
+    namespace fs = std::filesystem;
+    for (const char* folder : {"home", "config", "data", "bin", "models", "cut1", "cut2", "projects"})
+        fs::create_directories(dir.File(folder));
+    setenv("HOME", dir.File("home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", dir.File("home").c_str(), 1);
+    setenv("KV4_CONFIG_DIR", dir.File("config").c_str(), 1);
+    setenv("KV4_DATA_ROOT", dir.File("data").c_str(), 1);
+    dataFolder = SharedDataFolderUnder(dir.File("data"), "Carvenna 4");
+    model = dir.File("models") + "/dome_plate.stl";
+    fs::copy_file(KV4_SAMPLE_MODEL, model);
+    printers.AddPrinter(kRoadPrinter, true);
+}
+
+RoadWorld::~RoadWorld() {
+    Stop();
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "KV4_CONFIG_DIR", "KV4_DATA_ROOT"})
+        unsetenv(name);
+}
+
+void RoadWorld::SetUpWorld(bool ncCode) {
+    namespace fs = std::filesystem;
+    const std::string lib = dataFolder + "/Lib";
+    ASSERT_EQ(1, InstallStarterLibrary(lib));
+    std::string machinePath, optionPath;
+    ASSERT_EQ(1, MakeLibraryFilePath(lib, kStarterMachineFile, nullptr, machinePath));
+    ASSERT_EQ(1,
+              MakeLibraryFilePath(lib, fs::path(kStarterMachineFile).stem().string(), ".mop", optionPath));
+    CMachineLib machine;
+    ASSERT_EQ(1, machine.Load(machinePath.c_str()));
+    if (ncCode) {
+        CMachineOption option(&machine);
+        option.m_commandMode = CMDMODE_NC;
+        ASSERT_EQ(1, option.Save(optionPath.c_str()));
+
+        CResourceSet japanese = BuiltInResourceSet();
+        japanese.strings[IDS_LANGUAGE_NAME] = "Japanese";
+        WriteLanguageBundle(dir.File("bin") + "/kv4.lang", japanese);
+    }
+
+    CProfile profile(dir.File("config") + "/Veltor KS Corporation/Carvenna 4.ini");
+    profile.WriteProfileString("Machine", "Driver", kRoadPrinter);
+    profile.WriteProfileInt("ViewOption", "GL", 1);
+    ASSERT_EQ(1, profile.Save());
 }

@@ -32,6 +32,7 @@
 #include "project/Model.h"
 #include "project/Project.h"
 #include "support/wx/Screenshot.h"
+#include "support/wx/ToolkitLog.h"
 #include "support/wx/WxDrive.h"
 #include "view/GLViewDevice.h"
 #include "view/GLViewScreen.h"
@@ -128,6 +129,7 @@ void ProgramRun::Start(const std::vector<std::string>& args) {
             std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line,
                          cond.utf8_str().data(), msg.utf8_str().data());
         });
+    FailOnToolkitWarnings();
     app = new CKV4App();
     app->SetProgramPath(dir.File("bin") + "/kv4");
     wxApp::SetInstance(app);

@@ -155,7 +155,7 @@ protected:
     int m_clicks = 0;
 };
 
-TEST_F(SplashTest, ShowsCentredAndGoesAfterTwoSeconds) {
+TEST_F(SplashTest, ShowsCentredOverTheMainWindowAndGoesAfterTwoSeconds) {
     wxStopWatch sinceShown;
     CSplashWnd::ShowSplashScreen(m_frame);
     CSplashWnd* splash = CSplashWnd::Current();
@@ -167,9 +167,10 @@ TEST_F(SplashTest, ShowsCentredAndGoesAfterTwoSeconds) {
     EXPECT_TRUE(splash->HasFlag(wxFRAME_NO_TASKBAR));
     const wxRect rect = splash->GetScreenRect();
     EXPECT_EQ(wxSize(400, 260), rect.GetSize());
-    const wxRect screen = wxDisplay(0u).GetGeometry();
-    EXPECT_NEAR(screen.x + screen.width / 2, rect.x + rect.width / 2, 2);
-    EXPECT_NEAR(screen.y + screen.height / 2, rect.y + rect.height / 2, 2);
+    // Over the main window, wherever that stands.
+    const wxRect frame = m_frame->GetScreenRect();
+    EXPECT_NEAR(frame.x + frame.width / 2, rect.x + rect.width / 2, 2);
+    EXPECT_NEAR(frame.y + frame.height / 2, rect.y + rect.height / 2, 2);
     // What shows: the grey frame and the picture inside it.
     EXPECT_FALSE(SaveScreenshot(splash, "splash").empty());
     const wxBitmap shown = GrabWindow(splash);

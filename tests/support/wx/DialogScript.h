@@ -15,7 +15,8 @@ namespace wxtest {
 // Each step names the control that tells its dialog apart and acts on the
 // shown window; its act must end the dialog. A dialog that comes when no
 // step waits for it, or that is not the one expected, fails the test and is
-// cancelled.
+// cancelled. A script made inside a step answers the dialogs that step
+// opens.
 class DialogScript {
 public:
     struct Step {
@@ -24,6 +25,9 @@ public:
         std::function<void(wxDialog*)> act;
     };
     DialogScript();
+    ~DialogScript();
+    DialogScript(const DialogScript&) = delete;
+    DialogScript& operator=(const DialogScript&) = delete;
     void Expect(const std::string& name, int markId, std::function<void(wxDialog*)> act);
     // Runs the command and answers its dialogs; the steps met, in order.
     std::vector<std::string> Run(const std::function<void()>& command);
@@ -32,12 +36,14 @@ public:
     bool Done() const;
 
 private:
+    static std::vector<DialogScript*>& Scripts();
     void Poll();
 
     wxTimer m_poll;
     std::deque<Step> m_steps;
     std::vector<std::string> m_met;
     bool m_busy = false;
+    wxDialog* m_acting = nullptr;  // the dialog a step acts on
 };
 
 }  // namespace wxtest
