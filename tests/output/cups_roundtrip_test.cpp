@@ -72,6 +72,10 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& logPath) {
     return pid;
 }
 
+// Every bound below only keeps a server or tool that never answers from
+// hanging the run: each is far above what a normal run takes (a fraction
+// of a second), even on a busy machine.
+
 // Waits for pid at most timeoutMs; its exit status, or -1 (then killed).
 int WaitFor(pid_t pid, int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -106,12 +110,20 @@ class PrivateCupsServer {
 public:
     ~PrivateCupsServer() { Stop(); }
 
-    // Empty when the server runs; else why it could not be started.
-    std::string Start() {
+    // Whether the print server's programs are there at all.
+    static std::string Missing() {
         if (access(kCupsd, X_OK) != 0)
             return std::string(kCupsd) + " is not installed";
         if (access(kLpadmin, X_OK) != 0)
             return std::string(kLpadmin) + " is not installed";
+        return std::string();
+    }
+
+    // Empty when the server runs; else why it could not be started.
+    std::string Start() {
+        const std::string missing = Missing();
+        if (!missing.empty())
+            return missing;
         const std::string root = m_dir.Path();
         m_socket = root + "/cups.sock";
         if (m_socket.size() >= sizeof(sockaddr_un{}.sun_path))
@@ -169,7 +181,7 @@ public:
         m_pid = Spawn({kCupsd, "-f", "-c", conf, "-s", files}, m_log);
         if (m_pid <= 0)
             return "cannot start cupsd";
-        const auto deadline = Clock::now() + std::chrono::seconds(15);
+        const auto deadline = Clock::now() + std::chrono::seconds(kStartSeconds);
         while (Clock::now() < deadline) {
             int status = 0;
             if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
@@ -180,7 +192,7 @@ public:
                 return std::string();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        return "cupsd did not open its socket within 15 s:\n" + Tail(m_log);
+        return "cupsd did not open its socket within " + std::to_string(kStartSeconds) + " s:\n" + Tail(m_log);
     }
 
     void Stop() {
@@ -198,7 +210,7 @@ public:
         const std::string log = m_dir.File("log/tool.out");
         std::remove(log.c_str());
         const pid_t pid = Spawn(argv, log);
-        const int status = pid > 0 ? WaitFor(pid, 20000) : -1;
+        const int status = pid > 0 ? WaitFor(pid, 120000) : -1;
         output = ReadBytes(log);
         return status;
     }
@@ -207,6 +219,7 @@ public:
     std::string Log() const { return Tail(m_dir.File("log/error_log")); }
 
 private:
+    static constexpr int kStartSeconds = 120;
     TempDir m_dir;
     std::string m_socket;
     std::string m_log;
@@ -287,10 +300,12 @@ void WriteProgram(CCutData& w) {
 }  // namespace
 
 TEST(PrintQueueRoundTrip, RawProgramArrivesUnchanged) {
+    if (!PrivateCupsServer::Missing().empty())
+        GTEST_SKIP() << "no private print server for this run: " << PrivateCupsServer::Missing();
+    // Installed but not started is a failure, not a reason to skip.
     PrivateCupsServer server;
     const std::string whyNot = server.Start();
-    if (!whyNot.empty())
-        GTEST_SKIP() << "no private print server for this run: " << whyNot;
+    ASSERT_TRUE(whyNot.empty()) << whyNot;
     ScopedEnv cupsServer("CUPS_SERVER", server.Socket());
 
     LoopbackListener machine;
@@ -330,7 +345,7 @@ TEST(PrintQueueRoundTrip, RawProgramArrivesUnchanged) {
     ASSERT_EQ(spool.Close(), 1) << server.Log();
 
     std::string received;
-    EXPECT_TRUE(machine.Receive(received, 30000)) << server.Log();
+    EXPECT_TRUE(machine.Receive(received, 120000)) << server.Log();
     EXPECT_EQ(received, expected.text) << server.Log();
 
     // The queue is listed by the printer system.
@@ -339,7 +354,9 @@ TEST(PrintQueueRoundTrip, RawProgramArrivesUnchanged) {
     EXPECT_EQ(info.port, device);
 }
 
-// Without a print server there are no printers and no jobs, at once.
+// Without a print server there are no printers and no jobs, at once. The
+// bound is far above the milliseconds this takes: it catches a client that
+// waits out its connection retries, which the user would see as a hang.
 TEST(PrintQueueRoundTrip, NoServerMeansNoPrinters) {
     TempDir dir;
     ScopedEnv cupsServer("CUPS_SERVER", dir.File("no-server.sock"));
