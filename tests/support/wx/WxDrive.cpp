@@ -24,6 +24,10 @@ bool RunUntil(const std::function<bool()>& done, int milliseconds) {
     wxEventLoop loop;
     wxTimer poll, limit;
     poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        // A modal dialog's loop running inside this one must end first:
+        // ending a loop from inside another would end the inner one.
+        if (wxEventLoopBase::GetActive() != &loop)
+            return;
         if (done()) {
             ok = true;
             loop.Exit();
