@@ -51,6 +51,7 @@ enum : unsigned {
     IDS_SET_WORKPIECE_LENGTH = 3053,
     IDS_BEYOND_TRAVEL = 20100,
     IDS_NC_CANNOT_TURN = 20101,
+    IDS_NO_MODEL_TOP = 20102,
 };
 
 // One step of the cut-position set-up (machine positions), in mm.
@@ -372,7 +373,9 @@ int CDivPart::OutputPreview(tagOUTPUTREQUEST& request) {
 }
 
 int FillProcessOutputSettings(CDivPart& part, CCutProc* proc, const tagOUTPUTREQUEST& request, int returnTool,
-                              OutputSettings& s) {
+                              OutputSettings& s, unsigned* message) {
+    if (message)
+        *message = IDS_OUTPUT_FAILED;
     CMachineInfo* machines = ProcMachineInfo();
     if (!proc || !machines)
         return 0;
@@ -383,14 +386,26 @@ int FillProcessOutputSettings(CDivPart& part, CCutProc* proc, const tagOUTPUTREQ
     if (!option || !machine || !spindle || !tool)
         return 0;
 
-    // Top of the model as the process's surface faces up.
+    // Top of the model as the process's surface faces up: the tool-up
+    // heights of a flat part are measured from it. Taking 0 for a top that
+    // could not be found would let the program travel through the model, so
+    // the process is refused instead. On the rotary unit the heights are
+    // distances from the axis and the top is not used.
     double modelTop = 0.0;
     {
         CGeometry side;
+        int found = 0;
         if (part.GetSideGeometry(proc->m_cutSide, side)) {
             side.UpdateBox();
-            if (side.geometryBox.valid)
+            if (side.geometryBox.valid) {
                 modelTop = side.geometryBox.max.z;
+                found = 1;
+            }
+        }
+        if (!found && !part.m_rotaryMode) {
+            if (message)
+                *message = IDS_NO_MODEL_TOP;
+            return 0;
         }
     }
 
@@ -513,8 +528,9 @@ int FillProcessOutputSettings(CDivPart& part, CCutProc* proc, const tagOUTPUTREQ
 
 int CDivPart::OutputProcess(CCutProc* proc, tagOUTPUTREQUEST& request, IProgress* progress, int returnTool) {
     OutputJob job;
-    if (!FillProcessOutputSettings(*this, proc, request, returnTool, job.settings)) {
-        ShowMessage(IDS_OUTPUT_FAILED, MB_OK | MB_ICONEXCLAMATION);
+    unsigned refused = IDS_OUTPUT_FAILED;
+    if (!FillProcessOutputSettings(*this, proc, request, returnTool, job.settings, &refused)) {
+        ShowMessage(refused, MB_OK | MB_ICONEXCLAMATION, {proc ? proc->m_name : std::string()});
         return 0;
     }
     // The simulator's header.

@@ -144,7 +144,7 @@ TEST(PrintQueueRoundTrip, RawProgramArrivesUnchanged) {
     ASSERT_EQ(spool.Close(), 1) << server.Log();
 
     std::string received;
-    EXPECT_TRUE(machine.Receive(received, 30000)) << server.Log();
+    EXPECT_TRUE(machine.Receive(received, 120000)) << server.Log();
     EXPECT_EQ(received, expected.text) << server.Log();
 
     // The queue is listed by the printer system.

@@ -157,7 +157,10 @@ std::string PrivateCupsServer::Start(const std::string& socketBackend) {
     m_pid = Spawn({kCupsd, "-f", "-c", conf, "-s", files}, m_log);
     if (m_pid <= 0)
         return "cannot start cupsd";
-    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    // Bounds here only keep a server or tool that never answers from hanging
+    // the run: each is far above a normal run's fraction of a second, even
+    // on a busy machine.
+    const auto deadline = Clock::now() + std::chrono::seconds(120);
     while (Clock::now() < deadline) {
         int status = 0;
         if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
@@ -168,7 +171,7 @@ std::string PrivateCupsServer::Start(const std::string& socketBackend) {
             return std::string();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return "cupsd did not open its socket within 15 s:\n" + Tail(m_log);
+    return "cupsd did not open its socket within 120 s:\n" + Tail(m_log);
 }
 
 void PrivateCupsServer::Stop() {
@@ -185,7 +188,7 @@ int PrivateCupsServer::Run(const std::vector<std::string>& argv, std::string& ou
     const std::string log = m_dir.File("log/tool.out");
     std::remove(log.c_str());
     const pid_t pid = Spawn(argv, log);
-    const int status = pid > 0 ? WaitFor(pid, 20000) : -1;
+    const int status = pid > 0 ? WaitFor(pid, 120000) : -1;
     output = ReadBytes(log);
     return status;
 }

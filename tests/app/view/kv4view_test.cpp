@@ -517,6 +517,77 @@ TEST(KV4ViewPrint, OnePageOnTheDefaultPrinterNeverTheMachineQueue) {
     EXPECT_EQ(std::vector<unsigned>{IDS_KV4VIEW_PRINT_FAILED}, sink.Ids());
 }
 
+// Print asks first: the dialog offers every printer but the machine's
+// queue with the default one chosen and one copy; Cancel prints nothing,
+// OK prints one job of the chosen copies on the chosen printer. Print
+// Direct never asks.
+TEST(KV4ViewPrint, PrintAsksForPrinterAndCopiesPrintDirectDoesNot) {
+    FakePrinterSystem printers;
+    FakePrinterSystemScope scope(printers);
+    printers.AddPrinter("Office", true);
+    printers.AddPrinter("Karvex");
+    printers.AddPrinter("Plotter");
+    ViewWorld v;
+    v.window.client = RECT{0, 0, 400, 200};
+    v.view.OnUpdate(GLVIEW_HINT_NEW_SCENE);
+    ASSERT_EQ(1, v.world.w.context.Printer().SetFromProfile("KARVEX Driver,Karvex,usb://karvex"));
+    RecordingMessageSink sink;
+
+    struct Row {
+        const char* what;
+        int ok;
+        const char* printer;  // chosen in the dialog (null: left as offered)
+        int copies;
+        const char* printedOn;  // null: nothing printed
+        unsigned message;       // 0: none
+    };
+    const Row rows[] = {
+        {"cancel", 0, "Plotter", 4, nullptr, 0},
+        {"as offered", 1, nullptr, 1, "Office", 0},
+        {"another printer, copies", 1, "Plotter", 3, "Plotter", 0},
+        {"the machine's queue is never printed on", 1, "Karvex", 1, nullptr, IDS_KV4VIEW_PRINT_FAILED},
+        {"no copies", 1, "Office", 0, nullptr, IDS_KV4VIEW_PRINT_FAILED},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        printers.pages.clear();
+        sink.Clear();
+        int asked = 0;
+        v.view.SetPrintDialog([&](tagKV4VIEW_PRINT_CHOICE* choice) {
+            ++asked;
+            EXPECT_EQ((std::vector<std::string>{"Office", "Plotter"}), choice->printers);
+            EXPECT_EQ("Office", choice->printer);
+            EXPECT_EQ(1, choice->copies);
+            if (row.printer)
+                choice->printer = row.printer;
+            choice->copies = row.copies;
+            return row.ok;
+        });
+        EXPECT_EQ(1, v.view.OnCommand(ID_VIEW_FILE_PRINT));
+        EXPECT_EQ(1, asked);
+        EXPECT_EQ(row.message ? std::vector<unsigned>{row.message} : std::vector<unsigned>{}, sink.Ids());
+        if (!row.printedOn) {
+            EXPECT_TRUE(printers.pages.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, printers.pages.size());
+        EXPECT_EQ(row.printedOn, printers.pages[0].printer);
+        EXPECT_EQ(row.copies, printers.pages[0].copies);
+        EXPECT_EQ(800, printers.pages[0].image.width);
+    }
+
+    // Print Direct: no question, one copy on the default printer.
+    printers.pages.clear();
+    v.view.SetPrintDialog([](tagKV4VIEW_PRINT_CHOICE*) {
+        ADD_FAILURE() << "Print Direct asked";
+        return 0;
+    });
+    EXPECT_EQ(1, v.view.OnCommand(ID_VIEW_FILE_PRINT_DIRECT));
+    ASSERT_EQ(1u, printers.pages.size());
+    EXPECT_EQ("Office", printers.pages[0].printer);
+    EXPECT_EQ(1, printers.pages[0].copies);
+}
+
 TEST(PrinterPageImage, PortablePixmapBytes) {
     PrinterPageImage page;
     page.width = 2;

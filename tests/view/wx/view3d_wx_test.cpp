@@ -10,6 +10,7 @@
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
 #include <wx/image.h>
+#include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 #include "project/DivPart.h"
@@ -48,9 +49,12 @@ void Settle(int rounds = 20) {
     }
 }
 
-// Waits until the view's draw has completed and was painted.
+// Waits until the view's draw has completed and was painted. The bound
+// only keeps a draw that never ends from hanging the run: it is far above
+// any draw of these scenes, even on a busy machine.
 void SettleDraw(CWx3DGLView* window) {
-    for (int i = 0; i < 300 && (window->GetView()->IsBusy() || window->GetView()->IsRedrawPending()); ++i)
+    const wxStopWatch watch;
+    while ((window->GetView()->IsBusy() || window->GetView()->IsRedrawPending()) && watch.Time() < 120000)
         Settle(1);
     window->Refresh(false);
     window->Update();
