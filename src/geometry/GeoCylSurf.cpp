@@ -83,7 +83,11 @@ int CGeoCylSurf::BuildModelMesh() {
     if (mesh == nullptr || !curve || !IsGreaterTol(resolution, 0.0))
         return 0;
     const CGeoPolyline* poly = TessellateDirectrix(*curve, resolution, 1);
-    return poly != nullptr && BuildSweepModelMesh(*mesh, *poly, direction) ? 1 : 0;
+    if (poly == nullptr || !BuildSweepModelMesh(*mesh, *poly, direction))
+        return 0;
+    // The directrix placed its points through its own matrix; this one
+    // places the swept surface.
+    return GetMatrix() == nullptr || mesh->Transform(GetMatrix()) ? 1 : 0;
 }
 
 int CGeoCylSurf::BuildParamMesh() {

@@ -119,7 +119,11 @@ int CGeoPSplineSurf::Tessellate(const CGeoEntity* surface, int mode) {
         return 0;
     if (!PrepareApproximation(GEO_TYPE_POLYMESH))
         return 0;
-    const double du = UStep(), dv = VStep();
+    double du = UStep(), dv = VStep();
+    // The turning of the iso-lines misses a surface that bends without
+    // turning them (a twisted patch): the facets' distance bounds the steps.
+    BoundSurfaceSteps(resolution, uMin, uMax, vMin, vMax, du, dv,
+                      [this](double u, double v) { return EvalSurface(u, v); });
     TPArray<TVArray> rows;
     const int built = WalkParameters(vMin, vMax, dv, [&](double v) {
         TVArray* row = rows.AddNew();

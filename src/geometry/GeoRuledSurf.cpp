@@ -1,13 +1,17 @@
 #include "geometry/GeoRuledSurf.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "geometry/GeoFactory.h"
 #include "geometry/GeoMembers.h"
 #include "geometry/GeoMemory.h"
 #include "geometry/GeoPolyMesh.h"
 #include "geometry/GeoPolyline.h"
+#include "geometry/GeoSampling.h"
 #include "geometry/PointIndex.h"
 #include "platform/Archive.h"
 
@@ -150,21 +154,72 @@ int CGeoRuledSurf::BuildMesh(int mode) {
         }
 
         const int n = a.GetSize();
-        TArray<int, int> ia, ib;
-        if (!ia.SetSize(n) || !ib.SetSize(n))
-            return 0;
-        CPointIndex index(mesh->vertices);
-        for (int k = 0; k < n; ++k) {
-            const CVector pa = mode == 1 ? a[k] : CVector(at[k], 0.0, 0.0);
-            const CVector pb = mode == 1 ? b[k] : CVector(at[k], 1.0, 0.0);
-            ia[k] = index.AddPoint(pa);
-            ib[k] = index.AddPoint(pb);
-            if (ia[k] < 0 || ib[k] < 0)
-                return 0;
+        // Between two samples of each curve the surface is a bilinear
+        // strip; a strip between lines that are not parallel is twisted,
+        // and its quadrilateral then leaves the surface at its middle. The
+        // strip is cut into enough cells that the cells' facets keep within
+        // the chord bound: the twist of a cell falls with its two sides'
+        // product, so the rows across (one count for all strips, so that
+        // neighbours share their points) and each strip's columns together
+        // divide its twist down to the bound.
+        // The cells' own planes lean a little from the strip's, so the
+        // count aims a tenth below the bound.
+        const double bound = SurfaceChordBound(resolution);
+        std::vector<double> need(static_cast<size_t>(n > 0 ? n - 1 : 0), 0.0);
+        double rows = 1.0;
+        for (int k = 0; k + 1 < n; ++k) {
+            const CFacetPlane plane(a[k], a[k + 1], b[k + 1], b[k]);
+            if (bound > 0.0 && plane.CornerDistance() > bound)
+                need[k] = plane.CornerDistance() * 1.1 / bound;
+            if (need[k] > 1.0)
+                rows = std::max(rows, std::ceil(std::sqrt(need[k])));
         }
-        for (int k = 0; k + 1 < n; ++k)
-            if (!mesh->faces.AddFace(CGeoIndexFace(4, ia[k], ia[k + 1], ib[k + 1], ib[k])))
-                return 0;
+        rows = std::min(rows, GEO_MAX_BOUND_SEGMENTS);
+        const int m = static_cast<int>(rows);
+        CPointIndex index(mesh->vertices);
+        std::vector<int> prev, next;
+        // The points of the generator at relative arc length `at` between
+        // the rail points (pa, pb), row j of m.
+        auto addColumn = [&](const CVector& pa, const CVector& pb, double s, std::vector<int>& out) {
+            out.assign(static_cast<size_t>(m) + 1, -1);
+            for (int j = 0; j <= m; ++j) {
+                const double t = static_cast<double>(j) / m;
+                CVector p;
+                if (mode == 1)
+                    p = j == 0 ? pa : j == m ? pb : pa + (pb - pa) * t;
+                else
+                    p = CVector(s, t, 0.0);
+                out[j] = index.AddPoint(p);
+                if (out[j] < 0)
+                    return false;
+            }
+            return true;
+        };
+        if (!addColumn(a[0], b[0], at[0], prev))
+            return 0;
+        for (int k = 0; k + 1 < n; ++k) {
+            double cols = 1.0;
+            if (need[k] > 1.0)
+                cols = std::min(GEO_MAX_BOUND_SEGMENTS, std::ceil(need[k] / m));
+            const int c = static_cast<int>(cols);
+            for (int i = 1; i <= c; ++i) {
+                const double f = static_cast<double>(i) / c;
+                const bool last = i == c;
+                const CVector pa = last ? a[k + 1] : a[k] + (a[k + 1] - a[k]) * f;
+                const CVector pb = last ? b[k + 1] : b[k] + (b[k + 1] - b[k]) * f;
+                const double s = last ? at[k + 1] : at[k] + (at[k + 1] - at[k]) * f;
+                if (!addColumn(pa, pb, s, next))
+                    return 0;
+                for (int j = 0; j < m; ++j)
+                    if (!mesh->faces.AddFace(CGeoIndexFace(4, prev[j], next[j], next[j + 1], prev[j + 1])))
+                        return 0;
+                prev.swap(next);
+            }
+        }
+        // The curves placed their points through their own matrices; this
+        // one places the surface.
+        if (mode == 1 && GetMatrix() != nullptr && !mesh->Transform(GetMatrix()))
+            return 0;
     } catch (const std::bad_alloc&) {
         ReportMemoryException();
         return 0;

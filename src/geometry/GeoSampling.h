@@ -2,9 +2,13 @@
 // Sampling rules shared by the curve and surface tessellations: the
 // parameter walk with its exact end, the arc step of circles, ellipses and
 // surfaces of revolution, and the adaptive step of the spline curves and
-// surfaces measured on ten trial chords.
+// surfaces measured on ten trial chords, and the bound that keeps a
+// surface's facets near the surface where the turning of its iso-lines
+// does not show its bending (a twisted patch).
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "geometry/Tolerance.h"
 #include "geometry/Vector.h"
@@ -127,4 +131,134 @@ double SurfaceParamStep(double res, double p0, double p1, double q0, double q1, 
     if (k < 1.0)
         k = 1.0;
     return range / k;
+}
+
+// The largest distance a surface's facets may keep from the surface, in
+// model units: 0.1 at the default resolution of 10 (a model in
+// millimetres). It grows with the square of the resolution, as the chord
+// height that the turning step aims at does, so a model in other units,
+// tessellated at the resolution scaled by the root of its unit, keeps the
+// same bound in millimetres. None (0) when the resolution is not positive.
+inline double SurfaceChordBound(double res) {
+    return IsGreaterTol(res, 0.0) ? res * res * 0.001 : 0.0;
+}
+
+// The facet of four corners: the plane through their centre across their
+// (Newell) normal, and the distance of a point from it. A cell too small
+// to have a normal is flat enough.
+class CFacetPlane {
+public:
+    CFacetPlane(const CVector& a, const CVector& b, const CVector& c, const CVector& d) {
+        const CVector p[4] = {a, b, c, d};
+        double nx = 0.0, ny = 0.0, nz = 0.0;
+        for (int i = 0; i < 4; ++i) {
+            const CVector& s = p[i];
+            const CVector& t = p[(i + 1) % 4];
+            nx += (s.y - t.y) * (s.z + t.z);
+            ny += (s.z - t.z) * (s.x + t.x);
+            nz += (s.x - t.x) * (s.y + t.y);
+        }
+        const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+        if (len > 0.0 && std::isfinite(len))
+            m_normal = CVector(nx / len, ny / len, nz / len);
+        m_centre = CVector((a.x + b.x + c.x + d.x) * 0.25, (a.y + b.y + c.y + d.y) * 0.25,
+                           (a.z + b.z + c.z + d.z) * 0.25);
+        m_corners = std::max(std::max(Distance(a), Distance(b)), std::max(Distance(c), Distance(d)));
+    }
+    double Distance(const CVector& p) const {
+        const CVector q = p - m_centre;
+        return std::fabs(q.x * m_normal.x + q.y * m_normal.y + q.z * m_normal.z);
+    }
+    // How far the corners themselves leave the plane: half the height a
+    // twisted cell's facets are apart.
+    double CornerDistance() const { return m_corners; }
+
+private:
+    CVector m_normal;  // zero when there is none: every distance is 0
+    CVector m_centre;
+    double m_corners = 0.0;
+};
+
+// Most segments the chord bound gives one direction of a surface, and the
+// most it refines a step at one measure of the grid.
+constexpr double GEO_MAX_BOUND_SEGMENTS = 256.0;
+constexpr double GEO_MAX_BOUND_FACTOR = 8.0;
+
+// Refines the steps du, dv of a surface's grid over [p0, p1] x [q0, q1]
+// (eval(p, q) the point) until every cell's facet keeps within
+// SurfaceChordBound(res) of the surface: the corners, the centre and the
+// mid-points of the edges are measured from the cell's facet plane. Bending
+// along an edge refines that direction, a twist both. The steps only shrink, each to its range over a whole
+// number of segments, at most GEO_MAX_BOUND_SEGMENTS.
+template <class Eval>
+void BoundSurfaceSteps(double res, double p0, double p1, double q0, double q1, double& dp, double& dq,
+                       Eval&& eval) {
+    const double bound = SurfaceChordBound(res);
+    if (!(bound > 0.0) || !(p1 > p0) || !(q1 > q0) || !(dp > 0.0) || !(dq > 0.0))
+        return;
+    // The chord height of a smooth surface falls with the square of the
+    // step and a twist with the product of the two steps, so one measure of
+    // the grid predicts the steps; the grid is measured again only after a
+    // refinement that had to stop short of the prediction.
+    for (int round = 0; round < 6; ++round) {
+        std::vector<double> ps, qs;
+        if (!WalkParameters(p0, p1, dp,
+                            [&](double p) {
+                                ps.push_back(p);
+                                return 1;
+                            }) ||
+            !WalkParameters(q0, q1, dq, [&](double q) {
+                qs.push_back(q);
+                return 1;
+            }))
+            return;
+        const size_t np = ps.size(), nq = qs.size();
+        if (np < 2 || nq < 2)
+            return;
+        std::vector<CVector> grid(np * nq);
+        for (size_t j = 0; j < nq; ++j)
+            for (size_t i = 0; i < np; ++i)
+                grid[j * np + i] = eval(ps[i], qs[j]);
+        // Needed shrink of each direction, as a ratio of squared lengths:
+        // the chord height grows with the square of the step.
+        double needP = 0.0, needQ = 0.0;
+        for (size_t j = 0; j + 1 < nq; ++j) {
+            const double qm = 0.5 * (qs[j] + qs[j + 1]);
+            for (size_t i = 0; i + 1 < np; ++i) {
+                const double pm = 0.5 * (ps[i] + ps[i + 1]);
+                const CFacetPlane plane(grid[j * np + i], grid[j * np + i + 1], grid[(j + 1) * np + i + 1],
+                                        grid[(j + 1) * np + i]);
+                const double alongP =
+                    std::max(plane.Distance(eval(pm, qs[j])), plane.Distance(eval(pm, qs[j + 1])));
+                const double alongQ =
+                    std::max(plane.Distance(eval(ps[i], qm)), plane.Distance(eval(ps[i + 1], qm)));
+                // The centre bulges by the bending of both directions (a
+                // sphere) or of one (a cylinder): it refines the directions
+                // that bend, both when neither edge does (a twist).
+                const double centre = plane.Distance(eval(pm, qm));
+                const double bends = alongP + alongQ;
+                const double twist = plane.CornerDistance();
+                const double centreP = bends <= 0.0 || alongP >= 0.25 * bends ? centre : 0.0;
+                const double centreQ = bends <= 0.0 || alongQ >= 0.25 * bends ? centre : 0.0;
+                needP = std::max(needP, std::max(std::max(alongP, twist), centreP) / bound);
+                needQ = std::max(needQ, std::max(std::max(alongQ, twist), centreQ) / bound);
+            }
+        }
+        const bool refineP = needP > 1.0 && static_cast<double>(np - 1) < GEO_MAX_BOUND_SEGMENTS;
+        const bool refineQ = needQ > 1.0 && static_cast<double>(nq - 1) < GEO_MAX_BOUND_SEGMENTS;
+        if (!refineP && !refineQ)
+            return;
+        // A little more than the square root, for the facets' lean.
+        auto refined = [](double step, double range, double need) {
+            const double factor = std::min(GEO_MAX_BOUND_FACTOR, std::ceil(std::sqrt(need) * 1.05));
+            const double n = std::min(GEO_MAX_BOUND_SEGMENTS, std::ceil(range / step - 1e-9) * factor);
+            return range / n;
+        };
+        if (refineP)
+            dp = refined(dp, p1 - p0, needP);
+        if (refineQ)
+            dq = refined(dq, q1 - q0, needQ);
+        if (std::max(needP, needQ) <= GEO_MAX_BOUND_FACTOR * GEO_MAX_BOUND_FACTOR)
+            return;
+    }
 }

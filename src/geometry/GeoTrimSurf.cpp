@@ -10,6 +10,7 @@
 #include "geometry/GeoPolyMesh.h"
 #include "geometry/GeoPolyPolyline.h"
 #include "geometry/GeoPolyline.h"
+#include "geometry/PointIndex.h"
 #include "geometry/Tolerance.h"
 #include "platform/Archive.h"
 
@@ -193,6 +194,11 @@ int CGeoTrimSurf::Tessellate(const CGeoEntity* surface, int mode) {
             return 0;
     if (!BuildTrimmedMesh())
         return 0;
+    // The base placed its points through its own matrix; this one places
+    // the trimmed whole.
+    auto* mesh = dynamic_cast<CGeoPolyMesh*>(GetApproximation());
+    if (GetMatrix() != nullptr && (mesh == nullptr || !mesh->Transform(GetMatrix())))
+        return 0;
     return CGeoEntity::Tessellate(surface, mode);
 }
 
@@ -205,6 +211,12 @@ int CGeoTrimSurf::BuildTrimmedMesh() {
     std::unique_ptr<CGeoPolyPolyline> holeLoops;
     if (!MakeParamBoundaries(outerLoop, holeLoops))
         return 0;
+    CPointIndex index(target->vertices);
+    m_vertexIndex = &index;
+    struct Release {
+        CPointIndex*& held;
+        ~Release() { held = nullptr; }
+    } release{m_vertexIndex};
     CGeoPolyline cell, rect;
     CGeoPolyPolyline loops;
     TArray<double, double> us, vs;
@@ -386,7 +398,10 @@ int CGeoTrimSurf::MapVertex(CGeoPolyMesh& target, const CVector& scaled) {
     uv.x *= kInvTrimScale;
     uv.y *= kInvTrimScale;
     uv.z *= kInvTrimScale;
-    return target.vertices.AddPoint(base->EvalUV(uv), 1);
+    const CVector p = base->EvalUV(uv);
+    if (m_vertexIndex != nullptr && &m_vertexIndex->Points() == &target.vertices)
+        return m_vertexIndex->AddPoint(p);
+    return target.vertices.AddPoint(p, 1);
 }
 
 int CGeoTrimSurf::AddCellQuad(const CGeoPolyline& rect) {

@@ -20,6 +20,8 @@
 #include "geometry/GeoEntity.h"
 #include "geometry/TArray.h"
 
+class CPointIndex;
+
 class CGeoPolyline;
 class CGeoPolyPolyline;
 class CGeoPolyMesh;
@@ -115,6 +117,11 @@ private:
     // The mesh vertex for a scaled parameter point, reused when one equal
     // within the tolerance exists; -1 when it cannot be added.
     int MapVertex(CGeoPolyMesh& target, const CVector& scaled);
+
+    // The look-up of the mesh's vertices while BuildTrimmedMesh runs (a
+    // search of the whole list per vertex would grow with the square of a
+    // fine mesh); null otherwise.
+    CPointIndex* m_vertexIndex = nullptr;
 };
 
 // Parameter coordinates are multiplied by this while trimming.

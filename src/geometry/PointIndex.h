@@ -36,6 +36,8 @@ public:
     int AddPoint(const CVector& p);
     // Forgets everything and indexes the array again.
     void Rebuild();
+    // The array indexed.
+    const TVArray& Points() const { return m_points; }
 
 private:
     struct Cell {

@@ -7,6 +7,7 @@
 #include "geometry/GeoPolyhedron.h"
 #include "geometry/Geometry.h"
 #include "import/ImportReport.h"
+#include "platform/File.h"
 #include "platform/IProgress.h"
 #include "platform/Messages.h"
 
@@ -81,8 +82,12 @@ int C3DData::LoadAndConvert(const std::string& path, CGeometry* geometry, IProgr
     Close();
     // The readers refuse a damaged file without a word of their own, so that
     // every refusal reaches the user exactly once; a cancel stays silent.
-    if (result != 1 && !reported && !WasCancelled())
-        ShowMessage(IDS_UNEXPECTED_FORMAT, MB_OK | MB_ICONEXCLAMATION);
+    if (result != 1 && !reported && !WasCancelled()) {
+        if (namedRefusals)
+            ReportImportException(CArchiveException(CArchiveException::badFormat, path));
+        else
+            ShowMessage(IDS_UNEXPECTED_FORMAT, MB_OK | MB_ICONEXCLAMATION);
+    }
 
     if (result == 1) {
         try {

@@ -46,7 +46,15 @@ public:
     // 1 when the user pressed Cancel during this read.
     int WasCancelled() const;
 
+    // Records of the file that should have become model entities but
+    // converted to nothing, as counted by the last Convert.
+    int GetLeftOut() const { return m_leftOut; }
+
     IProgress* GetProgress() const { return m_progress; }
+
+    // 1: a refused read is reported as "<file> has a bad format." rather
+    // than "Unexpected file format.".
+    int namedRefusals = 0;
     void SetProgress(IProgress* progress);
 
 protected:
@@ -57,6 +65,8 @@ protected:
     // is dropped on its own. 1, or 0 when an append fails.
     int ConvertMesh(CGeometry* geometry, size_t recordCount,
                     const std::function<std::unique_ptr<CGeoEntity>(size_t)>& makeEntity);
+
+    int m_leftOut = 0;
 
 private:
     IProgress* m_progress = nullptr;

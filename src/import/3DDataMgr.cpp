@@ -22,7 +22,15 @@ std::string C3DDataMgr::GetExtension(const std::string& path) {
     return ext;
 }
 
+int C3DDataMgr::ReadsExtension(const std::string& ext) const {
+    return ext == "stl" || ext == "v3d" || ext == "dxf" || IsIgesExtension(ext) ||
+                   (ext == "xv3" && xvlConverter)
+               ? 1
+               : 0;
+}
+
 int C3DDataMgr::LoadModelFile(const std::string& path, CGeometry* geometry, IProgress* progress) {
+    leftOut = 0;
     if (!geometry)
         return 0;
     geometry->Reset();
@@ -37,7 +45,7 @@ int C3DDataMgr::LoadModelFile(const std::string& path, CGeometry* geometry, IPro
             reader = std::make_unique<CBin3D>();
         } else if (ext == "dxf") {
             reader = std::make_unique<CDxf>();
-        } else if (ext == "igs") {
+        } else if (IsIgesExtension(ext)) {
             reader = std::make_unique<CIges>();
         } else if (ext == "xv3" && xvlConverter) {
             auto made = std::make_unique<CXvl>(xvlConverter);
@@ -51,6 +59,7 @@ int C3DDataMgr::LoadModelFile(const std::string& path, CGeometry* geometry, IPro
         ReportImportException(e);
         return 0;
     }
+    reader->namedRefusals = namedRefusals;
     int result = 0;
     if (xvl) {
         tagXVLOPTIONS options;
@@ -60,6 +69,7 @@ int C3DDataMgr::LoadModelFile(const std::string& path, CGeometry* geometry, IPro
         result = xvl->LoadWithOptions(path, geometry, progress, options);
     } else {
         result = reader->LoadAndConvert(path, geometry, progress);
+        leftOut = reader->GetLeftOut();
     }
     // A conversion that stopped half-way leaves no half model behind.
     if (result != 1)

@@ -1,19 +1,19 @@
 #include "import/Dxf.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "geometry/GeoFacet.h"
 #include "geometry/GeoMesh.h"
 #include "geometry/GeoPolyMesh.h"
 #include "geometry/Tolerance.h"
 #include "import/ImportReport.h"
-#include "platform/Messages.h"
 #include "platform/NumText.h"
 
 namespace {
-
 
 // Bits of a POLYLINE's group 70.
 constexpr int kClosedM = 1;
@@ -25,35 +25,146 @@ constexpr int kPolyface = 64;
 constexpr int kFaceRecord = 128;
 constexpr int kFacePoint = 64;
 
-double Real(const std::string& value) {
-    return StrToDoubleC(value.c_str());
+constexpr int kInsertKind = 3;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
 }
 
-int Int(const std::string& value) {
-    return StrToIntC(value.c_str());
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Past the digits from p.
+const char* SkipDigits(const char* p) {
+    while (IsDigit(*p))
+        ++p;
+    return p;
+}
+
+// A whole integer within the int range, blanks around it allowed: a code
+// line such as "8x" or a count such as "4.5" is damage, not 8 or 4.
+bool ParseInt(const std::string& value, int& out) {
+    const char* p = value.c_str();
+    while (IsBlank(*p))
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    const char* digits = p;
+    long long v = 0;
+    for (; IsDigit(*p); ++p) {
+        v = v * 10 + (*p - '0');
+        if (v > 1LL + INT_MAX)
+            return false;
+    }
+    if (p == digits)
+        return false;
+    while (IsBlank(*p))
+        ++p;
+    if (*p != 0)
+        return false;
+    v = negative ? -v : v;
+    if (v > INT_MAX || v < INT_MIN)
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// A whole decimal number, blanks around it allowed, that is finite as a
+// double: a word ("abc", "inf", "nan"), trailing text ("1x", "1,5") and a
+// number too large for a double ("1e999") are damage, not 0 or infinity.
+bool ParseReal(const std::string& value, double& out) {
+    const char* p = value.c_str();
+    while (IsBlank(*p))
+        ++p;
+    const char* start = p;
+    if (*p == '-' || *p == '+')
+        ++p;
+    const char* whole = p;
+    p = SkipDigits(p);
+    bool digits = p != whole;
+    if (*p == '.') {
+        const char* fraction = ++p;
+        p = SkipDigits(p);
+        digits = digits || p != fraction;
+    }
+    if (!digits)
+        return false;
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        if (*p == '-' || *p == '+')
+            ++p;
+        const char* exponent = p;
+        p = SkipDigits(p);
+        if (p == exponent)
+            return false;
+    }
+    while (IsBlank(*p))
+        ++p;
+    if (*p != 0)
+        return false;
+    // The conversion stops where the number checked above ends.
+    const double v = StrToDoubleC(start);
+    if (!std::isfinite(v))
+        return false;
+    out = v;
+    return true;
 }
 
 // A negative polyface index only hides an edge.
-int AbsIndex(const std::string& value) {
-    const int v = Int(value);
-    return v == INT_MIN ? INT_MAX : std::abs(v);
+bool ParseIndex(const std::string& value, int& out) {
+    if (!ParseInt(value, out))
+        return false;
+    out = out == INT_MIN ? INT_MAX : std::abs(out);
+    return true;
 }
 
 bool IsMarker(int code, const std::string& value, const char* marker) {
     return code == 0 && value == marker;
 }
 
-// Sets x, y or z of p from a group of code base, base + 10 or base + 20.
-bool SetCoordinate(CVector& p, int code, int base, const std::string& value) {
+// Which coordinate of a point a group of the point's base code sets: 0 for
+// x (base), 1 for y (base + 10), 2 for z (base + 20), -1 for none.
+int Axis(int code, int base) {
     if (code == base)
-        p.x = Real(value);
-    else if (code == base + 10)
-        p.y = Real(value);
-    else if (code == base + 20)
-        p.z = Real(value);
-    else
+        return 0;
+    if (code == base + 10)
+        return 1;
+    if (code == base + 20)
+        return 2;
+    return -1;
+}
+
+double& Coordinate(CVector& p, int axis) {
+    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+}
+
+bool IsFinite(const CVector& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// Group 67: 1 puts an entity into a paper-space layout.
+bool ParsePaperSpace(const std::string& value, int& paperSpace) {
+    int v = 0;
+    if (!ParseInt(value, v))
         return false;
+    paperSpace = v == 1 ? 1 : 0;
     return true;
+}
+
+// Every placed point finite.
+bool PlacesFinite(const CDxf& reader, int placement, const CVector* points, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (!IsFinite(reader.Place(placement, points[i])))
+            return false;
+    return true;
+}
+
+long long Cells(const CDxfInsert& insert) {
+    if (insert.columns <= 0 || insert.rows <= 0)
+        return 0;
+    return static_cast<long long>(insert.columns) * insert.rows;
 }
 
 }  // namespace
@@ -62,38 +173,18 @@ int CDxfEntity::Read(CDxf&) {
     return 1;
 }
 
-std::unique_ptr<CGeoEntity> CDxfEntity::ToGeo(const CDxf&) const {
+std::unique_ptr<CGeoEntity> CDxfEntity::ToGeo(const CDxf&, int) const {
     return nullptr;
 }
 
-CVector CDxfEntity::Place(const CVector& p) const {
-    const double x = p.x * scale.x;
-    const double y = p.y * scale.y;
-    const double z = p.z * scale.z;
-    const double a = rotation * GEO_DEG_TO_RAD;
-    const double c = std::cos(a);
-    const double s = std::sin(a);
-    return CVector(x * c - y * s + insertion.x, x * s + y * c + insertion.y, z + insertion.z);
-}
-
-// The record whose data a copy places (the block's record at the copy's
-// index, of the same kind), or the record itself; null when it is missing.
-template <class T>
-static const T* SourceOf(const T& record, const CDxf& reader) {
-    if (!record.IsCopy())
-        return &record;
-    const CDxf::CDxfBlockObj* block = reader.FindBlock(record.blockName);
-    if (!block || record.index < 0 || static_cast<size_t>(record.index) >= block->records.size())
-        return nullptr;
-    const CDxfEntity* source = block->records[static_cast<size_t>(record.index)].get();
-    if (!source || source->kind != record.kind)
-        return nullptr;
-    return static_cast<const T*>(source);
+int CDxfEntity::PlacesFinite(const CDxf&, int) const {
+    return 1;
 }
 
 int CDxf3DFace::Read(CDxf& reader) {
     int code = 0;
     std::string value;
+    int seen = 0;  // bit k: a group set corner k
     for (;;) {
         if (!reader.ReadGroup(code, value))
             return 0;
@@ -101,22 +192,41 @@ int CDxf3DFace::Read(CDxf& reader) {
             reader.HandBack(code, value);
             break;
         }
-        for (int k = 0; k < 4; ++k)
-            if (SetCoordinate(corner[k], code, 10 + k, value))
-                break;
+        if (code == 67) {
+            if (!ParsePaperSpace(value, paperSpace))
+                return 0;
+            continue;
+        }
+        for (int k = 0; k < 4; ++k) {
+            const int axis = Axis(code, 10 + k);
+            if (axis < 0)
+                continue;
+            if (!ParseReal(value, Coordinate(corner[k], axis)))
+                return 0;
+            seen |= 1 << k;
+            break;
+        }
     }
+    // A fourth corner left out is the third one again: a triangle.
+    if (!(seen & 8))
+        corner[3] = corner[2];
     count = corner[3].IsEqual(corner[2]) ? 3 : 4;
+    // A SOLID lists its corners 1-2-4-3 (the third and fourth across from
+    // each other); a triangle keeps its third corner as written.
+    if (solid && count == 4)
+        std::swap(corner[2], corner[3]);
     return 1;
 }
 
-std::unique_ptr<CGeoEntity> CDxf3DFace::ToGeo(const CDxf& reader) const {
-    const CDxf3DFace* source = SourceOf(*this, reader);
-    if (!source)
-        return nullptr;
+std::unique_ptr<CGeoEntity> CDxf3DFace::ToGeo(const CDxf& reader, int placement) const {
     CVector placed[4];
     for (int i = 0; i < 4; ++i)
-        placed[i] = IsCopy() ? Place(source->corner[i]) : source->corner[i];
-    return MakeRecordFacet(source->count, placed);
+        placed[i] = reader.Place(placement, corner[i]);
+    return MakeRecordFacet(count, placed);
+}
+
+int CDxf3DFace::PlacesFinite(const CDxf& reader, int placement) const {
+    return ::PlacesFinite(reader, placement, corner, 4) ? 1 : 0;
 }
 
 int CDxfPolyline::Read(CDxf& reader) {
@@ -131,12 +241,17 @@ int CDxfPolyline::Read(CDxf& reader) {
             break;
         if (IsMarker(code, value, "SEQEND"))
             return 0;
-        if (code == 70)
-            flags = Int(value);
+        bool read = true;
+        if (code == 67)
+            read = ParsePaperSpace(value, paperSpace);
+        else if (code == 70)
+            read = ParseInt(value, flags);
         else if (code == 71)
-            m = Int(value);
+            read = ParseInt(value, m);
         else if (code == 72)
-            n = Int(value);
+            read = ParseInt(value, n);
+        if (!read)
+            return 0;
     }
     // A 3-D or 2-D polyline has no surface: its vertices and its SEQEND are
     // skipped by the entity loop like any other group.
@@ -169,12 +284,12 @@ int CDxfPolyline::ReadPolygonMesh(CDxf& reader, int m, int n) {
             return 0;
         if (IsMarker(code, value, "SEQEND"))
             break;
-        if (code != 10 && code != 20 && code != 30)
+        const int axis = Axis(code, 10);
+        if (axis < 0)
             continue;
-        if (current >= slots)
+        if (current >= slots || !ParseReal(value, Coordinate(v[current], axis)))
             return 0;
-        SetCoordinate(v[current], code, 10, value);
-        set |= 1 << (code / 10 - 1);
+        set |= 1 << axis;
         if (set == 7) {
             ++current;
             set = 0;
@@ -184,19 +299,16 @@ int CDxfPolyline::ReadPolygonMesh(CDxf& reader, int m, int n) {
     // Without slots there is nothing to repeat for a closed mesh either.
     if (slots == 0)
         return grid.SetDimension(0, 0);
-    const bool closedM = (flags & kClosedM) != 0;
-    const bool closedN = !closedM && (flags & kClosedN) != 0;
-    if (!grid.SetDimension(closedN ? n + 1 : n, closedM ? m + 1 : m))
+    // A mesh closed in M repeats its first M-row after the last, one closed
+    // in N the first vertex of each M-row after its last; closed both ways
+    // it does both, and the corner repeats the first vertex.
+    const int rows = flags & kClosedN ? n + 1 : n;
+    const int cols = flags & kClosedM ? m + 1 : m;
+    if (!grid.SetDimension(rows, cols))
         return 0;
-    for (int row = 0; row < n; ++row)
-        for (int col = 0; col < m; ++col)
-            grid.SetAt(row, col, v[static_cast<size_t>(col) * n + row]);
-    if (closedM)
-        for (int row = 0; row < n; ++row)
-            grid.SetAt(row, m, v[static_cast<size_t>(row)]);
-    if (closedN)
-        for (int col = 0; col < m; ++col)
-            grid.SetAt(n, col, v[static_cast<size_t>(col) * n]);
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col)
+            grid.SetAt(row, col, v[static_cast<size_t>(col % m) * n + static_cast<size_t>(row % n)]);
     return 1;
 }
 
@@ -227,38 +339,42 @@ int CDxfPolyline::ReadPolyface(CDxf& reader) {
                 index[0] = index[1] = index[2] = index[3] = 0;
             continue;
         }
-        if (SetCoordinate(p, code, 10, value))
-            continue;
-        if (code == 70)
-            vertexFlags = Int(value);
+        bool read = true;
+        const int axis = Axis(code, 10);
+        if (axis >= 0)
+            read = ParseReal(value, Coordinate(p, axis));
+        else if (code == 70)
+            read = ParseInt(value, vertexFlags);
         else if (code >= 71 && code <= 74)
-            index[code - 71] = AbsIndex(value);
+            read = ParseIndex(value, index[code - 71]);
+        if (!read)
+            return 0;
     }
 }
 
-std::unique_ptr<CGeoEntity> CDxfPolyline::ToGeo(const CDxf& reader) const {
-    const CDxfPolyline* source = SourceOf(*this, reader);
-    if (!source || (source->flags & kPolyline3D))
+std::unique_ptr<CGeoEntity> CDxfPolyline::ToGeo(const CDxf& reader, int placement) const {
+    if (flags & kPolyline3D)
         return nullptr;
     try {
-        if (source->flags & kPolygonMesh) {
-            auto mesh = std::make_unique<CGeoMesh>();
-            if (!mesh->grid.SetDimension(source->grid.rows, source->grid.cols))
+        if (flags & kPolygonMesh) {
+            // A grid of one row or column has points but no face.
+            if (grid.rows < 2 || grid.cols < 2)
                 return nullptr;
-            for (int r = 0; r < source->grid.rows; ++r)
-                for (int c = 0; c < source->grid.cols; ++c) {
-                    const CVector p = source->grid.GetAt(r, c);
-                    mesh->grid.SetAt(r, c, IsCopy() ? Place(p) : p);
-                }
+            auto mesh = std::make_unique<CGeoMesh>();
+            if (!mesh->grid.SetDimension(grid.rows, grid.cols))
+                return nullptr;
+            for (int r = 0; r < grid.rows; ++r)
+                for (int c = 0; c < grid.cols; ++c)
+                    mesh->grid.SetAt(r, c, reader.Place(placement, grid.GetAt(r, c)));
             return mesh;
         }
-        if (source->flags & kPolyface) {
+        if (flags & kPolyface) {
             auto mesh = std::make_unique<CGeoPolyMesh>();
-            for (const CVector& p : source->points)
-                if (!mesh->vertices.Add(IsCopy() ? Place(p) : p))
+            for (const CVector& p : points)
+                if (!mesh->vertices.Add(reader.Place(placement, p)))
                     return nullptr;
-            const int pointCount = static_cast<int>(source->points.size());
-            for (const CPolyFacet& f : source->faces) {
+            const int pointCount = static_cast<int>(points.size());
+            for (const CPolyFacet& f : faces) {
                 // A face that points past the vertices would make the mesh
                 // read outside its list: it is dropped, the rest kept.
                 bool inside = true;
@@ -269,12 +385,60 @@ std::unique_ptr<CGeoEntity> CDxfPolyline::ToGeo(const CDxf& reader) const {
                 if (!mesh->faces.AddFace(CGeoIndexFace(f.count, f.index)))
                     return nullptr;
             }
+            // Points without a face are no surface: left, they would give
+            // the model a box with nothing in it.
+            if (mesh->faces.GetSize() == 0)
+                return nullptr;
             return mesh;
         }
     } catch (const std::bad_alloc& e) {
         ReportImportException(e);
     }
     return nullptr;
+}
+
+int CDxfPolyline::PlacesFinite(const CDxf& reader, int placement) const {
+    if (flags & kPolygonMesh)
+        return ::PlacesFinite(reader, placement, grid.elements.GetData(),
+                              static_cast<size_t>(grid.elements.GetSize()))
+                   ? 1
+                   : 0;
+    return ::PlacesFinite(reader, placement, points.data(), points.size()) ? 1 : 0;
+}
+
+int CDxfInsert::Read(CDxf& reader) {
+    int code = 0;
+    std::string value;
+    for (;;) {
+        if (!reader.StepProgress() || !reader.ReadGroup(code, value))
+            return 0;
+        if (code == 0) {
+            reader.HandBack(code, value);
+            return 1;
+        }
+        bool read = true;
+        const int axis = Axis(code, 10);
+        if (axis >= 0)
+            read = ParseReal(value, Coordinate(point, axis));
+        else if (code == 2)
+            blockName = value;
+        else if (code >= 41 && code <= 43)
+            read = ParseReal(value, Coordinate(scale, code - 41));
+        else if (code == 44)
+            read = ParseReal(value, columnSpacing);
+        else if (code == 45)
+            read = ParseReal(value, rowSpacing);
+        else if (code == 50)
+            read = ParseReal(value, rotation);
+        else if (code == 70)
+            read = ParseInt(value, columns);
+        else if (code == 71)
+            read = ParseInt(value, rows);
+        else if (code == 67)
+            read = ParsePaperSpace(value, paperSpace);
+        if (!read)
+            return 0;
+    }
 }
 
 CDxf::CDxf() = default;
@@ -293,7 +457,8 @@ int CDxf::ReadGroup(int& code, std::string& value) {
         return 0;
     std::string line;
     ReadString(line);
-    code = StrToIntC(line.c_str());
+    if (!ParseInt(line, code))
+        return 0;
     if (IsAtEnd())
         return 0;
     ReadString(value);
@@ -313,7 +478,14 @@ const CDxf::CDxfBlockObj* CDxf::FindBlock(const std::string& name) const {
     return nullptr;
 }
 
+CDxf::CDxfBlockObj* CDxf::FindBlockToSum(const std::string& name) {
+    return const_cast<CDxfBlockObj*>(FindBlock(name));
+}
+
 int CDxf::AddRecord(std::unique_ptr<CDxfEntity> record) {
+    // Paper space holds the sheets' views and notes, not the model.
+    if (!m_currentBlock && record->paperSpace)
+        return 1;
     try {
         if (m_currentBlock)
             m_currentBlock->records.push_back(std::move(record));
@@ -324,6 +496,18 @@ int CDxf::AddRecord(std::unique_ptr<CDxfEntity> record) {
         ReportImportException(e);
         return 0;
     }
+}
+
+CVector CDxf::Place(int placement, const CVector& p) const {
+    CVector q = p;
+    for (int i = placement; i >= 0; i = m_placements[static_cast<size_t>(i)].outer) {
+        const tagDXFPLACEMENT& t = m_placements[static_cast<size_t>(i)];
+        const double x = (q.x - t.base.x) * t.scale.x;
+        const double y = (q.y - t.base.y) * t.scale.y;
+        const double z = (q.z - t.base.z) * t.scale.z;
+        q = CVector(x * t.cosA - y * t.sinA + t.at.x, x * t.sinA + y * t.cosA + t.at.y, z + t.at.z);
+    }
+    return q;
 }
 
 int CDxf::CheckFirstGroup() {
@@ -349,19 +533,21 @@ int CDxf::Read() {
         if (!StepProgress() || !ReadGroup(code, value))
             return 0;
         if (IsMarker(code, value, "EOF"))
-            return 1;
+            return PlaceInserts();
         if (code == 999)
             continue;
         if (!IsMarker(code, value, "SECTION") || !ReadGroup(code, value) || code != 2)
             return 0;
         int result = 0;
-        if (value == "HEADER" || value == "CLASSES" || value == "TABLES" || value == "OBJECTS") {
-            result = SkipSection();
-        } else if (value == "BLOCKS") {
+        if (value == "BLOCKS") {
             result = ReadBlocksSection();
         } else if (value == "ENTITIES") {
             m_currentBlock = nullptr;
             result = ReadEntities();
+        } else {
+            // The header, tables, classes, objects, a preview picture and
+            // whatever later versions add hold no surface.
+            result = SkipSection();
         }
         if (!result)
             return 0;
@@ -371,7 +557,7 @@ int CDxf::Read() {
 int CDxf::SkipSection() {
     int code = 0;
     std::string value;
-    while (ReadGroup(code, value))
+    while (StepProgress() && ReadGroup(code, value))
         if (IsMarker(code, value, "ENDSEC"))
             return 1;
     return 0;
@@ -391,35 +577,43 @@ int CDxf::ReadBlocksSection() {
 }
 
 int CDxf::ReadBlock() {
+    std::unique_ptr<CDxfBlockObj> block;
+    try {
+        block = std::make_unique<CDxfBlockObj>();
+    } catch (const std::bad_alloc& e) {
+        ReportImportException(e);
+        return 0;
+    }
+    // The header up to the first entity or ENDBLK: the name and the base
+    // point; the layer, flags and other groups are not used.
+    int named = 0;
     int code = 0;
     std::string value;
     for (;;) {
-        if (!StepProgress() || !ReadGroup(code, value)) {
-            m_currentBlock = nullptr;
+        if (!StepProgress() || !ReadGroup(code, value))
             return 0;
+        if (code == 0) {
+            HandBack(code, value);
+            break;
         }
-        if (IsMarker(code, value, "ENDBLK")) {
-            m_currentBlock = nullptr;
-            return 1;
-        }
-        // The block's layer, flags, base point and other header groups are
-        // not used; its name starts the records.
-        if (code != 2 || m_currentBlock)
-            continue;
-        try {
-            auto block = std::make_unique<CDxfBlockObj>();
+        const int axis = Axis(code, 10);
+        if (axis >= 0 && !ParseReal(value, Coordinate(block->base, axis)))
+            return 0;
+        if (code == 2 && !named) {
             block->name = value;
-            m_blocks.push_back(std::move(block));
-        } catch (const std::bad_alloc& e) {
-            ReportImportException(e);
-            return 0;
-        }
-        m_currentBlock = m_blocks.back().get();
-        if (!ReadEntities()) {
-            m_currentBlock = nullptr;
-            return 0;
+            named = 1;
         }
     }
+    try {
+        m_blocks.push_back(std::move(block));
+    } catch (const std::bad_alloc& e) {
+        ReportImportException(e);
+        return 0;
+    }
+    m_currentBlock = m_blocks.back().get();
+    const int result = ReadEntities();
+    m_currentBlock = nullptr;
+    return result;
 }
 
 int CDxf::ReadEntities() {
@@ -431,101 +625,124 @@ int CDxf::ReadEntities() {
             return 0;
         if (code != 0)
             continue;
-        if (value == end) {
-            if (m_currentBlock)
-                HandBack(code, value);
+        if (value == end)
             return 1;
-        }
         std::unique_ptr<CDxfEntity> record;
         try {
             if (value == "3DFACE" || value == "SOLID")
-                record = std::make_unique<CDxf3DFace>();
+                record = std::make_unique<CDxf3DFace>(value == "SOLID" ? 1 : 0);
             else if (value == "POLYLINE")
                 record = std::make_unique<CDxfPolyline>();
+            else if (value == "INSERT")
+                record = std::make_unique<CDxfInsert>();
         } catch (const std::bad_alloc& e) {
             ReportImportException(e);
             return 0;
         }
-        if (record) {
-            if (!record->Read(*this) || !AddRecord(std::move(record)))
-                return 0;
-        } else if (value == "INSERT" && !ReadInsert()) {
+        if (record && (!record->Read(*this) || !AddRecord(std::move(record))))
             return 0;
-        }
     }
 }
 
-int CDxf::ReadInsert() {
-    std::string name;
-    CVector point;
-    CVector scale(1.0, 1.0, 1.0);
-    double columnSpacing = 0.0;
-    double rowSpacing = 0.0;
-    double rotation = 0.0;
-    int columns = 1;
-    int rows = 1;
-    int code = 0;
-    std::string value;
-    for (;;) {
-        if (!StepProgress() || !ReadGroup(code, value))
-            return 0;
-        if (code == 0) {
-            HandBack(code, value);
-            break;
-        }
-        if (SetCoordinate(point, code, 10, value))
-            continue;
-        if (code == 2)
-            name = value;
-        else if (code >= 41 && code <= 43)
-            (code == 41 ? scale.x : code == 42 ? scale.y : scale.z) = Real(value);
-        else if (code == 44 || code == 45 || code == 50)
-            (code == 44 ? columnSpacing : code == 45 ? rowSpacing : rotation) = Real(value);
-        else if (code == 70)
-            columns = Int(value);
-        else if (code == 71)
-            rows = Int(value);
-    }
-    const CDxfBlockObj* block = FindBlock(name);
+CDxf::CDxfBlockObj* CDxf::SumInsert(const CDxfInsert& insert, int depth) {
+    CDxfBlockObj* block = FindBlockToSum(insert.blockName);
     if (!block)
-        return 0;
-    if (columns <= 0 || rows <= 0 || block->records.empty())
-        return 1;
-    // Every copy is a record of its own: an array whose copies could not
-    // be held comes from a damaged count.
-    if (static_cast<long long>(columns) * rows > kMaxCount / static_cast<long long>(block->records.size()))
-        return 0;
+        return nullptr;
+    if (block->summed == 2)
+        return block;
+    // A block met again while its own INSERTs are summed inserts itself.
+    if (block->summed == 1 || depth > kMaxDepth)
+        return nullptr;
+    block->summed = 1;
+    long long count = 0;
+    int height = 0;
+    if (!SumRecords(block->records, depth, count, height))
+        return nullptr;
+    block->placedCount = count;
+    block->height = height + 1;
+    block->summed = 2;
+    return block;
+}
 
-    const double a = rotation * GEO_DEG_TO_RAD;
-    const double cosA = std::cos(a);
-    const double sinA = std::sin(a);
-    try {
-        for (int c = 0; c < columns; ++c) {
-            for (int r = 0; r < rows; ++r) {
-                // Columns step along the INSERT's X axis, rows along its Y
-                // axis, both turned with the block.
-                const double dx = c * columnSpacing;
-                const double dy = r * rowSpacing;
-                const CVector at(point.x + dx * cosA - dy * sinA, point.y + dx * sinA + dy * cosA, point.z);
-                for (size_t i = 0; i < block->records.size(); ++i) {
-                    std::unique_ptr<CDxfEntity> copy = block->records[i]->MakeCopy();
-                    copy->copy = 1;
-                    copy->blockName = block->name;
-                    copy->index = static_cast<int>(i);
-                    copy->insertion = at;
-                    copy->scale = scale;
-                    copy->rotation = rotation;
-                    m_records.push_back(std::move(copy));
-                }
-            }
+int CDxf::SumRecords(const Records& records, int depth, long long& count, int& height) {
+    const long long limit = kMaxCount + 1;
+    count = 0;
+    height = 0;
+    for (const auto& record : records) {
+        if (record->kind != kInsertKind) {
+            count = std::min(count + 1, limit);
+            continue;
         }
-    } catch (const std::bad_alloc& e) {
-        ReportImportException(e);
-        return 0;
+        const auto& insert = static_cast<const CDxfInsert&>(*record);
+        const CDxfBlockObj* block = SumInsert(insert, depth + 1);
+        if (!block)
+            return 0;
+        height = std::max(height, block->height);
+        const long long cells = Cells(insert);
+        if (block->placedCount > 0 && cells > limit / block->placedCount)
+            count = limit;
+        else
+            count = std::min(count + cells * block->placedCount, limit);
     }
     return 1;
 }
 
+void CDxf::Expand(const Records& records, int outer) {
+    for (const auto& record : records) {
+        if (record->kind != kInsertKind) {
+            m_placed.push_back({record.get(), outer});
+            continue;
+        }
+        const auto& insert = static_cast<const CDxfInsert&>(*record);
+        const CDxfBlockObj* block = FindBlock(insert.blockName);
+        if (block->placedCount == 0 || Cells(insert) == 0)
+            continue;
+        const double a = insert.rotation * GEO_DEG_TO_RAD;
+        tagDXFPLACEMENT placement;
+        placement.base = block->base;
+        placement.scale = insert.scale;
+        placement.cosA = std::cos(a);
+        placement.sinA = std::sin(a);
+        placement.outer = outer;
+        for (int c = 0; c < insert.columns; ++c) {
+            for (int r = 0; r < insert.rows; ++r) {
+                // Columns step along the INSERT's X axis, rows along its Y
+                // axis, both turned with the block.
+                const double dx = c * insert.columnSpacing;
+                const double dy = r * insert.rowSpacing;
+                placement.at =
+                    CVector(insert.point.x + dx * placement.cosA - dy * placement.sinA,
+                            insert.point.y + dx * placement.sinA + dy * placement.cosA, insert.point.z);
+                m_placements.push_back(placement);
+                Expand(block->records, static_cast<int>(m_placements.size() - 1));
+            }
+        }
+    }
+}
+
+int CDxf::PlaceInserts() {
+    // Everything is checked before anything is placed, so that a damaged
+    // count is refused before it is paid for.
+    long long count = 0;
+    int height = 0;
+    if (!SumRecords(m_records, 0, count, height) || count > kMaxCount || height > kMaxDepth)
+        return 0;
+    try {
+        m_placed.reserve(static_cast<size_t>(count));
+        Expand(m_records, -1);
+    } catch (const std::bad_alloc& e) {
+        ReportImportException(e);
+        return 0;
+    }
+    // Finite numbers can still overflow through scales and nested
+    // placements.
+    for (const tagPLACED& placed : m_placed)
+        if (placed.placement >= 0 && !placed.record->PlacesFinite(*this, placed.placement))
+            return 0;
+    return 1;
+}
+
 int CDxf::Convert(CGeometry* geometry) {
-    return ConvertMesh(geometry, m_records.size(), [this](size_t i) { return m_records[i]->ToGeo(*this); });
+    return ConvertMesh(geometry, m_placed.size(),
+                       [this](size_t i) { return m_placed[i].record->ToGeo(*this, m_placed[i].placement); });
 }

@@ -1,5 +1,6 @@
 #include "import/Iges.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -193,6 +194,9 @@ void CIges::Reset() {
     m_pushedBack = 0;
     m_paramDelimiter = ",";
     m_recordDelimiter = ";";
+    m_unreadEntries.clear();
+    m_lostSurfaces = 0;
+    m_leftOut = 0;
 }
 
 int CIges::Read() {
@@ -211,6 +215,7 @@ int CIges::Convert(CGeometry* geometry) {
     if (!geometry)
         return 0;
     geometry->Reset();
+    m_leftOut = m_lostSurfaces;
     for (int i = 0; i < m_entities->GetSize(); ++i) {
         CIgesEntity* record = m_entities->GetAt(i);
         if (!record->visible || record->physicallyDependent || record->parametricUse)
@@ -220,8 +225,13 @@ int CIges::Convert(CGeometry* geometry) {
         if (!IsIgesTopLevelType(record->type))
             continue;
         std::unique_ptr<CGeoEntity> geo = record->MakeGeo(*this);
-        if (!geo)
+        if (!geo) {
+            // A surface that gives nothing is a hole in the model the user
+            // must hear of, whatever damaged it.
+            if (IsIgesSurfaceType(record->type))
+                ++m_leftOut;
             continue;
+        }
         if (!geometry->Add(geo.get()))
             return 0;
         geo.release();
@@ -376,8 +386,10 @@ int CIges::CreateIgesEntity() {
             ReportImportException(e);
             return 0;
         }
-        if (!record)
+        if (!record) {
+            NoteUnreadEntry();
             continue;
+        }
         if (!record->ReadDE(*this) || !m_entities->Add(record.get()))
             return 0;
         record.release();
@@ -402,10 +414,34 @@ int CIges::ReadIgesParameters() {
             m_buffer.clear();
             if (!record->ReadParams(*this))
                 return 0;
+        } else {
+            NoteUnreadParameters(de, data);
         }
         if (!SkipIgesEntityLines(de))
             return 0;
     }
+}
+
+void CIges::NoteUnreadEntry() {
+    // The entry's own fields may be sound even where its type is not (a
+    // damaged type field): whether it would be drawn is kept for its
+    // parameter lines to decide.
+    CIgesEntity entry;
+    entry.ReadDE(*this);
+    if (entry.deNumber > 0 && entry.visible && !entry.physicallyDependent && !entry.parametricUse)
+        m_unreadEntries.insert(entry.deNumber);
+}
+
+void CIges::NoteUnreadParameters(int de, const std::string& firstLine) {
+    // Parameter data that begins with a surface type, of an entry that was
+    // left unread and would have been drawn: a surface lost to a damaged
+    // directory entry.
+    const auto it = m_unreadEntries.find(de);
+    if (it == m_unreadEntries.end())
+        return;
+    m_unreadEntries.erase(it);
+    if (IsIgesSurfaceType(IgesToInt(firstLine)))
+        ++m_lostSurfaces;
 }
 
 int CIges::SkipIgesEntityLines(int de) {
@@ -522,8 +558,14 @@ int CIges::ParamDoubleKeep(int de, double& v) {
     std::string value;
     if (!NextIgesParameter(value, de))
         return 0;
-    if (!value.empty())
-        v = IgesToDouble(value);
+    if (value.empty())
+        return 1;
+    // A number beyond the range of a double (1.D9990) reads as infinity; a
+    // model built on it would have no size, so the file is refused.
+    const double read = IgesToDouble(value);
+    if (!std::isfinite(read))
+        return 0;
+    v = read;
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "geometry/TArray.h"
 #include "geometry/TMatrix.h"
@@ -114,8 +115,9 @@ public:
     int NextIgesDirectoryField(std::string& value);
 
     // Typed parameter reads for the records: 1, or 0 when the tokenizer
-    // failed. Keep leaves the variable as it is for an empty value; the Or0
-    // forms store 0 then.
+    // failed or the number is not finite (beyond the range of a double).
+    // Keep leaves the variable as it is for an empty value; the Or0 forms
+    // store 0 then.
     int ParamIntKeep(int de, int& v);
     int ParamDoubleKeep(int de, double& v);
     int ParamIntOr0(int de, int& v);
@@ -141,6 +143,11 @@ private:
     LineResult ReadIgesParameterLine(std::string& data, int& de);
     int SkipIgesGlobalLines();
     int SkipIgesEntityLines(int de);
+    // An entry of a type without a record, its fields in the buffer: kept
+    // when it would be drawn. Its parameter lines, beginning with firstLine,
+    // then tell whether a surface was lost with it.
+    void NoteUnreadEntry();
+    void NoteUnreadParameters(int de, const std::string& firstLine);
     // The shared tokenizer; de < 0 reads G lines.
     int NextToken(std::string& value, bool global, int de);
     size_t FindDelimiter(size_t from) const;
@@ -152,6 +159,8 @@ private:
     int m_pushedBack = 0;
     std::string m_paramDelimiter = ",";
     std::string m_recordDelimiter = ";";
+    std::unordered_set<int> m_unreadEntries;  // DE numbers of drawn entries without a record
+    int m_lostSurfaces = 0;                   // of them, the ones whose parameters are a surface's
 };
 
 // A parameter value as a number: leading blanks skipped, conversion stops at

@@ -85,8 +85,6 @@ int ReadPoint(CIges& reader, int de, CVector& p) {
 
 }  // namespace
 
-namespace {
-
 bool IsIgesSurfaceType(int type) {
     switch (type) {
         case 108:
@@ -105,8 +103,6 @@ bool IsIgesSurfaceType(int type) {
             return false;
     }
 }
-
-}  // namespace
 
 std::unique_ptr<CIgesEntity> NewIgesRecord(int type) {
     switch (type) {

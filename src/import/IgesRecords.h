@@ -21,6 +21,8 @@ constexpr int kIgesTransMatType = 124;
 std::unique_ptr<CIgesEntity> NewIgesRecord(int type);
 // Whether Convert takes records of this type by themselves.
 bool IsIgesTopLevelType(int type);
+// The surface and subfigure types: what makes the model's faces.
+bool IsIgesSurfaceType(int type);
 
 class CIgesArc : public CIgesEntity {  // 100
 public:

@@ -1,7 +1,9 @@
 #include "import/ModelImport.h"
 
+#include <cmath>
 #include <string>
 
+#include "geometry/GeoPolyMesh.h"
 #include "geometry/Geometry.h"
 #include "geometry/Tolerance.h"
 #include "import/3DDataMgr.h"
@@ -14,6 +16,42 @@ namespace {
 constexpr unsigned IDS_IMPORTING_DATA = 200;       // "Importing data..."
 constexpr unsigned IDS_NOT_3D_SHAPE = 3011;        // "Can't open file.\nModel is not a 3D shape."
 constexpr unsigned IDS_SURFACES_LEFT_OUT = 22600;  // "%1 surfaces of the model could not be converted ..."
+constexpr unsigned IDS_UNEXPECTED_FORMAT = 61728;  // "Unexpected file format."
+
+int FaceCount(const CGeoEntity& entity) {
+    const auto* mesh = dynamic_cast<const CGeoPolyMesh*>(entity.GetApproximation());
+    return mesh ? mesh->faces.GetSize() : 0;
+}
+
+// Surfaces whose tessellation kept a box but made no face (a trimmed
+// surface whose boundary breaks) are as good as lost: they are taken out
+// and counted with the surfaces that gave nothing.
+int DropFacelessSurfaces(CGeometry& geometry) {
+    int dropped = 0;
+    for (int i = 0; i < geometry.GetCount();) {
+        CGeoEntity* e = geometry.GetAt(i);
+        if ((e->flags & GEO_FLAG_SURFACE) && FaceCount(*e) == 0) {
+            geometry.RemoveAt(i);
+            ++dropped;
+        } else {
+            ++i;
+        }
+    }
+    return dropped;
+}
+
+bool HasFace(const CGeometry& geometry) {
+    for (int i = 0; i < geometry.GetCount(); ++i)
+        if (FaceCount(*geometry.GetAt(i)) > 0)
+            return true;
+    return false;
+}
+
+bool IsFiniteBox(const TBox<double>& box, const CVector& size) {
+    return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.min.z) &&
+           std::isfinite(box.max.x) && std::isfinite(box.max.y) && std::isfinite(box.max.z) &&
+           std::isfinite(size.x) && std::isfinite(size.y) && std::isfinite(size.z);
+}
 
 }  // namespace
 
@@ -43,15 +81,26 @@ int ImportModelFile(const std::string& path, CGeometry& geometry, const tagIMPOR
         geometry.Reset();
         return 0;
     }
+    if (DropFacelessSurfaces(geometry) > 0)
+        geometry.UpdateBox();
     CVector size;
     geometry.displayBox.GetSize(size);
-    if (!IsGreaterTol(size.x, 0.0) || !IsGreaterTol(size.y, 0.0) || !IsGreaterTol(size.z, 0.0)) {
+    // Finite numbers can still meet in an infinite box (a matrix that
+    // scales far past the range of a double): such a model has no size.
+    if (geometry.GetCount() > 0 && !IsFiniteBox(geometry.displayBox, size)) {
+        geometry.Reset();
+        ShowMessage(IDS_UNEXPECTED_FORMAT, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    // A box alone is no shape: without a face there is nothing to cut.
+    if (!IsGreaterTol(size.x, 0.0) || !IsGreaterTol(size.y, 0.0) || !IsGreaterTol(size.z, 0.0) ||
+        !HasFace(geometry)) {
         geometry.Reset();
         ShowMessage(IDS_NOT_3D_SHAPE, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    const int leftOut = converted - geometry.GetCount();
-    if (C3DDataMgr::GetExtension(path) == "igs" && leftOut > 0)
+    const int leftOut = manager.leftOut + converted - geometry.GetCount();
+    if (C3DDataMgr::IsIgesExtension(C3DDataMgr::GetExtension(path)) && leftOut > 0)
         ShowMessage(IDS_SURFACES_LEFT_OUT, MB_OK | MB_ICONINFORMATION, {std::to_string(leftOut)});
     return 1;
 }

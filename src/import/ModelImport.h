@@ -25,7 +25,8 @@ struct tagIMPORTOPTIONS {
 // (given its text "Importing data..."; ".xv3" files run without it), then the
 // entities are tessellated under the kernel's progress window. A model that
 // is not above the tolerance in every axis is refused with "Can't open
-// file.\nModel is not a 3D shape." and the geometry emptied. 1 when the
+// file.\nModel is not a 3D shape." and the geometry emptied; one whose box
+// or size is not finite with "Unexpected file format.". 1 when the
 // geometry holds an accepted model; 0 otherwise, and no message of its own
 // when the read failed (the read has said why).
 int ImportModelFile(const std::string& path, CGeometry& geometry, const tagIMPORTOPTIONS& options,

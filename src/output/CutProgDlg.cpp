@@ -5,6 +5,7 @@
 #include "app/core/AppContext.h"
 #include "app/ui/DialogTemplate.h"
 #include "app/ui/IControlHost.h"
+#include "platform/Messages.h"
 #include "platform/NumText.h"
 #include "platform/StringTable.h"
 
@@ -118,9 +119,10 @@ CutSoundStopper SetCutSoundStopper(CutSoundStopper stopper) {
     return previous;
 }
 
-void PlayCutSound(const std::string& file) {
-    if (!file.empty() && SoundPlayer())
-        SoundPlayer()(file);
+int PlayCutSound(const std::string& file) {
+    if (file.empty() || !SoundPlayer())
+        return 1;
+    return SoundPlayer()(file) ? 1 : 0;
 }
 
 void StopCutSound() {
@@ -313,8 +315,15 @@ int CCutProgDlg::WaitForStart() {
 
 int CCutProgDlg::WaitForUser() {
     const CAppContext* context = GetAppContext();
-    if (context && context->Settings().Beep == 1 && !context->GetBeepFile().empty() && SoundPlayer())
-        SoundPlayer()(context->GetBeepFile());
+    if (context && context->Settings().Beep == 1) {
+        const std::string file = context->GetBeepFile();
+        // The stop waits for the user anyway: one warning, then the output
+        // goes on as if the sound had played.
+        if (!PlayCutSound(file) && !m_soundReported) {
+            m_soundReported = 1;
+            ShowMessage(IDS_SOUND_NOT_PLAYED, MB_OK | MB_ICONEXCLAMATION, {file});
+        }
+    }
     EnableButtons(1, 1);
     return Wait();
 }

@@ -61,15 +61,20 @@ struct CutProgItem {
 };
 
 // Plays a sound file asynchronously (the output's stops). The default does
-// nothing; the program installs a real player, tests a recording one.
-using CutSoundPlayer = std::function<void(const std::string& file)>;
+// nothing; the program installs a real player, tests a recording one. The
+// player answers 0 when the file is missing or is no sound it can read, 1
+// otherwise (no audio device is not an error: nothing is heard).
+using CutSoundPlayer = std::function<int(const std::string& file)>;
 CutSoundPlayer SetCutSoundPlayer(CutSoundPlayer player);
 // Stops what the player started; the program installs it beside the player.
 using CutSoundStopper = std::function<void()>;
 CutSoundStopper SetCutSoundStopper(CutSoundStopper stopper);
 // Plays a file through the player in force; nothing for an empty name or
-// without a player (no audio device is not an error).
-void PlayCutSound(const std::string& file);
+// without a player. 0 only when the player could not read the file.
+int PlayCutSound(const std::string& file);
+
+// "Can't play the sound file %1." (a warning; the output goes on).
+constexpr unsigned IDS_SOUND_NOT_PLAYED = 3095;
 void StopCutSound();
 
 // The message area (static 1546): state, tool and surface; painted as text
@@ -172,6 +177,7 @@ private:
     CBmpListCtrl m_list;
     int m_waiting = 0;
     int m_waitCount = 0;
+    int m_soundReported = 0;  // an unplayable sound is reported once per output
 };
 
 // The templates of the output dialogs (registered on first use).

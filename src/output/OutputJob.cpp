@@ -22,6 +22,10 @@ int OutputJob::Run(CGeometry* path, CGeometry* frameGeometry, IProgress* progres
                 writer = std::make_unique<CQpl1>();
                 break;
             case OUTPUT_MODE_NC:
+                // NC code has no rotary-cutting form: the turn would be
+                // written as a Y travel. The caller leaves such work out.
+                if (settings.rotaryCutting == 1)
+                    return 0;
                 writer = std::make_unique<CNcCode>();
                 break;
             default:

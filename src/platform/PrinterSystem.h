@@ -56,10 +56,10 @@ public:
     // The page of printer's default paper at its default resolution; 0
     // when the printer is not known.
     virtual int GetPageMetrics(const std::string& printer, PrinterPageMetrics& out) = 0;
-    // Prints one page image as a document of its own; 1, or 0 when the
-    // job could not be made or sent.
+    // Prints one page image as a document of its own, copies times over
+    // in that one job; 1, or 0 when the job could not be made or sent.
     virtual int PrintPageImage(const std::string& printer, const std::string& title,
-                               const PrinterPageImage& page) = 0;
+                               const PrinterPageImage& page, int copies) = 0;
 };
 
 // The image in the portable pixmap form ("P6") that print services take

@@ -248,10 +248,10 @@ public:
         return result;
     }
 
-    int PrintPageImage(const std::string& printer, const std::string& title,
-                       const PrinterPageImage& page) override {
+    int PrintPageImage(const std::string& printer, const std::string& title, const PrinterPageImage& page,
+                       int copies) override {
         const std::string bytes = EncodePageImage(page);
-        if (printer.empty() || bytes.empty())
+        if (printer.empty() || bytes.empty() || copies < 1)
             return 0;
         HttpPtr http = Connect();
         if (!http)
@@ -259,6 +259,7 @@ public:
         // Printed at its own density, so the picture keeps the page's size.
         cups_option_t* options = nullptr;
         int count = cupsAddOption("ppi", std::to_string(page.dpiX).c_str(), 0, &options);
+        count = cupsAddOption("copies", std::to_string(copies).c_str(), count, &options);
         const int jobId = cupsCreateJob(http.get(), printer.c_str(), title.c_str(), count, options);
         cupsFreeOptions(count, options);
         if (jobId <= 0)

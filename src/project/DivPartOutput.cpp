@@ -50,6 +50,8 @@ enum : unsigned {
     IDS_NO_TOOL_IN_MAGAZINE = 3030,
     IDS_SET_WORKPIECE_LENGTH = 3053,
     IDS_BEYOND_TRAVEL = 20100,
+    IDS_NC_CANNOT_TURN = 20101,
+    IDS_NO_MODEL_TOP = 20102,
 };
 
 // One step of the cut-position set-up (machine positions), in mm.
@@ -61,6 +63,19 @@ constexpr int kConicalTool = 21;
 SimulatorLauncher& Launcher() {
     static SimulatorLauncher launcher;
     return launcher;
+}
+
+// NC code has no form for cutting while the rotary axis turns: its moves
+// would carry the turn in degrees as a Y length, so the machine would travel
+// along Y at cutting height. Such a process is never output in NC code;
+// indexed work (the axis turned once, then flat cutting) is.
+int NcCannotCut(const CMachineOption& option, const CCutProc& proc) {
+    return option.m_commandMode == CMDMODE_NC && proc.m_cylindrical == 1 ? 1 : 0;
+}
+
+// An enabled process that the current command mode can write.
+int IsOutput(const CMachineOption& option, const CCutProc& proc) {
+    return proc.m_enabled && !NcCannotCut(option, proc) ? 1 : 0;
 }
 
 int IsPathEmpty(const CCutProc* proc) {
@@ -154,6 +169,21 @@ int CDivPart::Cut(tagOUTPUTREQUEST& request) {
         if (procs.empty())
             return 0;
     }
+    // Processes the command mode cannot write are named once, before
+    // anything is computed or asked; the others are output as usual.
+    std::string refused;
+    for (const CCutProc* proc : procs) {
+        if (NcCannotCut(*option, *proc))
+            refused += (refused.empty() ? "[" : "\n[") + proc->m_name + "]";
+    }
+    if (!refused.empty()) {
+        ShowMessage(IDS_NC_CANNOT_TURN, MB_OK | MB_ICONEXCLAMATION, {refused});
+        procs.erase(std::remove_if(procs.begin(), procs.end(),
+                                   [&](const CCutProc* proc) { return NcCannotCut(*option, *proc); }),
+                    procs.end());
+        if (procs.empty())
+            return 0;
+    }
     for (CCutProc* proc : procs) {
         if (IsPathEmpty(proc) && !CreateToolPath(proc))
             return 0;
@@ -219,7 +249,7 @@ int CDivPart::OutputToMachine(tagOUTPUTREQUEST& request) {
         CCutProc* proc = side[i];
         CutProgItem item;
         item.name = proc->m_name;
-        item.enabled = proc->m_enabled ? 1 : 0;
+        item.enabled = IsOutput(*option, *proc);
         item.surface = proc->m_cutSide;
         item.toolName = proc->m_toolName;
         if (const CToolLib* tool = machines->FindTool(proc->m_toolName)) {
@@ -230,7 +260,7 @@ int CDivPart::OutputToMachine(tagOUTPUTREQUEST& request) {
             item.tool.diameter = tool->m_diameter;
         }
         items.push_back(item);
-        if (proc->m_enabled)
+        if (item.enabled)
             last = i;
     }
     if (last < 0)
@@ -254,7 +284,7 @@ int CDivPart::OutputToMachine(tagOUTPUTREQUEST& request) {
     int result = 1;
     for (int i = 0; i < side.GetSize(); ++i) {
         CCutProc* proc = side[i];
-        if (!proc->m_enabled)
+        if (!IsOutput(*option, *proc))
             continue;
         request.outputName = proc->m_name;
         if (!dlg->BeginProcess(i)) {
@@ -276,18 +306,20 @@ int CDivPart::OutputToMachine(tagOUTPUTREQUEST& request) {
 
 int CDivPart::OutputToFiles(tagOUTPUTREQUEST& request) {
     CAppSettings* settings = Settings();
-    if (!settings)
+    CMachineInfo* machines = ProcMachineInfo();
+    if (!settings || !machines || !machines->GetCurrentOption())
         return 0;
+    const CMachineOption& option = *machines->GetCurrentOption();
     CCutProcArray side;
     GetSideProcesses(side);
     int enabled = 0;
     for (int i = 0; i < side.GetSize(); ++i)
-        enabled += side[i]->m_enabled ? 1 : 0;
+        enabled += IsOutput(option, *side[i]);
     if (!enabled)
         return 0;
     for (int i = 0; i < side.GetSize(); ++i) {
         CCutProc* proc = side[i];
-        if (!proc->m_enabled)
+        if (!IsOutput(option, *proc))
             continue;
         COutputFileDlg fileDlg(GetMainWnd());
         std::string folder = settings->WorkSpace.empty() ? std::string(".") : settings->WorkSpace;
@@ -341,7 +373,9 @@ int CDivPart::OutputPreview(tagOUTPUTREQUEST& request) {
 }
 
 int FillProcessOutputSettings(CDivPart& part, CCutProc* proc, const tagOUTPUTREQUEST& request, int returnTool,
-                              OutputSettings& s) {
+                              OutputSettings& s, unsigned* message) {
+    if (message)
+        *message = IDS_OUTPUT_FAILED;
     CMachineInfo* machines = ProcMachineInfo();
     if (!proc || !machines)
         return 0;
@@ -352,14 +386,26 @@ int FillProcessOutputSettings(CDivPart& part, CCutProc* proc, const tagOUTPUTREQ
     if (!option || !machine || !spindle || !tool)
         return 0;
 
-    // Top of the model as the process's surface faces up.
+    // Top of the model as the process's surface faces up: the tool-up
+    // heights of a flat part are measured from it. Taking 0 for a top that
+    // could not be found would let the program travel through the model, so
+    // the process is refused instead. On the rotary unit the heights are
+    // distances from the axis and the top is not used.
     double modelTop = 0.0;
     {
         CGeometry side;
+        int found = 0;
         if (part.GetSideGeometry(proc->m_cutSide, side)) {
             side.UpdateBox();
-            if (side.geometryBox.valid)
+            if (side.geometryBox.valid) {
                 modelTop = side.geometryBox.max.z;
+                found = 1;
+            }
+        }
+        if (!found && !part.m_rotaryMode) {
+            if (message)
+                *message = IDS_NO_MODEL_TOP;
+            return 0;
         }
     }
 
@@ -482,8 +528,9 @@ int FillProcessOutputSettings(CDivPart& part, CCutProc* proc, const tagOUTPUTREQ
 
 int CDivPart::OutputProcess(CCutProc* proc, tagOUTPUTREQUEST& request, IProgress* progress, int returnTool) {
     OutputJob job;
-    if (!FillProcessOutputSettings(*this, proc, request, returnTool, job.settings)) {
-        ShowMessage(IDS_OUTPUT_FAILED, MB_OK | MB_ICONEXCLAMATION);
+    unsigned refused = IDS_OUTPUT_FAILED;
+    if (!FillProcessOutputSettings(*this, proc, request, returnTool, job.settings, &refused)) {
+        ShowMessage(refused, MB_OK | MB_ICONEXCLAMATION, {proc ? proc->m_name : std::string()});
         return 0;
     }
     // The simulator's header.

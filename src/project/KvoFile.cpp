@@ -10,6 +10,7 @@
 #include "app/core/AppContext.h"
 #include "geometry/GeoFacet.h"
 #include "geometry/GeoPolyhedron.h"
+#include "geometry/Geometry.h"
 #include "geometry/Tolerance.h"
 #include "import/3DDataMgr.h"
 #include "libraries/MachineInfo.h"
@@ -56,6 +57,23 @@ CMachineInfo* MachineInfo() {
 
 }  // namespace
 
+void CKvoFile::ReportException(const std::exception& e) const {
+    // The archive and the reads under it throw without the file's name;
+    // the user must learn which file failed.
+    if (const auto* archive = dynamic_cast<const CArchiveException*>(&e)) {
+        if (archive->m_fileName.empty()) {
+            ReportProjectException(CArchiveException(archive->m_cause, m_path));
+            return;
+        }
+    } else if (const auto* file = dynamic_cast<const CFileException*>(&e)) {
+        if (file->m_fileName.empty()) {
+            ReportProjectException(CFileException(file->m_cause, m_path, file->m_osError));
+            return;
+        }
+    }
+    ReportProjectException(e);
+}
+
 int CKvoFile::Read(const char* path) {
     if (!path || !m_project || !m_project->GetModel())
         return 0;
@@ -63,7 +81,7 @@ int CKvoFile::Read(const char* path) {
     try {
         Open(path, 1);
     } catch (const std::exception& e) {
-        ReportProjectException(e);
+        ReportException(e);
         return 0;
     }
     if (!GetArchive())
@@ -71,12 +89,31 @@ int CKvoFile::Read(const char* path) {
     try {
         ReadKvoHeader();
     } catch (const std::exception& e) {
-        ReportProjectException(e);
+        ReportException(e);
         Close();
         return 0;
     }
+    // A refusal leaves the model as it was given: its geometry, placement
+    // and sizes are kept aside until the read has succeeded.
+    CModel& model = *m_project->GetModel();
+    CGeometry& geometry = *model.GetGeometry();
+    CGeometry kept;
+    if (!kept.Copy(&geometry)) {
+        Close();
+        return 0;
+    }
+    kept.CopyState(&geometry);
+    const CVector scale = model.m_scale, size = model.m_size, partSize = model.m_partSize;
+    const int rotaryMode = model.GetRotaryMode();
     if (!ReadKvoModel()) {
         Close();
+        geometry.Reset();
+        geometry.Copy(&kept);
+        geometry.CopyState(&kept);
+        model.m_scale = scale;
+        model.m_size = size;
+        model.m_partSize = partSize;
+        model.SetRotaryMode(rotaryMode);
         return 0;
     }
     Close();
@@ -143,7 +180,7 @@ int CKvoFile::ReadKvoModel() {
         if (!read)
             return 0;
     } catch (const std::exception& e) {
-        ReportProjectException(e);
+        ReportException(e);
         return 0;
     }
 
@@ -219,7 +256,17 @@ std::string CKvoFile::FindExternalModel(const std::string& name) const {
 int CKvoFile::ReadExternalModel(const std::string& name) {
     CGeometry* geometry = m_project->GetModel()->GetGeometry();
     geometry->Reset();
-    return C3DDataMgr().LoadModelFile(FindExternalModel(name), geometry, nullptr);
+    // A data file without facets must name its model.
+    if (name.empty())
+        ThrowBadFormat();
+    const std::string path = FindExternalModel(name);
+    C3DDataMgr manager;
+    // The model is read without a word of the import's own about which
+    // file it was: every refusal here names the model file.
+    manager.namedRefusals = 1;
+    if (!manager.ReadsExtension(C3DDataMgr::GetExtension(path)))
+        throw CArchiveException(CArchiveException::badFormat, path);
+    return manager.LoadModelFile(path, geometry, nullptr);
 }
 
 int CKvoFile::ApplyOrientation() {

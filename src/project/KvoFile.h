@@ -13,6 +13,7 @@
 // int32 facet count and per facet four points of three doubles.
 
 #include <cstdint>
+#include <exception>
 #include <string>
 
 #include "import/FileIO.h"
@@ -31,7 +32,9 @@ public:
 
     // Reads the file into the target project; 1 on success. 0 without a
     // target project, after a reported file or format error, when the model
-    // cannot be read or is flat, or without a current machine.
+    // cannot be read or is flat, or without a current machine. Every
+    // refusal of the file or of the model it names shows one message that
+    // names the file, and leaves the target's model as it was.
     int Read(const char* path);
 
     // Header and settings block; throws CArchiveException(badFormat) for a
@@ -54,5 +57,9 @@ public:
     uint16_t m_rotation = 0;
 
 private:
+    // The exception's standard message, naming this data file when the
+    // exception names none.
+    void ReportException(const std::exception& e) const;
+
     std::string m_path;
 };

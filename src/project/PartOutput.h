@@ -9,7 +9,9 @@ class CCutProc;
 class CDivPart;
 struct tagOUTPUTREQUEST;
 
-// 0 when the machine, its spindle or the process's tool is missing, or when
-// a part on the rotary unit is to be cut from surface 5 or 6.
+// 0 when the machine, its spindle or the process's tool is missing, when a
+// part on the rotary unit is to be cut from surface 5 or 6, or when the top
+// of a flat part's model turned to the process's surface cannot be found;
+// message (if given) then names the string to show for the refusal.
 int FillProcessOutputSettings(CDivPart& part, CCutProc* proc, const tagOUTPUTREQUEST& request, int returnTool,
-                              OutputSettings& settings);
+                              OutputSettings& settings, unsigned* message = nullptr);

@@ -78,6 +78,10 @@ int CProject::ApplyMachineSettings() {
         settings.MachineType = m_machineId;
         ShowMachineChanged(*info);
     }
+    // A project saved where no print queue was known names none: it takes
+    // this computer's queue instead of leaving Cut without one.
+    if (m_driverName.empty())
+        m_driverName = info->GetDriverName();
     info->SetDriverName(m_driverName);
     settings.Driver = m_driverName;
     // NC code is offered only with the Japanese user interface.

@@ -10,8 +10,9 @@ public:
     int MakePattern() override;
     int MakeRoughPath() override;
     int MakeFinishPath() override;
-    // An envelope for every segment; in finishing not for the links (at most
-    // one pitch long).
+    // An envelope for every segment, the links between lines included, so
+    // that finishing drops the links onto the model too; a finishing
+    // pattern without a line longer than the pitch gets none.
     int MakeEnvelopes() override;
     // The first envelope of each pattern polyline.
     int StartsOutputPolyline(int index) const override;

@@ -214,6 +214,7 @@ unsigned C3DGLView::UpdateScene(int lowWord) {
             EnableDraw(1);
             m_buffersValid = 1;
             OnInitialView();
+            m_firstViewOwed = 1;
             invalidate();
             return 0;
         }
@@ -330,11 +331,22 @@ void C3DGLView::OnDraw(IGLViewHost* target) {
         printing ? GetPrintRect(target->GetPixelsPerInch(), m_page->GetPixelsPerInchY()) : ClientViewport();
     if (!SameRect(rect, *m_device->GetViewportRect())) {
         CDrawStopGuard guard(&m_drawCtrl);
-        m_device->SetViewportRect(&rect);
+        if (m_firstViewOwed && !printing) {
+            // The window got its size only after the scene was built (a
+            // window not yet laid out has none): the first picture is the
+            // first view at the size it is shown in, not the cameras of a
+            // pane too small to fit anything.
+            m_device->Resize(&rect);
+            OnInitialView();
+        } else {
+            m_device->SetViewportRect(&rect);
+        }
         m_redrawPending = 1;
     }
     if (m_redrawPending && IsDrawEnabled()) {
         m_redrawPending = 0;
+        if (!printing)
+            m_firstViewOwed = 0;
         SetDrawRequest(target, printing ? 1 : 0);
         CFlagScope scope(m_inPaint);
         m_presentInPaint = 0;

@@ -195,6 +195,10 @@ public:
     CDrawThreadCtrl* GetDrawCtrl() { return &m_drawCtrl; }
     int IsGLReady() const { return m_glReady; }
     void SetGLReady(int ready) { m_glReady = ready; }
+    // 1 while the window may still get a GL context (its canvas is not yet
+    // realised): no context then says nothing about the machine.
+    int IsGLPending() const { return m_glPending; }
+    void SetGLPending(int pending) { m_glPending = pending; }
     // The engine type the hooks ask for, software without a GL context.
     int GetWantedEngineType();
     void SetEngineFactory(GLViewEngineFactory factory) { m_factory = std::move(factory); }
@@ -228,7 +232,11 @@ protected:
     IGLViewHost* m_host = nullptr;
     I3DGLViewWindow* m_window = nullptr;
     int m_glReady = 0;
+    int m_glPending = 0;
     int m_redrawPending = 1;
+    // A new scene's first view waits for the window's size until the first
+    // picture is drawn.
+    int m_firstViewOwed = 0;
     RECT m_printerPage;  // twips
     std::unique_ptr<POINT> m_lastDown;
     int m_mouseHandled = 1;

@@ -195,6 +195,7 @@ void CGLViewBaseDevice::SetDefaultLights(const V3& min, const V3& max) {
 
 void CGLViewBaseDevice::CompileBuffers() {
     CheckNoDraw();
+    m_sceneChanged = 1;
     if (m_engine && m_scene)
         m_engine->CompileBuffers(m_scene.get());
 }
@@ -204,9 +205,13 @@ int CGLViewBaseDevice::Draw(CDrawThreadCtrl* ctrl) {
         return 0;
     // A full frame brings every vertex into every pane first; an
     // interactive one leaves it to the drawers, which project what they
-    // draw.
-    if (ctrl->GetUpdateHint() == 0)
-        m_screens->ProjectBuffers(m_scene.get(), m_scene->ApplyMatrices());
+    // draw. New buffers, and matrices a fit of the active pane applied
+    // already, are projected in every pane only when forced.
+    if (ctrl->GetUpdateHint() == 0) {
+        const int matrices = m_scene->ApplyMatrices();
+        m_screens->ProjectBuffers(m_scene.get(), matrices || m_sceneChanged ? 1 : 0);
+        m_sceneChanged = 0;
+    }
     m_drawCtrl = ctrl;
     return m_engine->Draw(ctrl);
 }

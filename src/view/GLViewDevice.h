@@ -145,6 +145,10 @@ private:
     // The controller of the last draw, for the debug check of mutators: it
     // lives while the device is used (not read by the destructor).
     CDrawThreadCtrl* m_drawCtrl = nullptr;
+    // The scene changed (compiled) since the last full frame: that frame
+    // projects every buffer into every pane, whatever a fit of one pane
+    // already brought up to date in between.
+    int m_sceneChanged = 1;
 };
 
 // One perspective screen: the base view's device.

@@ -7,10 +7,13 @@
 
 #include "geometry/GeoMemory.h"
 #include "geometry/Tolerance.h"
+#include "platform/StringTable.h"
 #include "view/GLViewHost.h"
 #include "view/GLViewVertexBufferCtrl.h"
+#include "view/ViewStrings.h"
 
-const char* const GLVIEW_PANE_NAMES[4] = {"Perspective", "Top", "Front", "Side"};
+const unsigned GLVIEW_PANE_NAME_IDS[4] = {IDS_VIEW_PANE_PERSPECTIVE, IDS_VIEW_PANE_TOP, IDS_VIEW_PANE_FRONT,
+                                          IDS_VIEW_PANE_SIDE};
 
 namespace {
 
@@ -245,7 +248,7 @@ void CGLViewMultiScreenCtrl::CreateScreens(int engineType) {
         s->Init(i, engineType);
         tagGLVIEW_SCREEN_DECOR decor;
         s->GetDecoration(&decor);
-        std::strncpy(decor.name, GLVIEW_PANE_NAMES[i], sizeof decor.name - 1);
+        std::strncpy(decor.name, LoadString(GLVIEW_PANE_NAME_IDS[i]).c_str(), sizeof decor.name - 1);
         s->SetDecoration(&decor);
         s->SetProjection(PANE_ROWS[i].projection);
         AddScreen(std::move(s));

@@ -12,8 +12,9 @@
 class IGLViewHost;
 class IGLViewVertexBufferCtrl;
 
-// The names of the four panes, in list order (the index is the view type).
-extern const char* const GLVIEW_PANE_NAMES[4];
+// The string ids of the four panes' names, in list order (the index is the
+// view type): the names follow the interface language.
+extern const unsigned GLVIEW_PANE_NAME_IDS[4];
 
 // How near the splitter a point must lie to take it, pixels.
 constexpr int GLVIEW_SPLITTER_GRIP = 5;

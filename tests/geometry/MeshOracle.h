@@ -1,10 +1,12 @@
 #pragma once
 // Independent checks of closed meshes for the solid tests: every edge shared
 // by exactly two faces running it in opposite directions, and the enclosed
-// volume by the divergence theorem, and surface areas.
+// volume by the divergence theorem, surface areas, and the distance of a
+// point from a mesh.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -66,4 +68,53 @@ inline double MeshArea(const CGeoPolyMesh& m) {
 // Area of the regular n-gon of radius r with the system's full turn.
 inline double PolygonArea(double r, int n) {
     return n / 2.0 * r * r * std::sin(GEO_TWO_PI / n);
+}
+
+// Distance from p to the triangle (a, b, c), by the closest-point regions.
+inline double TriangleDistance(const CVector& p, const CVector& a, const CVector& b, const CVector& c) {
+    const CVector ab = b - a, ac = c - a, ap = p - a;
+    const double d1 = ab.Dot(ap), d2 = ac.Dot(ap);
+    if (d1 <= 0 && d2 <= 0)
+        return ap.Length();
+    const CVector bp = p - b;
+    const double d3 = ab.Dot(bp), d4 = ac.Dot(bp);
+    if (d3 >= 0 && d4 <= d3)
+        return bp.Length();
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0)
+        return (p - (a + ab * (d1 / (d1 - d3)))).Length();
+    const CVector cp = p - c;
+    const double d5 = ab.Dot(cp), d6 = ac.Dot(cp);
+    if (d6 >= 0 && d5 <= d6)
+        return cp.Length();
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0)
+        return (p - (a + ac * (d2 / (d2 - d6)))).Length();
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return (p - (b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6))))).Length();
+    const double denom = 1.0 / (va + vb + vc);
+    return (p - (a + ab * (vb * denom) + ac * (vc * denom))).Length();
+}
+
+// Distance from p to the mesh, each quadrilateral taken as the worse of its
+// two splits into triangles (whoever cuts the mesh may choose either).
+inline double MeshDistance(const CGeoPolyMesh& m, const CVector& p) {
+    double splitA = 1e300, splitB = 1e300;
+    for (int f = 0; f < m.faces.GetSize(); ++f) {
+        const CGeoIndexFace* face = m.faces.GetAt(f);
+        const CVector& a = m.vertices[face->index[0]];
+        const CVector& b = m.vertices[face->index[1]];
+        const CVector& c = m.vertices[face->index[2]];
+        if (face->count == 3) {
+            const double d = TriangleDistance(p, a, b, c);
+            splitA = std::min(splitA, d);
+            splitB = std::min(splitB, d);
+            continue;
+        }
+        const CVector& d = m.vertices[face->index[3]];
+        splitA = std::min(splitA, std::min(TriangleDistance(p, a, b, c), TriangleDistance(p, a, c, d)));
+        splitB = std::min(splitB, std::min(TriangleDistance(p, a, b, d), TriangleDistance(p, b, c, d)));
+    }
+    return std::max(splitA, splitB);
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "DxfFiles.h"
 #include "geometry/GeoFacet.h"
 #include "geometry/GeoMesh.h"
 #include "geometry/GeoPolyMesh.h"
@@ -22,104 +23,45 @@ constexpr int kPolyhedronType = 17;
 constexpr int kMeshType = 18;
 constexpr int kPolyMeshType = 19;
 
-using Groups = std::vector<std::pair<int, std::string>>;
+using Groups = DxfGroups;
 
 std::string Text(const Groups& groups) {
-    std::string out;
-    for (const auto& g : groups)
-        out += std::to_string(g.first) + "\n" + g.second + "\n";
-    return out;
+    return DxfText(groups);
 }
 
-// A drawing of one ENTITIES section (after an optional BLOCKS section).
 std::string Drawing(const Groups& entities, const Groups& blocks = {}) {
-    Groups all;
-    if (!blocks.empty()) {
-        all.insert(all.end(), {{0, "SECTION"}, {2, "BLOCKS"}});
-        all.insert(all.end(), blocks.begin(), blocks.end());
-        all.push_back({0, "ENDSEC"});
-    }
-    all.insert(all.end(), {{0, "SECTION"}, {2, "ENTITIES"}});
-    all.insert(all.end(), entities.begin(), entities.end());
-    all.insert(all.end(), {{0, "ENDSEC"}, {0, "EOF"}});
-    return Text(all);
-}
-
-std::string Num(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.17g", v);
-    return buffer;
+    return DxfDrawing(entities, blocks);
 }
 
 Groups Face(const char* name, std::vector<CVector> corners, const char* layer = "0") {
-    Groups g = {{0, name}, {8, layer}};
-    for (size_t k = 0; k < corners.size(); ++k) {
-        const int code = static_cast<int>(10 + k);
-        g.insert(g.end(),
-                 {{code, Num(corners[k].x)}, {code + 10, Num(corners[k].y)}, {code + 20, Num(corners[k].z)}});
-    }
-    return g;
-}
-
-Groups Vertex(const CVector& p, int flags = -1) {
-    Groups g = {{0, "VERTEX"}, {8, "0"}, {10, Num(p.x)}, {20, Num(p.y)}, {30, Num(p.z)}};
-    if (flags >= 0)
-        g.push_back({70, std::to_string(flags)});
-    return g;
-}
-
-Groups FaceRecord(std::vector<int> indices) {
-    Groups g = {{0, "VERTEX"}, {8, "0"}, {70, "128"}};
-    for (size_t k = 0; k < indices.size(); ++k)
-        g.push_back({static_cast<int>(71 + k), std::to_string(indices[k])});
-    return g;
+    return DxfFace(name, corners, layer);
 }
 
 Groups Join(std::initializer_list<Groups> parts) {
-    Groups out;
-    for (const Groups& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
+    return DxfJoin(parts);
 }
 
 // A polygon mesh of M x N vertices numbered v[k] = (k, 10 k, 100 k). With
 // no vertices it holds one VERTEX record without coordinates: a header
 // that meets SEQEND before any VERTEX is damage.
 Groups PolygonMesh(int flags, int m, int n, int vertices) {
-    Groups g = {
-        {0, "POLYLINE"},        {8, "0"}, {66, "1"}, {70, std::to_string(flags)}, {71, std::to_string(m)},
-        {72, std::to_string(n)}};
-    for (int k = 0; k < vertices; ++k) {
-        const Groups v = Vertex(CVector(k, 10.0 * k, 100.0 * k), 64);
-        g.insert(g.end(), v.begin(), v.end());
-    }
+    std::vector<CVector> v;
+    for (int k = 0; k < vertices; ++k)
+        v.push_back(CVector(k, 10.0 * k, 100.0 * k));
+    Groups g = DxfPolygonMesh(flags, m, n, v);
     if (vertices == 0)
-        g.insert(g.end(), {{0, "VERTEX"}, {8, "0"}});
-    g.insert(g.end(), {{0, "SEQEND"}, {8, "0"}});
+        g.insert(g.end() - 2, {{0, "VERTEX"}, {8, "0"}});
     return g;
 }
 
 // A polyface mesh of the unit square's corners plus (0, 0, 1).
 Groups Polyface(const std::vector<std::vector<int>>& faces) {
-    Groups g = {{0, "POLYLINE"}, {8, "0"},  {66, "1"},
-                {70, "64"},      {71, "5"}, {72, std::to_string(faces.size())}};
-    for (const CVector& p :
-         {CVector(0, 0, 0), CVector(1, 0, 0), CVector(1, 1, 0), CVector(0, 1, 0), CVector(0, 0, 1)}) {
-        const Groups v = Vertex(p, 192);
-        g.insert(g.end(), v.begin(), v.end());
-    }
-    for (const auto& f : faces) {
-        const Groups r = FaceRecord(f);
-        g.insert(g.end(), r.begin(), r.end());
-    }
-    g.insert(g.end(), {{0, "SEQEND"}, {8, "0"}});
-    return g;
+    return DxfPolyface({CVector(0, 0, 0), CVector(1, 0, 0), CVector(1, 1, 0), CVector(0, 1, 0), CVector(0, 0, 1)},
+                       faces);
 }
 
 Groups Block(const char* name, const Groups& records) {
-    return Join({{{0, "BLOCK"}, {8, "0"}, {2, name}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {3, name}},
-                 records,
-                 {{0, "ENDBLK"}, {8, "0"}}});
+    return DxfBlock(name, records);
 }
 
 struct Loaded {
@@ -183,7 +125,15 @@ TEST(DxfReader, FileStructure) {
         {"empty file", "", 0, {kUnexpectedFormat}, 0},
         {"no EOF", ok.substr(0, ok.rfind("0\nEOF")), 0, {kUnexpectedFormat}, 0},
         {"EOF code without its value", ok.substr(0, ok.rfind("EOF")), 0, {kUnexpectedFormat}, 0},
-        {"unknown section", Text({{0, "SECTION"}, {2, "THINGS"}, {0, "ENDSEC"}, {0, "EOF"}}), 0, {kUnexpectedFormat}, 0},
+        // Sections the reader does not use are skipped whatever their name.
+        {"sections the reader does not know",
+         Text(Join({DxfSection("THUMBNAILIMAGE", {{90, "8"}, {310, "89504E470D0A1A0A"}}),
+                    DxfSection("ACDSDATA", {{70, "2"}, {0, "ACDSSCHEMA"}, {90, "0"}, {1, "AcDb3DSolid_ASM_Data"}}),
+                    DxfSection("THINGS", {})})) +
+             ok,
+         1,
+         {},
+         1},
         {"a top-level group that is no SECTION", Text({{0, "LINE"}, {0, "EOF"}}), 0, {kUnexpectedFormat}, 0},
         {"skipped sections",
          Text({{0, "SECTION"},
@@ -247,7 +197,7 @@ TEST(DxfReader, FileStructure) {
     }
 }
 
-TEST(DxfReader, FacesKeepTheirCornersInFileOrder) {
+TEST(DxfReader, FacesTakeTheirCornersAroundTheOutline) {
     const CVector a(1, 2, 3), b(4, 5.5, 6), c(-7, 8, 9.25), d(10, -11, 12);
     struct Case {
         const char* name;
@@ -259,7 +209,11 @@ TEST(DxfReader, FacesKeepTheirCornersInFileOrder) {
          Face("3DFACE", {a, b, c, c + CVector(0, 0, 1e-6)}),
          {a, b, c}},
         {"3DFACE quadrilateral", Face("3DFACE", {a, b, c, d}), {a, b, c, d}},
-        {"SOLID quadrilateral", Face("SOLID", {a, b, c, d}), {a, b, c, d}},
+        {"3DFACE of three corners", Face("3DFACE", {a, b, c}), {a, b, c}},
+        // A SOLID's third and fourth corners lie across from each other.
+        {"SOLID quadrilateral", Face("SOLID", {a, b, c, d}), {a, b, d, c}},
+        {"SOLID triangle", Face("SOLID", {a, b, c, c}), {a, b, c}},
+        {"SOLID of three corners", Face("SOLID", {a, b, c}), {a, b, c}},
     };
     for (const Case& cs : cases) {
         Loaded got;
@@ -284,11 +238,14 @@ TEST(DxfReader, PolygonMeshGrids) {
         {"open", 16, 2, 3, 6, 1, 3, 2, {{{0, 0}, 0}, {{2, 0}, 2}, {{0, 1}, 3}, {{2, 1}, 5}}},
         {"closed in M", 17, 2, 3, 6, 1, 3, 3, {{{1, 1}, 4}, {{0, 2}, 0}, {{1, 2}, 1}, {{2, 2}, 2}}},
         {"closed in N", 48, 2, 3, 6, 1, 4, 2, {{{2, 1}, 5}, {{3, 0}, 0}, {{3, 1}, 3}}},
-        {"closed both ways takes M", 49, 2, 3, 6, 1, 3, 3, {{{2, 2}, 2}}},
+        // Closed both ways: both repeats, and the corner repeats v[0].
+        {"closed both ways", 49, 2, 3, 6, 1, 4, 3, {{{2, 1}, 5}, {{1, 2}, 1}, {{3, 0}, 0}, {{3, 1}, 3}, {{3, 2}, 0}}},
         {"fewer vertices than slots", 16, 2, 2, 3, 1, 2, 2, {{{0, 1}, 2}}},
         {"a vertex beyond M x N", 16, 2, 3, 7, 0, 0, 0, {}},
+        // A grid without two rows and two columns has no face: no mesh.
         {"M 0 without vertices", 16, 0, 3, 0, 1, 0, 0, {}},
         {"M 0 closed without vertices", 17, 0, 3, 0, 1, 0, 0, {}},
+        {"one M-row", 16, 1, 3, 3, 1, 0, 0, {}},
         {"N 0 with a vertex", 16, 2, 0, 1, 0, 0, 0, {}},
         {"negative M", 16, -2, 3, 0, 0, 0, 0, {}},
         {"M x N above ten million", 16, 10000, 1001, 0, 0, 0, 0, {}},
@@ -299,7 +256,9 @@ TEST(DxfReader, PolygonMeshGrids) {
         ASSERT_EQ(got.result, c.result) << c.name;
         if (!c.result)
             continue;
-        ASSERT_EQ(got.others.size(), 1u) << c.name;
+        ASSERT_EQ(got.others.size(), c.rows ? 1u : 0u) << c.name;
+        if (!c.rows)
+            continue;
         ASSERT_EQ(got.others[0]->GetType(), kMeshType) << c.name;
         const auto* mesh = static_cast<const CGeoMesh*>(got.others[0]);
         EXPECT_EQ(mesh->grid.rows, c.rows) << c.name;
@@ -429,8 +388,8 @@ TEST(DxfReader, InsertScalesThenTurnsThenMoves) {
 TEST(DxfReader, BlocksWithMeshesAndNestedInserts) {
     const Groups blocks =
         Join({Block("MESH", Polyface({{1, 2, 3}})),
-              // An INSERT inside a definition is expanded at once; the
-              // block that holds it gets no record for it.
+              // An INSERT inside a definition places its block within the
+              // block that holds it, wherever that one is placed.
               Block("OUTER", Join({Face("3DFACE", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
                                    {{0, "INSERT"}, {2, "MESH"}, {10, "0"}, {20, "0"}, {30, "50"}}}))});
     const Groups entities = {{0, "INSERT"}, {2, "MESH"},  {10, "10"}, {70, "2"}, {44, "100"},
@@ -438,15 +397,14 @@ TEST(DxfReader, BlocksWithMeshesAndNestedInserts) {
     Loaded got;
     Load(Drawing(entities, blocks), got);
     ASSERT_EQ(got.result, 1);
-    // The nested copy comes first (it was made while the blocks were read).
+    // In the drawing's order: the two cells of MESH, then OUTER's mesh.
     ASSERT_EQ(got.others.size(), 3u);
-    const double wantX[] = {0, 10, 110};
-    const double wantZ[] = {50, 0, 0};
+    const CVector want[] = {{11, 0, 0}, {111, 0, 0}, {1, 20, 50}};
     for (size_t i = 0; i < 3; ++i) {
         ASSERT_EQ(got.others[i]->GetType(), kPolyMeshType);
         const auto* mesh = static_cast<const CGeoPolyMesh*>(got.others[i]);
         ASSERT_EQ(mesh->faces.GetSize(), 1);
-        ExpectNear(mesh->vertices[1], CVector(wantX[i] + 1, 0, wantZ[i]), "mesh copy");
+        ExpectNear(mesh->vertices[1], want[i], "mesh copy");
     }
     ASSERT_EQ(got.facets.size(), 1u);
     ExpectNear(got.facets[0]->vertex[1], CVector(1, 20, 0), "OUTER's face");

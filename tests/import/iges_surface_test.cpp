@@ -303,7 +303,8 @@ TEST(IgesSurfaces, TruncatedAndCyclicFilesGiveNothing) {
 // work in model units: a step follows resolution / sqrt(size), so such a
 // model is tessellated again at the resolution that the same shape in
 // millimetres gets by default, 10 / sqrt(1000), before it is measured. The
-// pipe's two planar caps give no mesh (one message counts them).
+// pipe's two planar caps give no mesh and the diode's six sliver faces
+// convert to nothing (one message counts them).
 TEST(IgesSurfaces, FilesAgreeWithTheirIndependentReferences) {
     // A face with holes whose own area is checked: where the holes are a
     // small part of the model, the total alone would not see them lost.
@@ -328,7 +329,7 @@ TEST(IgesSurfaces, FilesAgreeWithTheirIndependentReferences) {
         {"cad_nozzle_cavity.igs", 1.34223, CVector(-0.5, -0.1, -0.25), CVector(0.5, 0.4, 0.25), 0, 1000.0},
         {"cad_hammer.igs", 3.97796e8, CVector(-10939.27, 17053.24, -13714.20), CVector(2239.52, 21342.96, 24717.18),
          0, 1.0, {{13, 1.9532e6}, {33, 2.91224e6}, {36, 2.20347e6}}},
-        {"cad_sod323.igs", 18.5688, CVector(-1.34500, -0.67500, -0.08382), CVector(1.35500, 0.67500, 0.79070), 0, 1.0,
+        {"cad_sod323.igs", 18.5688, CVector(-1.34500, -0.67500, -0.08382), CVector(1.35500, 0.67500, 0.79070), 6, 1.0,
          {{16, 0.179998}, {26, 0.885556}, {31, 0.648094}, {33, 0.648094}, {34, 0.885556}}},
     };
     for (const Case& c : cases) {

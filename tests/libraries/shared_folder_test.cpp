@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/core/AppContext.h"
 #include "libraries/MachineInfo.h"
+#include "libraries/SampleFiles.h"
 #include "libraries/SecurityAttr.h"
 #include "libraries/SharedDataFolder.h"
 #include "libraries/StarterLibrary.h"
@@ -160,6 +162,39 @@ TEST(SharedDataFolder, SavedFilesGetTheSharedRights) {
     EXPECT_EQ(CSharedDataFolder::ApplySharedAccess(lib.c_str()), 0);  // a folder is no file
     EXPECT_EQ(ApplySharedAccessMode(nullptr), 0);
     EXPECT_EQ(CSecurityAttr().ApplyToFile(target.c_str()), 0);  // not built
+}
+
+// The samples that ship beside the program go into an empty "Sample" of the
+// data folder, whole and with the shared rights; a folder holding anything
+// is the user's and stays as it is.
+TEST(SharedDataFolder, SamplesGoIntoAnEmptySampleFolderOnly) {
+    TempDir root;
+    ScopedEnv dataRoot("KV4_DATA_ROOT", root.File("data"));
+    std::filesystem::create_directories(root.File("data"));
+    std::string data;
+    ASSERT_EQ(CSharedDataFolder().CreateDataFolder(kApp, data), 1);
+    const std::string sample = data + "/Sample";
+    const std::string shipped = root.File("program/Sample");
+    std::filesystem::create_directories(shipped + "/folder");
+    const std::string model(70000, 's');
+    root.Write("program/Sample/part.stl", model);
+    root.Write("program/Sample/part.kvs", "project");
+
+    EXPECT_EQ(0, InstallSampleFiles(root.File("program/Nothing"), sample));
+    EXPECT_TRUE(std::filesystem::is_empty(sample));
+    EXPECT_EQ(2, InstallSampleFiles(shipped, sample));
+    EXPECT_EQ(model, TempDir::Read(sample + "/part.stl"));
+    EXPECT_EQ("project", TempDir::Read(sample + "/part.kvs"));
+    EXPECT_FALSE(std::filesystem::exists(sample + "/folder"));
+    EXPECT_EQ(ModeOf(sample + "/part.stl"), 0664u);
+    EXPECT_EQ(GroupOf(sample + "/part.stl"), GroupOf(sample));
+
+    // The user removed one and changed the other: nothing comes back.
+    std::filesystem::remove(sample + "/part.stl");
+    std::ofstream(sample + "/part.kvs", std::ios::trunc) << "mine";
+    EXPECT_EQ(0, InstallSampleFiles(shipped, sample));
+    EXPECT_FALSE(std::filesystem::exists(sample + "/part.stl"));
+    EXPECT_EQ("mine", TempDir::Read(sample + "/part.kvs"));
 }
 
 // The shop's data folder exists but this user may only read it. As root the

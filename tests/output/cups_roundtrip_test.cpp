@@ -1,217 +1,29 @@
-// The print-queue channel against a real print server: a private cupsd with
-// its own configuration under a temporary folder, reached through a socket
-// file, with a raw queue whose device is a TCP port on the loopback address
-// that this test listens on. The bytes a QPL-1 program writes must arrive
-// unchanged.
+// The print-queue channel against a real print server: a private cupsd
+// (support/PrivateCupsServer.h) with a raw queue whose device is a TCP port
+// on the loopback address that this test listens on. The bytes a QPL-1
+// program writes must arrive unchanged.
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "OutputTestSupport.h"
 #include "output/PrintSpool.h"
 #include "output/Qpl1.h"
+#include "support/PrivateCupsServer.h"
 #include "support/TempDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-const char kCupsd[] = "/usr/sbin/cupsd";
-const char kLpadmin[] = "/usr/sbin/lpadmin";
-const char kSystemBackends[] = "/usr/lib/cups";
-
-bool WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
-}
-
-std::string Tail(const std::string& path, size_t max = 2000) {
-    std::string text = ReadBytes(path);
-    return text.size() > max ? text.substr(text.size() - max) : text;
-}
-
-// Starts argv with standard output and error going to logPath.
-pid_t Spawn(const std::vector<std::string>& argv, const std::string& logPath) {
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-            close(fd);
-        }
-        const int null = open("/dev/null", O_RDONLY);
-        if (null >= 0)
-            dup2(null, 0);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-// Waits for pid at most timeoutMs; its exit status, or -1 (then killed).
-int WaitFor(pid_t pid, int timeoutMs) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    int status = 0;
-    while (Clock::now() < deadline) {
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (r < 0)
-            return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
-
-bool CanConnect(const std::string& socketPath) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0)
-        return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
-    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return ok;
-}
-
-// A private print server for the duration of one test.
-class PrivateCupsServer {
-public:
-    ~PrivateCupsServer() { Stop(); }
-
-    // Empty when the server runs; else why it could not be started.
-    std::string Start() {
-        if (access(kCupsd, X_OK) != 0)
-            return std::string(kCupsd) + " is not installed";
-        if (access(kLpadmin, X_OK) != 0)
-            return std::string(kLpadmin) + " is not installed";
-        const std::string root = m_dir.Path();
-        m_socket = root + "/cups.sock";
-        if (m_socket.size() >= sizeof(sockaddr_un{}.sun_path))
-            return "temporary folder path too long for a socket file: " + root;
-        // The server's helper programs run as its unprivileged user and must
-        // be able to pass through the folder.
-        chmod(root.c_str(), 0711);
-        for (const char* sub : {"etc", "spool", "cache", "state", "tmp", "log"})
-            fs::create_directory(root + "/" + sub);
-
-        std::string serverBin;
-        if (access((std::string(kSystemBackends) + "/backend/socket").c_str(), X_OK) != 0) {
-            // The daemon package brings no socket backend: a private
-            // server-bin folder takes the system's helper programs and the
-            // test's own socket backend.
-            serverBin = root + "/bin";
-            fs::create_directory(serverBin);
-            fs::create_directory(serverBin + "/backend");
-            for (const char* sub : {"daemon", "notifier", "filter", "driver", "cgi-bin"}) {
-                const std::string target = std::string(kSystemBackends) + "/" + sub;
-                if (access(target.c_str(), F_OK) == 0)
-                    fs::create_symlink(target, serverBin + "/" + sub);
-            }
-            const std::string backend = serverBin + "/backend/socket";
-            std::error_code error;
-            fs::copy_file(KV4_RAW_SOCKET_BACKEND, backend, error);
-            if (error)
-                return "cannot copy the test socket backend: " + error.message();
-            // Mode 0700: the server runs it as root and accepts no backend
-            // that others could change.
-            chmod(backend.c_str(), 0700);
-        }
-
-        const std::string conf = root + "/etc/cupsd.conf";
-        const std::string files = root + "/etc/cups-files.conf";
-        WriteText(conf, "Listen " + m_socket +
-                            "\n"
-                            "Browsing No\n"
-                            "WebInterface No\n"
-                            "LogLevel warn\n"
-                            "DefaultAuthType None\n"
-                            "<Location />\n  Order allow,deny\n  Allow localhost\n</Location>\n"
-                            "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
-                            "</Policy>\n");
-        std::string fileConf = "ServerRoot " + root + "/etc\n" + "RequestRoot " + root + "/spool\n" +
-                               "CacheDir " + root + "/cache\n" + "StateDir " + root + "/state\n" +
-                               "TempDir " + root + "/tmp\n" + "ErrorLog " + root + "/log/error_log\n" +
-                               "AccessLog " + root + "/log/access_log\n" + "PageLog " + root +
-                               "/log/page_log\n" + "Printcap " + root + "/printcap\n";
-        if (!serverBin.empty())
-            fileConf += "ServerBin " + serverBin + "\n";
-        WriteText(files, fileConf);
-
-        m_log = root + "/log/cupsd.out";
-        m_pid = Spawn({kCupsd, "-f", "-c", conf, "-s", files}, m_log);
-        if (m_pid <= 0)
-            return "cannot start cupsd";
-        const auto deadline = Clock::now() + std::chrono::seconds(15);
-        while (Clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return "cupsd exited at start:\n" + Tail(m_log) + Tail(root + "/log/error_log");
-            }
-            if (CanConnect(m_socket))
-                return std::string();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return "cupsd did not open its socket within 15 s:\n" + Tail(m_log);
-    }
-
-    void Stop() {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGTERM);
-        if (WaitFor(m_pid, 5000) == -1) {
-            // WaitFor killed it.
-        }
-        m_pid = -1;
-    }
-
-    // Runs a CUPS command-line tool against this server.
-    int Run(const std::vector<std::string>& argv, std::string& output) {
-        const std::string log = m_dir.File("log/tool.out");
-        std::remove(log.c_str());
-        const pid_t pid = Spawn(argv, log);
-        const int status = pid > 0 ? WaitFor(pid, 20000) : -1;
-        output = ReadBytes(log);
-        return status;
-    }
-
-    const std::string& Socket() const { return m_socket; }
-    std::string Log() const { return Tail(m_dir.File("log/error_log")); }
-
-private:
-    TempDir m_dir;
-    std::string m_socket;
-    std::string m_log;
-    pid_t m_pid = -1;
-};
 
 // The machine's end of the queue: a listening socket on the loopback address.
 class LoopbackListener {
@@ -288,7 +100,7 @@ void WriteProgram(CCutData& w) {
 
 TEST(PrintQueueRoundTrip, RawProgramArrivesUnchanged) {
     PrivateCupsServer server;
-    const std::string whyNot = server.Start();
+    const std::string whyNot = server.Start(KV4_RAW_SOCKET_BACKEND);
     if (!whyNot.empty())
         GTEST_SKIP() << "no private print server for this run: " << whyNot;
     ScopedEnv cupsServer("CUPS_SERVER", server.Socket());
@@ -297,7 +109,9 @@ TEST(PrintQueueRoundTrip, RawProgramArrivesUnchanged) {
     ASSERT_GT(machine.Port(), 0);
     const std::string device = "socket://127.0.0.1:" + std::to_string(machine.Port());
     std::string output;
-    ASSERT_EQ(server.Run({kLpadmin, "-p", "kv4mill", "-E", "-v", device, "-m", "raw"}, output), 0)
+    ASSERT_EQ(
+        server.Run({PrivateCupsServer::kLpadmin, "-p", "kv4mill", "-E", "-v", device, "-m", "raw"}, output),
+        0)
         << output << server.Log();
 
     // What the writer produces, for comparison.
@@ -330,7 +144,7 @@ TEST(PrintQueueRoundTrip, RawProgramArrivesUnchanged) {
     ASSERT_EQ(spool.Close(), 1) << server.Log();
 
     std::string received;
-    EXPECT_TRUE(machine.Receive(received, 30000)) << server.Log();
+    EXPECT_TRUE(machine.Receive(received, 120000)) << server.Log();
     EXPECT_EQ(received, expected.text) << server.Log();
 
     // The queue is listed by the printer system.

@@ -41,7 +41,10 @@ public:
     Operator(CCutProgDlg& dlg, const std::vector<int>& answers)
         : m_dlg(dlg), m_answers(answers.begin(), answers.end()) {
         DefaultHeadlessBackend().SetPumpHook([this] { OnPump(); });
-        m_previousSound = SetCutSoundPlayer([this](const std::string& file) { sounds.push_back(file); });
+        m_previousSound = SetCutSoundPlayer([this](const std::string& file) {
+            sounds.push_back(file);
+            return playable;
+        });
     }
     ~Operator() {
         DefaultHeadlessBackend().SetPumpHook(nullptr);
@@ -50,6 +53,7 @@ public:
 
     std::vector<int> stops;  // dialog state at each answered wait
     std::vector<std::string> sounds;
+    int playable = 1;  // what the player answers
     int endPressed = 0;
 
 private:
@@ -163,6 +167,32 @@ TEST_F(CutProgDlgTest, StopsFollowSurfaceToolAndPauseRules) {
         EXPECT_EQ(c.stops.size() - 1, op.sounds.size());
         dlg.Destroy();
     }
+}
+
+// A sound that cannot be played warns once per output and the output goes
+// on to its end; the next output warns again.
+TEST_F(CutProgDlgTest, UnplayableSoundWarnsOncePerOutputAndTheOutputCompletes) {
+    const std::vector<CutProgItem> items = {Item("A", 1, "T1"), Item("B", 2, "T1"), Item("C", 3, "T1")};
+    RecordingMessageSink sink;
+    for (int output = 0; output < 2; ++output) {
+        SCOPED_TRACE(output);
+        CCutProgDlg dlg(105);
+        ASSERT_EQ(1, dlg.Create(nullptr));
+        dlg.SetProcesses(items);
+        dlg.SetOptions(0, 0, 0);
+        // The start, then a surface change before B and before C.
+        Operator op(dlg, std::vector<int>(3, IDOK));
+        op.playable = 0;
+        const OutputRun run = RunOutput(dlg, items);
+        EXPECT_EQ(1, run.result);
+        EXPECT_EQ(-1, run.failedAt);
+        EXPECT_EQ(1, op.endPressed);
+        EXPECT_EQ((std::vector<int>{0, CUTSTATE_SURFACE_CHANGE, CUTSTATE_SURFACE_CHANGE}), op.stops);
+        EXPECT_EQ(2u, op.sounds.size()) << "every stop still tries its sound";
+        dlg.Destroy();
+        EXPECT_EQ(std::vector<unsigned>(output + 1, IDS_SOUND_NOT_PLAYED), sink.Ids());
+    }
+    EXPECT_EQ("Can't play the sound file:\n/sounds/stop.wav", sink.Messages()[0].request.text);
 }
 
 TEST_F(CutProgDlgTest, CancelAtAnyStopEndsTheOutput) {

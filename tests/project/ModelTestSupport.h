@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/core/AppContext.h"
 #include "geometry/Box.h"
@@ -59,5 +61,7 @@ CCutProc* AddZigZagFinishing(CDivPart& part, COLORREF pathColor);
 
 // The box as measured from the corners (valid).
 TBox<double> MakeBox(const CVector& lo, const CVector& hi);
+// The model as its project file stores it: equal bytes, the same model.
+std::vector<uint8_t> StoredModel(CModel& model);
 // Every coordinate of the two boxes within 1e-6.
 ::testing::AssertionResult BoxNear(const TBox<double>& actual, const TBox<double>& expected);

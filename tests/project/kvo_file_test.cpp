@@ -14,7 +14,6 @@
 namespace {
 
 constexpr unsigned kNot3dShape = 3011;
-constexpr unsigned kNotFound = 61858;
 
 using Facet = std::array<CVector, 4>;
 
@@ -223,7 +222,8 @@ TEST(KvoFile, TopSurfaceAndRotationCodes) {
 }
 
 TEST(KvoFile, DamagedOrForeignFilesAreRefused) {
-    const std::string badFormat = "an unnamed file has a bad format.";
+    // Every refusal shows one message, and it names the data file.
+    const std::string badFormat = "bad.kvo has a bad format.";
     auto file = [](auto change) {
         KvoBytes kvo;
         kvo.facets = BoxFacets(CVector(10, 20, 30));
@@ -245,34 +245,48 @@ TEST(KvoFile, DamagedOrForeignFilesAreRefused) {
         {"rotation code 4", file([](KvoBytes& k) { k.rotation = 4; }), badFormat},
         {"facet count past the bytes", file([](KvoBytes& k) { k.count = 7; }), badFormat},
         {"negative facet count", file([](KvoBytes& k) { k.count = -6; }), badFormat},
-        {"ends inside the settings", file([](KvoBytes&) {}).substr(0, 40), "past its end."},
-        {"text longer than the file", file([](KvoBytes&) {}).substr(0, 60), "has a bad format."},
+        {"ends inside the settings", file([](KvoBytes&) {}).substr(0, 40), "bad.kvo past its end."},
+        {"text longer than the file", file([](KvoBytes&) {}).substr(0, 60), badFormat},
+        {"cut in half",
+         [&] {
+             const std::string whole = file([](KvoBytes&) {});
+             return whole.substr(0, whole.size() / 2);
+         }(),
+         badFormat},
+        {"no model name and no facets", file([](KvoBytes& k) { k.facets.clear(); }), badFormat},
         {"flat model", file([](KvoBytes& k) { k.facets = {BoxFacets(CVector(10, 20, 30))[0]}; }),
          "Can't open file.\nModel is not a 3D shape."},
     };
     for (const Case& c : cases) {
+        // The project already holds a model, which a refusal must keep.
         ModelWorld world;
+        world.ImportBox(CVector(0, 0, 0), CVector(40, 30, 10));
+        const std::vector<uint8_t> before = StoredModel(*world.project.GetModel());
         const KvoRun run = ReadKvo(world, world.dir.Write("bad.kvo", c.bytes));
         EXPECT_EQ(run.result, 0) << c.name;
         ASSERT_EQ(run.texts.size(), 1u) << c.name;
         EXPECT_NE(run.texts[0].find(c.text), std::string::npos) << c.name << ": " << run.texts[0];
-        EXPECT_EQ(world.project.GetModel()->GetPartCount(), 0) << c.name;
+        EXPECT_EQ(StoredModel(*world.project.GetModel()), before) << c.name;
     }
 }
 
 TEST(KvoFile, ExternalModelByNameOrBesideTheFile) {
     ModelWorld world;
     const std::string beside = world.WriteBoxStl(CVector(0, 0, 0), CVector(40, 30, 10), "box.stl");
+    world.dir.Write("box.obj", "o box\n");
+    world.dir.Write("broken.stl", "solid broken\nfacet normal 0 0 1\nouter loop\nvertex 1 2\n");
     struct Case {
         const char* name;
         std::string modelName;
         int result;
-        std::vector<unsigned> messages;
+        std::string text;  // in the one message of a refusal, which names the model
     } cases[] = {
-        {"own path", beside, 1, {}},
-        {"Windows path of another computer", "C:\\Work\\Models\\box.stl", 1, {}},
-        {"bare file name", "box.stl", 1, {}},
-        {"missing everywhere", "C:\\Work\\other.stl", 0, {kNotFound}},
+        {"own path", beside, 1, ""},
+        {"Windows path of another computer", "C:\\Work\\Models\\box.stl", 1, ""},
+        {"bare file name", "box.stl", 1, ""},
+        {"missing everywhere", "C:\\Work\\other.stl", 0, "other.stl was not found."},
+        {"a format without a reader", "box.obj", 0, "box.obj has a bad format."},
+        {"a model its reader refuses", "broken.stl", 0, "broken.stl"},
     };
     for (const Case& c : cases) {
         ModelWorld fresh;
@@ -282,9 +296,14 @@ TEST(KvoFile, ExternalModelByNameOrBesideTheFile) {
         kvo.scale = 5000.0;
         const KvoRun run = ReadKvo(fresh, world.dir.Write("job.kvo", kvo.Bytes()));
         EXPECT_EQ(run.result, c.result) << c.name;
-        EXPECT_EQ(run.messages, c.messages) << c.name;
-        if (c.result)
+        if (c.result) {
+            EXPECT_TRUE(run.texts.empty()) << c.name;
             ExpectExtent(Extent(*fresh.project.GetModel()), CVector(20, 15, 5), c.name);
+        } else {
+            ASSERT_EQ(run.texts.size(), 1u) << c.name;
+            EXPECT_NE(run.texts[0].find(c.text), std::string::npos) << c.name << ": " << run.texts[0];
+            EXPECT_EQ(fresh.project.GetModel()->GetGeometry()->GetCount(), 0) << c.name;
+        }
     }
 }
 

@@ -216,6 +216,28 @@ TEST_F(AfterLoad, MachineAndOptionBecomeCurrent) {
     }
 }
 
+// A project saved where no print queue was known names none: opened here it
+// takes this computer's queue (Cut would otherwise stop at "No driver
+// specified."); a named queue stays the project's.
+TEST_F(AfterLoad, AProjectWithoutAQueueTakesTheQueueInUse) {
+    struct Case {
+        const char* saved;
+        const char* expected;
+    } cases[] = {{"", "Default-Mill"}, {"Mill-B-queue", "Mill-B-queue"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        w.info.SetDriverName("Default-Mill");
+        w.context.Settings().Driver = "Default-Mill";
+        w.project.m_driverName = c.saved;
+        RecordingMessageSink sink;
+        w.project.ApplyMachineSettings();
+        EXPECT_EQ(Ids{}, sink.Ids());
+        EXPECT_EQ(c.expected, w.info.GetDriverName());
+        EXPECT_EQ(c.expected, w.context.Settings().Driver);
+        EXPECT_EQ(c.expected, w.project.m_driverName);
+    }
+}
+
 TEST_F(AfterLoad, UnknownUserMaterialIsRegisteredWithRecordsForTheDefaultTools) {
     LoadedMaterial(MaterialRecord(CMaterialLib::kUserDefinedId, "Resin X", 11, "amber"));
     RecordingMessageSink sink;

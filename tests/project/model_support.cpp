@@ -15,6 +15,8 @@
 #include "project/CutProcArray.h"
 #include "project/DivPart.h"
 #include "project/FinishProc.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 #include "project/Model.h"
 
 ModelWorld::ModelWorld() : m_scope(context) {
@@ -104,6 +106,14 @@ void QueueModelSheet(std::function<void(CModelSheet&)> edit, int button) {
             edit(*modelSheet);
         ClickSheetButton(sheet, button);
     });
+}
+
+std::vector<uint8_t> StoredModel(CModel& model) {
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    EXPECT_EQ(1, model.Serialize(ar, nullptr));
+    ar.Close();
+    return file.Data();
 }
 
 TBox<double> MakeBox(const CVector& lo, const CVector& hi) {

@@ -28,6 +28,7 @@
 #include "app/ui/HeadlessHost.h"
 #include "app/ui/MyProgDlg.h"
 #include "app/ui/OutputFileDlg.h"
+#include "geometry/GeoMemory.h"
 #include "geometry/GeoPolyline.h"
 #include "geometry/Geometry.h"
 #include "dialogs/setup/ManualCutPositionSheet.h"
@@ -786,6 +787,38 @@ TEST_F(PartOutput, CancelledOrEmptyOutputsWriteNothing) {
     ASSERT_EQ(1u, proposed.size());
     EXPECT_EQ(Work(".._.._etc_Finishing.prn"), proposed[0]);
     EXPECT_EQ(0, FileExists(proposed[0]));
+}
+
+// A flat part's tool-up heights are measured from the top of its model
+// turned to the process's surface. When that turned model cannot be made
+// (memory runs out while it is copied) the process is refused with its
+// message and nothing goes out; without the fault the same output is made.
+TEST_F(PartOutput, NoModelTopRefusesTheProcessAndSendsNothing) {
+    part->m_cutPositionSet = 1;
+    ASSERT_EQ(1, part->CreateToolPath(finish));
+    for (const int destination : {OUTPUT_TO_FILE, OUTPUT_TO_PRINTER}) {
+        SCOPED_TRACE(destination);
+        printers.jobs.clear();
+        tagOUTPUTREQUEST request = Request(destination);
+        request.outputName = dir.Path() + "/refused.prn";
+        RecordingMessageSink sink;
+        const AllocationFailureHook previous = SetAllocationFailureHook([] { return 1; });
+        const int result = part->OutputProcess(finish, request, nullptr, 1);
+        SetAllocationFailureHook(previous);
+        EXPECT_EQ(0, result);
+        ASSERT_FALSE(sink.Ids().empty());
+        EXPECT_EQ(20102u, sink.Ids().back()) << "refused for the model top, not as a failed output";
+        EXPECT_NE(std::string::npos, sink.Messages().back().request.text.find("[Finishing]"));
+        EXPECT_EQ(0, FileExists(request.outputName));
+        EXPECT_EQ(0u, printers.jobs.size());
+
+        sink.Clear();
+        EXPECT_EQ(1, part->OutputProcess(finish, request, nullptr, 1));
+        EXPECT_EQ(0u, sink.Count());
+        EXPECT_EQ(destination == OUTPUT_TO_FILE ? 1 : 0, FileExists(request.outputName));
+        EXPECT_EQ(destination == OUTPUT_TO_PRINTER ? 1u : 0u, printers.jobs.size());
+        std::remove(request.outputName.c_str());
+    }
 }
 
 TEST_F(PartOutput, RotaryCutPositionFlows) {

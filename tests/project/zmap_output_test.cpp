@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "app/ui/HeadlessBackend.h"
@@ -22,6 +23,7 @@
 #include "dialogs/setup/ToolUpHeightCylDlg.h"
 #include "geometry/Geometry.h"
 #include "output/CutDlg.h"
+#include "output/OutputTestSupport.h"
 #include "output/OutputSettings.h"
 #include "project/CutProcArray.h"
 #include "project/DivPart.h"
@@ -53,6 +55,8 @@ std::string BoxStl(double x, double y, double z) {
     out << "endsolid box\n";
     return out.str();
 }
+
+bool FileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 // The numbers after letter in every line that has one ("A" of "!ZEX..A..;").
 std::vector<double> Words(const std::string& bytes, const std::string& lineStart, char letter) {
@@ -108,14 +112,31 @@ TEST(ZMapOutput, CylindricalFinishingReachesFilesInRotaryForm) {
     proc.m_cutParam.spindle = 8000;
     part.FitProcessArea(&proc);
     part.GetProcesses()->Add(created.release());
-    part.m_currentProcess = part.GetProcesses()->GetSize() - 1;
 
-    {
+    // Indexed work on the same part: the axis stays at 0, the top is cut flat.
+    std::unique_ptr<CCutProc> createdFlat = CCutProcArray::CreateProcess(PROC_FINISHING);
+    ASSERT_NE(nullptr, createdFlat);
+    CCutProc& flat = *createdFlat;
+    flat.m_name = "Indexed";
+    flat.m_cylindrical = 0;
+    flat.m_indexAngle = 0.0;
+    flat.m_toolName = "Ball 6";
+    flat.SetToolRecord(*world.info.FindTool("Ball 6"));
+    flat.m_pathType = PATH_SCAN_X;
+    flat.m_startCorner = 1;
+    flat.m_cutParam = proc.m_cutParam;
+    flat.m_cutParam.interval = 4.0;
+    part.FitProcessArea(&flat);
+    part.GetProcesses()->Add(createdFlat.release());
+
+    for (int index : {0, 1}) {
+        part.m_currentProcess = index;
         RecordingMessageSink sink;
         ASSERT_EQ(1, world.project.CreateToolPath());
         EXPECT_EQ(0u, sink.Count());
     }
     ASSERT_FALSE(proc.GetToolPath()->IsEmpty());
+    ASSERT_FALSE(flat.GetToolPath()->IsEmpty());
 
     struct Case {
         const char* what;
@@ -130,11 +151,14 @@ TEST(ZMapOutput, CylindricalFinishingReachesFilesInRotaryForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool nc = c.commandMode == OUTPUT_MODE_NC;
         world.option->m_commandMode = c.commandMode;
-        world.context.SetJapanese(c.commandMode == OUTPUT_MODE_NC);
+        world.context.SetJapanese(nc);
         part.m_cutPositionSet = 0;
         const std::string file = dir.File("work/Around.prn");
+        const std::string flatFile = dir.File("work/Indexed.prn");
         std::remove(file.c_str());
+        std::remove(flatFile.c_str());
 
         // The cylindrical work asks only for its tool-up height.
         // The field shows the height from the axis.
@@ -148,10 +172,17 @@ TEST(ZMapOutput, CylindricalFinishingReachesFilesInRotaryForm) {
                 host.Click(IDC_CUT_TOFILE);
             host.Click(IDOK);
         });
-        DefaultHeadlessBackend().QueueDialogScript([](CHeadlessHost& host) {
-            ASSERT_NE(nullptr, dynamic_cast<COutputFileDlg*>(&host.Dialog()));
-            host.Click(IDOK);
-        });
+        // One file prompt per process written: NC code asks only for the
+        // indexed one.
+        std::vector<std::string> prompted;
+        for (int k = nc ? 1 : 0; k < 2; ++k) {
+            DefaultHeadlessBackend().QueueDialogScript([&prompted](CHeadlessHost& host) {
+                auto* fileDlg = dynamic_cast<COutputFileDlg*>(&host.Dialog());
+                ASSERT_NE(nullptr, fileDlg);
+                prompted.push_back(fileDlg->m_path);
+                host.Click(IDOK);
+            });
+        }
         tagOUTPUTREQUEST request;
         request.appName = "Carvenna 4";
         request.docTitle = "Box";
@@ -160,61 +191,55 @@ TEST(ZMapOutput, CylindricalFinishingReachesFilesInRotaryForm) {
         request.materialName = "Chemical wood";
         RecordingMessageSink sink;
         ASSERT_EQ(1, world.project.Cut(request));
-        EXPECT_EQ(0u, sink.Count());
-        EXPECT_NEAR(3.0, part.m_cutPosition.rotaryToolUp, 0.006);  // shown with 2 decimals
+        if (nc) {
+            // Said once, before the Cut dialog, naming the process.
+            EXPECT_EQ(std::vector<unsigned>{20101u}, sink.Ids());
+            for (const auto& shown : sink.Messages()) {
+                EXPECT_NE(std::string::npos, shown.request.text.find("[Around]"));
+                EXPECT_EQ(std::string::npos, shown.request.text.find("[Indexed]"));
+            }
+            EXPECT_EQ(std::vector<std::string>{flatFile}, prompted);
+            EXPECT_FALSE(FileExists(file));
+        } else {
+            EXPECT_EQ(0u, sink.Count());
+            EXPECT_EQ((std::vector<std::string>{file, flatFile}), prompted);
+            EXPECT_NEAR(3.0, part.m_cutPosition.rotaryToolUp, 0.006);  // shown with 2 decimals
+        }
+
+        // The indexed process is written as before the refusal existed.
+        ExpectGolden(nc ? "zmap_indexed_nc.prn" : "zmap_indexed_qpl1.prn", TempDir::Read(flatFile));
+        if (nc)
+            continue;
 
         const std::string bytes = TempDir::Read(file);
         ASSERT_FALSE(bytes.empty());
         EXPECT_EQ(0u, bytes.find(c.head)) << bytes.substr(0, 60);
         ASSERT_GE(bytes.size(), std::string(c.tail).size());
         EXPECT_EQ(c.tail, bytes.substr(bytes.size() - std::string(c.tail).size()));
-        if (c.commandMode == OUTPUT_MODE_QPL1) {
-            // The rotary cutting mode is switched on, and every move carries
-            // the turn of the axis in degrees; the passes go all the way round.
-            EXPECT_NE(std::string::npos, bytes.find("!ZEY0;\r\n"));
-            const std::vector<double> turns = Words(bytes, "!ZEX", 'A');
-            ASSERT_GT(turns.size(), 20u);
-            EXPECT_LE(*std::min_element(turns.begin(), turns.end()), 0.0 + 1e-9);
-            EXPECT_GE(*std::max_element(turns.begin(), turns.end()), 360.0 - 1e-9);
-            // No flat-work move ("Z x,y,z;") after the rotary mode is on.
-            const std::string body = bytes.substr(bytes.find("!ZEY0;"));
-            EXPECT_EQ(std::string::npos, body.find("\nZ")) << body.substr(0, 200);
-        } else {
-            // The axis is set to the index angle at the start; Y is the turn.
-            EXPECT_NE(std::string::npos, bytes.find("\r\nG90A0.0\r\n"));
-            const std::vector<double> ys = Words(bytes, "X", 'Y');
-            const std::vector<double> zs = Words(bytes, "X", 'Z');
-            ASSERT_GT(ys.size(), 20u);
-            ASSERT_EQ(ys.size(), zs.size());
-            EXPECT_GE(*std::max_element(ys.begin(), ys.end()), 360000.0 - 1e-9);
-            // Oracle from the geometry: the box lies centred on the axis, its
-            // faces 5 mm (turn 0 and 180) and 15 mm (90 and 270) from it. Where
-            // the ray of turn a meets the ball's offset of a face away from its
-            // edges, the tip lies at (h + allowance + R) / cos(phi) - R from
-            // the axis, phi the turn from the face's normal.
-            const double kPi = 3.14159265358979323846;
-            const double allowance = 0.2;
-            const double radius = 3.0;
-            int checked = 0;
-            for (size_t i = 0; i < ys.size(); ++i) {
-                const double z = zs[i] / 1000.0;
-                if (z > 17.0)
-                    continue;  // a move at the clearance height
-                const double a = ys[i] / 1000.0;
-                const struct {
-                    double normal, h, within;
-                } faces[] = {{0, 5, 45}, {90, 15, 10}, {180, 5, 45}, {270, 15, 10}, {360, 5, 45}};
-                for (const auto& f : faces) {
-                    const double phi = std::fabs(a - f.normal);
-                    if (phi > f.within)
-                        continue;
-                    const double expected = (f.h + allowance + radius) / std::cos(phi * kPi / 180.0) - radius;
-                    EXPECT_NEAR(expected, z, 0.02) << "turn " << a;
-                    ++checked;
-                }
-            }
-            EXPECT_GT(checked, 20);
-        }
+        // The rotary cutting mode is switched on, and every move carries
+        // the turn of the axis in degrees; the passes go all the way round.
+        EXPECT_NE(std::string::npos, bytes.find("!ZEY0;\r\n"));
+        const std::vector<double> turns = Words(bytes, "!ZEX", 'A');
+        ASSERT_GT(turns.size(), 20u);
+        EXPECT_LE(*std::min_element(turns.begin(), turns.end()), 0.0 + 1e-9);
+        EXPECT_GE(*std::max_element(turns.begin(), turns.end()), 360.0 - 1e-9);
+        // No flat-work move ("Z x,y,z;") after the rotary mode is on.
+        const std::string body = bytes.substr(bytes.find("!ZEY0;"));
+        EXPECT_EQ(std::string::npos, body.find("\nZ")) << body.substr(0, 200);
+    }
+
+    // Every process refused: nothing is asked and nothing written.
+    flat.m_enabled = 0;
+    part.m_cutPositionSet = 0;
+    {
+        tagOUTPUTREQUEST request;
+        request.printerName = kPrinter;
+        request.destination = OUTPUT_TO_PRINTER;
+        std::remove(dir.File("work/Around.prn").c_str());
+        RecordingMessageSink sink;
+        EXPECT_EQ(0, world.project.Cut(request));
+        EXPECT_EQ(std::vector<unsigned>{20101u}, sink.Ids());
+        EXPECT_FALSE(FileExists(dir.File("work/Around.prn")));
     }
     EXPECT_EQ(0u, printers.jobs.size());
 }

@@ -91,10 +91,10 @@ int FakePrinterSystem::GetPageMetrics(const std::string& printer, PrinterPageMet
 }
 
 int FakePrinterSystem::PrintPageImage(const std::string& printer, const std::string& title,
-                                      const PrinterPageImage& image) {
+                                      const PrinterPageImage& image, int copies) {
     PrinterInfo info;
-    if (failPages || !GetPrinterInfo(printer, info) || EncodePageImage(image).empty())
+    if (failPages || copies < 1 || !GetPrinterInfo(printer, info) || EncodePageImage(image).empty())
         return 0;
-    pages.push_back({info.name, title, image});
+    pages.push_back({info.name, title, image, copies});
     return 1;
 }

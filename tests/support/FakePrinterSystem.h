@@ -27,11 +27,13 @@ public:
     std::vector<std::shared_ptr<Job>> jobs;
     // The page of every printer (an unknown printer has none).
     PrinterPageMetrics page{800, 1000, 100, 100};
-    // Every page image printed, with its printer and title.
+    // Every page image printed (one job each), with its printer, title and
+    // number of copies.
     struct Page {
         std::string printer;
         std::string title;
         PrinterPageImage image;
+        int copies = 1;
     };
     std::vector<Page> pages;
     bool failPages = false;
@@ -46,7 +48,8 @@ public:
     int GetPrinterInfo(const std::string& name, PrinterInfo& out) override;
     std::unique_ptr<IRawPrintJob> StartRawJob(const std::string& printer, const std::string& title) override;
     int GetPageMetrics(const std::string& printer, PrinterPageMetrics& out) override;
-    int PrintPageImage(const std::string& printer, const std::string& title, const PrinterPageImage& image) override;
+    int PrintPageImage(const std::string& printer, const std::string& title, const PrinterPageImage& image,
+                       int copies) override;
 };
 
 // Installs a fake printer system and restores the previous one on leaving.

@@ -1,7 +1,7 @@
 // The device over engines that record what they are asked: the box and the
 // default lights it lays out with, engine switches (fonts kept and made
-// again, a failed switch keeping the old engine), and the buffer under a
-// point.
+// again, a failed switch keeping the old engine), the buffer under a
+// point, and a buffer added after a fit of one pane projected into all.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,13 @@
 #include <memory>
 
 #include "FakeDrawEngine.h"
+#include "view/3DTransform.h"
 #include "view/DrawThreadCtrl.h"
 #include "view/GLViewDevice.h"
+#include "view/GLViewScreen.h"
 #include "view/GLViewScreenCtrl.h"
+#include "view/GLViewVertex.h"
+#include "view/GLViewVertexArray.h"
 #include "view/GLViewVertexBufferCtrl.h"
 
 namespace {
@@ -220,4 +224,49 @@ TEST(ViewDevice, BufferFromPointPrefersThePrimitiveOnATie) {
     EXPECT_EQ(d.device.SelectBufferAt(&p, 1, 1), points);
     EXPECT_TRUE(points->IsHighlighted());
     EXPECT_FALSE(lines->IsHighlighted());
+}
+
+// A buffer added after the last full frame shows in every pane of the next
+// one, also when a fit of one pane (the document's default view) already
+// applied the scene's matrices and projected that pane alone: each pane's
+// pixel point of its vertex is where the pane's own transform puts it.
+TEST(ViewDevice, ANewBufferIsProjectedIntoEveryPaneAfterAFitOfOne) {
+    EngineFactory factory;
+    CFakeViewHost host;
+    CGLViewMultiDevice device(factory.Make());
+    ASSERT_EQ(device.Init(nullptr, &host), 1);
+    IGLViewVertexBufferCtrl* scene = device.GetVertexBufferCtrl();
+    const auto add = [scene](const V3& p) {
+        IGLViewVertexBuffer* b = scene->CreateBuffer(GLVIEW_TYPE_POINTS, 1, 0);
+        b->SetVertex(0, p.x, p.y, p.z, 0);
+        scene->AddBuffer(b, nullptr);
+        return b;
+    };
+    add(V3(0, 0, 0));
+    add(V3(40, 30, 10));
+    const RECT client{0, 0, 400, 300};
+    ASSERT_EQ(device.Resize(&client), 1);
+    device.CompileBuffers();
+    device.FitView(nullptr);
+    CDrawThreadCtrl ctrl;
+    ASSERT_EQ(device.Draw(&ctrl), 1);
+
+    IGLViewVertexBuffer* added = add(V3(25, 10, 5));
+    device.CompileBuffers();
+    IGLViewScreenCtrl* screens = device.GetScreenCtrl();
+    ASSERT_EQ(device.FitView(screens->GetScreen(0)), 1);
+    ASSERT_EQ(device.Draw(&ctrl), 1);
+    CGLViewVertex* vertex = added->GetVertexArray()->GetAt(0);
+    for (int i = 0; i < screens->GetScreenCount(); ++i) {
+        IGLViewScreen* pane = screens->GetScreen(i);
+        ASSERT_TRUE(IsScreenDrawable(pane)) << i;
+        V3 ndc;
+        float w = 1.0f;
+        pane->GetTransform()->WorldToNdc(V3(25, 10, 5), ndc, &w);
+        POINT want{};
+        pane->GetTransform()->NdcToScreen(ndc, want);
+        const POINT got = *vertex->GetScreenPoint(pane->GetType());
+        EXPECT_EQ(want.x, got.x) << "pane " << i;
+        EXPECT_EQ(want.y, got.y) << "pane " << i;
+    }
 }

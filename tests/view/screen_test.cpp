@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FakeDrawEngine.h"
+#include "platform/StringTable.h"
 #include "view/GLViewScreenCtrl.h"
 #include "view/GLViewVertex.h"
 #include "view/GLViewVertexArray.h"
@@ -69,7 +70,7 @@ TEST(ScreenLayout, FourPanesAroundTheSplitter) {
         EXPECT_EQ(s->GetType(), i);
         tagGLVIEW_SCREEN_DECOR d;
         s->GetDecoration(&d);
-        EXPECT_STREQ(d.name, GLVIEW_PANE_NAMES[i]);
+        EXPECT_EQ(d.name, LoadString(GLVIEW_PANE_NAME_IDS[i]));
         EXPECT_EQ(d.triadMode, 1);
         EXPECT_EQ(s->GetDrawStyle(), GLVIEW_STYLE_WIRE);
     }
@@ -78,7 +79,7 @@ TEST(ScreenLayout, FourPanesAroundTheSplitter) {
     EXPECT_EQ(sp.y, 300);
     EXPECT_EQ(p.ctrl.GetActiveScreen(), p.Pane(0));
     EXPECT_TRUE(p.Pane(0)->IsActive());
-    EXPECT_STREQ(GLVIEW_PANE_NAMES[0], "Perspective");
+    EXPECT_EQ(LoadString(GLVIEW_PANE_NAME_IDS[0]), "Perspective");
 }
 
 TEST(ScreenLayout, DefaultCamerasLookDownMinusZFromFiveDiagonals) {

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <deque>
-#include <thread>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -93,11 +91,11 @@ private:
 // The worker's draw finished and its completion ran, as on the
 // user-interface thread.
 void FinishDraw(CTestView& view, CFakeWindow& window) {
-    for (int i = 0; i < 10000 && view.IsBusy(); ++i) {
-        if (window.RunPosted())
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (!view.IsBusy())
+        return;
+    if (!window.WaitPosted(1))
+        ADD_FAILURE() << "the draw posted no completion";
+    window.RunPosted();
 }
 
 int CountPixels(const RasterSurface& s, COLORREF c, const RECT& r) {

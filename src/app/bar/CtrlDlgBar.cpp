@@ -729,7 +729,7 @@ void RegisterCtrlBarTemplates() {
     // lays the real tree over it.
     t.controls = {
         {IDC_CTRL_MODEL, ControlKind::Button, 0, "", 4, 4, 19, 18, 0},
-        {IDC_CTRL_MATERIAL_LABEL, ControlKind::Static, 0, "Material", 26, 9, 26, 8, 0},
+        {IDC_CTRL_MATERIAL_LABEL, ControlKind::Static, 0, "Material", 26, 9, 28, 8, 0},
         {IDC_CTRL_MATERIAL, ControlKind::ComboBox, 0, "", 56, 6, 77, 12, 0},
         {IDC_STATIC, ControlKind::Frame, 0, "", 4, 24, 130, 1, 0},
         {IDC_CTRL_PART_LABEL, ControlKind::Static, 0, "Divided Part", 9, 33, 38, 8, CS_HIDDEN | CS_DISABLED},
@@ -739,7 +739,7 @@ void RegisterCtrlBarTemplates() {
         {IDC_STATIC, ControlKind::Frame, 0, "", 7, 48, 123, 1, 0},
         {IDC_CTRL_NEW_PROCESS_LABEL, ControlKind::Static, 0, "New Process", 12, 55, 44, 8, 0},
         {IDC_CTRL_NEW_PROCESS, ControlKind::Button, 0, "", 60, 52, 62, 15, 0},
-        {IDC_CTRL_ARROW1, ControlKind::Picture, 0, "", 61, 70, 20, 20, 0},
+        {IDC_CTRL_ARROW1, ControlKind::Picture, 0, "", 61, 70, 20, 15, 0},
         {IDC_CTRL_TABS, ControlKind::Frame, 0, "", 4, 86, 130, 94, 0},
         {IDC_CTRL_TREE, ControlKind::Static, 0, "", 8, 103, 121, 51, CS_HIDDEN},
         {IDC_CTRL_CREATE_PATH, ControlKind::Button, 0, "", 7, 162, 27, 12, 0},
@@ -748,7 +748,7 @@ void RegisterCtrlBarTemplates() {
         {IDC_CTRL_DELETE, ControlKind::Button, 0, "", 77, 162, 14, 12, 0},
         {IDC_CTRL_MOVE_UP, ControlKind::Button, 0, "", 97, 161, 16, 14, 0},
         {IDC_CTRL_MOVE_DOWN, ControlKind::Button, 0, "", 115, 161, 16, 14, 0},
-        {IDC_CTRL_ARROW2, ControlKind::Picture, 0, "", 61, 183, 20, 20, 0},
+        {IDC_CTRL_ARROW2, ControlKind::Picture, 0, "", 61, 181, 20, 15, 0},
         {IDC_CTRL_CUT_POSITION, ControlKind::Button, 0, "", 9, 197, 27, 15, 0},
         {IDC_CTRL_PREVIEW, ControlKind::Button, 0, "", 39, 197, 27, 15, 0},
         {IDC_CTRL_CUT, ControlKind::Button, 0, "", 70, 197, 59, 15, 0},

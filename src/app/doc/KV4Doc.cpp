@@ -59,11 +59,12 @@ std::string Lower(std::string text) {
 
 // The extension of the file name, from its last dot (dot included),
 // lower-cased; empty when the name has no dot. A dot in a folder name is no
-// extension.
+// extension. ".iges" is the long name of ".igs" and is given as it.
 std::string Extension(const std::string& path) {
     const std::string name = GetFileNamePart(path);
     const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : Lower(name.substr(dot));
+    const std::string ext = dot == std::string::npos ? std::string() : Lower(name.substr(dot));
+    return ext == ".iges" ? std::string(".igs") : ext;
 }
 
 // The title of a project stored as path: its file name up to the first dot.
@@ -199,9 +200,9 @@ void CKV4Doc::SetPathName(const std::string& path, int addToRecent) {
     const std::string ext = dot == std::string::npos ? std::string() : Lower(name.substr(dot + 1));
     const CAppContext* context = Context();
     const bool xvl = context && context->GetXvlConverter();
-    const bool model =
-        dot != std::string::npos && (ext == "dxf" || ext == "stl" || ext == "igs" || ext == "v3d" ||
-                                     ext == "kvo" || (ext == "xv3" && xvl) || IsRhinoFileType(ext));
+    const bool model = dot != std::string::npos &&
+                       (ext == "dxf" || ext == "stl" || ext == "igs" || ext == "iges" || ext == "v3d" ||
+                        ext == "kvo" || (ext == "xv3" && xvl) || IsRhinoFileType(ext));
     if (addToRecent)
         AddRecentFile(path);
     if (model) {

@@ -263,6 +263,13 @@ void CCtrlBarWnd::MoveControl(int id, const CBarRect& rect) {
     wxWindow* control = id == IDC_CTRL_TREE ? TreeControl() : (m_host ? m_host->Control(id) : nullptr);
     if (control)
         control->SetSize(rect.left, rect.top, rect.Width(), rect.Height());
+    // In a short bar (the first window of 640 x 480) the tree is only a
+    // row or two tall: shorter than GTK's least scroll bar, which the
+    // toolkit refuses. There the tree scrolls by keys alone.
+    if (auto* scrolled = dynamic_cast<wxScrollHelper*>(control)) {
+        const bool tooShort = rect.Height() < 3 * control->GetCharHeight();
+        scrolled->ShowScrollbars(wxSHOW_SB_DEFAULT, tooShort ? wxSHOW_SB_NEVER : wxSHOW_SB_DEFAULT);
+    }
     if (id == IDC_CTRL_TABS && control)
         control->Refresh(false);
 }

@@ -1,7 +1,6 @@
 #include "app/main/KV4App.h"
 
 #include <wx/display.h>
-#include <wx/sound.h>
 #include <wx/utils.h>
 
 #include "app/bar/IconPickers.h"
@@ -13,6 +12,7 @@
 #include "app/wx/SplashWnd.h"
 #include "app/wx/WxDialogLayer.h"
 #include "app/wx/WxResources.h"
+#include "app/wx/WxSoundPlayer.h"
 #include "app/wx/WxWnd.h"
 #include "dialogs/setup/LibraryCommandDialogs.h"
 #include "output/CutProgDlg.h"
@@ -61,12 +61,8 @@ bool CKV4App::OnInit() {
     SetSimulatorLauncher([this](const std::string& program, const std::string& file) {
         return m_shell.Launch({program, file});
     });
-    SetCutSoundPlayer([](const std::string& file) {
-        wxSound sound(Utf8(file));
-        if (sound.IsOk())
-            sound.Play(wxSOUND_ASYNC);
-    });
-    SetCutSoundStopper([] { wxSound::Stop(); });
+    SetCutSoundPlayer(PlayWaveFile);
+    SetCutSoundStopper(StopWaveFile);
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

@@ -2,6 +2,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/menu.h>
+#include <wx/dialog.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/combobox.h>
@@ -298,6 +299,23 @@ void CMainFrame::OnCharHook(wxKeyEvent& event) {
 void CMainFrame::OnIdle(wxIdleEvent& event) {
     event.Skip();
     UpdateModelSizePane();
+    // When the last modal window has gone and the frame holds the keyboard,
+    // its focus is given again: the control that had it may have been
+    // hidden, disabled or remade meanwhile (the view when a document closed)
+    // and the toolkit would hand the keys to no handler. A control that
+    // cannot take it any more leaves the focus to the view, as the frame's
+    // active view takes it.
+    bool modal = false;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = wxDynamicCast(window, wxDialog); dialog && dialog->IsModal())
+            modal = true;
+    if (m_modalSeen && !modal && IsActive() && m_view && m_view->IsShownOnScreen()) {
+        wxWindow* focus = FindFocus();
+        if (!focus || wxGetTopLevelParent(focus) != this || !focus->IsEnabled() || !focus->IsShownOnScreen())
+            focus = m_view;
+        focus->SetFocus();
+    }
+    m_modalSeen = modal;
     if (m_idleSeen || !IsShown())
         return;
     m_idleSeen = true;

@@ -109,6 +109,7 @@ private:
     int m_waitDepth = 0;
     wxRect m_normalRect;
     bool m_idleSeen = false;
+    bool m_modalSeen = false;  // a modal window was open at the last idle time
     wxAuiManager m_aui;
     CCtrlBarWnd* m_ctrlBar = nullptr;
     wxWindow* m_view = nullptr;

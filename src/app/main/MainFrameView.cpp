@@ -7,10 +7,13 @@
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
@@ -103,6 +106,56 @@ private:
     wxWindow* m_paper;
 };
 
+// The print dialog of Print: the printers offered (the view's one chosen)
+// and the number of copies. The toolkit's own print dialog is not used: on
+// this toolkit it is the front of the toolkit's printing, which renders and
+// sends a job of its own, while the view goes out as one page image through
+// the program's printer system.
+class CViewPrintDlg : public wxDialog {
+public:
+    CViewPrintDlg(wxWindow* parent, tagKV4VIEW_PRINT_CHOICE* choice)
+        : wxDialog(parent, wxID_ANY, Utf8(LoadString(IDS_KV4VIEW_PRINT_TITLE))), m_choice(choice) {
+        auto* grid = new wxFlexGridSizer(2, 8, 8);
+        grid->AddGrowableCol(1);
+        m_printers = new wxChoice(this, wxID_ANY);
+        for (const std::string& name : choice->printers)
+            m_printers->Append(Utf8(name));
+        const auto chosen = std::find(choice->printers.begin(), choice->printers.end(), choice->printer);
+        m_printers->SetSelection(chosen == choice->printers.end()
+                                     ? 0
+                                     : static_cast<int>(chosen - choice->printers.begin()));
+        m_copies = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                  wxSP_ARROW_KEYS, 1, kKV4ViewMaxCopies, std::max(1, choice->copies));
+        grid->Add(new wxStaticText(this, wxID_ANY, Utf8(LoadString(IDS_KV4VIEW_PRINT_PRINTER))), 0,
+                  wxALIGN_CENTER_VERTICAL);
+        grid->Add(m_printers, 1, wxEXPAND);
+        grid->Add(new wxStaticText(this, wxID_ANY, Utf8(LoadString(IDS_KV4VIEW_PRINT_COPIES))), 0,
+                  wxALIGN_CENTER_VERTICAL);
+        grid->Add(m_copies, 0);
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(grid, 1, wxEXPAND | wxALL, 10);
+        column->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
+        SetSizerAndFit(column);
+        SetMinSize(wxSize(360, -1));
+        Fit();
+        CentreOnParent();
+        m_printers->SetFocus();
+    }
+
+    bool TransferDataFromWindow() override {
+        const int index = m_printers->GetSelection();
+        if (index >= 0 && index < static_cast<int>(m_choice->printers.size()))
+            m_choice->printer = m_choice->printers[static_cast<size_t>(index)];
+        m_choice->copies = m_copies->GetValue();
+        return true;
+    }
+
+private:
+    tagKV4VIEW_PRINT_CHOICE* m_choice;
+    wxChoice* m_printers;
+    wxSpinCtrl* m_copies;
+};
+
 // Glyphs of the desktop's fonts at the density of the screen or page.
 std::unique_ptr<IGlyphProvider> WxGlyphs(const tagGLVIEW_FONT_DESC& desc, int pixelsPerInch) {
     const wxSize screen = wxGetDisplayPPI();
@@ -134,6 +187,10 @@ void CMainFrame::SetMainView(CKV4View* view, CWx3DGLView* window) {
         return;
     view->SetKeyState(HeldKeys);
     view->SetPreviewHandler([this] { ShowPreview(); });
+    view->SetPrintDialog([this](tagKV4VIEW_PRINT_CHOICE* choice) {
+        CViewPrintDlg dialog(this, choice);
+        return dialog.ShowModal() == wxID_OK ? 1 : 0;
+    });
     window->SetCursorLoader([](int id) { return LoadResourceCursor(static_cast<unsigned>(id)); });
     SetViewWindow(window);
 }

@@ -7,12 +7,15 @@
 
 #include "app/shell/AppShell.h"
 #include "app/ui/Wnd.h"
+#include "app/wx/WxModalFocus.h"
 #include "app/wx/WxWnd.h"
 #include "platform/Messages.h"
 
 int CWxFilePrompt::Prompt(tagFILEPROMPT& prompt) {
+    wxWindow* owner = WxWindowOf(GetMainWnd());
+    CWxModalFocus focusBack(owner);
     if (prompt.chooseFolder) {
-        wxDirDialog dialog(WxWindowOf(GetMainWnd()), wxString::FromUTF8(prompt.title.c_str()),
+        wxDirDialog dialog(owner, wxString::FromUTF8(prompt.title.c_str()),
                            wxString::FromUTF8(prompt.folder.c_str()),
                            wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK)
@@ -23,7 +26,7 @@ int CWxFilePrompt::Prompt(tagFILEPROMPT& prompt) {
     long style = prompt.open ? wxFD_OPEN : wxFD_SAVE;
     if (prompt.open && prompt.mustExist)
         style |= wxFD_FILE_MUST_EXIST;
-    wxFileDialog dialog(WxWindowOf(GetMainWnd()), wxString::FromUTF8(prompt.title.c_str()),
+    wxFileDialog dialog(owner, wxString::FromUTF8(prompt.title.c_str()),
                         wxString::FromUTF8(prompt.folder.c_str()),
                         wxString::FromUTF8(prompt.fileName.c_str()),
                         wxString::FromUTF8(FilterToWildcard(prompt.filter).c_str()), style);

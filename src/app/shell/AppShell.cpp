@@ -12,6 +12,7 @@
 #include "app/res/LanguageBundle.h"
 #include "app/shell/IAppHost.h"
 #include "libraries/MachineInfo.h"
+#include "libraries/SampleFiles.h"
 #include "libraries/StarterLibrary.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -116,8 +117,14 @@ int CAppShell::InitInstance(IAppHost& host, const std::vector<std::string>& args
     std::string dataFolder;
     // The result is not tested: without a data folder every folder of the
     // settings stays empty and the libraries fail to load with their message.
-    if (m_dataFolder.CreateDataFolder(m_context.GetAppTitle().c_str(), dataFolder))
+    if (m_dataFolder.CreateDataFolder(m_context.GetAppTitle().c_str(), dataFolder)) {
         m_context.SetDataFolder(dataFolder);
+        // A first start finds the samples that ship beside the program where
+        // File > Open starts.
+        const size_t slash = programPath.rfind('/');
+        if (slash != std::string::npos)
+            InstallSampleFiles(programPath.substr(0, slash + 1) + "Sample", dataFolder + "/Sample");
+    }
 
     Step("settings");
     CAppSettings& settings = m_context.Settings();
@@ -215,7 +222,7 @@ std::string CAppShell::GetOpenFilter(int withoutProjects) {
     for (const tagFILE_TYPE& type : m_context.RhinoFileTypes()) {
         const std::string pattern = Lower(type.pattern);
         if (pattern.find(".dxf") != std::string::npos || pattern.find(".stl") != std::string::npos ||
-            pattern.find(".igs") != std::string::npos)
+            pattern.find(".igs") != std::string::npos || pattern.find(".iges") != std::string::npos)
             continue;
         filter += std::string(type.description) + "|" + type.pattern + "|";
     }

@@ -80,7 +80,10 @@ CPreferenceDlg::CPreferenceDlg(CWnd* parent) : CDialog(IDD_PREFERENCE, parent) {
     MapCommand(IDC_PREF_MM, BN_CLICKED, [this] { Refresh(); });
     MapCommand(IDC_PREF_INCH, BN_CLICKED, [this] { Refresh(); });
     MapCommand(IDC_PREF_BROWSE, BN_CLICKED, [this] { OnBrowse(); });
-    MapCommand(IDC_PREF_PLAY, BN_CLICKED, [this] { PlayCutSound(m_beepFile); });
+    MapCommand(IDC_PREF_PLAY, BN_CLICKED, [this] {
+        if (!PlayCutSound(m_beepFile))
+            ShowMessage(IDS_SOUND_NOT_PLAYED, MB_OK | MB_ICONEXCLAMATION, {m_beepFile});
+    });
     MapCommand(IDC_PREF_STOP, BN_CLICKED, [] { StopCutSound(); });
 }
 

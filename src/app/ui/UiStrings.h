@@ -21,4 +21,10 @@ enum : unsigned {
     IDS_UI_BACK = 40006,
     IDS_UI_NEXT = 40007,
     IDS_UI_FINISH = 40008,
+    // Buttons of the message boxes (OK and Cancel are the ones above).
+    IDS_UI_YES = 40009,     // "&Yes"
+    IDS_UI_NO = 40010,      // "&No"
+    IDS_UI_RETRY = 40011,   // "&Retry"
+    IDS_UI_ABORT = 40012,   // "&Abort"
+    IDS_UI_IGNORE = 40013,  // "&Ignore"
 };

@@ -1,5 +1,6 @@
 #include "app/view/KV4View.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -273,7 +274,9 @@ void CKV4View::ResetViewState() {
     m_modelSize[0] = m_modelSize[1] = m_modelSize[2] = 0.0;
     m_layout = 0;
     m_mouseMode = KV4VIEW_MODE_ROTATE;
-    if (!IsGLReady())
+    // Software is stored only where OpenGL failed, never while the window
+    // may still make its context.
+    if (!IsGLReady() && !IsGLPending())
         m_settings.GL = 0;
     if (CGLViewMultiScreenCtrl* multi = MultiScreens()) {
         CDrawStopGuard guard(GetDrawCtrl());
@@ -414,6 +417,8 @@ int CKV4View::OnCommand(int id) {
             Redraw(GLVIEW_HINT_REDRAW);
             break;
         case ID_VIEW_FILE_PRINT:
+            PrintWithDialog();
+            break;
         case ID_VIEW_FILE_PRINT_DIRECT:
             PrintView();
             break;
@@ -630,7 +635,10 @@ void CKV4View::OnMouse(const tagGLVIEW_MOUSE& mouse) {
         case GLVIEW_MOUSE_WHEEL:
             if ((mouse.flags & GLVIEW_MK_CONTROL) && GetDevice()) {
                 ZoomAtPoint(mouse.wheel > 0 ? 1 : 0, point);
-                Redraw(GLVIEW_HINT_INTERACTIVE);
+                // A wheel turn has no button-up to end a fast drawing: each
+                // notch is drawn in the pane's drawing method, as the
+                // button-up after a drag is.
+                Redraw(GLVIEW_HINT_REDRAW);
             }
             break;
         case GLVIEW_MOUSE_LEAVE:
@@ -775,10 +783,42 @@ int CKV4View::PrintView() {
             ShowMessage(IDS_KV4VIEW_NO_PRINTER, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
+    return PrintOn(printer, 1);
+}
+
+int CKV4View::PrintWithDialog() {
+    if (!m_printDialog)
+        return PrintView();
+    // The machine's queue takes cutting data raw: it is never offered.
+    const CAppContext* context = GetAppContext();
+    const std::string machine = context ? context->Printer().GetDevice() : std::string();
+    tagKV4VIEW_PRINT_CHOICE choice;
+    choice.printer = GetPrinterName(nullptr);
+    for (const PrinterInfo& info : PrinterSystem().EnumPrinters())
+        if (machine.empty() || strcasecmp(info.name.c_str(), machine.c_str()) != 0)
+            choice.printers.push_back(info.name);
+    if (choice.printers.empty()) {
+        ShowMessage(IDS_KV4VIEW_NO_PRINTER, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (std::find(choice.printers.begin(), choice.printers.end(), choice.printer) == choice.printers.end())
+        choice.printer = choice.printers.front();
+    if (!m_printDialog(&choice))
+        return 0;
+    // The dialog offers only these; anything else is not printed on.
+    if (std::find(choice.printers.begin(), choice.printers.end(), choice.printer) == choice.printers.end() ||
+        choice.copies < 1 || choice.copies > kKV4ViewMaxCopies) {
+        ShowMessage(IDS_KV4VIEW_PRINT_FAILED, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    return PrintOn(choice.printer, choice.copies);
+}
+
+int CKV4View::PrintOn(const std::string& printer, int copies) {
     PrinterPageMetrics page;
     PrinterPageImage image;
     if (!PrinterSystem().GetPageMetrics(printer, page) || !RenderPage(page, &image) ||
-        !PrinterSystem().PrintPageImage(printer, m_doc.GetTitle(), image)) {
+        !PrinterSystem().PrintPageImage(printer, m_doc.GetTitle(), image, copies)) {
         ShowMessage(IDS_KV4VIEW_PRINT_FAILED, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }

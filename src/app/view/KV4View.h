@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/PrinterSystem.h"
 #include "view/3DGLView.h"
@@ -54,7 +55,19 @@ enum : unsigned {
     IDS_KV4VIEW_PREVIEW_TITLE = 22703,
     IDS_KV4VIEW_PREVIEW_PRINT = 22704,
     IDS_KV4VIEW_PREVIEW_CLOSE = 22705,
+    IDS_KV4VIEW_PRINT_TITLE = 22706,    // the print dialog's caption
+    IDS_KV4VIEW_PRINT_PRINTER = 22707,  // its printer label
+    IDS_KV4VIEW_PRINT_COPIES = 22708,   // its copies label
 };
+
+// What the print dialog shows and the user chooses: the printers offered,
+// the printer chosen and the number of copies (1 to kKV4ViewMaxCopies).
+struct tagKV4VIEW_PRINT_CHOICE {
+    std::vector<std::string> printers;
+    std::string printer;
+    int copies = 1;
+};
+constexpr int kKV4ViewMaxCopies = 999;
 
 // Mouse modes: chosen on the tool bar (1-3) or through a modifier key (4).
 enum : int {
@@ -136,6 +149,11 @@ public:
     void SetKeyState(std::function<int()> keys) { m_keyState = std::move(keys); }
     void SetDialogParent(CWnd* parent) { m_dialogParent = parent; }
     void SetPreviewHandler(std::function<void()> preview) { m_preview = std::move(preview); }
+    // The print dialog of Print: shows the choice, lets the user change the
+    // printer and the number of copies; 1 for OK, 0 for Cancel.
+    void SetPrintDialog(std::function<int(tagKV4VIEW_PRINT_CHOICE* choice)> dialog) {
+        m_printDialog = std::move(dialog);
+    }
 
     // Printing: the view as one page image, page-wide and as high as the
     // window's shape gives, rendered by the software engine at the page's
@@ -146,8 +164,13 @@ public:
     // the default printer is that queue (the view is never sent there).
     std::string GetPrinterName(std::string* machineQueue) const;
     // Prints the view on that printer as one page titled after the
-    // document; tells the user why when it cannot. 1 printed.
+    // document (Print Direct); tells the user why when it cannot. 1 printed.
     int PrintView();
+    // Print: the print dialog first, offering every printer but the
+    // machine's queue with the view's printer chosen and one copy; Cancel
+    // prints nothing, OK prints on the chosen printer in one job of that
+    // many copies. Without a dialog (no window) it prints as PrintView.
+    int PrintWithDialog();
 
     int GetLayout() const { return m_layout; }
     int GetToolMouseMode() const { return m_mouseMode; }
@@ -186,5 +209,8 @@ private:
     RECT m_band{0, 0, 0, 0};
     std::function<int()> m_keyState;
     std::function<void()> m_preview;
+    std::function<int(tagKV4VIEW_PRINT_CHOICE*)> m_printDialog;
     CWnd* m_dialogParent = nullptr;
+
+    int PrintOn(const std::string& printer, int copies);
 };

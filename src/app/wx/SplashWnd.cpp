@@ -74,7 +74,8 @@ bool CSplashWnd::Create(wxWindow* parent) {
     SetCursor(*wxSTANDARD_CURSOR);
     Bind(wxEVT_PAINT, &CSplashWnd::OnPaint, this);
     Bind(wxEVT_TIMER, [](wxTimerEvent&) { HideSplashScreen(); });
-    CentreOnScreen();
+    // Over the main window, wherever that stands on the screen.
+    CentreOnParent();
     Show();
     m_timer.StartOnce(kShowMilliseconds);
     return true;

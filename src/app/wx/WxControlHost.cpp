@@ -1,11 +1,13 @@
 #include "app/wx/WxControlHost.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
+#include <wx/dialog.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
@@ -27,6 +29,37 @@ namespace {
 bool IsWrappedStatic(wxWindow* window) {
     auto* label = dynamic_cast<wxStaticText*>(window);
     return label && label->GetSize().y >= 2 * label->GetCharHeight();
+}
+
+// GTK lays a check box or radio button out as its mark beside its label and
+// complains of a box smaller than both (a bare radio standing on a picture
+// is narrower than its mark): such a box grows to the toolkit's minimum,
+// a bare mark evenly on both sides, so it stays where its picture wants it.
+wxWindow* AtLeastToolkitMinimum(wxWindow* button) {
+    const wxRect given = button->GetRect();
+    wxSize size = given.GetSize();
+    wxPoint at = given.GetPosition();
+    const wxSize best = button->GetBestSize();
+    if (button->GetLabel().empty()) {
+        size.IncTo(best);
+        at -= wxPoint((size.x - given.width) / 2, (size.y - given.height) / 2);
+    } else {
+        // A labelled one keeps its row: only its width can be short.
+        size.IncTo(wxSize(best.x, size.y));
+    }
+    button->SetSize(wxRect(at, size));
+    return button;
+}
+
+// The focus went from a control of a running dialog to another window (the
+// message box of a check, another program): the control was not left, and
+// checking it now would put up message after message. Its check runs when
+// the focus moves on in the dialog, the page is left or the dialog ends.
+bool LeftForAnotherWindow(wxWindow* control, const wxFocusEvent& event) {
+    if (event.GetWindow())
+        return false;
+    auto* dialog = dynamic_cast<wxDialog*>(wxGetTopLevelParent(control));
+    return dialog && dialog->IsModal() && dialog->IsShown();
 }
 
 // Marks a change of a list made by the program for its duration.
@@ -209,9 +242,10 @@ wxWindow* CWxControlHost::MakeControl(const CDialogControl& control, bool groupS
         case ControlKind::CheckBox:
             if (control.style & CS_PUSHLIKE)
                 return new wxToggleButton(m_container, id, text, pos, size);
-            return new wxCheckBox(m_container, id, text, pos, size);
+            return AtLeastToolkitMinimum(new wxCheckBox(m_container, id, text, pos, size));
         case ControlKind::Radio:
-            return new wxRadioButton(m_container, id, text, pos, size, groupStart ? wxRB_GROUP : 0);
+            return AtLeastToolkitMinimum(
+                new wxRadioButton(m_container, id, text, pos, size, groupStart ? wxRB_GROUP : 0));
         case ControlKind::GroupBox:
             return new wxStaticBox(m_container, id, text, pos, size);
         case ControlKind::ListBox:
@@ -314,9 +348,9 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
                 m_dialog->HandleSetFocus(id, IdOf(event.GetWindow()));
                 --m_inFocusEvent;
             });
-            window->Bind(wxEVT_KILL_FOCUS, [this, live, id](wxFocusEvent& event) {
+            window->Bind(wxEVT_KILL_FOCUS, [this, live, id, window](wxFocusEvent& event) {
                 event.Skip();
-                if (!live())
+                if (!live() || LeftForAnotherWindow(window, event))
                     return;
                 ++m_inFocusEvent;
                 m_dialog->HandleKillFocus(id, IdOf(event.GetWindow()));
@@ -763,7 +797,12 @@ void CWxControlHost::PlaceOnPicture(int id, int pictureId, int dx, int dy) {
         return;
     if (window->GetParent() != holder)
         window->Reparent(holder);
-    window->Move(CPictureHolder::kMargin + dx, CPictureHolder::kMargin + dy - window->GetSize().y / 2);
+    // Centred on its spot, but whole inside the holder (a mark at the
+    // picture's edge would be cut).
+    const wxSize size = window->GetSize(), room = holder->GetClientSize();
+    const int x = std::max(0, std::min(CPictureHolder::kMargin + dx, room.x - size.x));
+    const int y = std::max(0, std::min(CPictureHolder::kMargin + dy - size.y / 2, room.y - size.y));
+    window->Move(x, y);
     window->Show();
     window->Raise();
 }

@@ -1,5 +1,6 @@
 #include "app/wx/WxDialogLayer.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -8,8 +9,10 @@
 #include <wx/button.h>
 #include <wx/colordlg.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
@@ -24,6 +27,7 @@
 #include "platform/StringTable.h"
 #include "app/wx/WxControlHost.h"
 #include "app/wx/WxMessageSink.h"
+#include "app/wx/WxModalFocus.h"
 #include "app/wx/WxWnd.h"
 
 namespace {
@@ -40,13 +44,46 @@ long DialogStyle(const CDialogTemplate& dialogTemplate) {
 
 wxWindow* OwnerWindow(CWnd* parent) {
     wxWindow* window = WxWindowOf(GetSafeOwner(parent));
-    if (!window && wxTheApp)
-        window = wxTheApp->GetTopWindow();
+    if (!window)
+        window = WxModalOwner();
     return window;
 }
 
 wxString Text(unsigned id) {
     return wxString::FromUTF8(LoadString(id).c_str());
+}
+
+// A window larger than the screen's work area keeps its layout inside a
+// scrolled area as large as the screen allows: every control stays
+// reachable. Windows that fit are left as they are.
+void ScrollIfLargerThanScreen(wxDialog* window) {
+    const int display = wxDisplay::GetFromWindow(window);
+    const wxRect area = wxDisplay(display < 0 ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxSize frame = window->GetSize() - window->GetClientSize();
+    const wxSize room(area.width - frame.x, area.height - frame.y);
+    const wxSize client = window->GetClientSize();
+    if (client.x <= room.x && client.y <= room.y)
+        return;
+    // The controls go onto one panel of the window's size inside the
+    // scrolled area: scrolling moves that panel only, never a hidden control.
+    auto* scroller = new wxScrolledWindow(window, wxID_ANY, wxPoint(0, 0), client);
+    auto* sheet = new wxPanel(scroller, wxID_ANY, wxPoint(0, 0), client);
+    for (wxWindow* child : wxWindowList(window->GetChildren()))
+        if (child != scroller && !child->IsTopLevel())
+            child->Reparent(sheet);
+    if (wxSizer* sizer = window->GetSizer()) {
+        window->SetSizer(nullptr, false);
+        sheet->SetSizer(sizer, false);
+        sheet->Layout();
+    }
+    scroller->SetVirtualSize(client);
+    scroller->SetScrollRate(10, 10);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(scroller, 1, wxEXPAND);
+    window->SetSizer(top);
+    // Room for the scroll bars inside the screen.
+    window->SetClientSize(wxSize(std::min(client.x, room.x), std::min(client.y, room.y)));
+    window->Layout();
 }
 
 // A modeless window owned by its host: the window goes with the host.
@@ -71,6 +108,7 @@ public:
         : m_sheet(sheet), m_alive(std::make_shared<bool>(true)) {
         m_window = new wxDialog(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                 wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+        WxTakeKeyboardWhenShown(m_window);
         sheet.SetNativeHandle(m_window);
         if (sheet.IsWizardMode()) {
             m_book = new wxSimplebook(m_window, wxID_ANY);
@@ -127,7 +165,7 @@ public:
         m_window->SetSizer(top);
 
         m_window->Bind(wxEVT_CHAR_HOOK, [this, alive](wxKeyEvent& event) {
-            if (!*alive || !RouteKey(event))
+            if (!*alive || !(StepTab(event) || RouteKey(event)))
                 event.Skip();
         });
         m_window->Bind(wxEVT_CLOSE_WINDOW, [this, alive](wxCloseEvent& event) {
@@ -138,10 +176,17 @@ public:
             m_sheet.HandleClose();
         });
         if (!sheet.IsWizardMode()) {
+            // The sheet changes the page itself, after the leaving page's
+            // exchange and checks, which may refuse (with a message). GTK
+            // drops a page change made inside its own refused switch, so
+            // the sheet acts once the toolkit is done with the click or key.
             m_book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this, alive](wxBookCtrlEvent& event) {
-                event.Veto();  // the sheet changes the page itself, after the save exchange
-                if (*alive)
-                    m_sheet.HandleTab(event.GetSelection());
+                event.Veto();
+                const int index = event.GetSelection();
+                m_window->CallAfter([this, alive, index] {
+                    if (*alive)
+                        m_sheet.HandleTab(index);
+                });
             });
         }
     }
@@ -158,6 +203,7 @@ public:
             return -1;
         }
         m_window->Fit();
+        ScrollIfLargerThanScreen(m_window);
         m_window->CentreOnParent();
         if (!m_sheet.IsEnded())
             m_window->ShowModal();
@@ -200,6 +246,34 @@ public:
     wxDialog* Window() const { return m_window; }
 
 private:
+    // Ctrl+PgDn / Ctrl+Tab and Ctrl+PgUp / Ctrl+Shift+Tab step through the
+    // tabs, from any control of the sheet, the last one round to the first.
+    int StepTab(const wxKeyEvent& event) {
+        if (m_sheet.IsWizardMode() || !event.RawControlDown() || event.AltDown())
+            return 0;
+        int step = 0;
+        switch (event.GetKeyCode()) {
+            case WXK_PAGEDOWN:
+            case WXK_NUMPAD_PAGEDOWN:
+                step = event.ShiftDown() ? 0 : 1;
+                break;
+            case WXK_PAGEUP:
+            case WXK_NUMPAD_PAGEUP:
+                step = event.ShiftDown() ? 0 : -1;
+                break;
+            case WXK_TAB:
+                step = event.ShiftDown() ? -1 : 1;
+                break;
+            default:
+                break;
+        }
+        const int count = m_sheet.GetPageCount();
+        if (!step || count < 2)
+            return 0;
+        m_sheet.HandleTab((m_sheet.GetActiveIndex() + step + count) % count);
+        return 1;
+    }
+
     int RouteKey(const wxKeyEvent& event) {
         int key = event.GetKeyCode() == WXK_NUMPAD_ENTER ? VK_RETURN : event.GetKeyCode();
         CPropertyPage* page = m_sheet.GetActivePage();
@@ -227,13 +301,17 @@ int CWxDialogBackend::RunModal(CDialog& dialog) {
     const CDialogTemplate* dialogTemplate = FindDialogTemplate(dialog.GetDialogTemplateId());
     if (!dialogTemplate)
         return -1;
-    auto* window = new wxDialog(OwnerWindow(dialog.GetParentWnd()), wxID_ANY, wxEmptyString,
-                                wxDefaultPosition, wxDefaultSize, DialogStyle(*dialogTemplate));
+    wxWindow* owner = OwnerWindow(dialog.GetParentWnd());
+    CWxModalFocus focusBack(owner);
+    auto* window = new wxDialog(owner, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                DialogStyle(*dialogTemplate));
+    WxTakeKeyboardWhenShown(window);
     {
         CWxControlHost host(*dialogTemplate, &dialog, window, window);
         host.Build();
         dialog.SetNativeHandle(window);
         dialog.AttachHost(&host);
+        ScrollIfLargerThanScreen(window);
         window->CentreOnParent();
         dialog.RunInitDialog();
         if (!dialog.IsEnded())
@@ -253,7 +331,9 @@ int CWxDialogBackend::RunModal(CDialog& dialog) {
 }
 
 int CWxDialogBackend::RunSheet(CPropertySheet& sheet) {
-    CWxSheetHost host(sheet, OwnerWindow(sheet.GetParentWnd()));
+    wxWindow* owner = OwnerWindow(sheet.GetParentWnd());
+    CWxModalFocus focusBack(owner);
+    CWxSheetHost host(sheet, owner);
     return host.Run();
 }
 
@@ -266,6 +346,7 @@ std::unique_ptr<IControlHost> CWxDialogBackend::CreateModeless(CDialog& dialog, 
     auto host = std::make_unique<CWxModelessHost>(*dialogTemplate, &dialog, window);
     host->Build();
     dialog.SetNativeHandle(window);
+    ScrollIfLargerThanScreen(window);
     window->CentreOnParent();
     return host;
 }
@@ -298,7 +379,9 @@ public:
         data.SetColour(toWx(prompt.color));
         for (int i = 0; i < 16; ++i)
             data.SetCustomColour(i, toWx(prompt.custom[size_t(i)]));
-        wxColourDialog dialog(wxGetActiveWindow(), &data);
+        wxWindow* owner = WxModalOwner();
+        CWxModalFocus focusBack(owner);
+        wxColourDialog dialog(owner, &data);
         if (dialog.ShowModal() != wxID_OK)
             return IDCANCEL;
         const wxColourData& chosen = dialog.GetColourData();

@@ -95,6 +95,7 @@ void PathTypeFillCombos(CDialog& dialog, int cylindrical) {
         return;
     FillScan(*host, cylindrical);
     FillUni(*host, cylindrical);
+    // The cut senses are fixed texts, the same in every language.
     Fill(*host, IDC_PATH_CONTOUR_SENSE, {{"Up Cut", 31}, {"Down Cut", 32}}, 1);
     Fill(*host, IDC_PATH_SPIRAL_SENSE, {{"Up Cut", 21}, {"Down Cut", 22}}, 1);
     Fill(*host, IDC_PATH_START_CORNER,

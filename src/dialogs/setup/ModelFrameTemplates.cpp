@@ -80,7 +80,7 @@ CDialogTemplate DepthPage() {
     t.controls.push_back({IDC_FRAME_D1_UNIT, K::Static, 0, "mm", x + 63, 88, 22, 8, 0});
     t.controls.push_back({IDC_FRAME_OVERLAP_LABEL, K::Static, 0, "&Overlap [O]:", x + 10, 102, 60, 8, 0});
     t.controls.push_back({IDC_FRAME_OVERLAP, K::Static, 0, "", x + 70, 102, 28, 8, CS_RIGHT});
-    t.controls.push_back({IDC_FRAME_OVERLAP_UNIT, K::Static, 0, "mm", x + 100, 102, 12, 8, 0});
+    t.controls.push_back({IDC_FRAME_OVERLAP_UNIT, K::Static, 0, "mm", x + 100, 102, 14, 8, 0});
     t.controls.push_back({IDC_FRAME_D2_MARK, K::Picture, 0, "", x, 114, 8, 8, 0});
     t.controls.push_back({IDC_FRAME_D2_LABEL, K::Static, 0, "Bottom depth [D2]:", x + 10, 114, 90, 8, 0});
     t.controls.push_back({IDC_FRAME_D2, K::Edit, 0, "", x + 10, 124, 50, 12, 0});

@@ -44,8 +44,8 @@ CDialogTemplate SizePage() {
         {IDC_MODEL_TOP_1 + 5, ControlKind::Radio, 0, "", 204, 161, 10, 10, 0},
         {IDC_MODEL_ORIENT_PICTURE, ControlKind::Picture, 0, "", 147, 146, 52, 40, 0},
         {IDC_STATIC, ControlKind::Static, 0, "Rotate", 125, 206, 24, 8, 0},
-        {IDC_MODEL_ROTATE_Z, ControlKind::ComboBox, 0, "", 151, 204, 32, 13, 0},
-        {IDC_STATIC, ControlKind::Static, 0, "degrees around Z axis", 186, 202, 55, 18, 0},
+        {IDC_MODEL_ROTATE_Z, ControlKind::ComboBox, 0, "", 151, 204, 34, 13, 0},
+        {IDC_STATIC, ControlKind::Static, 0, "degrees around Z axis", 187, 202, 54, 18, 0},
     };
     return t;
 }

@@ -81,7 +81,7 @@ void RegisterRegToolTemplate() {
          CS_HIDDEN | CS_DISABLED},
         {IDC_TOOL_OFFSET, ControlKind::ComboBox, 0, "", 218, 154, 60, 14, CS_GROUP | CS_HIDDEN | CS_DISABLED},
         {IDC_STATIC, ControlKind::Static, 0, "Materials with set cutting parameters:", 134, 172, 199, 8, 0},
-        {IDC_TOOL_MATERIALS, ControlKind::Static, 0, "", 138, 184, 191, 26, 0},
+        {IDC_TOOL_MATERIALS, ControlKind::ListBox, 0, "", 134, 182, 199, 29, 0},
         {IDC_TOOL_NEW, ControlKind::Button, 0, "New", 7, 215, 38, 14, CS_GROUP},
         {IDC_TOOL_COPY, ControlKind::Button, 0, "Copy", 48, 215, 38, 14, 0},
         {IDC_TOOL_DELETE, ControlKind::Button, 0, "Delete", 89, 215, 38, 14, 0},
@@ -217,16 +217,17 @@ void CRegToolDlg::ShowToolInfo() {
     m_cornerRadius = m_current->m_cornerRadius;
     m_bladeWidth = m_current->m_bladeWidth;
     m_bladeAngle = m_current->m_bladeAngle;
-    std::string materials;
-    for (int i = 0; m_materials && i < m_materials->GetSize(); ++i) {
-        const CMaterialLib* material = m_materials->GetAt(i);
-        if (material && m_cutParams.Find(SpindleId(), material->GetName(), m_current->GetName()))
-            materials += material->GetName() + "\n";
-    }
-    SetDlgItemText(IDC_TOOL_MATERIALS, materials);
     IControlHost* host = GetHost();
     if (!host)
         return;
+    // One material a line, in a list that scrolls: a library may hold more
+    // materials than the dialog has room for.
+    host->ResetContent(IDC_TOOL_MATERIALS);
+    for (int i = 0; m_materials && i < m_materials->GetSize(); ++i) {
+        const CMaterialLib* material = m_materials->GetAt(i);
+        if (material && m_cutParams.Find(SpindleId(), material->GetName(), m_current->GetName()))
+            host->AddString(IDC_TOOL_MATERIALS, material->GetName());
+    }
     int selected = 0;
     for (int i = 0; i < host->GetCount(IDC_TOOL_OFFSET); ++i)
         if (host->GetItemData(IDC_TOOL_OFFSET, i) == m_current->m_lenOffsetNumber)

@@ -441,7 +441,7 @@ void RegisterXYCutPositionTemplate() {
     t.caption = "X and Y Directions";
     t.style = DS_CHILD;
     t.cx = 330;
-    t.cy = 234;
+    t.cy = 240;
     t.controls = {
         {IDC_PREVIEW_FRAME, ControlKind::Frame, 0, "", 7, 7, 190, 156, 0},
         {IDC_CUTPOS_TOOL_EDIT, ControlKind::CheckBox, 0, "", 7, 166, 20, 18, CS_PUSHLIKE},
@@ -450,11 +450,11 @@ void RegisterXYCutPositionTemplate() {
         {IDC_CUTPOS_TOOL_RESET, ControlKind::Button, 0, "", 73, 166, 20, 18, 0},
         {IDC_STATIC, ControlKind::Static, 0, "View Cutting &Area:", 7, 190, 70, 8, 0},
         {IDC_CUTPOS_PROCESS, ControlKind::ComboBox, 0, "", 80, 188, 117, 60, 0},
-        {IDC_STATIC, ControlKind::GroupBox, 0, "Tool Position", 203, 7, 120, 92, 0},
+        {IDC_STATIC, ControlKind::GroupBox, 0, "Tool Position", 203, 7, 120, 91, 0},
         {IDC_CUTPOS_MARK_TOOL_POSITION, ControlKind::Picture, 0, "", 308, 17, 12, 10, 0},
         {IDC_STATIC, ControlKind::Static, 0, "X:", 210, 21, 10, 8, 0},
         {IDC_CUTPOS_TOOL_X, ControlKind::Edit, 0, "", 222, 19, 60, 12, 0},
-        {IDC_CUTPOS_UNIT_TOOL_X, ControlKind::Static, 0, "mm", 286, 21, 30, 8, 0},
+        {IDC_CUTPOS_UNIT_TOOL_X, ControlKind::Static, 0, "mm", 286, 21, 20, 8, 0},
         {IDC_STATIC, ControlKind::Static, 0, "Y:", 210, 36, 10, 8, 0},
         {IDC_CUTPOS_TOOL_Y, ControlKind::Edit, 0, "", 222, 34, 60, 12, 0},
         {IDC_CUTPOS_UNIT_TOOL_Y, ControlKind::Static, 0, "mm", 286, 36, 30, 8, 0},
@@ -483,20 +483,20 @@ void RegisterXYCutPositionTemplate() {
         {IDC_CUTPOS_MODEL_Y, ControlKind::Edit, 0, "", 222, 188, 55, 12, 0},
         {IDC_CUTPOS_UNIT_MODEL_Y, ControlKind::Static, 0, "mm", 280, 190, 16, 8, 0},
         {IDC_CUTPOS_FIT, ControlKind::Button, 0, "Fit", 298, 176, 22, 20, 0},
-        {IDC_CUTPOS_LEGEND_MODEL, ControlKind::Picture, 0, "", 7, 206, 12, 10, 0},
-        {IDC_STATIC, ControlKind::Static, 0, ": Model", 20, 207, 40, 8, 0},
-        {IDC_CUTPOS_LEGEND_MARGIN, ControlKind::Picture, 0, "", 62, 206, 12, 10, 0},
-        {IDC_STATIC, ControlKind::Static, 0, ": Margin", 75, 207, 40, 8, 0},
-        {IDC_CUTPOS_LEGEND_SLOPE, ControlKind::Picture, 0, "", 117, 206, 12, 10, 0},
-        {IDC_STATIC, ControlKind::Static, 0, ": Slope", 130, 207, 40, 8, 0},
-        {IDC_CUTPOS_LEGEND_MODEL_ORIGIN, ControlKind::Picture, 0, "", 172, 206, 12, 10, 0},
-        {IDC_STATIC, ControlKind::Static, 0, ": Model Origin", 185, 207, 60, 8, 0},
-        {IDC_CUTPOS_LEGEND_MACHINE_ORIGIN, ControlKind::Picture, 0, "", 7, 219, 12, 10, 0},
-        {IDC_STATIC, ControlKind::Static, 0, ": Machine Origin", 20, 220, 62, 8, 0},
-        {IDC_CUTPOS_LEGEND_TOOL_POSITION, ControlKind::Picture, 0, "", 87, 219, 12, 10, 0},
-        {IDC_STATIC, ControlKind::Static, 0, ": Tool Position", 100, 220, 60, 8, 0},
-        {IDC_CUTPOS_LEGEND_CUT_AREA, ControlKind::Picture, 0, "", 172, 219, 12, 10, 0},
-        {IDC_STATIC, ControlKind::Static, 0, ": Cutting Area", 185, 220, 60, 8, 0},
+        {IDC_CUTPOS_LEGEND_MODEL, ControlKind::Picture, 0, "", 7, 213, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Model", 20, 214, 40, 8, 0},
+        {IDC_CUTPOS_LEGEND_MARGIN, ControlKind::Picture, 0, "", 62, 213, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Margin", 75, 214, 40, 8, 0},
+        {IDC_CUTPOS_LEGEND_SLOPE, ControlKind::Picture, 0, "", 117, 213, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Slope", 130, 214, 40, 8, 0},
+        {IDC_CUTPOS_LEGEND_MODEL_ORIGIN, ControlKind::Picture, 0, "", 172, 213, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Model Origin", 185, 214, 60, 8, 0},
+        {IDC_CUTPOS_LEGEND_MACHINE_ORIGIN, ControlKind::Picture, 0, "", 7, 226, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Machine Origin", 20, 227, 62, 8, 0},
+        {IDC_CUTPOS_LEGEND_TOOL_POSITION, ControlKind::Picture, 0, "", 87, 226, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Tool Position", 100, 227, 60, 8, 0},
+        {IDC_CUTPOS_LEGEND_CUT_AREA, ControlKind::Picture, 0, "", 172, 226, 12, 10, 0},
+        {IDC_STATIC, ControlKind::Static, 0, ": Cutting Area", 185, 227, 60, 8, 0},
     };
     RegisterDialogTemplate(t);
 }

@@ -7,6 +7,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "platform/Trace.h"
 #include "view/GLContextHost.h"
 #include "view/gl/GLReadBack.h"
 
@@ -85,7 +86,11 @@ CWx3DGLView::CWx3DGLView(wxWindow* parent, C3DGLView* view, wxWindowID id)
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CWx3DGLView::OnCaptureLost, this);
     BindMouse(this);
     m_canvas = MakeCanvas(this);
+    // A display without a fitting visual is a real failure; otherwise the
+    // context waits for the canvas's realisation.
+    m_view->SetGLPending(m_canvas ? 1 : 0);
     if (m_canvas) {
+        m_canvas->Bind(wxEVT_CREATE, &CWx3DGLView::OnCanvasCreate, this);
         m_canvas->Bind(wxEVT_PAINT, &CWx3DGLView::OnCanvasPaint, this);
         m_canvas->Bind(wxEVT_SET_CURSOR, &CWx3DGLView::OnSetCursor, this);
         BindMouse(m_canvas);
@@ -118,22 +123,53 @@ void CWx3DGLView::InitialUpdate() {
 }
 
 int CWx3DGLView::CreateContext() {
-    if (m_canvas && !m_context) {
-        // The canvas is realised once its parent shows: only then can the
-        // context be made current.
-        auto context = std::make_unique<wxGLContext>(m_canvas);
-        if (context->IsOK() && m_canvas->IsShownOnScreen() && m_canvas->SetCurrent(*context)) {
-            m_context = std::move(context);
-            m_contextHost = std::make_unique<CWxGLCanvasHost>(m_canvas, m_context.get());
-            m_view->SetGLReady(1);
-        }
+    if (!m_canvas || m_context || !m_view->IsGLPending())
+        return m_context ? 1 : 0;
+    // A context can be made current only on a realised canvas (its window
+    // exists once the toolkit realised it, shortly after the frame shows).
+    // Before that nothing is decided: the canvas's creation event tries
+    // again.
+    if (!CanvasRealised())
+        return 0;
+    auto context = std::make_unique<wxGLContext>(m_canvas);
+    m_view->SetGLPending(0);
+    if (context->IsOK() && m_canvas->SetCurrent(*context)) {
+        m_context = std::move(context);
+        m_contextHost = std::make_unique<CWxGLCanvasHost>(m_canvas, m_context.get());
+        m_view->SetGLReady(1);
+        TraceDebug("view: OpenGL context made\n");
+    } else {
+        TraceDebug("view: no OpenGL context on the realised canvas\n");
     }
     return m_context ? 1 : 0;
 }
 
+bool CWx3DGLView::CanvasRealised() const {
+#if defined(__WXGTK__) && !wxUSE_GLCANVAS_EGL
+    return m_canvas->GetXWindow() != 0;
+#else
+    return m_canvas->IsShownOnScreen();
+#endif
+}
+
+void CWx3DGLView::OnCanvasCreate(wxWindowCreateEvent& event) {
+    event.Skip();
+    if (event.GetWindow() != m_canvas || m_context || !CreateContext())
+        return;
+    // Realised after the view's first update: the engine it asks for now
+    // becomes the one that draws.
+    if (IGLViewDevice* device = m_view->GetDevice()) {
+        m_view->OnUpdate(GLVIEW_HINT_ENGINE);
+        ShowEngine(device->GetDrawEngineType());
+    }
+}
+
 void CWx3DGLView::ShowEngine(int type) {
+    // A canvas still waiting for its context stays shown: hidden, it would
+    // never be realised.
     if (m_canvas)
-        m_canvas->Show(type == GLVIEW_ENGINE_OPENGL && m_context);
+        m_canvas->Show((type == GLVIEW_ENGINE_OPENGL && m_context) || m_view->IsGLPending());
+    TraceDebugF("view engine: %s\n", type == GLVIEW_ENGINE_OPENGL && m_context ? "OpenGL" : "software");
     Refresh(false);
 }
 
@@ -210,6 +246,7 @@ void CWx3DGLView::DestroyGLContext() {
     m_contextHost.reset();
     m_context.reset();
     m_view->SetGLReady(0);
+    m_view->SetGLPending(0);
 }
 
 void CWx3DGLView::PaintImage(wxDC& dc) {

@@ -27,7 +27,10 @@ public:
     // once (the view's GL-ready), then the view's first update (hint 0).
     void InitialUpdate();
     // The rendering context alone (what InitialUpdate does first): 1 when
-    // the view has one.
+    // the view has one. While the canvas is not realised the view's
+    // GL-pending stays set and the canvas's realisation makes the context
+    // (and switches the drawing view to the engine it asks for); only a
+    // failure on the realised canvas clears it without a context.
     int CreateContext();
     // How a splitter move reaches every view of the document; by default
     // only this view is updated.
@@ -59,6 +62,8 @@ public:
 private:
     void OnPaint(wxPaintEvent& event);
     void OnCanvasPaint(wxPaintEvent& event);
+    void OnCanvasCreate(wxWindowCreateEvent& event);
+    bool CanvasRealised() const;
     void OnSize(wxSizeEvent& event);
     void BindMouse(wxWindow* window);
     void OnMouse(wxMouseEvent& event);

@@ -13,10 +13,14 @@
 #include "app/ui/HeadlessHost.h"
 #include "app/ui/ReadModelDlg.h"
 #include "geometry/Geometry.h"
+#include "import/DxfFiles.h"
+#include "import/IgesFiles.h"
 #include "project/Model.h"
 #include "project/Project.h"
 #include "project/ProjectTestSupport.h"
+#include "project/ProjectFile.h"
 #include "support/RecordingMessageSink.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -144,6 +148,96 @@ TEST(DocReimport, FailedBackupKeepsTheModelAndImportsNothing) {
     EXPECT_EQ(3051u, sink.Ids().back());
     EXPECT_EQ(40.0, Model(d.doc).m_size.x);
     EXPECT_EQ(source, Model(d.doc).m_sourcePath);
+}
+
+TEST(DocReimport, RefusedDrawingLeavesTheProjectByteForByte) {
+    DocWorld d;
+    RecordingMessageSink sink;
+    d.OpenBoxWithProcess();
+    const std::string saved = d.w.dir.File("saved.kvs");
+    ASSERT_EQ(1, d.doc.OnSaveDocument(saved));
+    const std::string before = TempDir::Read(saved);
+    ASSERT_FALSE(before.empty());
+
+    const DxfGroups face = DxfFace("3DFACE", {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 10}});
+    const DxfGroups loop = DxfJoin({DxfBlock("A", DxfJoin({face, DxfInsert("B", CVector())})),
+                                    DxfBlock("B", DxfInsert("A", CVector()))});
+    struct Case {
+        const char* name;
+        std::string text;
+        unsigned message;  // the import's; the reimport then says it kept the model
+    } cases[] = {
+        {"corner beyond a double",
+         DxfDrawing({{0, "3DFACE"}, {10, "0"}, {11, "1e999"}, {22, "10"}, {33, "10"}}), 61728u},
+        {"coordinate abc", DxfDrawing({{0, "3DFACE"}, {10, "abc"}, {11, "10"}, {22, "10"}, {33, "10"}}),
+         61728u},
+        {"blocks that place each other", DxfDrawing(DxfInsert("A", CVector()), loop), 61728u},
+        {"points without a face",
+         DxfDrawing(DxfPolyface({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 10}}, {{1, 2, 9}})), 3011u},
+    };
+    for (const Case& c : cases) {
+        sink.Clear();
+        EXPECT_EQ(1, d.doc.ReimportModelFile(d.w.dir.Write("model.dxf", c.text))) << c.name;
+        EXPECT_EQ((std::vector<unsigned>{c.message, 3051u}), sink.Ids()) << c.name;
+        EXPECT_EQ(40.0, Model(d.doc).m_size.x) << c.name;
+        ASSERT_EQ(1, d.doc.OnSaveDocument(saved)) << c.name;
+        EXPECT_TRUE(TempDir::Read(saved) == before) << c.name << ": the saved project changed";
+    }
+}
+
+// A model file whose numbers are beyond a double, or that leaves no face:
+// the re-import says why and that it failed, and the project saves exactly
+// as before.
+TEST(DocReimport, RefusedModelsLeaveTheProjectAsItWas) {
+    // One plate of a B-spline surface (degree 1) with the given far corners.
+    auto plate = [](const std::string& corners) {
+        IgesTestFile f;
+        f.entities = {{128,
+                       "128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,"
+                       "0.,0.,0.,10.,0.,0.," +
+                           corners + ",0.,1.,0.,1.;"}};
+        return f.Text();
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<unsigned> ids;
+    } cases[] = {
+        {"a corner beyond a double", plate("0.,10.,10.,10.,10.,1.D9990"), {61728u, 3051u}},
+        {"a plate of no depth", plate("0.,10.,0.,10.,10.,0."), {3011u, 3051u}},
+    };
+    for (const Case& c : cases) {
+        DocWorld d;
+        const std::string source = d.WriteBox("part.stl");
+        ASSERT_EQ(1, d.doc.OpenDocumentFile(source));
+        const std::string before = d.w.dir.File("before.kvs"), after = d.w.dir.File("after.kvs");
+        ASSERT_EQ(1, SaveProjectFile(*d.doc.GetProject(), before));
+        RecordingMessageSink sink;
+        EXPECT_EQ(1, d.doc.ReimportModelFile(d.w.dir.Write("part.igs", c.text))) << c.what;
+        EXPECT_EQ(c.ids, sink.Ids()) << c.what;
+        EXPECT_EQ(40.0, Model(d.doc).m_size.x) << c.what;
+        EXPECT_EQ(source, Model(d.doc).m_sourcePath) << c.what;
+        ASSERT_EQ(1, SaveProjectFile(*d.doc.GetProject(), after));
+        EXPECT_EQ(TempDir::Read(before), TempDir::Read(after)) << c.what;
+    }
+}
+
+TEST(DocOpenModel, IgesFilesOpenByEitherNameInEitherCase) {
+    IgesTestFile f;
+    f.entities = {{128,
+                   "128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,"
+                   "0.,0.,0.,10.,0.,0.,0.,10.,10.,10.,10.,10.,0.,1.,0.,1.;"}};
+    for (const char* name : {"plate.igs", "plate.iges", "PLATE.IGS", "Plate.IGES"}) {
+        DocWorld d;
+        RecordingMessageSink sink;
+        const std::string path = d.w.dir.Write(name, f.Text());
+        ASSERT_EQ(1, d.doc.OpenDocumentFile(path)) << name;
+        EXPECT_TRUE(sink.Ids().empty()) << name;
+        EXPECT_EQ(10.0, Model(d.doc).m_size.x) << name;
+        EXPECT_EQ(path, Model(d.doc).m_sourcePath) << name;
+        const std::string stem = std::string(name).substr(0, std::string(name).find('.'));
+        EXPECT_EQ(d.w.dir.File(stem + ".kvs"), d.doc.GetPathName()) << name;
+    }
 }
 
 TEST(DocReimport, RefusedExtensionsAndACancelledChoice) {

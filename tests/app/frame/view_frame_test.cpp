@@ -8,14 +8,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/spinctrl.h>
 #include <wx/evtloop.h>
 #include <wx/glcanvas.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "app/bar/BarTestSupport.h"
@@ -162,6 +166,97 @@ TEST(MainViewFrameTest, PrintPreviewShowsThePageAndPrints) {
     EXPECT_EQ(nullptr, f.frame->PreviewWindow());
     ASSERT_EQ(1u, printers.pages.size());
     EXPECT_EQ(800, printers.pages[0].image.width);
+}
+
+// The printer field and the copies field of a dialog.
+template <class Control>
+Control* FindControl(wxWindow* dialog) {
+    for (wxWindow* child : dialog->GetChildren())
+        if (auto* control = dynamic_cast<Control*>(child))
+            return control;
+    return nullptr;
+}
+
+// Ctrl+P asks first: the accelerator, pressed on the keyboard, opens the
+// print dialog (printer, copies); its Cancel button, clicked with the
+// mouse, prints nothing; OK prints one job, of the copies typed in.
+TEST(MainViewFrameTest, CtrlPShowsThePrintDialogFirst) {
+    REQUIRE_WX();
+    FakePrinterSystem printers;
+    FakePrinterSystemScope scope(printers);
+    printers.AddPrinter("Office", true);
+    printers.AddPrinter("Plotter");
+    ViewFrame f(0);
+    f.world.w.context.Printer().Clear();
+    f.Open();
+    // Far above any normal run: only keeps a dialog that never comes or
+    // never goes from hanging the run.
+    constexpr int kHangGuardMs = 120000;
+
+    struct Row {
+        const char* what;
+        int button;
+        const char* copies;  // typed into the copies field first (null: none)
+        size_t pages;
+    };
+    const Row rows[] = {
+        {"cancel", wxID_CANCEL, nullptr, 0},
+        {"ok", wxID_OK, "2", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        printers.pages.clear();
+        wxUIActionSimulator input;
+        bool acted = false;
+        std::vector<std::string> offered;
+        // The dialog's part, run by a timer inside the dialog's own loop
+        // once the dialog is on the screen.
+        wxTimer script;
+        script.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            wxDialog* dialog = ModalDialog();
+            if (acted || !dialog || !dialog->IsShownOnScreen())
+                return;
+            acted = true;
+            script.Stop();
+            if (auto* choice = FindControl<wxChoice>(dialog))
+                for (unsigned i = 0; i < choice->GetCount(); ++i)
+                    offered.push_back(choice->GetString(i).utf8_string());
+            EXPECT_FALSE(SaveScreenshot(dialog, std::string("print_dialog_") + row.what).empty());
+            if (row.copies) {
+                // A click into the copies field's text, all of it chosen
+                // and the number typed over it.
+                wxWindow* copies = FindControl<wxSpinCtrl>(dialog);
+                ASSERT_NE(nullptr, copies);
+                const wxRect c = copies->GetScreenRect();
+                input.MouseMove(c.x + 12, c.y + c.height / 2);
+                input.MouseClick();
+                input.Char('a', wxMOD_CONTROL);
+                input.Text(row.copies);
+            }
+            wxWindow* button = dialog->FindWindow(row.button);
+            ASSERT_NE(nullptr, button);
+            const wxRect r = button->GetScreenRect();
+            input.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+            input.MouseClick();
+        });
+        script.Start(20);
+        // Ctrl+P on the keyboard with the main view focused.
+        f.frame->Raise();
+        f.window->SetFocus();
+        const wxRect view = f.window->GetScreenRect();
+        input.MouseMove(view.x + view.width / 2, view.y + view.height / 2);
+        Pump();
+        input.Char('p', wxMOD_CONTROL);
+        EXPECT_TRUE(RunUntil([&] { return acted && ModalDialog() == nullptr; }, kHangGuardMs))
+            << "the print dialog did not come or did not go";
+        script.Stop();
+        EXPECT_EQ((std::vector<std::string>{"Office", "Plotter"}), offered);
+        ASSERT_EQ(row.pages, printers.pages.size());
+        if (row.pages) {
+            EXPECT_EQ("Office", printers.pages[0].printer);
+            EXPECT_EQ(2, printers.pages[0].copies);
+        }
+    }
 }
 
 }  // namespace

@@ -32,6 +32,9 @@
 // Last: Xlib's macros (None, Bool, Status) clash with the test framework.
 #include <X11/Xutil.h>
 
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
 #include "X11Windows.h"
 
 namespace {
@@ -273,5 +276,130 @@ TEST_P(ProgramView, OpensTheProjectOfTheCommandLineInTheView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProgramView, ::testing::Values(1, 0));
+
+// Fresh home, settings and data folders for one start.
+struct FreshFolders {
+    FreshFolders() {
+        for (const char* folder : {"home", "config", "data"})
+            std::filesystem::create_directories(dir.File(folder));
+    }
+    std::vector<std::string> Env() const {
+        return {"HOME=" + dir.File("home"), "KV4_CONFIG_DIR=" + dir.File("config"),
+                "KV4_DATA_ROOT=" + dir.File("data"), "KV4_TRACE=1", "XDG_CONFIG_HOME=" + dir.File("home")};
+    }
+    std::string Profile() const { return dir.File("config") + "/Veltor KS Corporation/Carvenna 4.ini"; }
+    TempDir dir;
+};
+
+// Closes the window as a window manager does and waits for the program's
+// end: its exit status (-1 when it did not end by the deadline).
+int CloseAndWait(Child& child, const std::string& title, std::chrono::steady_clock::time_point deadline) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return -1;
+    const Window window = FindWindow(display, DefaultRootWindow(display), title);
+    if (window)
+        SendCloseRequest(display, window);
+    XCloseDisplay(display);
+    if (!window || !child.ReadUntil(std::string(), deadline))
+        return -1;
+    return child.Wait();
+}
+
+// A first start has the OpenGL engine every time, however late the toolkit
+// realises the view's canvas, and keeps OpenGL for the next start; the
+// warning sound setting names the sound that ships beside the program.
+TEST(FirstStart, EveryStartOnFreshFoldersDrawsWithOpenGL) {
+    ASSERT_NE(nullptr, std::getenv("DISPLAY")) << "run under xvfb-run";
+    const std::string programFolder = std::filesystem::path(KV4_PROGRAM).parent_path().string();
+    constexpr int kStarts = 20;
+    for (int start = 0; start < kStarts; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        FreshFolders fresh;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
+        Child child(fresh.Env(), {});
+        ASSERT_TRUE(child.ReadUntil("main window shown", deadline)) << child.Output();
+        // The canvas may be realised after the window shows: its context
+        // then comes with it.
+        EXPECT_TRUE(child.ReadUntil("view engine: OpenGL", deadline)) << child.Output();
+        EXPECT_EQ(std::string::npos, child.Output().find("no OpenGL context")) << child.Output();
+        ASSERT_EQ(0, CloseAndWait(child, kTitle, deadline)) << child.Output();
+        CProfile profile(fresh.Profile());
+        ASSERT_EQ(1, profile.Load());
+        EXPECT_EQ(1, profile.GetProfileInt("ViewOption", "GL", 0));
+        const std::string beep = profile.GetProfileString("Preference", "BeepFile", "");
+        EXPECT_EQ(programFolder + "/beep.wav", beep);
+        EXPECT_TRUE(std::filesystem::is_regular_file(beep)) << beep;
+        if (HasFailure())
+            break;
+    }
+}
+
+// Presses key (with Control when control) through the display's test
+// extension, as the keyboard does.
+void PressKey(Display* display, KeySym key, bool control) {
+    const KeyCode ctrl = XKeysymToKeycode(display, XK_Control_L);
+    const KeyCode code = XKeysymToKeycode(display, key);
+    if (control)
+        XTestFakeKeyEvent(display, ctrl, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (control)
+        XTestFakeKeyEvent(display, ctrl, False, CurrentTime);
+    XFlush(display);
+}
+
+// File > Open on a first start opens in the data folder's "Sample", where
+// the sample model and the sample project lie (the picture is saved to be
+// looked at).
+TEST(FirstStart, FileOpenShowsTheSamples) {
+    ASSERT_NE(nullptr, std::getenv("DISPLAY")) << "run under xvfb-run";
+    FreshFolders fresh;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
+    Child child(fresh.Env(), {});
+    ASSERT_TRUE(child.ReadUntil("main window shown", deadline)) << child.Output();
+    const std::string sample = fresh.dir.File("data") + "/Veltor KS Corporation/Carvenna 4/Sample";
+    for (const char* name : {"dome_plate.stl", "dome_plate.kvs"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(sample + "/" + name)) << name;
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, display);
+    const Window main = FindWindow(display, DefaultRootWindow(display), kTitle);
+    ASSERT_NE(0u, main);
+    // Keys go to the window under the pointer (no window manager here).
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, main, &attributes);
+    int x = 0, y = 0;
+    Window below;
+    XTranslateCoordinates(display, main, attributes.root, attributes.width / 2, attributes.height / 2, &x, &y,
+                          &below);
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    // The first key of a start only puts the splash screen away.
+    PressKey(display, XK_Shift_L, false);
+    Window open = 0;
+    while (!open && std::chrono::steady_clock::now() < deadline) {
+        PressKey(display, XK_o, true);
+        for (int i = 0; i < 20 && !open; ++i) {
+            pollfd none{-1, 0, 0};
+            poll(&none, 0, 100);
+            open = FindWindow(display, DefaultRootWindow(display), "Open");
+        }
+    }
+    ASSERT_NE(0u, open) << "no file dialog titled Open\n" << child.Output();
+    // The dialog lists the folder some time after it shows: until its
+    // picture stops changing.
+    size_t previous = 0, colours = 0;
+    for (int same = 0; same < 3 && std::chrono::steady_clock::now() < deadline;) {
+        pollfd none{-1, 0, 0};
+        poll(&none, 0, 200);
+        colours = SaveWindowPicture(display, open, "first_start_file_open");
+        same = colours == previous ? same + 1 : 0;
+        previous = colours;
+    }
+    EXPECT_GT(colours, 8u);
+    SendCloseRequest(display, open);
+    XCloseDisplay(display);
+    EXPECT_EQ(0, CloseAndWait(child, kTitle, deadline)) << child.Output();
+}
 
 }  // namespace

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -73,6 +75,8 @@
 #include "support/FakePrinterSystem.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
+#include "RunningApp.h"
+#include "support/wx/DialogScript.h"
 #include "support/wx/Screenshot.h"
 #include "support/wx/WxDrive.h"
 #include "view/GLViewDevice.h"
@@ -85,73 +89,16 @@ using namespace wxtest;
 
 namespace {
 
-const char* const kPrinter = "Road-Mill";
 const char* const kProcessName = "Dome Finish";
+// Controls of the machine selection (their header's names clash with the
+// process dialogs' in one file).
+constexpr int kSelectMachineModel = 1020;
+constexpr int kSelectMachineRotary = 1314;
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// The modal dialogs a command opens, answered in order: each step names the
-// control that tells its dialog apart and acts on the shown window; its act
-// must end the dialog. A dialog that comes when no step waits for it, or
-// that is not the one expected, fails the test and is cancelled.
-class DialogScript {
-public:
-    struct Step {
-        std::string name;
-        int markId;  // a control only this dialog shows
-        std::function<void(wxDialog*)> act;
-    };
-    DialogScript() {
-        m_poll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
-        m_poll.Start(30);
-    }
-    void Expect(const std::string& name, int markId, std::function<void(wxDialog*)> act) {
-        m_steps.push_back({name, markId, std::move(act)});
-    }
-    // Runs the command and answers its dialogs; the steps met, in order.
-    std::vector<std::string> Run(const std::function<void()>& command) {
-        m_met.clear();
-        command();
-        for (const Step& step : m_steps)
-            ADD_FAILURE() << "no dialog came for " << step.name;
-        m_steps.clear();
-        return m_met;
-    }
-
-private:
-    void Poll() {
-        if (m_busy)
-            return;
-        wxDialog* dialog = ModalDialog();
-        if (!dialog || !dialog->IsShownOnScreen())
-            return;
-        m_busy = true;
-        Pump(2);
-        if (m_steps.empty() || !Shown(dialog, m_steps.front().markId)) {
-            ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().utf8_string() << "\""
-                          << (m_steps.empty() ? std::string() : " instead of " + m_steps.front().name);
-            dialog->EndModal(wxID_CANCEL);
-        } else {
-            Step step = std::move(m_steps.front());
-            m_steps.pop_front();
-            m_met.push_back(step.name);
-            step.act(dialog);
-            if (dialog->IsModal()) {
-                ADD_FAILURE() << step.name << " did not end its dialog";
-                dialog->EndModal(wxID_CANCEL);
-            }
-        }
-        m_busy = false;
-    }
-
-    wxTimer m_poll;
-    std::deque<Step> m_steps;
-    std::vector<std::string> m_met;
-    bool m_busy = false;
-};
 
 // Counts of one engine's picture, per pane type (perspective, top, front,
 // side).
@@ -164,134 +111,8 @@ bool Near(int a, int b) {
     return a - b < 24 && b - a < 24;
 }
 
-class Road {
+class Road : public RoadWorld {
 public:
-    Road() {
-        for (const char* folder : {"home", "config", "data", "bin", "models", "cut1", "cut2", "projects"})
-            fs::create_directories(dir.File(folder));
-        setenv("HOME", dir.File("home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", dir.File("home").c_str(), 1);
-        setenv("KV4_CONFIG_DIR", dir.File("config").c_str(), 1);
-        setenv("KV4_DATA_ROOT", dir.File("data").c_str(), 1);
-        dataFolder = SharedDataFolderUnder(dir.File("data"), "Carvenna 4");
-        model = dir.File("models") + "/dome_plate.stl";
-        fs::copy_file(KV4_SAMPLE_MODEL, model);
-        printers.AddPrinter(kPrinter, true);
-    }
-    ~Road() {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "KV4_CONFIG_DIR", "KV4_DATA_ROOT"})
-            unsetenv(name);
-    }
-
-    // The sample library with an option of its machine that asks for NC
-    // code, the language bundle and the profile.
-    void SetUpWorld() {
-        const std::string lib = dataFolder + "/Lib";
-        ASSERT_EQ(1, InstallStarterLibrary(lib));
-        std::string machinePath, optionPath;
-        ASSERT_EQ(1, MakeLibraryFilePath(lib, kStarterMachineFile, nullptr, machinePath));
-        ASSERT_EQ(
-            1, MakeLibraryFilePath(lib, fs::path(kStarterMachineFile).stem().string(), ".mop", optionPath));
-        CMachineLib machine;
-        ASSERT_EQ(1, machine.Load(machinePath.c_str()));
-        CMachineOption option(&machine);
-        option.m_commandMode = CMDMODE_NC;
-        ASSERT_EQ(1, option.Save(optionPath.c_str()));
-
-        CResourceSet japanese = BuiltInResourceSet();
-        japanese.strings[IDS_LANGUAGE_NAME] = "Japanese";
-        WriteLanguageBundle(dir.File("bin") + "/kv4.lang", japanese);
-
-        CProfile profile(dir.File("config") + "/Veltor KS Corporation/Carvenna 4.ini");
-        profile.WriteProfileString("Machine", "Driver", kPrinter);
-        profile.WriteProfileInt("ViewOption", "GL", 1);
-        ASSERT_EQ(1, profile.Save());
-    }
-
-    // The application started as the program starts it.
-    void Start() {
-        // The program's release build turns the toolkit's assertions off;
-        // here they are printed and the road goes on as it would.
-        wxSetAssertHandler(
-            [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
-                std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line,
-                             cond.utf8_str().data(), msg.utf8_str().data());
-            });
-        app = new CKV4App();
-        app->SetProgramPath(dir.File("bin") + "/kv4");
-        wxApp::SetInstance(app);
-        static char name[] = "kv4";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        started = true;
-        ASSERT_TRUE(app->CallOnInit());
-        initialised = true;
-        frame = app->GetMainFrame();
-        ASSERT_NE(nullptr, frame);
-        ASSERT_TRUE(RunUntil([this] { return frame->IsShownOnScreen(); }, 10000));
-        window = FindViewWindow(frame);
-        ASSERT_NE(nullptr, window);
-        view = static_cast<CKV4View*>(window->GetView());
-        // The toolkit's dialogs of the program give way to the test's answers.
-        prompt = std::make_unique<ScriptedFilePrompt>();
-        sink = std::make_unique<RecordingMessageSink>();
-        Settle();
-    }
-
-    // Ends the run as a close of the window does, then the application's exit.
-    void Stop() {
-        if (initialised) {
-            // A road cut short leaves changes: they are not saved.
-            if (sink && app->Document().IsModified())
-                sink->Answer(IDNO);
-            if (app->GetMainFrame())
-                app->GetMainFrame()->Close();
-            RunUntil([this] { return app->GetMainFrame() == nullptr; }, 10000);
-            Pump();
-            sink.reset();
-            prompt.reset();
-            app->OnExit();
-        }
-        if (started)
-            wxEntryCleanup();
-        started = initialised = false;
-    }
-
-    static CWx3DGLView* FindViewWindow(wxWindow* top) {
-        for (wxWindow* child : top->GetChildren()) {
-            if (auto* found = dynamic_cast<CWx3DGLView*>(child))
-                return found;
-            if (CWx3DGLView* found = FindViewWindow(child))
-                return found;
-        }
-        return nullptr;
-    }
-
-    // Until the view's draw completed and the window painted it.
-    void Settle() {
-        RunUntil([this] { return !view->IsBusy() && !view->IsRedrawPending(); }, 20000);
-        window->Refresh(false);
-        window->Update();
-        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        RunFor(300);
-        RunUntil([this] { return !view->IsBusy() && !view->IsRedrawPending(); }, 20000);
-    }
-
-    bool MenuEnabled(int command) { return wxtest::MenuEnabled(frame, command); }
-    void ChooseMenu(int command) {
-        ASSERT_TRUE(MenuEnabled(command)) << command;
-        wxtest::ChooseMenu(frame, command);
-    }
-    void PressCtrl(int key) { wxtest::PressCtrl(frame, key); }
-
-    CKV4Doc& Doc() { return app->Document(); }
-    CDivPart* Part() {
-        CProject* project = Doc().GetProject();
-        CModel* m = project ? project->GetModel() : nullptr;
-        return m ? m->GetCurrentPart() : nullptr;
-    }
-
     // Chooses the tree item of the process named, or the root for an empty name.
     void SelectInTree(const std::string& processName) {
         wxTreeCtrl* tree = frame->ControllerBar()->TreeControl();
@@ -356,50 +177,6 @@ public:
         return counts;
     }
 
-    // Cut with output to files into folder: the cutting-position sheet, the
-    // Cut dialog and one Output-to-File dialog per process; the files written.
-    std::vector<std::string> Cut(const std::string& folder) {
-        std::vector<std::string> files;
-        DialogScript script;
-        script.Expect("cutting position", IDC_CUTPOS_PROCESS, [](wxDialog* d) {
-            EXPECT_FALSE(SaveScreenshot(d, "road_cut_position").empty());
-            ClickButton(d->FindWindow(IDOK));
-        });
-        script.Expect("cut", IDC_CUT_TOFILE, [](wxDialog* d) {
-            SetCheck(Shown(d, IDC_CUT_TOFILE), true);
-            EXPECT_FALSE(SaveScreenshot(d, "road_cut_dialog").empty());
-            ClickButton(d->FindWindow(IDOK));
-        });
-        const int processes = Part() ? Part()->GetProcesses()->GetSize() : 0;
-        for (int i = 0; i < processes; ++i)
-            script.Expect("output file", IDC_OUTPUTFILE_PATH, [&files, folder](wxDialog* d) {
-                auto* path = dynamic_cast<wxTextCtrl*>(Shown(d, IDC_OUTPUTFILE_PATH));
-                ASSERT_NE(nullptr, path);
-                const std::string proposed = path->GetValue().utf8_string();
-                const std::string file = folder + "/" + fs::path(proposed).filename().string();
-                path->SetValue(wxString::FromUTF8(file.c_str()));
-                files.push_back(file);
-                ClickButton(d->FindWindow(IDOK));
-            });
-        std::vector<std::string> expected{"cutting position", "cut"};
-        expected.insert(expected.end(), processes, "output file");
-        EXPECT_EQ(expected, script.Run([this] { ChooseMenu(ID_FILE_CUT); }));
-        return files;
-    }
-
-    TempDir dir;
-    std::string dataFolder;
-    std::string model;
-    FakePrinterSystem printers;
-    FakePrinterSystemScope printerScope{printers};
-    CKV4App* app = nullptr;
-    CMainFrame* frame = nullptr;
-    CWx3DGLView* window = nullptr;
-    CKV4View* view = nullptr;
-    std::unique_ptr<ScriptedFilePrompt> prompt;
-    std::unique_ptr<RecordingMessageSink> sink;
-    bool started = false;
-    bool initialised = false;
 };
 
 int PathPointCount(const CCutProc& process) {
@@ -447,7 +224,7 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
         Road& road;
         ~StopAtEnd() { road.Stop(); }
     } stopAtEnd{road};
-    ASSERT_NO_FATAL_FAILURE(road.Start());
+    ASSERT_NO_FATAL_FAILURE(road.Start(road.dir.File("bin") + "/kv4"));
     EXPECT_EQ("Untitled - Carvenna 4", road.frame->GetTitle().utf8_string());
     // The bundle beside the program reads "Japanese": NC code is offered.
     ASSERT_EQ(1, GetAppContext()->IsJapanese());
@@ -494,34 +271,8 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
     // Ctrl+N: a finishing process with the 3 mm ball end mill by scan
     // lines, the other pages as they come, a name, made later.
     ASSERT_TRUE(road.MenuEnabled(ID_SET_NEW_PROCESS));
-    {
-        DialogScript script;
-        script.Expect("new process", IDC_NEWPROC_FINISHING, [](wxDialog* wizard) {
-            ClickRadio(Shown(wizard, IDC_NEWPROC_FINISHING));
-            ClickButton(wizard->FindWindow(ID_WIZNEXT));  // the cutting side
-            ClickButton(wizard->FindWindow(ID_WIZNEXT));  // the tool
-            auto* tools = dynamic_cast<wxChoice*>(Shown(wizard, IDC_TOOL_LIST));
-            ASSERT_NE(nullptr, tools);
-            ASSERT_TRUE(tools->SetStringSelection(kStarterBallToolName));
-            wxCommandEvent choose(wxEVT_CHOICE, IDC_TOOL_LIST);
-            choose.SetInt(tools->GetSelection());
-            Send(tools, choose);
-            ClickButton(wizard->FindWindow(ID_WIZNEXT));  // the area
-            ClickButton(wizard->FindWindow(ID_WIZNEXT));  // the path type
-            ClickRadio(Shown(wizard, IDC_PATH_SCAN));
-            ClickButton(wizard->FindWindow(ID_WIZNEXT));  // the cutting parameters
-            ClickButton(wizard->FindWindow(ID_WIZNEXT));  // the name and when to make it
-            auto* name = dynamic_cast<wxTextCtrl*>(Shown(wizard, IDC_NEWPROC_NAME));
-            ASSERT_NE(nullptr, name);
-            name->SetValue(kProcessName);
-            ClickRadio(Shown(wizard, IDC_NEWPROC_LATER));
-            wizard->Layout();
-            RunFor(200);
-            EXPECT_FALSE(SaveScreenshot(wizard, "road_new_process_name").empty());
-            ClickButton(wizard->FindWindow(ID_WIZFINISH));
-        });
-        EXPECT_EQ(std::vector<std::string>{"new process"}, script.Run([&] { road.PressCtrl('N'); }));
-    }
+    road.NewFinishingProcess([&] { road.PressCtrl('N'); }, kProcessName, kStarterBallToolName,
+                             "road_new_process_name");
     ASSERT_EQ(1, road.Part()->GetProcesses()->GetSize());
     CCutProc* process = road.Part()->GetProcesses()->GetAt(0);
     EXPECT_EQ(PROC_FINISHING, process->m_kind);
@@ -580,7 +331,7 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
     }
 
     // Cut: NC code into files, one per process.
-    const std::vector<std::string> first = road.Cut(road.dir.File("cut1"));
+    const std::vector<std::string> first = road.Cut(road.dir.File("cut1"), "road");
     ASSERT_EQ(1u, first.size());
     const std::string firstBytes = ReadBytes(first[0]);
     ExpectNcProgram(firstBytes, first[0]);
@@ -623,7 +374,7 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
     EXPECT_FALSE(SaveScreenshot(road.frame, "road_reopened").empty());
 
     // Cut again: the same bytes.
-    const std::vector<std::string> second = road.Cut(road.dir.File("cut2"));
+    const std::vector<std::string> second = road.Cut(road.dir.File("cut2"), "road");
     ASSERT_EQ(1u, second.size());
     EXPECT_EQ(fs::path(first[0]).filename(), fs::path(second[0]).filename());
     EXPECT_TRUE(firstBytes == ReadBytes(second[0])) << "the files cut after reopening differ";
@@ -643,6 +394,231 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
     ASSERT_EQ(0, ::stat(saved.c_str(), &after));
     EXPECT_NE(before.st_ino, after.st_ino) << "Save wrote nothing";
     EXPECT_TRUE(savedBytes == ReadBytes(saved)) << "saving the reopened project changed the file";
+
+    for (const auto& shown : road.sink->Messages())
+        ADD_FAILURE() << "message " << shown.request.id << ": " << shown.request.text;
+}
+
+// A turned part: a cylinder of radius kShaftRadius about the X axis, from
+// x = 0 to kShaftLength, as kShaftSides flat sides (ASCII STL).
+constexpr double kShaftRadius = 12.0;
+constexpr double kShaftLength = 50.0;
+constexpr int kShaftSides = 72;
+
+std::string ShaftStl() {
+    const double pi = 3.14159265358979323846;
+    auto at = [&](double x, int i) {
+        const double a = 2.0 * pi * (i % kShaftSides) / kShaftSides;
+        return std::array<double, 3>{x, kShaftRadius * std::cos(a), kShaftRadius * std::sin(a)};
+    };
+    std::ostringstream out;
+    out.precision(17);
+    auto facet = [&](const std::array<double, 3>& a, const std::array<double, 3>& b,
+                     const std::array<double, 3>& c) {
+        out << " facet normal 0 0 0\n  outer loop\n";
+        for (const auto* v : {&a, &b, &c})
+            out << "   vertex " << (*v)[0] << ' ' << (*v)[1] << ' ' << (*v)[2] << '\n';
+        out << "  endloop\n endfacet\n";
+    };
+    out << "solid shaft\n";
+    const std::array<double, 3> left{0.0, 0.0, 0.0}, right{kShaftLength, 0.0, 0.0};
+    for (int i = 0; i < kShaftSides; ++i) {
+        facet(at(0.0, i), at(kShaftLength, i), at(kShaftLength, i + 1));
+        facet(at(0.0, i), at(kShaftLength, i + 1), at(0.0, i + 1));
+        facet(left, at(0.0, i + 1), at(0.0, i));
+        facet(right, at(kShaftLength, i), at(kShaftLength, i + 1));
+    }
+    out << "endsolid shaft\n";
+    return out.str();
+}
+
+// The rotary moves of a QPL-1 program ("!ZEX<x>Z<z>A<turn>;" in machine
+// steps and degrees), each with the speed it runs at.
+struct RotaryMove {
+    double x, z, turn, speed;
+};
+
+std::vector<RotaryMove> RotaryMoves(const std::string& bytes, double stepsPerMm) {
+    std::vector<RotaryMove> moves;
+    std::istringstream in(bytes);
+    std::string line;
+    double speed = 0.0;
+    while (std::getline(in, line)) {
+        if (const size_t v = line.find("!VZ"); v != std::string::npos)
+            speed = std::strtod(line.c_str() + v + 3, nullptr);
+        const size_t at = line.find("!ZEX");
+        if (at == std::string::npos)
+            continue;
+        const char* p = line.c_str() + at + 4;
+        char* end = nullptr;
+        RotaryMove move{};
+        move.x = std::strtod(p, &end) / stepsPerMm;
+        if (*end != 'Z')
+            continue;
+        move.z = std::strtod(end + 1, &end) / stepsPerMm;
+        move.turn = *end == 'A' ? std::strtod(end + 1, nullptr) : 0.0;
+        move.speed = speed;
+        moves.push_back(move);
+    }
+    return moves;
+}
+
+// A machine whose rotary unit centres the work, brought in as a user does
+// from the example files under samples/: the machine's CSV through File >
+// Open, chosen with its rotary unit in File > Select Machine, its cutting
+// parameters through File > Open; then a turned part, a cylindrical
+// finishing process made by the wizard, Create Tool Path and Cut to QPL-1
+// files. Every cutting move keeps the ball's tip outside the shaft.
+TEST(Road, RotaryMachineFromTheSamplesCutsATurnedPartAllAround) {
+    if (!std::getenv("DISPLAY"))
+        FAIL() << "run under xvfb-run: the road needs a display";
+    Road road;
+    ASSERT_NO_FATAL_FAILURE(road.SetUpWorld(false));
+    struct StopAtEnd {
+        Road& road;
+        ~StopAtEnd() { road.Stop(); }
+    } stopAtEnd{road};
+    ASSERT_NO_FATAL_FAILURE(road.Start(road.dir.File("bin") + "/kv4"));
+    ASSERT_EQ(0, GetAppContext()->IsJapanese());
+
+    // The machine: added with its own message.
+    road.prompt->answers.push_back(std::string(KV4_SAMPLES_DIR) + "/rotary_mill.csv");
+    road.ChooseMenu(ID_FILE_OPEN);
+    ASSERT_EQ(1u, road.sink->Count());
+    EXPECT_NE(std::string::npos, road.sink->Messages()[0].request.text.find("Rotary Mill"));
+    road.sink->Clear();
+
+    // File > Select Machine: the new model with its rotary unit.
+    {
+        DialogScript script;
+        script.Expect("select machine", kSelectMachineModel, [](wxDialog* d) {
+            auto* models = dynamic_cast<wxControlWithItems*>(Shown(d, kSelectMachineModel));
+            ASSERT_NE(nullptr, models);
+            const int rotaryMill = models->FindString("Rotary Mill");
+            ASSERT_GE(rotaryMill, 0);
+            models->SetSelection(rotaryMill);
+            wxCommandEvent choose(dynamic_cast<wxChoice*>(models) ? wxEVT_CHOICE : wxEVT_COMBOBOX, kSelectMachineModel);
+            choose.SetInt(rotaryMill);
+            Send(models, choose);
+            SetCheck(Shown(d, kSelectMachineRotary), true);
+            EXPECT_FALSE(SaveScreenshot(d, "road_rotary_select_machine").empty());
+            ClickButton(d->FindWindow(IDOK));
+        });
+        EXPECT_EQ(std::vector<std::string>{"select machine"},
+                  script.Run([&] { road.ChooseMenu(ID_FILE_SELECT_MACHINE); }));
+    }
+    // The new machine has no cutting parameters yet: said once.
+    EXPECT_EQ(std::vector<unsigned>{3001u}, road.sink->Ids());
+    road.sink->Clear();
+
+    // Its cutting parameters, merged with their own message.
+    road.prompt->answers.push_back(std::string(KV4_SAMPLES_DIR) + "/rotary_mill_cutting.csv");
+    road.ChooseMenu(ID_FILE_OPEN);
+    ASSERT_EQ(1u, road.sink->Count());
+    EXPECT_EQ("切削条件が更新されました。", road.sink->Messages()[0].request.text);
+    road.sink->Clear();
+
+    // The turned part, opened as a model.
+    const std::string shaft = road.dir.File("models") + "/shaft.stl";
+    {
+        std::ofstream out(shaft, std::ios::binary);
+        out << ShaftStl();
+    }
+    road.prompt->answers.push_back(shaft);
+    road.ChooseMenu(ID_FILE_OPEN);
+    ASSERT_NE(nullptr, road.Part());
+    road.Settle();
+    EXPECT_EQ(1, road.Doc().GetProject()->GetModel()->GetRotaryMode());
+
+    // Ctrl+N: cylindrical finishing with the ball end mill, made at once.
+    {
+        DialogScript script;
+        script.Expect("new process", IDC_NEWPROC_CYLINDRICAL, [](wxDialog* wizard) {
+            ClickRadio(Shown(wizard, IDC_NEWPROC_CYLINDRICAL));
+            ClickRadio(Shown(wizard, IDC_NEWPROC_FINISHING));
+            for (int page = 0; page < 10 && wizard->IsModal(); ++page) {
+                RunFor(100);
+                if (auto* tools = dynamic_cast<wxChoice*>(Shown(wizard, IDC_TOOL_LIST))) {
+                    ASSERT_TRUE(tools->SetStringSelection(kStarterBallToolName));
+                    wxCommandEvent choose(wxEVT_CHOICE, IDC_TOOL_LIST);
+                    choose.SetInt(tools->GetSelection());
+                    Send(tools, choose);
+                }
+                if (auto* name = dynamic_cast<wxTextCtrl*>(Shown(wizard, IDC_NEWPROC_NAME))) {
+                    name->SetValue("Around");
+                    ClickRadio(Shown(wizard, IDC_NEWPROC_LATER));
+                    EXPECT_FALSE(SaveScreenshot(wizard, "road_rotary_new_process").empty());
+                    ClickButton(wizard->FindWindow(ID_WIZFINISH));
+                    break;
+                }
+                EXPECT_FALSE(SaveScreenshot(wizard, "road_rotary_page_" + std::to_string(page)).empty());
+                ClickButton(wizard->FindWindow(ID_WIZNEXT));
+            }
+        });
+        EXPECT_EQ(std::vector<std::string>{"new process"}, script.Run([&] { road.PressCtrl('N'); }));
+    }
+    ASSERT_EQ(1, road.Part()->GetProcesses()->GetSize());
+    CCutProc* process = road.Part()->GetProcesses()->GetAt(0);
+    EXPECT_EQ(PROC_FINISHING, process->m_kind);
+    EXPECT_EQ(1, process->m_cylindrical);
+    EXPECT_EQ(kStarterBallToolName, process->m_toolName);
+
+    road.ChooseMenu(ID_SET_CREATE_TOOL_PATH);
+    road.Settle();
+    ASSERT_FALSE(process->GetToolPath()->IsEmpty());
+    EXPECT_FALSE(SaveScreenshot(road.frame, "road_rotary_path").empty());
+
+    // Cut to QPL-1 files: the tool-up height from the axis, the Cut dialog
+    // and the file.
+    std::vector<std::string> files;
+    {
+        DialogScript script;
+        script.Expect("tool-up height", IDC_CUTPOS_TOOL_UP_ROTARY, [](wxDialog* d) {
+            EXPECT_FALSE(SaveScreenshot(d, "road_rotary_tool_up").empty());
+            ClickButton(d->FindWindow(IDOK));
+        });
+        script.Expect("cut", IDC_CUT_TOFILE, [](wxDialog* d) {
+            SetCheck(Shown(d, IDC_CUT_TOFILE), true);
+            ClickButton(d->FindWindow(IDOK));
+        });
+        const std::string folder = road.dir.File("cut1");
+        script.Expect("output file", IDC_OUTPUTFILE_PATH, [&files, folder](wxDialog* d) {
+            auto* path = dynamic_cast<wxTextCtrl*>(Shown(d, IDC_OUTPUTFILE_PATH));
+            ASSERT_NE(nullptr, path);
+            const std::string file = folder + "/" + fs::path(path->GetValue().utf8_string()).filename().string();
+            path->SetValue(wxString::FromUTF8(file.c_str()));
+            files.push_back(file);
+            ClickButton(d->FindWindow(IDOK));
+        });
+        EXPECT_EQ((std::vector<std::string>{"tool-up height", "cut", "output file"}),
+                  script.Run([&] { road.ChooseMenu(ID_FILE_CUT); }));
+    }
+    ASSERT_EQ(1u, files.size());
+    const std::string bytes = ReadBytes(files[0]);
+    ASSERT_FALSE(bytes.empty());
+    // The rotary cutting mode (Z the distance from the axis, A the turn).
+    const size_t rotaryMode = bytes.find("!ZEY0;");
+    ASSERT_NE(std::string::npos, rotaryMode);
+    const std::vector<RotaryMove> moves = RotaryMoves(bytes.substr(rotaryMode), 100.0);
+    ASSERT_GT(moves.size(), 200u);
+    // Oracle from the shaft: no tip inside the cylinder by more than the
+    // sag of its flat sides (and half a machine step of rounding), and none
+    // beyond its ends.
+    const double pi = 3.14159265358979323846;
+    const double sag = kShaftRadius * (1.0 - std::cos(pi / kShaftSides));
+    double lowest = 1e9, minTurn = 1e9, maxTurn = -1e9;
+    for (const RotaryMove& move : moves) {
+        EXPECT_GE(move.z, kShaftRadius - sag - 0.005) << "x " << move.x << " turn " << move.turn;
+        EXPECT_GE(move.x, -0.005);
+        EXPECT_LE(move.x, kShaftLength + 0.005);
+        lowest = std::min(lowest, move.z);
+        minTurn = std::min(minTurn, move.turn);
+        maxTurn = std::max(maxTurn, move.turn);
+    }
+    // It does cut the shaft all the way round.
+    EXPECT_LE(lowest, kShaftRadius + 0.005);
+    EXPECT_LE(minTurn, 0.0);
+    EXPECT_GE(maxTurn, 360.0 - 1e-9);
 
     for (const auto& shown : road.sink->Messages())
         ADD_FAILURE() << "message " << shown.request.id << ": " << shown.request.text;

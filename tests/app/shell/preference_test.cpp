@@ -43,7 +43,10 @@ private:
 // Records what the dialog plays and how often it stops.
 struct SoundRecorder {
     SoundRecorder() {
-        SetCutSoundPlayer([this](const std::string& file) { played.push_back(file); });
+        SetCutSoundPlayer([this](const std::string& file) {
+            played.push_back(file);
+            return file.find("missing") == std::string::npos ? 1 : 0;
+        });
         SetCutSoundStopper([this] { ++stops; });
     }
     ~SoundRecorder() {
@@ -204,6 +207,27 @@ TEST(PreferenceDlgTest, PlayAndStopGoThroughTheSoundSeams) {
     EditPreferences(settings, nullptr);
     EXPECT_EQ((std::vector<std::string>{"/sounds/old.wav", "/sounds/typed.wav"}), sound.played);
     EXPECT_EQ(1, sound.stops);
+}
+
+// A file the player cannot read is said in the program's words, naming it;
+// the dialog stays open and keeps the name.
+TEST(PreferenceDlgTest, PlayOfAFileThatCannotBePlayedSaysSo) {
+    SoundRecorder sound;
+    RecordingMessageSink sink;
+    int open = 0;
+    DefaultHeadlessBackend().QueueDialogScript([&](CHeadlessHost& host) {
+        host.Type(IDC_PREF_SOUND_FILE, "/sounds/missing.wav");
+        host.Click(IDC_PREF_PLAY);
+        open = !host.IsEnded();
+        host.Click(IDOK);
+    });
+    CAppSettings settings = Stored();
+    EXPECT_EQ(IDOK, EditPreferences(settings, nullptr));
+    EXPECT_EQ(1, open);
+    EXPECT_EQ(std::vector<std::string>{"/sounds/missing.wav"}, sound.played);
+    ASSERT_EQ(std::vector<unsigned>{IDS_SOUND_NOT_PLAYED}, sink.Ids());
+    EXPECT_EQ("Can't play the sound file:\n/sounds/missing.wav", sink.Messages()[0].request.text);
+    EXPECT_EQ("/sounds/missing.wav", settings.BeepFile);
 }
 
 }  // namespace

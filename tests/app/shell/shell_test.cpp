@@ -180,19 +180,20 @@ TEST_F(ShellTest, AnUnreadableMachineFileEndsTheStartAndLeavesTheProfileAsItWas)
 }
 
 TEST_F(ShellTest, TheOpenFilterLeavesOutOutsideTypesThatTheProgramReadsItself) {
-    context.RhinoFileTypes() = {{"Rhino (*.3dm)", "*.3dm"},
-                                {"Drawings (*.DXF)", "*.DXF"},
-                                {"Meshes", "*.obj;*.Stl"},
-                                {"IGES", "*.iges;*.igs"},
-                                {"Parasolid (*.x_t)", "*.x_t"}};
+    context.RhinoFileTypes() = {{"Rhino (*.3dm)", "*.3dm"},    {"Drawings (*.DXF)", "*.DXF"},
+                                {"Meshes", "*.obj;*.Stl"},     {"IGES", "*.iges;*.igs"},
+                                {"IGES, long name", "*.IGES"}, {"Parasolid (*.x_t)", "*.x_t"}};
     CAppShell shell(context);
     const std::string models =
-        "DXF Files (*.dxf)|*.dxf|IGES Files (*.igs)|*.igs|STL Files (*.stl)|*.stl|"
+        "DXF Files (*.dxf)|*.dxf|IGES Files (*.igs;*.iges)|*.igs;*.iges|STL Files (*.stl)|*.stl|"
         "Carvenna Ver.3.x Files (*.kvo)|*.kvo|";
     const std::string outside = "Rhino (*.3dm)|*.3dm|Parasolid (*.x_t)|*.x_t|";
     EXPECT_EQ("Project Files (*.kvs)|*.kvs|" + models + outside + "All Files (*.*)|*.*||",
               shell.GetOpenFilter(0));
     EXPECT_EQ(models + outside + "All Files (*.*)|*.*||", shell.GetOpenFilter(1));
+    // Both names of IGES files, in either case, are offered by the dialog.
+    EXPECT_NE(std::string::npos,
+              FilterToWildcard(shell.GetOpenFilter(1)).find("|*.igs;*.IGS;*.iges;*.IGES|"));
 }
 
 // Answers the open prompt with a file and records what it was asked.

@@ -100,6 +100,9 @@ TEST(EvalTest, HostileTextEndsQuicklyWithoutCrashing) {
         double value = 0;
         eval.Evaluate(&value, text.c_str());
     }
+    // A normal run takes some tens of milliseconds (a few hundred under the
+    // sanitizers): the bound is far above that and only catches work that
+    // grows with the square of the text (billions of steps here).
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     // A long row of minus signs is still one negation each.
     CEval eval;

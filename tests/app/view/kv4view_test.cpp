@@ -326,7 +326,8 @@ TEST(KV4ViewMouse, ClicksInFitAreaZoomAboutThePointAndTheWheelOnlyWithCtrl) {
     EXPECT_EQ(beforeWheel, spread());
     v.Mouse(GLVIEW_MOUSE_WHEEL, kept.x, kept.y, GLVIEW_MK_CONTROL, 120);
     EXPECT_GT(spread(), beforeWheel * 1.2);
-    EXPECT_EQ(GLVIEW_HINT_INTERACTIVE, v.window.hints.back());
+    // No button-up ends a wheel turn: it redraws in the drawing method.
+    EXPECT_EQ(GLVIEW_HINT_REDRAW, v.window.hints.back());
 
     // A drag whose capture the system took away ends without a zoom.
     const double beforeLost = spread();
@@ -390,14 +391,79 @@ TEST(KV4ViewOptions, OkAppliesTheMethodAndColoursAndRebuilds) {
     EXPECT_EQ(0x654321u, bottom);
 }
 
-TEST(KV4ViewReset, ANewDocumentWithoutAContextStoresSoftware) {
+// Software is stored only where OpenGL failed: a window still waiting for
+// its canvas to be realised keeps the user's choice.
+TEST(KV4ViewReset, ANewDocumentWithoutAContextStoresSoftwareUnlessTheContextMayStillCome) {
+    for (const int pending : {0, 1}) {
+        SCOPED_TRACE(pending);
+        ViewWorld v;
+        v.world.w.context.Settings().GL = 1;
+        v.view.SetGLPending(pending);
+        v.view.OnCommand(ID_VIEW_FITAREA);
+        v.view.ResetViewState();
+        EXPECT_EQ(pending ? 1 : 0, v.world.w.context.Settings().GL);
+        EXPECT_EQ(KV4VIEW_MODE_ROTATE, v.view.GetToolMouseMode());
+        EXPECT_EQ(0, v.view.GetLayout());
+    }
+}
+
+// The panes' rotations and where corners of the fixture box land in each
+// pane after the first view.
+struct FirstView {
+    float rotation[4][3] = {};
+    POINT corner[4][2] = {};
+};
+
+FirstView TakeFirstView(ViewWorld& v) {
+    FirstView out;
+    for (int i = 0; i < 4; ++i) {
+        IGLViewScreen* pane = v.Screens()->GetScreen(i);
+        pane->GetRotation(out.rotation[i]);
+        out.corner[i][0] = Project(pane, tagTVECTOR<float>(0.0f, 0.0f, 0.0f));
+        out.corner[i][1] = Project(pane, tagTVECTOR<float>(40.0f, 30.0f, 10.0f));
+    }
+    return out;
+}
+
+// A window without a size when the scene is built (not laid out yet) gets
+// the first view once it has one, before its first picture: each pane its
+// own rotation and the model fitted as in a window sized from the start,
+// not the cameras of panes too small to fit anything.
+TEST(KV4ViewFirstView, AWindowSizedAfterTheSceneIsBuiltShowsTheFirstViewAtItsSize) {
+    FirstView sized;
+    {
+        ViewWorld v;
+        v.view.OnUpdate(GLVIEW_HINT_NEW_SCENE);
+        sized = TakeFirstView(v);
+    }
     ViewWorld v;
-    v.world.w.context.Settings().GL = 1;
-    v.view.OnCommand(ID_VIEW_FITAREA);
-    v.view.ResetViewState();
-    EXPECT_EQ(0, v.world.w.context.Settings().GL);
-    EXPECT_EQ(KV4VIEW_MODE_ROTATE, v.view.GetToolMouseMode());
-    EXPECT_EQ(0, v.view.GetLayout());
+    const RECT client = v.window.client;
+    v.window.client = RECT{0, 0, 1, 1};
+    v.view.OnUpdate(GLVIEW_HINT_NEW_SCENE);
+    v.window.client = client;
+    v.view.OnDraw(&v.window);
+    const FirstView late = TakeFirstView(v);
+    // Perspective, top, front, side.
+    const float rotations[4][3] = {
+        {60.0f, 0.0f, -30.0f}, {0.0f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f}, {90.0f, 0.0f, 90.0f}};
+    for (int i = 0; i < 4; ++i) {
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(rotations[i][axis], late.rotation[i][axis], 1e-3f) << "pane " << i;
+        for (int c = 0; c < 2; ++c) {
+            EXPECT_NEAR(sized.corner[i][c].x, late.corner[i][c].x, 1) << "pane " << i << " corner " << c;
+            EXPECT_NEAR(sized.corner[i][c].y, late.corner[i][c].y, 1) << "pane " << i << " corner " << c;
+        }
+    }
+    // A later change of size keeps the cameras: the user's view stays.
+    v.view.GetDrawCtrl()->Stop();
+    v.window.RunPosted();
+    v.window.client = RECT{0, 0, 600, 600};
+    v.view.OnDraw(&v.window);
+    float rotation[3];
+    v.Screens()->GetScreen(0)->GetRotation(rotation);
+    EXPECT_NEAR(60.0f, rotation[0], 1e-3f);
+    const POINT moved = Project(v.Screens()->GetScreen(0), tagTVECTOR<float>(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(moved.x != late.corner[0][0].x || moved.y != late.corner[0][0].y);
 }
 
 TEST(KV4ViewPrint, OnePageOnTheDefaultPrinterNeverTheMachineQueue) {
@@ -449,6 +515,77 @@ TEST(KV4ViewPrint, OnePageOnTheDefaultPrinterNeverTheMachineQueue) {
     printers.failPages = true;
     EXPECT_EQ(0, v.view.PrintView());
     EXPECT_EQ(std::vector<unsigned>{IDS_KV4VIEW_PRINT_FAILED}, sink.Ids());
+}
+
+// Print asks first: the dialog offers every printer but the machine's
+// queue with the default one chosen and one copy; Cancel prints nothing,
+// OK prints one job of the chosen copies on the chosen printer. Print
+// Direct never asks.
+TEST(KV4ViewPrint, PrintAsksForPrinterAndCopiesPrintDirectDoesNot) {
+    FakePrinterSystem printers;
+    FakePrinterSystemScope scope(printers);
+    printers.AddPrinter("Office", true);
+    printers.AddPrinter("Karvex");
+    printers.AddPrinter("Plotter");
+    ViewWorld v;
+    v.window.client = RECT{0, 0, 400, 200};
+    v.view.OnUpdate(GLVIEW_HINT_NEW_SCENE);
+    ASSERT_EQ(1, v.world.w.context.Printer().SetFromProfile("KARVEX Driver,Karvex,usb://karvex"));
+    RecordingMessageSink sink;
+
+    struct Row {
+        const char* what;
+        int ok;
+        const char* printer;  // chosen in the dialog (null: left as offered)
+        int copies;
+        const char* printedOn;  // null: nothing printed
+        unsigned message;       // 0: none
+    };
+    const Row rows[] = {
+        {"cancel", 0, "Plotter", 4, nullptr, 0},
+        {"as offered", 1, nullptr, 1, "Office", 0},
+        {"another printer, copies", 1, "Plotter", 3, "Plotter", 0},
+        {"the machine's queue is never printed on", 1, "Karvex", 1, nullptr, IDS_KV4VIEW_PRINT_FAILED},
+        {"no copies", 1, "Office", 0, nullptr, IDS_KV4VIEW_PRINT_FAILED},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        printers.pages.clear();
+        sink.Clear();
+        int asked = 0;
+        v.view.SetPrintDialog([&](tagKV4VIEW_PRINT_CHOICE* choice) {
+            ++asked;
+            EXPECT_EQ((std::vector<std::string>{"Office", "Plotter"}), choice->printers);
+            EXPECT_EQ("Office", choice->printer);
+            EXPECT_EQ(1, choice->copies);
+            if (row.printer)
+                choice->printer = row.printer;
+            choice->copies = row.copies;
+            return row.ok;
+        });
+        EXPECT_EQ(1, v.view.OnCommand(ID_VIEW_FILE_PRINT));
+        EXPECT_EQ(1, asked);
+        EXPECT_EQ(row.message ? std::vector<unsigned>{row.message} : std::vector<unsigned>{}, sink.Ids());
+        if (!row.printedOn) {
+            EXPECT_TRUE(printers.pages.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, printers.pages.size());
+        EXPECT_EQ(row.printedOn, printers.pages[0].printer);
+        EXPECT_EQ(row.copies, printers.pages[0].copies);
+        EXPECT_EQ(800, printers.pages[0].image.width);
+    }
+
+    // Print Direct: no question, one copy on the default printer.
+    printers.pages.clear();
+    v.view.SetPrintDialog([](tagKV4VIEW_PRINT_CHOICE*) {
+        ADD_FAILURE() << "Print Direct asked";
+        return 0;
+    });
+    EXPECT_EQ(1, v.view.OnCommand(ID_VIEW_FILE_PRINT_DIRECT));
+    ASSERT_EQ(1u, printers.pages.size());
+    EXPECT_EQ("Office", printers.pages[0].printer);
+    EXPECT_EQ(1, printers.pages[0].copies);
 }
 
 TEST(PrinterPageImage, PortablePixmapBytes) {

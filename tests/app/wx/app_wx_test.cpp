@@ -10,6 +10,7 @@
 #include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -20,6 +21,7 @@
 #include "app/wx/Dib.h"
 #include "app/wx/SplashWnd.h"
 #include "app/wx/WxResources.h"
+#include "app/wx/WxSoundPlayer.h"
 #include "support/TempDir.h"
 #include "support/wx/Screenshot.h"
 #include "support/wx/WxEnvironment.h"
@@ -153,7 +155,7 @@ protected:
     int m_clicks = 0;
 };
 
-TEST_F(SplashTest, ShowsCentredAndGoesAfterTwoSeconds) {
+TEST_F(SplashTest, ShowsCentredOverTheMainWindowAndGoesAfterTwoSeconds) {
     wxStopWatch sinceShown;
     CSplashWnd::ShowSplashScreen(m_frame);
     CSplashWnd* splash = CSplashWnd::Current();
@@ -165,9 +167,10 @@ TEST_F(SplashTest, ShowsCentredAndGoesAfterTwoSeconds) {
     EXPECT_TRUE(splash->HasFlag(wxFRAME_NO_TASKBAR));
     const wxRect rect = splash->GetScreenRect();
     EXPECT_EQ(wxSize(400, 260), rect.GetSize());
-    const wxRect screen = wxDisplay(0u).GetGeometry();
-    EXPECT_NEAR(screen.x + screen.width / 2, rect.x + rect.width / 2, 2);
-    EXPECT_NEAR(screen.y + screen.height / 2, rect.y + rect.height / 2, 2);
+    // Over the main window, wherever that stands.
+    const wxRect frame = m_frame->GetScreenRect();
+    EXPECT_NEAR(frame.x + frame.width / 2, rect.x + rect.width / 2, 2);
+    EXPECT_NEAR(frame.y + frame.height / 2, rect.y + rect.height / 2, 2);
     // What shows: the grey frame and the picture inside it.
     EXPECT_FALSE(SaveScreenshot(splash, "splash").empty());
     const wxBitmap shown = GrabWindow(splash);
@@ -223,6 +226,28 @@ TEST_F(SplashTest, APressHidesItAndIsEaten) {
     CSplashWnd::EnableSplashScreen(false);
     CSplashWnd::ShowSplashScreen(m_frame);
     EXPECT_EQ(nullptr, CSplashWnd::Current());
+}
+
+// The warning sound that ships with the program plays; a missing file or
+// one that is no sound answers 0 without the toolkit's own error (which
+// would show its box at the next idle time).
+TEST(WaveFilePlayer, PlaysTheShippedSoundAndAnswersZeroForWhatItCannotRead) {
+    REQUIRE_WX();
+    TempDir dir;
+    const std::string text = dir.Write("notes.wav", "not a sound at all\n");
+    struct Case {
+        std::string file;
+        int played;
+    } cases[] = {{KV4_SHIPPED_BEEP, 1}, {dir.File("missing.wav"), 0}, {text, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        wxLogBuffer* log = new wxLogBuffer();
+        std::unique_ptr<wxLog> previous(wxLog::SetActiveTarget(log));
+        EXPECT_EQ(c.played, PlayWaveFile(c.file));
+        StopWaveFile();
+        EXPECT_EQ("", log->GetBuffer().utf8_string());
+        delete wxLog::SetActiveTarget(previous.release());
+    }
 }
 
 }  // namespace

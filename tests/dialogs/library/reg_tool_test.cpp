@@ -223,6 +223,28 @@ TEST_F(RegToolTest, TypeChangeAcrossDrillAsksOnceAndRemovesTheRecords) {
     }
 }
 
+// The materials the chosen tool has records for on the option's spindle,
+// one entry each, in a list (a library's materials can outnumber the lines
+// the dialog has room for).
+TEST_F(RegToolTest, MaterialListNamesEveryMaterialWithRecords) {
+    option.m_spindleId = 1;
+    CRegToolDlg dlg;
+    Run(dlg, [&](CHeadlessHost& host) {
+        const struct {
+            const char* tool;
+            std::vector<std::string> listed;
+        } cases[] = {{"My Mill", {"Wax", "Foam"}}, {"3mm Square", {"Wax"}}, {"My Cone", {}}};
+        for (const auto& c : cases) {
+            host.Select(IDC_TOOL_LIST, Index(host, c.tool));
+            std::vector<std::string> listed;
+            for (int i = 0; i < host.GetCount(IDC_TOOL_MATERIALS); ++i)
+                listed.push_back(host.GetItemText(IDC_TOOL_MATERIALS, i));
+            EXPECT_EQ(c.listed, listed) << c.tool;
+        }
+        host.Click(IDCANCEL);
+    });
+}
+
 TEST_F(RegToolTest, SizeBoundsFollowTheTypeAndUnit) {
     const struct {
         int inch;

@@ -111,7 +111,7 @@ public:
         return nullptr;
     }
     int GetPageMetrics(const std::string&, PrinterPageMetrics&) override { return Reached(), 0; }
-    int PrintPageImage(const std::string&, const std::string&, const PrinterPageImage&) override {
+    int PrintPageImage(const std::string&, const std::string&, const PrinterPageImage&, int) override {
         return Reached(), 0;
     }
 

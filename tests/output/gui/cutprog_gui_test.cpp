@@ -10,13 +10,17 @@
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
+#include <wx/log.h>
 #include <wx/stattext.h>
 
 #include "app/core/AppContext.h"
 #include "app/wx/WxDrawnList.h"
+#include "app/wx/WxSoundPlayer.h"
 #include "output/CutDlg.h"
 #include "output/CutProgDlg.h"
 #include "support/FakePrinterSystem.h"
+#include "support/RecordingMessageSink.h"
+#include "support/TempDir.h"
 #include "support/wx/Screenshot.h"
 #include "support/wx/WxEnvironment.h"
 
@@ -92,6 +96,47 @@ TEST(CutProgDlgWindow, StopsAreAnsweredThroughTheWindow) {
     EXPECT_EQ("OK", static_cast<wxButton*>(Child(dlg, IDOK))->GetLabel().ToStdString());
     EXPECT_FALSE(Child(dlg, IDCANCEL)->IsEnabled());
     dlg.Destroy();
+}
+
+// A warning sound that is missing, with the program's player: one message
+// of the program's own for the whole output, no toolkit error box, the
+// window stays up at every stop and the output runs to its end.
+TEST(CutProgDlgWindow, AMissingSoundWarnsOnceAndTheOutputRunsToItsEnd) {
+    REQUIRE_WX();
+    TempDir dir;
+    CAppContext context;
+    context.Settings().Beep = 1;
+    context.Settings().BeepFile = dir.File("beep.wav");
+    CAppContextScope scope(context);
+    const CutSoundPlayer previousPlayer = SetCutSoundPlayer(PlayWaveFile);
+    RecordingMessageSink sink;
+    wxLogBuffer* log = new wxLogBuffer();
+    std::unique_ptr<wxLog> previousLog(wxLog::SetActiveTarget(log));
+
+    CCutProgDlg dlg(105);
+    ASSERT_EQ(1, dlg.Create(nullptr));
+    auto* window = static_cast<wxDialog*>(dlg.GetNativeHandle());
+    // A tool change before each process after the first: a stop with its sound.
+    dlg.SetProcesses(
+        {Item("Roughing", 1, "Flat 6"), Item("Finishing", 1, "Ball 3"), Item("Pencil", 1, "Ball 1")});
+    QueueClick(dlg, IDOK);
+    ASSERT_EQ(1, dlg.WaitForStart());
+    ASSERT_EQ(1, dlg.BeginProcess(0));
+    for (int process = 1; process < 3; ++process) {
+        SCOPED_TRACE(process);
+        QueueClick(dlg, IDOK);
+        ASSERT_EQ(1, dlg.BeginProcess(process));
+        for (int i = 0; i < 10; ++i)
+            wxTheApp->Yield(true);
+        EXPECT_TRUE(window->IsShown());
+    }
+    QueueClick(dlg, IDOK);
+    dlg.WaitForEnd();
+    dlg.Destroy();
+    EXPECT_EQ(std::vector<unsigned>{IDS_SOUND_NOT_PLAYED}, sink.Ids());
+    EXPECT_EQ("", log->GetBuffer().utf8_string());
+    delete wxLog::SetActiveTarget(previousLog.release());
+    SetCutSoundPlayer(previousPlayer);
 }
 
 TEST(CutDlgWindow, ShowsThePrinterAndTakesTheCheckBack) {

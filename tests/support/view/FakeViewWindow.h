@@ -5,12 +5,10 @@
 // draw worker's completions until the test runs them, as the
 // user-interface thread would.
 
-#include <deque>
-#include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "support/view/PostedQueue.h"
 #include "view/3DGLView.h"
 #include "view/GLContextHost.h"
 #include "view/RasterSurface.h"
@@ -30,7 +28,8 @@ private:
     std::vector<std::string>* m_log;
 };
 
-class CFakeWindow : public I3DGLViewWindow {
+// The worker's completions queue up (CPostedQueue) until the test runs them.
+class CFakeWindow : public I3DGLViewWindow, public CPostedQueue {
 public:
     CFakeWindow() : context(&log) {}
     void CaptureMouse() override { log.push_back("capture"); }
@@ -46,24 +45,6 @@ public:
     void UpdateAllViews(int hint) override { hints.push_back(hint); }
     void DestroyGLContext() override { log.push_back("destroy context"); }
 
-    // The user-interface thread's queue of worker completions.
-    GLVIEW_UI_POSTER Poster() {
-        return [this](std::function<void()> task) {
-            std::lock_guard<std::mutex> lock(mutex);
-            queue.push_back(std::move(task));
-        };
-    }
-    int RunPosted() {
-        std::deque<std::function<void()>> tasks;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            tasks.swap(queue);
-        }
-        for (auto& t : tasks)
-            t();
-        return static_cast<int>(tasks.size());
-    }
-
     RECT client{0, 0, 200, 150};
     RasterSurface shown;
     std::vector<std::string> log;
@@ -74,6 +55,4 @@ public:
     int repaints = 0;
     int cursorUpdates = 0;
     int waitCursors = 0;
-    std::mutex mutex;
-    std::deque<std::function<void()>> queue;
 };

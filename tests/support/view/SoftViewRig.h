@@ -6,19 +6,17 @@
 // queue up until the test runs them as the user-interface thread would.
 
 #include <cmath>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <utility>
-#include <vector>
 
+#include "support/view/PostedQueue.h"
 #include "view/3DGLView.h"
 #include "view/DrawThreadCtrl.h"
 #include "view/GLViewHost.h"
 #include "view/GLViewScreenCtrl.h"
 #include "view/GLViewSoftDrawEngine.h"
 #include "view/GLViewVertexBufferCtrl.h"
+#include "view/IDrawAbort.h"
 #include "view/RasterSurface.h"
 
 class CRigHost : public IGLViewHost {
@@ -34,6 +32,34 @@ public:
     RasterSurface shown;
     int repaints = 0;
     int cursorUpdates = 0;
+};
+
+// The software engine with a seam on the draw's thread: while onPoll is
+// set, every abort poll of a frame passes through it first (with the number
+// of polls before it), so a test can hold the worker at a point of the
+// frame it chooses instead of racing it.
+class CRigSoftEngine : public CGLViewSoftDrawEngine {
+public:
+    std::function<void(int poll)> onPoll;
+
+    int Render(CDrawThreadCtrl* ctrl) override {
+        if (!onPoll)
+            return CGLViewSoftDrawEngine::Render(ctrl);
+        class Polls : public IDrawAbort {
+        public:
+            Polls(CDrawThreadCtrl* ctrl, const std::function<void(int)>& hook) : m_ctrl(ctrl), m_hook(hook) {}
+            int IsAborted() override {
+                m_hook(m_count++);
+                return m_ctrl->IsAborted();
+            }
+
+        private:
+            CDrawThreadCtrl* m_ctrl;
+            const std::function<void(int)>& m_hook;
+            int m_count = 0;
+        } polls(ctrl, onPoll);
+        return RenderRequest(ctrl->GetRequest(), &polls);
+    }
 };
 
 class CRigView : public C3DGLView {
@@ -64,15 +90,14 @@ public:
 struct CSoftViewRig {
     CRigHost host;
     CRigView view;
-    CGLViewSoftDrawEngine engine;
+    CRigSoftEngine engine;
     CGLViewMultiVertexBufferCtrl scene;
     std::unique_ptr<CGLViewBaseScreenCtrl> screens;
     RECT client;
     COLORREF top = 0xA0A0A0;
     COLORREF bottom = 0xF0F0F0;
     tagGLVIEW_LIGHT_INFO lights;
-    std::mutex queueMutex;
-    std::deque<std::function<void()>> queue;
+    CPostedQueue posted;
     // Last, so that it stops a running draw before anything it reads goes.
     CDrawThreadCtrl ctrl;
 
@@ -85,10 +110,7 @@ struct CSoftViewRig {
         engine.Attach(&host);
         screens->Init(&host, GLVIEW_ENGINE_SOFT, &engine);
         host.shown.Create(nullptr, &client);
-        ctrl.SetPoster([this](std::function<void()> task) {
-            std::lock_guard<std::mutex> lock(queueMutex);
-            queue.push_back(std::move(task));
-        });
+        ctrl.SetPoster(posted.Poster());
     }
 
     // Viewport and panes around the scene (as the device's Resize), the
@@ -157,20 +179,8 @@ struct CSoftViewRig {
     }
     int Present() { return engine.Present(&host, &view, &scene, screens.get(), &lights, nullptr); }
     // Runs the completions posted so far; how many there were.
-    int RunPosted() {
-        std::deque<std::function<void()>> tasks;
-        {
-            std::lock_guard<std::mutex> lock(queueMutex);
-            tasks.swap(queue);
-        }
-        for (auto& t : tasks)
-            t();
-        return static_cast<int>(tasks.size());
-    }
-    int Posted() {
-        std::lock_guard<std::mutex> lock(queueMutex);
-        return static_cast<int>(queue.size());
-    }
+    int RunPosted() { return posted.RunPosted(); }
+    int Posted() { return posted.Posted(); }
 };
 
 // A closed box of six quads facing outwards, min to max, in one polygon

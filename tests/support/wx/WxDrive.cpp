@@ -1,5 +1,7 @@
 #include "support/wx/WxDrive.h"
 
+#include <chrono>
+
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/evtloop.h>
@@ -21,15 +23,32 @@ bool RunUntil(const std::function<bool()>& done, int milliseconds) {
     bool ok = done();
     if (ok)
         return true;
+    if (wxEventLoopBase* active = wxEventLoopBase::GetActive()) {
+        // Inside a running loop (a modal window's): its events are handled
+        // here, one by one, with no loop of our own in between. The toolkit
+        // ends the innermost loop when a window ends its modal run, and
+        // that must be the window's own.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (!(ok = done()) && std::chrono::steady_clock::now() < deadline) {
+            active->DispatchTimeout(20);
+            wxTheApp->ProcessPendingEvents();
+        }
+        return ok;
+    }
     wxEventLoop loop;
     wxTimer poll, limit;
     poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (done()) {
-            ok = true;
+        // A modal window opened meanwhile (a key that opens a dialog) runs
+        // its loop inside this one: only this loop may be ended here.
+        if (wxEventLoopBase::GetActive() == &loop && (ok = done()))
             loop.Exit();
-        }
     });
-    limit.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    limit.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (wxEventLoopBase::GetActive() == &loop)
+            loop.Exit();
+        else
+            limit.StartOnce(20);
+    });
     poll.Start(20);
     limit.StartOnce(milliseconds);
     loop.Run();

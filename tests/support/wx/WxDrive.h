@@ -15,7 +15,8 @@ namespace wxtest {
 
 // Handles what is pending and idle a few rounds.
 void Pump(int rounds = 5);
-// Runs the event loop until done() holds or the time is up (ms); whether it held.
+// Runs the event loop until done() holds or the time is up (ms); whether it
+// held. done() is asked only while no modal dialog's loop runs inside.
 bool RunUntil(const std::function<bool()>& done, int milliseconds);
 // Lets the loop run for the time given (ms), waiting on a timer.
 void RunFor(int milliseconds);

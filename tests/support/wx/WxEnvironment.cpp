@@ -1,8 +1,9 @@
 // Starts the wx application once for the windowed tests (not for test
 // discovery, which must work without a display) and installs the wx
 // dialog layer with the pictures of the built-in resources, as the program
-// does. Linked into every windowed test program; the environment
-// registers itself when the program refers to WxReady.
+// does. The toolkit's warnings fail the tests. Linked into every windowed
+// test program; the environment registers itself when the program refers
+// to WxReady.
 
 #include <cstdlib>
 
@@ -12,6 +13,7 @@
 
 #include "app/wx/WxDialogLayer.h"
 #include "app/wx/WxResources.h"
+#include "support/wx/ToolkitLog.h"
 #include "support/wx/WxEnvironment.h"
 
 namespace {
@@ -27,6 +29,7 @@ public:
         static char name[] = "kv4_gui_tests";
         static char* argv[] = {name, nullptr};
         int argc = 1;
+        FailOnToolkitWarnings();
         wxApp::SetInstance(new wxApp());
         if (!wxEntryStart(argc, argv)) {
             g_failed = true;

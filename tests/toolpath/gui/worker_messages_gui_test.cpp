@@ -40,7 +40,7 @@ protected:
     int Enter(wxDialog* dialog) override {
         Entered entered;
         entered.thread = std::this_thread::get_id();
-        if (auto* box = wxDynamicCast(dialog, wxMessageDialog)) {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
             entered.text = box->GetMessage().utf8_string();
             entered.style = box->GetMessageDialogStyle();
         }

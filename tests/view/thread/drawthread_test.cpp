@@ -8,20 +8,48 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
+#include "support/view/PostedQueue.h"
 #include "support/view/SoftViewRig.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 using V3 = tagTVECTOR<float>;
+
+// A one-way signal between threads; Wait gives up only at the hang guard.
+class Signal {
+public:
+    void Raise() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_raised = true;
+        }
+        m_wake.notify_all();
+    }
+    bool Wait() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_wake.wait_for(lock, CPostedQueue::kHangGuard, [this] { return m_raised; });
+    }
+    bool IsRaised() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_raised;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_raised = false;
+};
 
 // What a test procedure reports, reached through the request's view.
 struct Probe : C3DGLView {
-    std::atomic<int> started{0};
+    Signal started;
+    std::atomic<int> polls{0};
     std::atomic<int> sawAbort{0};
 };
 
@@ -31,53 +59,25 @@ Probe* ProbeOf(CDrawThreadCtrl* c) {
 
 // Draws until called off, like a long frame; posts nothing when aborted.
 int SpinProc(CDrawThreadCtrl* c) {
-    ProbeOf(c)->started = 1;
-    while (!c->IsAborted())
+    Probe* probe = ProbeOf(c);
+    probe->started.Raise();
+    for (;;) {
+        ++probe->polls;
+        if (c->IsAborted())
+            break;
         std::this_thread::yield();
-    ProbeOf(c)->sawAbort = 1;
+    }
+    probe->sawAbort = 1;
     c->Complete(0);
     return 1;
 }
 
 // Finishes at once.
 int QuickProc(CDrawThreadCtrl* c) {
-    ProbeOf(c)->started = 1;
+    ProbeOf(c)->started.Raise();
     c->Complete(1);
     return 0;
 }
-
-// The user-interface thread's queue of posted completions.
-struct UiQueue {
-    std::mutex mutex;
-    std::vector<std::function<void()>> tasks;
-    GLVIEW_UI_POSTER Poster() {
-        return [this](std::function<void()> t) {
-            std::lock_guard<std::mutex> lock(mutex);
-            tasks.push_back(std::move(t));
-        };
-    }
-    int Size() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return static_cast<int>(tasks.size());
-    }
-    int Run() {
-        std::vector<std::function<void()>> run;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            run.swap(tasks);
-        }
-        for (auto& t : run)
-            t();
-        return static_cast<int>(run.size());
-    }
-    // Waits (up to 10 s) until n completions were posted.
-    bool WaitFor(int n) {
-        const auto end = Clock::now() + 10s;
-        while (Size() < n && Clock::now() < end)
-            std::this_thread::sleep_for(1ms);
-        return Size() >= n;
-    }
-};
 
 tagGLVIEW_DRAW_INFO Threaded(Probe* probe) {
     tagGLVIEW_DRAW_INFO r;
@@ -86,16 +86,9 @@ tagGLVIEW_DRAW_INFO Threaded(Probe* probe) {
     return r;
 }
 
-bool WaitUntil(const std::atomic<int>& flag) {
-    const auto end = Clock::now() + 10s;
-    while (!flag && Clock::now() < end)
-        std::this_thread::sleep_for(100us);
-    return flag != 0;
-}
-
 TEST(DrawThread, StartStopStormsLeaveNoCompletionBehind) {
     Probe probe;
-    UiQueue ui;
+    CPostedQueue ui;
     CDrawThreadCtrl ctrl;
     ctrl.SetPoster(ui.Poster());
     int callbacks = 0;
@@ -109,14 +102,14 @@ TEST(DrawThread, StartStopStormsLeaveNoCompletionBehind) {
         EXPECT_EQ(ctrl.HasWorker(), 0);
         EXPECT_EQ(ctrl.GetState(), CDrawThreadCtrl::kIdle);
         // Whatever finished before the stop is stale now.
-        ui.Run();
+        ui.RunPosted();
     }
     EXPECT_EQ(callbacks, 0);
     // A draw left to finish completes once.
     ctrl.SetRequest(Threaded(&probe));
     ctrl.Start(nullptr, QuickProc, count);
-    ASSERT_TRUE(ui.WaitFor(1));
-    EXPECT_EQ(ui.Run(), 1);
+    ASSERT_TRUE(ui.WaitPosted(1));
+    EXPECT_EQ(ui.RunPosted(), 1);
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(ctrl.GetLastResult(), 1);
 }
@@ -136,21 +129,26 @@ TEST(DrawThread, StopWakesAPausedDraw) {
     CDrawThreadCtrl ctrl;
     ctrl.SetRequest(Threaded(&probe));
     ctrl.Start(nullptr, SpinProc, nullptr);
-    ASSERT_TRUE(WaitUntil(probe.started));
+    ASSERT_TRUE(probe.started.Wait());
     ctrl.Pause();
     EXPECT_EQ(ctrl.GetState(), CDrawThreadCtrl::kPaused);
-    std::this_thread::sleep_for(20ms);  // the worker is held at its poll
+    // Held at its poll: the worker ends at most the poll it was in when the
+    // pause came and then waits. The look below only gives a worker that
+    // runs on past the pause time to show it; a held one passes whatever
+    // the timing, so this is no race.
+    const int polls = probe.polls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_LE(probe.polls - polls, 1);
     EXPECT_EQ(probe.sawAbort, 0);
-    const auto t0 = Clock::now();
-    ctrl.Stop();
-    EXPECT_LT(Clock::now() - t0, 2s);
+    ctrl.Stop();  // a Stop that did not wake the worker would never return
     EXPECT_EQ(probe.sawAbort, 1);
+    EXPECT_LE(probe.polls - polls, 1) << "the poll that waited answered the stop";
     EXPECT_EQ(ctrl.HasWorker(), 0);
 }
 
 TEST(DrawThread, ResumeLetsAPausedDrawGoOn) {
     Probe probe;
-    UiQueue ui;
+    CPostedQueue ui;
     CDrawThreadCtrl ctrl;
     ctrl.SetPoster(ui.Poster());
     ctrl.SetRequest(Threaded(&probe));
@@ -159,11 +157,11 @@ TEST(DrawThread, ResumeLetsAPausedDrawGoOn) {
     ctrl.Pause();
     ctrl.Resume();
     EXPECT_EQ(ctrl.GetState(), CDrawThreadCtrl::kRun);
-    ASSERT_TRUE(WaitUntil(probe.started));
+    ASSERT_TRUE(probe.started.Wait());
     EXPECT_EQ(probe.sawAbort, 0);
     ctrl.Stop();
     EXPECT_EQ(probe.sawAbort, 1);
-    EXPECT_EQ(ui.Size(), 0) << "an aborted draw posts nothing";
+    EXPECT_EQ(ui.Posted(), 0) << "an aborted draw posts nothing";
 }
 
 TEST(DrawThread, StopGuardCallsOffARunningDraw) {
@@ -171,7 +169,7 @@ TEST(DrawThread, StopGuardCallsOffARunningDraw) {
     CDrawThreadCtrl ctrl;
     ctrl.SetRequest(Threaded(&probe));
     ctrl.Start(nullptr, SpinProc, nullptr);
-    ASSERT_TRUE(WaitUntil(probe.started));
+    ASSERT_TRUE(probe.started.Wait());
     const uint64_t g = ctrl.GetGeneration();
     {
         CDrawStopGuard guard(&ctrl);
@@ -187,22 +185,22 @@ TEST(DrawThread, DestructionStopsARunningDraw) {
     auto ctrl = std::make_unique<CDrawThreadCtrl>();
     ctrl->SetRequest(Threaded(&probe));
     ctrl->Start(nullptr, SpinProc, nullptr);
-    ASSERT_TRUE(WaitUntil(probe.started));
+    ASSERT_TRUE(probe.started.Wait());
     ctrl.reset();
     EXPECT_EQ(probe.sawAbort, 1);
 }
 
 TEST(DrawThread, CompletionArrivingAfterDestructionDoesNothing) {
     Probe probe;
-    UiQueue ui;
+    CPostedQueue ui;
     int callbacks = 0;
     auto ctrl = std::make_unique<CDrawThreadCtrl>();
     ctrl->SetPoster(ui.Poster());
     ctrl->SetRequest(Threaded(&probe));
     ctrl->Start(nullptr, QuickProc, [&callbacks](int, const tagGLVIEW_DRAW_INFO&) { ++callbacks; });
-    ASSERT_TRUE(ui.WaitFor(1));
+    ASSERT_TRUE(ui.WaitPosted(1));
     ctrl.reset();
-    EXPECT_EQ(ui.Run(), 1);
+    EXPECT_EQ(ui.RunPosted(), 1);
     EXPECT_EQ(callbacks, 0);
 }
 
@@ -244,15 +242,10 @@ TEST(DrawThread, StaleCompletionKeepsBusyUntilTheCurrentDrawCompletes) {
     rig.Layout();
     rig.SetStyle(GLVIEW_STYLE_RENDER);
     rig.Draw(1);
-    const auto end = Clock::now() + 10s;
-    while (rig.Posted() < 1 && Clock::now() < end)
-        std::this_thread::sleep_for(1ms);
-    ASSERT_EQ(rig.Posted(), 1);
+    ASSERT_TRUE(rig.posted.WaitPosted(1));
     // A new request before the completion ran: the finished one is stale.
     rig.Draw(1);
-    while (rig.Posted() < 2 && Clock::now() < end)
-        std::this_thread::sleep_for(1ms);
-    ASSERT_EQ(rig.Posted(), 2);
+    ASSERT_TRUE(rig.posted.WaitPosted(2));
     rig.ctrl.Stop();  // joined: the counts below are final
     // Both completions run; the stale one first and the Stop made the
     // second stale as well: neither clears busy.
@@ -263,8 +256,7 @@ TEST(DrawThread, StaleCompletionKeepsBusyUntilTheCurrentDrawCompletes) {
     // The current draw's completion clears busy, adopts the image and
     // repaints.
     rig.Draw(1);
-    while (rig.Posted() < 1 && Clock::now() < end)
-        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(rig.posted.WaitPosted(1));
     EXPECT_EQ(rig.RunPosted(), 1);
     EXPECT_EQ(rig.view.completions, 1);
     EXPECT_EQ(rig.view.lastResult, 1);
@@ -275,6 +267,17 @@ TEST(DrawThread, StaleCompletionKeepsBusyUntilTheCurrentDrawCompletes) {
     EXPECT_EQ(rig.Present(), 1);
 }
 
+std::vector<uint32_t> Pixels(const RasterSurface& surface) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < surface.GetHeight(); ++y)
+        out.insert(out.end(), surface.Row(y), surface.Row(y) + surface.GetWidth());
+    return out;
+}
+
+// The worker is held in the middle of a frame (at the middle one of the
+// frame's abort polls, counted on a frame of the same scene) while the
+// test presents, then let go; a second frame held at the same poll is
+// stopped there.
 TEST(DrawThread, PresentRunsWhileTheWorkerRenders) {
     CSoftViewRig rig(RECT{0, 0, 319, 239}, true);
     AddBoxes(rig, 12);
@@ -282,22 +285,63 @@ TEST(DrawThread, PresentRunsWhileTheWorkerRenders) {
     rig.SetStyle(GLVIEW_STYLE_RENDER);
     rig.Draw(0);  // a first image, drawn at once
     ASSERT_NE(rig.engine.GetLastImage(), nullptr);
+    ASSERT_EQ(rig.Present(), 1);
+    const std::vector<uint32_t> firstImage = Pixels(rig.host.shown);
+
+    // How many polls a frame of this scene makes.
+    std::atomic<int> framePolls{0};
+    rig.engine.onPoll = [&framePolls](int) { ++framePolls; };
     rig.Draw(1);
-    int presents = 0;
-    const auto end = Clock::now() + 20s;
-    while (rig.Posted() == 0 && Clock::now() < end) {
-        EXPECT_EQ(rig.Present(), 1);
-        ++presents;
-    }
-    EXPECT_GT(presents, 0);
+    ASSERT_TRUE(rig.posted.WaitPosted(1));
     EXPECT_EQ(rig.RunPosted(), 1);
-    EXPECT_EQ(rig.view.completions, 2);
-    // A stop in the middle of a frame comes back quickly.
+    ASSERT_GT(framePolls, 100) << "a frame of many boxes in four panes";
+    const int middle = framePolls / 2;
+
+    // Held at the middle poll.
+    Signal reached, release;
+    std::atomic<int> lastPoll{-1};
+    rig.engine.onPoll = [&](int poll) {
+        lastPoll = poll;
+        if (poll == middle) {
+            reached.Raise();
+            release.Wait();
+        }
+    };
     rig.Draw(1);
-    const auto t0 = Clock::now();
+    ASSERT_TRUE(reached.Wait());
+    for (int i = 0; i < 3; ++i) {
+        // The last whole image is shown, never the half-drawn one.
+        EXPECT_EQ(rig.Present(), 1);
+        EXPECT_TRUE(Pixels(rig.host.shown) == firstImage) << "present " << i;
+    }
+    EXPECT_EQ(rig.Posted(), 0);
+    release.Raise();
+    ASSERT_TRUE(rig.posted.WaitPosted(1));
+    EXPECT_EQ(lastPoll + 1, framePolls.load()) << "the frame went on to its end";
+    EXPECT_EQ(rig.RunPosted(), 1);
+    EXPECT_EQ(rig.view.completions, 3);
+    EXPECT_EQ(rig.ctrl.GetLastResult(), 1);
+
+    // A stop in the middle of a frame: paused at the middle poll (so the
+    // stop finds the worker there), it returns from that poll without
+    // drawing on.
+    Signal reachedAgain, releaseAgain;
+    rig.engine.onPoll = [&](int poll) {
+        lastPoll = poll;
+        if (poll == middle) {
+            reachedAgain.Raise();
+            releaseAgain.Wait();
+        }
+    };
+    rig.Draw(1);
+    ASSERT_TRUE(reachedAgain.Wait());
+    rig.ctrl.Pause();
+    releaseAgain.Raise();
     rig.ctrl.Stop();
-    EXPECT_LT(Clock::now() - t0, 2s);
+    EXPECT_EQ(lastPoll, middle) << "no poll after the one that answered the stop";
+    EXPECT_EQ(rig.ctrl.GetLastResult(), 0);
     EXPECT_EQ(rig.RunPosted(), 0);
+    EXPECT_EQ(rig.view.completions, 3);
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <memory>
 
 #include "geometry/GeoPolyMesh.h"
@@ -50,7 +48,6 @@ TEST(ViewStress, GuardedChangesAndPaintsWhileTheWorkerDraws) {
     auto* screens = dynamic_cast<CGLViewMultiScreenCtrl*>(device->GetScreenCtrl());
     ASSERT_NE(screens, nullptr);
 
-    const auto start = std::chrono::steady_clock::now();
     int completed = 0;
     for (int i = 0; i < 48; ++i) {
         view.OnDraw(&window);  // starts a frame on the worker
@@ -109,10 +106,8 @@ TEST(ViewStress, GuardedChangesAndPaintsWhileTheWorkerDraws) {
     // The last frame finishes and is shown.
     view.OnUpdate(GLVIEW_HINT_REDRAW);
     view.OnDraw(&window);
-    while (view.IsBusy() && std::chrono::steady_clock::now() - start < std::chrono::minutes(5)) {
+    while (view.IsBusy() && window.WaitPosted(1))
         window.RunPosted();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
     EXPECT_EQ(view.IsBusy(), 0);
     view.OnDestroy();
     EXPECT_EQ(view.GetDevice(), nullptr);

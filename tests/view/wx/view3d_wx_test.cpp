@@ -10,6 +10,7 @@
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
 #include <wx/image.h>
+#include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 #include "project/DivPart.h"
@@ -48,9 +49,12 @@ void Settle(int rounds = 20) {
     }
 }
 
-// Waits until the view's draw has completed and was painted.
+// Waits until the view's draw has completed and was painted. The bound
+// only keeps a draw that never ends from hanging the run: it is far above
+// any draw of these scenes, even on a busy machine.
 void SettleDraw(CWx3DGLView* window) {
-    for (int i = 0; i < 300 && (window->GetView()->IsBusy() || window->GetView()->IsRedrawPending()); ++i)
+    const wxStopWatch watch;
+    while ((window->GetView()->IsBusy() || window->GetView()->IsRedrawPending()) && watch.Time() < 120000)
         Settle(1);
     window->Refresh(false);
     window->Update();
@@ -185,3 +189,33 @@ TEST_F(View3DWindow, SplitterToTheEdgeThenResizeDoesNotHang) {
 }
 
 }  // namespace
+
+// The view's first update may come before the toolkit realised the canvas
+// (a frame not yet shown): the software engine draws meanwhile, the view
+// keeps waiting for its context instead of taking "no OpenGL", and the
+// canvas's realisation brings the OpenGL engine it asks for.
+TEST(View3DWindowContext, ACanvasRealisedAfterTheFirstUpdateBringsOpenGL) {
+    REQUIRE_WX();
+    PartScene scene;
+    CPartView view(&scene.world.project);
+    view.engine = GLVIEW_ENGINE_OPENGL;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "3-D view", wxPoint(0, 0), wxSize(640, 480));
+    auto* window = new CWx3DGLView(frame, &view);
+    ASSERT_NE(nullptr, window->GetCanvas()) << "the display offers no OpenGL visual";
+    window->InitialUpdate();
+    EXPECT_EQ(0, view.IsGLReady());
+    EXPECT_EQ(1, view.IsGLPending());
+    ASSERT_NE(nullptr, view.GetDevice());
+    EXPECT_EQ(GLVIEW_ENGINE_SOFT, view.GetDevice()->GetDrawEngineType());
+
+    frame->Show();
+    for (int i = 0; i < 250 && !view.IsGLReady(); ++i)
+        Settle(1);
+    EXPECT_EQ(1, view.IsGLReady());
+    EXPECT_EQ(0, view.IsGLPending());
+    EXPECT_EQ(GLVIEW_ENGINE_OPENGL, view.GetDevice()->GetDrawEngineType());
+    EXPECT_TRUE(window->GetCanvas()->IsShown());
+    SettleDraw(window);
+    frame->Destroy();
+    Settle(5);
+}

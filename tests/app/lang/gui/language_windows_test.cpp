@@ -1,10 +1,10 @@
 // Each language bundle in the real windows (under xvfb-run), made active
 // the way the program does at start-up: the main frame with its Controller
-// bar, the Model sheet (every page) and the New Process wizard's first page,
-// then every template of the bundle as a plain dialog. No static text,
-// button, check box, radio button or group box label may be wider than its
-// control, measured with the control's own font. Saves a screenshot of each
-// window per language.
+// bar and the view's panes, the Model sheet (every page) and the New Process
+// wizard's first page in the sheet windows the program makes, each held to
+// CheckWindow (every text whole and in the language, controls in place).
+// Saves a screenshot of each window per language. Every template on its
+// own: window_sweep_test.cpp.
 
 #include <gtest/gtest.h>
 
@@ -23,17 +23,18 @@
 #include <wx/evtloop.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
-#include <wx/renderer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/tglbtn.h>
-#include <wx/tokenzr.h>
 
+#include "app/bar/CtrlBarIds.h"
 #include "app/core/AppContext.h"
 #include "app/doc/DocCommands.h"
 #include "app/doc/DocTestSupport.h"
 #include "app/frame/MainFrameFixture.h"
+#include "app/lang/LanguageFixture.h"
+#include "app/lang/gui/WindowChecks.h"
 #include "app/main/MainFrame.h"
 #include "app/res/LanguageBundle.h"
 #include "app/shell/FrameLayout.h"
@@ -47,6 +48,7 @@
 #include "support/wx/Screenshot.h"
 #include "support/wx/WxDrive.h"
 #include "support/wx/WxEnvironment.h"
+#include "view/GLViewScreenCtrl.h"
 #include "view/wx/Wx3DGLView.h"
 
 namespace {
@@ -64,60 +66,7 @@ std::string Utf8(const wxString& text) {
     return std::string(text.utf8_str());
 }
 
-// Every label of window's controls that is wider than its control, as
-// "<where>: control <id> "<label>" needs <n> px (<m> dialog units), has <w>".
-// Controls hidden by their template are not shown and not measured; the
-// controls of a sheet's other pages are.
-void CheckLabels(wxWindow* window, const std::string& where, std::vector<std::string>& faults) {
-    for (wxWindow* child : window->GetChildren()) {
-        CheckLabels(child, where, faults);
-        if (!child->IsShown())
-            continue;
-        auto* control = dynamic_cast<wxControl*>(child);
-        const bool text = dynamic_cast<wxStaticText*>(child) != nullptr;
-        const bool button = dynamic_cast<wxButton*>(child) || dynamic_cast<wxToggleButton*>(child);
-        const bool mark = dynamic_cast<wxCheckBox*>(child) || dynamic_cast<wxRadioButton*>(child);
-        const bool box = dynamic_cast<wxStaticBox*>(child) != nullptr;
-        if (!control || !(text || button || mark || box))
-            continue;
-        const wxString label = control->GetLabelText();
-        int needed = 0, lineCount = 0;
-        wxStringTokenizer lines(label, "\n", wxTOKEN_RET_EMPTY_ALL);
-        while (lines.HasMoreTokens()) {
-            needed = std::max(needed, child->GetTextExtent(lines.GetNextToken()).x);
-            ++lineCount;
-        }
-        if (needed == 0)
-            continue;
-        // A text broken into lines must have room for all of them.
-        if (text && lineCount > 1 && lineCount * child->GetCharHeight() > child->GetSize().y)
-            faults.push_back(where + ": control " + std::to_string(child->GetId() < 0 ? -1 : child->GetId()) +
-                             " \"" + Utf8(label) + "\" has " + std::to_string(lineCount) +
-                             " lines, room for " +
-                             std::to_string(child->GetSize().y / child->GetCharHeight()));
-        // A check mark or radio circle stands before the text; a group
-        // box's title is inset from its frame.
-        if (mark)  // the toolkit's own spacing when it asks for more
-            needed = std::max(needed + wxRendererNative::Get().GetCheckBoxSize(child).x + 2,
-                              child->GetBestSize().x);
-        if (box)
-            needed += 12;
-        const int width = child->GetSize().x;
-        if (needed > width) {
-            // Where the template has it, in dialog units, to find its line.
-            wxWindow* parent = child->GetParent();
-            const wxSize units = parent->ConvertPixelsToDialog(wxSize(needed, 0));
-            const wxPoint at = parent->ConvertPixelsToDialog(child->GetPosition());
-            const int id = child->GetId() < 0 ? -1 : child->GetId();
-            faults.push_back(where + ": control " + std::to_string(id) + " at " + std::to_string(at.x) + "," +
-                             std::to_string(at.y) + " \"" + Utf8(label) + "\" needs " +
-                             std::to_string(needed) + " px (" + std::to_string(units.x + 1) +
-                             " dialog units), has " + std::to_string(width));
-        }
-    }
-}
-
-// Each fault once (a sheet's page is measured with the sheet too).
+// Each fault once (a sheet's page is checked with the sheet too).
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
     std::set<std::string> seen;
@@ -191,18 +140,35 @@ TEST_P(LanguageWindows, FrameModelSheetAndWizardShowEveryLabelWhole) {
     frame.world.w.context.SetJapanese(loader.IsJapanese());
     RecordingMessageSink sink;
     std::vector<std::string> faults;
+    CLanguageTexts texts{EnglishTexts(ExportedEnglish()),
+                         ReadSameTexts(std::string(KV4_LANG_SOURCES) + "/" + code + "/same.txt"), true};
 
     frame.world.doc.OpenDocumentFile(frame.world.WriteBox("part.stl"));
     ASSERT_NE(nullptr, frame.world.doc.GetProject());
     frame.Settle();
     // The menu bar speaks the language.
     EXPECT_EQ(LoadString(IDS_MENU_FILE), Utf8(frame.frame->GetMenuBar()->GetMenuLabel(0)));
-    CheckLabels(frame.frame, "main frame", faults);
+    // The Controller bar as the frame docks it (the frame's own tool and
+    // status bars are the toolkit's).
+    wxWindow* material = frame.frame->FindWindow(IDC_CTRL_MATERIAL);
+    ASSERT_NE(nullptr, material);
+    CheckWindow(material->GetParent(), "Controller bar", texts, faults);
     EXPECT_FALSE(SaveScreenshot(frame.frame, "lang_" + code + "_frame").empty());
+    // The view's panes are named in the language.
+    auto* panes = frame.view.GetDevice() ? frame.view.GetDevice()->GetScreenCtrl() : nullptr;
+    ASSERT_NE(nullptr, panes);
+    ASSERT_EQ(4, panes->GetScreenCount());
+    for (int i = 0; i < 4; ++i) {
+        tagGLVIEW_SCREEN_DECOR decor;
+        panes->GetScreen(i)->GetDecoration(&decor);
+        EXPECT_EQ(LoadString(GLVIEW_PANE_NAME_IDS[i]), decor.name);
+        EXPECT_TRUE(!texts.english.count(decor.name) || texts.same.count(decor.name))
+            << "pane " << i << " \"" << decor.name << "\" shown in English";
+    }
 
     int pages = 0;
     frame.RunCommandWithDialog(ID_SET_MODEL, [&](wxDialog* sheet) {
-        CheckLabels(sheet, "Model sheet", faults);
+        CheckWindow(sheet, "Model sheet", texts, faults);
         wxBookCtrlBase* book = nullptr;
         for (wxWindow* child : sheet->GetChildren())
             if (!book)
@@ -211,7 +177,7 @@ TEST_P(LanguageWindows, FrameModelSheetAndWizardShowEveryLabelWhole) {
         for (int page = 0; page < pages; ++page) {
             book->SetSelection(page);
             RunUntil([] { return false; }, 150);
-            CheckLabels(sheet, "Model sheet page " + std::to_string(page), faults);
+            CheckWindow(sheet, "Model sheet page " + std::to_string(page), texts, faults);
             EXPECT_FALSE(
                 SaveScreenshot(sheet, "lang_" + code + "_model_sheet_" + std::to_string(page)).empty());
         }
@@ -219,41 +185,24 @@ TEST_P(LanguageWindows, FrameModelSheetAndWizardShowEveryLabelWhole) {
     });
     EXPECT_GE(pages, 2);
 
+    // The wizard page by page with Next, as far as the defaults lead.
+    int wizardPages = 0;
     frame.RunCommandWithDialog(ID_SET_NEW_PROCESS, [&](wxDialog* wizard) {
-        CheckLabels(wizard, "New Process", faults);
-        EXPECT_FALSE(SaveScreenshot(wizard, "lang_" + code + "_new_process").empty());
+        for (int page = 0; page < 12; ++page) {
+            CheckWindow(wizard, "New Process page " + std::to_string(page), texts, faults);
+            EXPECT_FALSE(
+                SaveScreenshot(wizard, "lang_" + code + "_new_process_" + std::to_string(page)).empty());
+            ++wizardPages;
+            wxWindow* next = wizard->FindWindow(ID_WIZNEXT);
+            if (!next || !next->IsShown() || !next->IsEnabled())
+                break;
+            ClickButton(next);
+            RunUntil([] { return false; }, 150);
+        }
         ClickCancel(wizard);
     });
-    EXPECT_TRUE(faults.empty()) << "labels wider than their controls\n" << Joined(faults);
-}
-
-// Every template of the bundle as a plain dialog: the texts the template
-// holds (what a dialog fills in at run time is not measured here).
-TEST_P(LanguageWindows, EveryTemplateShowsItsLabelsWhole) {
-    CAppContext loader;
-    ASSERT_EQ(1, LoadLanguageResources(bundleDir.File("kv4"), loader));
-    const CResourceSet* bundle = ActiveLanguageBundle();
-    ASSERT_NE(nullptr, bundle);
-    RecordingMessageSink sink;
-    std::vector<std::string> faults;
-    int shown = 0;
-    for (const auto& entry : bundle->templates) {
-        const unsigned id = entry.first;
-        CDialog dialog(id);
-        wxTheApp->CallAfter([&] {
-            auto* window = static_cast<wxWindow*>(dialog.GetNativeHandle());
-            if (window) {
-                CheckLabels(window, "dialog " + std::to_string(id), faults);
-                SaveScreenshot(window,
-                               std::string("lang_") + GetParam().code + "_dialog_" + std::to_string(id));
-                ++shown;
-            }
-            dialog.EndDialog(IDCANCEL);
-        });
-        dialog.DoModal();
-    }
-    EXPECT_EQ(bundle->templates.size(), static_cast<size_t>(shown));
-    EXPECT_TRUE(faults.empty()) << "labels wider than their controls\n" << Joined(faults);
+    EXPECT_GE(wizardPages, 3);
+    EXPECT_TRUE(faults.empty()) << "faults\n" << Joined(faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundles, LanguageWindows,

@@ -286,7 +286,9 @@ TEST_F(LibraryDialogsGuiTest, CuttingParametersSetImportAndRegisterThroughTheBut
 // Types text into a field and moves the focus away, as the user does.
 void TypeAndLeave(wxTextCtrl* field, const wxString& text) {
     field->SetValue(text);
+    // The focus moves on in the dialog.
     wxFocusEvent kill(wxEVT_KILL_FOCUS, field->GetId());
+    kill.SetWindow(wxGetTopLevelParent(field));
     Send(field, kill);
 }
 

@@ -1,0 +1,89 @@
+#pragma once
+// The real program in the test's own process on the display of xvfb-run:
+// the application object started and ended as the program does it, with
+// the main frame, its view and the menus to drive. File prompts are
+// answered through the file-prompt seam and messages are recorded.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class wxDialog;
+
+#include "app/doc/DocTestSupport.h"
+#include "app/main/KV4App.h"
+#include "app/main/MainFrame.h"
+#include "app/view/KV4View.h"
+#include "project/DivPart.h"
+#include "support/FakePrinterSystem.h"
+#include "support/RecordingMessageSink.h"
+#include "support/TempDir.h"
+#include "view/wx/Wx3DGLView.h"
+
+class RunningApp {
+public:
+    // The application started as the program starts it, as if it were the
+    // program at programPath (the folder of the files that ship with it).
+    void Start(const std::string& programPath);
+    // Ends the run as a close of the window does (changes are not saved),
+    // then the application's exit.
+    void Stop();
+    // Until the view's draw completed and the window painted it.
+    void Settle();
+
+    bool MenuEnabled(int command);
+    void ChooseMenu(int command);
+    void PressCtrl(int key);
+
+    // The new-process wizard that command opens (Ctrl+N or the menu): a
+    // finishing process with the tool named, by scan lines, the other pages
+    // as they come, the name, made later (the name page saved as the
+    // screenshot named).
+    void NewFinishingProcess(const std::function<void()>& command, const std::string& name,
+                             const std::string& tool, const std::string& shot);
+    // File > Cut with output to files into folder: the cutting-position
+    // sheet, the Cut dialog (given to look when set, before its OK) and one
+    // Output-to-File dialog per process and nothing else; the files
+    // written. Screenshots are named after shots.
+    std::vector<std::string> Cut(const std::string& folder, const std::string& shots,
+                                 const std::function<void(wxDialog*)>& look = nullptr);
+
+    CKV4Doc& Doc() { return app->Document(); }
+    CDivPart* Part();
+
+    // Messages recorded (answered by the sink) rather than shown as the
+    // program's own message boxes; set before Start.
+    bool recordMessages = true;
+    CKV4App* app = nullptr;
+    CMainFrame* frame = nullptr;
+    CWx3DGLView* window = nullptr;
+    CKV4View* view = nullptr;
+    std::unique_ptr<ScriptedFilePrompt> prompt;
+    std::unique_ptr<RecordingMessageSink> sink;
+    bool started = false;
+    bool initialised = false;
+};
+
+// The name of the in-memory printer of a road's profile.
+extern const char* const kRoadPrinter;
+
+// A road's world: a private home, settings and data root (set in the
+// environment while it lives), a copy of the sample model and an in-memory
+// printer system with kRoadPrinter.
+class RoadWorld : public RunningApp {
+public:
+    RoadWorld();
+    ~RoadWorld();
+
+    // The sample library and the profile (the printer, the OpenGL engine)
+    // and, for NC code, an option of its machine that asks for it with the
+    // Japanese language bundle beside the program (dir/bin/kv4).
+    void SetUpWorld(bool ncCode = true);
+
+    TempDir dir;
+    std::string dataFolder;
+    std::string model;  // a copy of the sample model
+    FakePrinterSystem printers;
+    FakePrinterSystemScope printerScope{printers};
+};

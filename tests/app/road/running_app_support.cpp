@@ -1,0 +1,242 @@
+#include "RunningApp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/init.h>
+#include <wx/textctrl.h>
+
+#include "app/res/LanguageBundle.h"
+#include "app/ui/OutputFileDlg.h"
+#include "app/ui/UiDefs.h"
+#include "dialogs/process/NewProcIds.h"
+#include "dialogs/setup/CutPositionIds.h"
+#include "libraries/LibraryPath.h"
+#include "libraries/MachineLib.h"
+#include "libraries/MachineOption.h"
+#include "libraries/StarterLibrary.h"
+#include "output/CutDlg.h"
+#include "platform/Profile.h"
+#include "platform/SharedAccess.h"
+#include "project/Model.h"
+#include "project/Project.h"
+#include "support/wx/DialogScript.h"
+#include "support/wx/Screenshot.h"
+#include "support/wx/ToolkitLog.h"
+#include "support/wx/WxDrive.h"
+
+using namespace wxtest;
+
+namespace {
+
+CWx3DGLView* FindViewWindow(wxWindow* top) {
+    for (wxWindow* child : top->GetChildren()) {
+        if (auto* found = dynamic_cast<CWx3DGLView*>(child))
+            return found;
+        if (CWx3DGLView* found = FindViewWindow(child))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void RunningApp::Start(const std::string& programPath) {
+    // The program's release build turns the toolkit's assertions off; here
+    // they are printed and the run goes on as it would.
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+            std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line,
+                         cond.utf8_str().data(), msg.utf8_str().data());
+        });
+    FailOnToolkitWarnings();
+    app = new CKV4App();
+    app->SetProgramPath(programPath);
+    wxApp::SetInstance(app);
+    static char name[] = "kv4";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    ASSERT_TRUE(wxEntryStart(argc, argv));
+    started = true;
+    ASSERT_TRUE(app->CallOnInit());
+    initialised = true;
+    frame = app->GetMainFrame();
+    ASSERT_NE(nullptr, frame);
+    ASSERT_TRUE(RunUntil([this] { return frame->IsShownOnScreen(); }, 10000));
+    window = FindViewWindow(frame);
+    ASSERT_NE(nullptr, window);
+    view = static_cast<CKV4View*>(window->GetView());
+    // The toolkit's dialogs of the program give way to the test's answers.
+    prompt = std::make_unique<ScriptedFilePrompt>();
+    if (recordMessages)
+        sink = std::make_unique<RecordingMessageSink>();
+    Settle();
+}
+
+void RunningApp::Stop() {
+    if (initialised) {
+        {
+            // A run cut short leaves changes: they are not saved.
+            std::unique_ptr<RecordingMessageSink> quiet;
+            if (!sink)
+                quiet = std::make_unique<RecordingMessageSink>();
+            if (app->Document().IsModified())
+                (sink ? sink : quiet)->Answer(IDNO);
+            if (app->GetMainFrame())
+                app->GetMainFrame()->Close();
+            RunUntil([this] { return app->GetMainFrame() == nullptr; }, 10000);
+            Pump();
+        }
+        sink.reset();
+        prompt.reset();
+        app->OnExit();
+    }
+    if (started)
+        wxEntryCleanup();
+    started = initialised = false;
+}
+
+void RunningApp::Settle() {
+    RunUntil([this] { return !view->IsBusy() && !view->IsRedrawPending(); }, 20000);
+    window->Refresh(false);
+    window->Update();
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    RunFor(300);
+    RunUntil([this] { return !view->IsBusy() && !view->IsRedrawPending(); }, 20000);
+}
+
+bool RunningApp::MenuEnabled(int command) {
+    return wxtest::MenuEnabled(frame, command);
+}
+
+void RunningApp::ChooseMenu(int command) {
+    ASSERT_TRUE(MenuEnabled(command)) << command;
+    wxtest::ChooseMenu(frame, command);
+}
+
+void RunningApp::PressCtrl(int key) {
+    wxtest::PressCtrl(frame, key);
+}
+
+CDivPart* RunningApp::Part() {
+    CProject* project = Doc().GetProject();
+    CModel* m = project ? project->GetModel() : nullptr;
+    return m ? m->GetCurrentPart() : nullptr;
+}
+
+void RunningApp::NewFinishingProcess(const std::function<void()>& command, const std::string& name,
+                                     const std::string& tool, const std::string& shot) {
+    DialogScript script;
+    script.Expect("new process", IDC_NEWPROC_FINISHING, [&](wxDialog* wizard) {
+        ClickRadio(Shown(wizard, IDC_NEWPROC_FINISHING));
+        ClickButton(wizard->FindWindow(ID_WIZNEXT));  // the cutting side
+        ClickButton(wizard->FindWindow(ID_WIZNEXT));  // the tool
+        auto* tools = dynamic_cast<wxChoice*>(Shown(wizard, IDC_TOOL_LIST));
+        ASSERT_NE(nullptr, tools);
+        ASSERT_TRUE(tools->SetStringSelection(wxString::FromUTF8(tool.c_str())));
+        wxCommandEvent choose(wxEVT_CHOICE, IDC_TOOL_LIST);
+        choose.SetInt(tools->GetSelection());
+        Send(tools, choose);
+        ClickButton(wizard->FindWindow(ID_WIZNEXT));  // the area
+        ClickButton(wizard->FindWindow(ID_WIZNEXT));  // the path type
+        ClickRadio(Shown(wizard, IDC_PATH_SCAN));
+        ClickButton(wizard->FindWindow(ID_WIZNEXT));  // the cutting parameters
+        ClickButton(wizard->FindWindow(ID_WIZNEXT));  // the name and when to make it
+        auto* edit = dynamic_cast<wxTextCtrl*>(Shown(wizard, IDC_NEWPROC_NAME));
+        ASSERT_NE(nullptr, edit);
+        edit->SetValue(wxString::FromUTF8(name.c_str()));
+        ClickRadio(Shown(wizard, IDC_NEWPROC_LATER));
+        wizard->Layout();
+        RunFor(200);
+        EXPECT_FALSE(SaveScreenshot(wizard, shot).empty());
+        ClickButton(wizard->FindWindow(ID_WIZFINISH));
+    });
+    EXPECT_EQ(std::vector<std::string>{"new process"}, script.Run(command));
+}
+
+std::vector<std::string> RunningApp::Cut(const std::string& folder, const std::string& shots,
+                                         const std::function<void(wxDialog*)>& look) {
+    std::vector<std::string> files;
+    DialogScript script;
+    script.Expect("cutting position", IDC_CUTPOS_PROCESS, [&](wxDialog* d) {
+        EXPECT_FALSE(SaveScreenshot(d, shots + "_cut_position").empty());
+        ClickButton(d->FindWindow(IDOK));
+    });
+    script.Expect("cut", IDC_CUT_TOFILE, [&](wxDialog* d) {
+        SetCheck(Shown(d, IDC_CUT_TOFILE), true);
+        RunFor(100);  // the box painted ticked
+        EXPECT_FALSE(SaveScreenshot(d, shots + "_cut_dialog").empty());
+        if (look)
+            look(d);
+        ClickButton(d->FindWindow(IDOK));
+    });
+    const int processes = Part() ? Part()->GetProcesses()->GetSize() : 0;
+    for (int i = 0; i < processes; ++i)
+        script.Expect("output file", IDC_OUTPUTFILE_PATH, [&files, folder](wxDialog* d) {
+            auto* path = dynamic_cast<wxTextCtrl*>(Shown(d, IDC_OUTPUTFILE_PATH));
+            ASSERT_NE(nullptr, path);
+            const std::string proposed = path->GetValue().utf8_string();
+            const std::string file = folder + "/" + std::filesystem::path(proposed).filename().string();
+            path->SetValue(wxString::FromUTF8(file.c_str()));
+            files.push_back(file);
+            ClickButton(d->FindWindow(IDOK));
+        });
+    std::vector<std::string> expected{"cutting position", "cut"};
+    expected.insert(expected.end(), processes, "output file");
+    EXPECT_EQ(expected, script.Run([this] { ChooseMenu(ID_FILE_CUT); }));
+    return files;
+}
+
+const char* const kRoadPrinter = "Road-Mill";
+
+RoadWorld::RoadWorld() {
+    namespace fs = std::filesystem;
+    for (const char* folder : {"home", "config", "data", "bin", "models", "cut1", "cut2", "projects"})
+        fs::create_directories(dir.File(folder));
+    setenv("HOME", dir.File("home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", dir.File("home").c_str(), 1);
+    setenv("KV4_CONFIG_DIR", dir.File("config").c_str(), 1);
+    setenv("KV4_DATA_ROOT", dir.File("data").c_str(), 1);
+    dataFolder = SharedDataFolderUnder(dir.File("data"), "Carvenna 4");
+    model = dir.File("models") + "/dome_plate.stl";
+    fs::copy_file(KV4_SAMPLE_MODEL, model);
+    printers.AddPrinter(kRoadPrinter, true);
+}
+
+RoadWorld::~RoadWorld() {
+    Stop();
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "KV4_CONFIG_DIR", "KV4_DATA_ROOT"})
+        unsetenv(name);
+}
+
+void RoadWorld::SetUpWorld(bool ncCode) {
+    namespace fs = std::filesystem;
+    const std::string lib = dataFolder + "/Lib";
+    ASSERT_EQ(1, InstallStarterLibrary(lib));
+    std::string machinePath, optionPath;
+    ASSERT_EQ(1, MakeLibraryFilePath(lib, kStarterMachineFile, nullptr, machinePath));
+    ASSERT_EQ(1,
+              MakeLibraryFilePath(lib, fs::path(kStarterMachineFile).stem().string(), ".mop", optionPath));
+    CMachineLib machine;
+    ASSERT_EQ(1, machine.Load(machinePath.c_str()));
+    if (ncCode) {
+        CMachineOption option(&machine);
+        option.m_commandMode = CMDMODE_NC;
+        ASSERT_EQ(1, option.Save(optionPath.c_str()));
+
+        CResourceSet japanese = BuiltInResourceSet();
+        japanese.strings[IDS_LANGUAGE_NAME] = "Japanese";
+        WriteLanguageBundle(dir.File("bin") + "/kv4.lang", japanese);
+    }
+
+    CProfile profile(dir.File("config") + "/Veltor KS Corporation/Carvenna 4.ini");
+    profile.WriteProfileString("Machine", "Driver", kRoadPrinter);
+    profile.WriteProfileInt("ViewOption", "GL", 1);
+    ASSERT_EQ(1, profile.Save());
+}

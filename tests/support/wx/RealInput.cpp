@@ -1,0 +1,61 @@
+#include "support/wx/RealInput.h"
+
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "support/wx/WxDrive.h"
+
+namespace wxtest {
+
+void ClickAtScreen(const wxPoint& at) {
+    wxUIActionSimulator input;
+    // The press goes where the toolkit has seen the pointer arrive: a
+    // window just shown learns of the pointer from its motion.
+    wxWindow* target = wxFindWindowAtPoint(at);
+    bool seen = false;
+    auto motion = [&](wxMouseEvent& event) {
+        seen = true;
+        event.Skip();
+    };
+    if (target)
+        target->Bind(wxEVT_MOTION, motion);
+    for (int nudge = 0; nudge < 3 && !seen; ++nudge) {
+        input.MouseMove(at + wxPoint(nudge % 2, 0));
+        RunUntil([&] { return seen && wxGetMousePosition() == at + wxPoint(nudge % 2, 0); }, 2000);
+    }
+    if (target)
+        target->Unbind(wxEVT_MOTION, motion);
+    input.MouseMove(at);
+    RunUntil([&] { return wxGetMousePosition() == at; }, 10000);
+    input.MouseClick();
+}
+
+void ClickOn(wxWindow* window) {
+    if (!window)
+        return;
+    const wxRect r = window->GetScreenRect();
+    ClickAtScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+}
+
+void PressKey(int key, int modifiers) {
+    wxUIActionSimulator input;
+    input.Char(key, modifiers);
+}
+
+wxPoint TabCentre(wxBookCtrlBase* book, int page) {
+    // The tabs stand along the top: the box of the points the hit test
+    // gives to the page's label.
+    const wxSize size = book->GetSize();
+    wxRect box;
+    for (int y = 0; y < size.y / 2; y += 2)
+        for (int x = 0; x < size.x; x += 2) {
+            long flags = 0;
+            if (book->HitTest(wxPoint(x, y), &flags) == page && (flags & wxBK_HITTEST_ONLABEL))
+                box = box.IsEmpty() ? wxRect(x, y, 1, 1) : box.Union(wxRect(x, y, 1, 1));
+        }
+    if (box.IsEmpty())
+        return wxPoint(-1, -1);
+    return book->ClientToScreen(wxPoint(box.x + box.width / 2, box.y + box.height / 2));
+}
+
+}  // namespace wxtest

@@ -1,0 +1,25 @@
+#pragma once
+// Input as a user gives it: the pointer moved and clicked and keys pressed
+// through the display (wxUIActionSimulator, the XTest extension under
+// Xvfb), so the events come from the X server to whichever window it
+// deems they belong to: the focus and the stacking are the display's, not
+// the test's. Each returns at once; wait on the outcome with RunUntil.
+
+#include <wx/bookctrl.h>
+#include <wx/gdicmn.h>
+#include <wx/window.h>
+
+namespace wxtest {
+
+// A left click at a point of the screen.
+void ClickAtScreen(const wxPoint& at);
+// A left click in the middle of a window.
+void ClickOn(wxWindow* window);
+// A key pressed and released with modifiers (wxMOD_CONTROL, wxMOD_SHIFT);
+// letters in lower case.
+void PressKey(int key, int modifiers = 0);
+// The middle of a book control's tab of page on the screen, as the
+// toolkit's hit test finds it; (-1, -1) when it finds none.
+wxPoint TabCentre(wxBookCtrlBase* book, int page);
+
+}  // namespace wxtest
