@@ -69,3 +69,149 @@ function(kv4_bench name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
 endfunction()
+
+# Sources compiled alone in a unity build: each has helpers in its anonymous
+# namespace (or ids) whose names a neighbour in the same target also uses, so
+# the two cannot share a merged unit. A new file that clashes with a
+# neighbour in a unity build either gets names of its own or joins this list.
+set(KV4_OWN_UNIT
+  src/app/main/KV4App.cpp
+  src/app/main/MainFrame.cpp
+  src/app/main/MainFrameCtrlBar.cpp
+  src/app/main/MainFrameView.cpp
+  src/app/res/ResourceSet.cpp
+  src/app/ui/FilePrompt.cpp
+  src/dialogs/process/CutAreaForm.cpp
+  src/dialogs/process/CutParamView.cpp
+  src/dialogs/process/CutSideIndexForm.cpp
+  src/dialogs/process/CylAreaForm.cpp
+  src/dialogs/process/DrillForm.cpp
+  src/dialogs/process/NewProcFlow.cpp
+  src/dialogs/process/NewProcTemplates.cpp
+  src/dialogs/process/NewProcToolPage.cpp
+  src/dialogs/process/NewProcTypePage.cpp
+  src/dialogs/process/PathTypeView.cpp
+  src/dialogs/process/SetFinishAreaCylDlg.cpp
+  src/dialogs/process/SetRoughAreaCylDlg.cpp
+  src/dialogs/process/SetSurfAreaCylDlg.cpp
+  src/dialogs/process/SurfAreaForm.cpp
+  src/dialogs/process/SurfIndexForm.cpp
+  src/dialogs/process/ToolView.cpp
+  src/dialogs/setup/CutPositionPage.cpp
+  src/dialogs/setup/FrameDepthPages.cpp
+  src/dialogs/setup/LibraryCommandDialogs.cpp
+  src/dialogs/setup/LoadCutParamDlg.cpp
+  src/dialogs/setup/ModelFramePages.cpp
+  src/dialogs/setup/ModelOrgCylPage.cpp
+  src/dialogs/setup/ModelSizePage.cpp
+  src/dialogs/setup/RegCutParamDlg.cpp
+  src/dialogs/setup/RegToolDlg.cpp
+  src/dialogs/setup/XYCutPositionPage.cpp
+  src/geometry/GeoBar.cpp
+  src/geometry/GeoBlockSurf.cpp
+  src/geometry/GeoCircCylSurf.cpp
+  src/geometry/GeoCircle.cpp
+  src/geometry/GeoConicSurf.cpp
+  src/geometry/GeoCylFrame.cpp
+  src/geometry/GeoCylSurf.cpp
+  src/geometry/GeoEllipse.cpp
+  src/geometry/GeoFrame.cpp
+  src/geometry/GeoPSplineCurve.cpp
+  src/geometry/GeoRadiusSurf.cpp
+  src/geometry/GeoRidgeSurf.cpp
+  src/geometry/GeoSampling.cpp
+  src/geometry/GeoSphereSurf.cpp
+  src/import/RhinoBridge.cpp
+  src/import/Xvl.cpp
+  src/libraries/ToolLib.cpp
+  src/output/Qpl1.cpp
+  src/platform/Trace.cpp
+  src/project/CutProc.cpp
+  src/project/DivPartFile.cpp
+  src/project/DivPartLibraryChecks.cpp
+  src/project/KvoFile.cpp
+  src/project/Model.cpp
+  src/project/ModelFile.cpp
+  src/project/ModelFrame.cpp
+  src/project/ProjectFile.cpp
+  src/toolpath/CpSlopeEnv.cpp
+  src/view/preview/PreviewVariants.cpp
+  tests/app/core/settings_test.cpp
+  tests/app/pictures/process_pictures_test.cpp
+  tests/dialogs/process/surf_area_test.cpp
+  tests/dialogs/setup/cut_position_test.cpp
+  tests/dialogs/setup/cut_position_z_test.cpp
+  tests/dialogs/setup/gui/cut_position_wx_test.cpp
+  tests/dialogs/setup/gui/model_frame_sheet_wx_test.cpp
+  tests/dialogs/setup/model_frame_sheet_test.cpp
+  tests/dialogs/setup/model_sheet_test.cpp
+  tests/geometry/derived_curves_test.cpp
+  tests/geometry/mesh_storage_test.cpp
+  tests/geometry/plane_facet_test.cpp
+  tests/geometry/polyline_test.cpp
+  tests/geometry/polymesh_test.cpp
+  tests/geometry/spline_curves_test.cpp
+  tests/geometry/spline_surfaces_test.cpp
+  tests/geometry/swept_surfaces_test.cpp
+  tests/geometry/trimmed_surface_test.cpp
+  tests/import/dxf_reader_test.cpp
+  tests/import/iges_convert_test.cpp
+  tests/import/iges_reader_test.cpp
+  tests/import/iges_surface_test.cpp
+  tests/import/rhino_bridge_test.cpp
+  tests/import/stl_reader_test.cpp
+  tests/import/v3d_reader_test.cpp
+  tests/import/xvl_reader_test.cpp
+  tests/output/writers_test.cpp
+  tests/project/div_part_test.cpp
+  tests/project/model_test.cpp
+  tests/project/part_commands_test.cpp
+  tests/project/part_draw_test.cpp
+  tests/project/part_output_test.cpp
+  tests/project/project_cut_test.cpp
+  tests/project/project_file_test.cpp
+  tests/project/zmap_output_test.cpp
+  tests/toolpath/contour_flat_test.cpp
+  tests/toolpath/corner_cone_cutter_test.cpp
+  tests/toolpath/drop_cutter_exact_test.cpp
+  tests/toolpath/drop_cutter_test.cpp
+  tests/toolpath/path_pattern_test.cpp
+  tests/toolpath/spiral_path_test.cpp
+  tests/toolpath/str_end_mill_test.cpp
+  tests/toolpath/swept_edge_test.cpp
+  tests/toolpath/tool_shape_test.cpp
+  tests/toolpath/tp_envelope_test.cpp
+  tests/toolpath/zmap_path_test.cpp
+  tests/view/preview/viewscreen_test.cpp
+  tests/view/raster_test.cpp
+  tests/view/softdraw_test.cpp
+  tests/view/softengine_test.cpp)
+
+# Marks the sources of KV4_OWN_UNIT in every target of the build (source
+# properties belong to the folder that made the target).
+function(kv4_apply_own_units)
+  set(dirs ${PROJECT_SOURCE_DIR})
+  set(targets)
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(sub DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${sub})
+    get_property(own DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    list(APPEND targets ${own})
+  endwhile()
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    foreach(source ${sources})
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${path})
+      if(rel IN_LIST KV4_OWN_UNIT)
+        set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

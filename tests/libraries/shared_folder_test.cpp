@@ -207,11 +207,15 @@ TEST(SharedDataFolder, AnExistingFolderThisUserCannotWriteIsUsedAndItsSavesFail)
     const std::string locked = dir.File("locked");
     ASSERT_TRUE(fs::create_directories(home));
     ASSERT_TRUE(fs::create_directories(locked));
+    ASSERT_TRUE(fs::create_directories(dir.File("common")));
+    // Writable by their owner only, whatever the umask: the locked root must
+    // stay closed to nobody.
+    for (const std::string& folder : {locked, dir.File("common")})
+        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0) << folder;
     ScopedEnv homeEnv("HOME", home);
     ScopedEnv noXdg("XDG_DATA_HOME");
     ScopedEnv configEnv("KV4_CONFIG_DIR", home + "/config");
     ScopedEnv dataRoot("KV4_DATA_ROOT", dir.File("common"));
-    ASSERT_TRUE(fs::create_directories(dir.File("common")));
     std::string data;
     ASSERT_EQ(CSharedDataFolder().CreateDataFolder(kApp, data), 1);
     ASSERT_EQ(InstallStarterLibrary(data + "/Lib"), 1);

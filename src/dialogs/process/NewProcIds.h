@@ -3,6 +3,8 @@
 // cutting-surface dialog. The templates, the language bundles and the
 // handlers all use them, so they must not change.
 
+#include "app/ui/UiStrings.h"  // the unit labels
+
 enum : int {
     // Process type pages.
     IDC_NEWPROC_SURFACING = 1094,
@@ -94,8 +96,6 @@ enum : unsigned {
     IDS_CORNER_LOWER_RIGHT = 141,
     IDS_CORNER_UPPER_LEFT = 142,
     IDS_CORNER_UPPER_RIGHT = 143,
-    IDS_UNIT_MM = 145,
-    IDS_UNIT_INCH = 146,
     IDS_ATC_NOT_INSTALLED = 205,
     IDS_ATC_INSTALLED = 206,
     IDS_ATC_NONE = 207,

@@ -3,6 +3,8 @@
 // selection, magazine setup, tool and material registration and the
 // cutting-parameter dialogs.
 
+#include "app/ui/UiStrings.h"  // the unit labels
+
 enum : unsigned {
     IDD_SEL_MACHINE = 166,
     IDD_SET_MAGAZINE = 301,
@@ -19,8 +21,6 @@ enum : unsigned {
     IDS_NO_DRIVER_INFO = 3008,     // "Can't get driver information."
     IDS_SAME_TOOL_SET = 3031,      // "The same tool is already set."
     IDS_EQUIPMENT_CHANGED = 3052,  // processes will be deleted; Yes/No
-    IDS_UNIT_MM = 145,
-    IDS_UNIT_INCH = 146,
     IDS_SPEC_TOOL_TYPE = 309,        // "Tool Type"
     IDS_SPEC_FLUTE_DIAMETER = 311,   // "Flute Diameter"
     IDS_SPEC_TOOL_DIAMETER = 313,    // "Tool Diameter" (conical tools)
