@@ -185,7 +185,15 @@ set(KV4_OWN_UNIT
   tests/view/preview/viewscreen_test.cpp
   tests/view/raster_test.cpp
   tests/view/softdraw_test.cpp
-  tests/view/softengine_test.cpp)
+  tests/view/softengine_test.cpp
+  src/import/ModelImport.cpp
+  src/app/wx/WxMessageSink.cpp
+  tests/import/dxf_import_test.cpp
+  tests/import/iges_damage_test.cpp
+  tests/import/iges_fuzz_test.cpp
+  tests/import/model_import_test.cpp
+  tests/app/lang/gui/WindowChecks.cpp
+)
 
 # Marks the sources of KV4_OWN_UNIT in every target of the build (source
 # properties belong to the folder that made the target).
