@@ -79,8 +79,8 @@ set(KV4_OWN_UNIT
   src/app/main/MainFrame.cpp
   src/app/main/MainFrameCtrlBar.cpp
   src/app/main/MainFrameView.cpp
-  src/app/res/ResourceSet.cpp
-  src/app/ui/FilePrompt.cpp
+  src/ui/res/ResourceSet.cpp
+  src/ui/FilePrompt.cpp
   src/dialogs/process/CutAreaForm.cpp
   src/dialogs/process/CutParamView.cpp
   src/dialogs/process/CutSideIndexForm.cpp
@@ -136,7 +136,7 @@ set(KV4_OWN_UNIT
   src/project/ProjectFile.cpp
   src/toolpath/CpSlopeEnv.cpp
   src/view/preview/PreviewVariants.cpp
-  tests/app/core/settings_test.cpp
+  tests/core/settings_test.cpp
   tests/app/pictures/process_pictures_test.cpp
   tests/dialogs/process/surf_area_test.cpp
   tests/dialogs/setup/cut_position_test.cpp

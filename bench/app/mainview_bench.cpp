@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "app/doc/KV4Doc.h"
 #include "app/view/KV4View.h"
 #include "geometry/GeoPolyMesh.h"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/FileType.h"
+#include "core/FileType.h"
 
 // Read access to the registry under HKEY_LOCAL_MACHINE; keys are written
 // with backslashes ("SOFTWARE\McNeel\...").

@@ -9,7 +9,7 @@
 #include <memory>
 #include <system_error>
 
-#include "app/core/FileUtil.h"
+#include "core/FileUtil.h"
 #include "libraries/LibraryCsv.h"
 #include "libraries/LibraryFile.h"
 #include "libraries/LibraryPath.h"

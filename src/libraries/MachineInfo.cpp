@@ -6,7 +6,7 @@
 #include <new>
 #include <system_error>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "geometry/GeoMemory.h"
 #include "geometry/Tolerance.h"
 #include "libraries/LibraryDialogs.h"

@@ -1,7 +1,7 @@
 #include "output/CutDlg.h"
 
-#include "app/core/PrinterUtil.h"
-#include "app/ui/DataExchange.h"
+#include "core/PrinterUtil.h"
+#include "ui/DataExchange.h"
 #include "output/CutProgDlg.h"
 #include "platform/Messages.h"
 #include "platform/PrinterSystem.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/ui/Dialog.h"
+#include "ui/Dialog.h"
 
 enum : int {
     IDD_CUTDLG = 165,

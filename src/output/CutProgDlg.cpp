@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "app/core/AppContext.h"
-#include "app/ui/DialogTemplate.h"
-#include "app/ui/IControlHost.h"
+#include "core/AppContext.h"
+#include "ui/DialogTemplate.h"
+#include "ui/IControlHost.h"
 #include "platform/Messages.h"
 #include "platform/NumText.h"
 #include "platform/StringTable.h"

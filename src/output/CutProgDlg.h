@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/BmpListCtrl.h"
-#include "app/ui/ProgressDialog.h"
+#include "ui/BmpListCtrl.h"
+#include "ui/ProgressDialog.h"
 
 enum : int {
     IDD_CUTPROGDLG = 199,

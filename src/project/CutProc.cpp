@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "dialogs/process/CylAreaDlg.h"
 #include "dialogs/process/SetCutParamDlg.h"
 #include "dialogs/process/SetCutSideDlg.h"

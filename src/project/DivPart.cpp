@@ -4,7 +4,7 @@
 #include <limits>
 #include <typeinfo>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "geometry/GeoFactory.h"
 #include "geometry/GeoPolyMesh.h"
 #include "geometry/Tolerance.h"

@@ -6,7 +6,7 @@
 #include <exception>
 #include <memory>
 
-#include "app/ui/Dialog.h"
+#include "ui/Dialog.h"
 #include "dialogs/process/NewProcSheet.h"
 #include "dialogs/setup/ModelFrameSheet.h"
 #include "geometry/Tolerance.h"

@@ -3,7 +3,7 @@
 // of cylindrical work. The dialogs work on copies; only a confirmed set-up
 // changes the part and marks its cutting position as set.
 
-#include "app/ui/Wnd.h"
+#include "ui/Wnd.h"
 #include "dialogs/setup/ManualCutPositionSheet.h"
 #include "dialogs/setup/RotaryCutPositionSheet.h"
 #include "dialogs/setup/ToolUpHeightCylDlg.h"

@@ -11,11 +11,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/core/AppContext.h"
-#include "app/core/FileUtil.h"
-#include "app/ui/MyProgDlg.h"
-#include "app/ui/OutputFileDlg.h"
-#include "app/ui/Wnd.h"
+#include "core/AppContext.h"
+#include "core/FileUtil.h"
+#include "ui/MyProgDlg.h"
+#include "ui/OutputFileDlg.h"
+#include "ui/Wnd.h"
 #include "geometry/GeoPolyline.h"
 #include "geometry/Geometry.h"
 #include "geometry/Tolerance.h"

@@ -10,8 +10,8 @@
 #include <new>
 #include <string>
 
-#include "app/ui/MyProgDlg.h"
-#include "app/ui/Wnd.h"
+#include "ui/MyProgDlg.h"
+#include "ui/Wnd.h"
 #include "geometry/GeoFrame.h"
 #include "geometry/Geometry.h"
 #include "geometry/Tolerance.h"

@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "geometry/GeoFacet.h"
 #include "geometry/GeoPolyhedron.h"
 #include "geometry/Geometry.h"

@@ -6,9 +6,9 @@
 #include <new>
 #include <vector>
 
-#include "app/core/AppContext.h"
-#include "app/ui/MyProgDlg.h"
-#include "app/ui/Wnd.h"
+#include "core/AppContext.h"
+#include "ui/MyProgDlg.h"
+#include "ui/Wnd.h"
 #include "dialogs/setup/ModelSheet.h"
 #include "geometry/Tolerance.h"
 #include "import/3DDataMgr.h"

@@ -1,7 +1,7 @@
 // The commands and queries that the project hands to the model: the model's
 // own (part choice, material) and those it passes on to its current part.
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "libraries/MachineInfo.h"
 #include "project/CutProc.h"
 #include "project/DivPart.h"

@@ -5,7 +5,7 @@
 #include <exception>
 #include <new>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "libraries/MachineInfo.h"
 #include "platform/Archive.h"
 #include "platform/IProgress.h"

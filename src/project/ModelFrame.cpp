@@ -3,7 +3,7 @@
 #include <cmath>
 #include <new>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "geometry/GeoCylFrame.h"
 #include "geometry/GeoFrame.h"
 #include "geometry/GeoMemory.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "libraries/LibraryFile.h"
 #include "libraries/MachineInfo.h"
 #include "platform/Messages.h"

@@ -1,6 +1,6 @@
 #include "project/Project.h"
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "libraries/MachineInfo.h"
 #include "libraries/MachineLib.h"
 #include "libraries/MachineOption.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <exception>
 
-#include "app/core/AppContext.h"
-#include "app/ui/MyProgDlg.h"
-#include "app/ui/Wnd.h"
+#include "core/AppContext.h"
+#include "ui/MyProgDlg.h"
+#include "ui/Wnd.h"
 #include "libraries/MachineInfo.h"
 #include "libraries/MachineLib.h"
 #include "libraries/ToolLib.h"

@@ -2,7 +2,7 @@
 // taken from it after the user chose a machine, given to it after a load,
 // and the library-change notifications handed to the model.
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "libraries/MachineInfo.h"
 #include "platform/Messages.h"
 #include "project/LibraryCheckIds.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "libraries/LibraryFile.h"
 #include "libraries/LibraryIds.h"
 #include "libraries/LibraryTestUtil.h"

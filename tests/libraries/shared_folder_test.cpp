@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "libraries/MachineInfo.h"
 #include "libraries/SampleFiles.h"
 #include "libraries/SecurityAttr.h"

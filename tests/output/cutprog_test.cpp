@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppContext.h"
-#include "app/ui/BmpListCtrl.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
+#include "core/AppContext.h"
+#include "ui/BmpListCtrl.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
 #include "output/CutDlg.h"
 #include "output/CutProgDlg.h"
 #include "support/FakePrinterSystem.h"

@@ -23,7 +23,7 @@
 
 #include <string>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "geometry/Vector.h"
 #include "libraries/MachineInfo.h"
 #include "platform/Profile.h"

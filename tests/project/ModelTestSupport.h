@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "geometry/Box.h"
 #include "geometry/GeoEntity.h"
 #include "geometry/Vector.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppContext.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
+#include "core/AppContext.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
 #include "geometry/Geometry.h"
 #include "libraries/MachineInfo.h"
 #include "platform/Messages.h"

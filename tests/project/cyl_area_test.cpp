@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
-#include "app/ui/PreviewFrame.h"
-#include "app/ui/UiDefs.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
+#include "ui/PreviewFrame.h"
+#include "ui/UiDefs.h"
 #include "dialogs/process/CylAreaDlg.h"
 #include "dialogs/process/SurfAreaForm.h"
 #include "dialogs/process/NewProcIds.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <sstream>
 
-#include "app/ui/DialogTemplate.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/PropertySheet.h"
+#include "ui/DialogTemplate.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/PropertySheet.h"
 #include "dialogs/setup/ModelSheet.h"
 #include "dialogs/setup/SetupDialogIds.h"
 #include "libraries/LibraryFile.h"

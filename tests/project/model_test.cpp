@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
 #include "dialogs/setup/ModelSheet.h"
 #include "dialogs/setup/SetupDialogIds.h"
 #include "geometry/Geometry.h"

@@ -12,10 +12,10 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "app/ui/DialogBackend.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
-#include "app/ui/OutputFileDlg.h"
+#include "ui/DialogBackend.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
+#include "ui/OutputFileDlg.h"
 #include "dialogs/process/NewProcSheet.h"
 #include "dialogs/process/SetCutSideDlg.h"
 #include "dialogs/setup/ManualCutPositionSheet.h"

@@ -23,11 +23,11 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "app/core/FileUtil.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
-#include "app/ui/MyProgDlg.h"
-#include "app/ui/OutputFileDlg.h"
+#include "core/FileUtil.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
+#include "ui/MyProgDlg.h"
+#include "ui/OutputFileDlg.h"
 #include "geometry/GeoMemory.h"
 #include "geometry/GeoPolyline.h"
 #include "geometry/Geometry.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
-#include "app/ui/MyProgDlg.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
+#include "ui/MyProgDlg.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/process/NewProcSheet.h"
 #include "dialogs/process/CutAreaForm.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
-#include "app/ui/OutputFileDlg.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
+#include "ui/OutputFileDlg.h"
 #include "dialogs/setup/ManualCutPositionSheet.h"
 #include "output/CutDlg.h"
 #include "output/OutputSettings.h"

@@ -2,7 +2,7 @@
 
 #include "project/ProjectTestSupport.h"
 
-#include "app/ui/DialogTemplate.h"
+#include "ui/DialogTemplate.h"
 #include "dialogs/process/ProcessDialogIds.h"
 #include "geometry/GeoPolyMesh.h"
 #include "geometry/GeoPolyline.h"

@@ -17,9 +17,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
-#include "app/ui/OutputFileDlg.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
+#include "ui/OutputFileDlg.h"
 #include "dialogs/setup/ToolUpHeightCylDlg.h"
 #include "geometry/Geometry.h"
 #include "output/CutDlg.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/res/LanguageBundle.h"
+#include "ui/res/LanguageBundle.h"
 
 void CBarImage::FillRect(int left, int top, int right, int bottom, std::uint32_t rgb) {
     for (int y = std::max(top, 0); y < std::min(bottom, height); ++y)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ui/UiDefs.h"
+#include "ui/UiDefs.h"
 
 namespace {
 void DumpItems(const ICtrlTree& tree, HTREEITEM item, int level, std::string& out) {

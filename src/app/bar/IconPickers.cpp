@@ -1,7 +1,7 @@
 #include "app/bar/IconPickers.h"
 
-#include "app/ui/DialogTemplate.h"
-#include "app/ui/IControlHost.h"
+#include "ui/DialogTemplate.h"
+#include "ui/IControlHost.h"
 #include "dialogs/setup/ManualCutPositionSheet.h"
 
 CIconPickerDlg::CIconPickerDlg(unsigned templateId, const CBarRect* anchor, CWnd* parent, int cellCount,

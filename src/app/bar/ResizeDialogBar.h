@@ -8,7 +8,7 @@
 
 #include <climits>
 
-#include "app/ui/Dialog.h"
+#include "ui/Dialog.h"
 
 struct CBarRect {
     int left = 0, top = 0, right = 0, bottom = 0;

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "app/doc/KV4Doc.h"
 #include "libraries/MachineInfo.h"
 #include "project/CutProc.h"

@@ -6,16 +6,16 @@
 #include <new>
 #include <sys/stat.h>
 
-#include "app/core/AppContext.h"
-#include "app/core/FileUtil.h"
+#include "core/AppContext.h"
+#include "core/FileUtil.h"
 #include "app/doc/DocCommands.h"
 #include "app/doc/DocFrame.h"
 #include "app/doc/DocIds.h"
 #include "app/doc/DocReaders.h"
-#include "app/ui/ApproxSurfDlg.h"
-#include "app/ui/FilePrompt.h"
-#include "app/ui/ReadModelDlg.h"
-#include "app/ui/XVLImpOptDlg.h"
+#include "ui/ApproxSurfDlg.h"
+#include "ui/FilePrompt.h"
+#include "ui/ReadModelDlg.h"
+#include "ui/XVLImpOptDlg.h"
 #include "import/RhinoBridge.h"
 #include "libraries/MachineInfo.h"
 #include "platform/Archive.h"

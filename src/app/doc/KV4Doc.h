@@ -8,7 +8,7 @@
 // The same object serves the whole run: a new document empties it, an open
 // reads into it. It reaches the windows only through IDocFrame and the
 // application through IDocApp; file choices go through the file-prompt seam
-// (app/ui/FilePrompt.h) and questions through the message sink.
+// (ui/FilePrompt.h) and questions through the message sink.
 
 #include <functional>
 #include <memory>

@@ -8,8 +8,8 @@
 
 #include "app/bar/CtrlBarIds.h"
 #include "app/doc/DocCommands.h"
-#include "app/ui/DialogTemplate.h"
-#include "app/ui/UiDefs.h"
+#include "ui/DialogTemplate.h"
+#include "ui/UiDefs.h"
 #include "app/wx/WxControlHost.h"
 #include "app/wx/WxResources.h"
 #include "platform/StringTable.h"

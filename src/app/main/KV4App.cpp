@@ -4,8 +4,8 @@
 #include <wx/utils.h>
 
 #include "app/bar/IconPickers.h"
-#include "app/core/FileUtil.h"
-#include "app/res/AboutDlg.h"
+#include "core/FileUtil.h"
+#include "ui/res/AboutDlg.h"
 #include "app/main/MainFrame.h"
 #include "app/shell/PreferenceDlg.h"
 #include "app/view/KV4View.h"

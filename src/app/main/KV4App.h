@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "app/doc/KV4Doc.h"
 #include "app/main/WxFilePrompt.h"
 #include "app/shell/AppShell.h"

@@ -10,12 +10,12 @@
 #include <wx/utils.h>
 
 #include "app/bar/CtrlBarIds.h"
-#include "app/core/AppContext.h"
-#include "app/core/AppSettings.h"
+#include "core/AppContext.h"
+#include "core/AppSettings.h"
 #include "app/doc/KV4Doc.h"
 #include "app/main/CtrlBarWnd.h"
 #include "app/view/KV4View.h"
-#include "app/res/LanguageBundle.h"
+#include "ui/res/LanguageBundle.h"
 #include "app/shell/AppShell.h"
 #include "app/wx/WxResources.h"
 #include "platform/StringTable.h"

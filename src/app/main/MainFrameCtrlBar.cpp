@@ -5,7 +5,7 @@
 
 #include "app/bar/BarState.h"
 #include "app/bar/CtrlBarIds.h"
-#include "app/core/AppSettings.h"
+#include "core/AppSettings.h"
 #include "app/main/CtrlBarWnd.h"
 #include "app/main/MainFrame.h"
 #include "platform/Profile.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "app/shell/AppShell.h"
-#include "app/ui/Wnd.h"
+#include "ui/Wnd.h"
 #include "app/wx/WxModalFocus.h"
 #include "app/wx/WxWnd.h"
 #include "platform/Messages.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The file prompts of the program: the toolkit's open and save dialogs.
 
-#include "app/ui/FilePrompt.h"
+#include "ui/FilePrompt.h"
 
 class CWxFilePrompt : public IFilePrompt {
 public:

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/core/AppContext.h"
-#include "app/core/FileUtil.h"
+#include "core/AppContext.h"
+#include "core/FileUtil.h"
 #include "app/doc/DocIds.h"
-#include "app/ui/FilePrompt.h"
-#include "app/res/LanguageBundle.h"
+#include "ui/FilePrompt.h"
+#include "ui/res/LanguageBundle.h"
 #include "app/shell/IAppHost.h"
 #include "libraries/MachineInfo.h"
 #include "libraries/SampleFiles.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/ui/Dialog.h"
+#include "ui/Dialog.h"
 
 class CAppSettings;
 

@@ -1,11 +1,11 @@
 #include "app/shell/ViewOptionDlg.h"
 
-#include "app/core/AppSettings.h"
-#include "app/res/LanguageBundle.h"
-#include "app/res/ResourceSet.h"
-#include "app/ui/BmpListCtrl.h"
-#include "app/ui/DialogTemplate.h"
-#include "app/ui/IControlHost.h"
+#include "core/AppSettings.h"
+#include "ui/res/LanguageBundle.h"
+#include "ui/res/ResourceSet.h"
+#include "ui/BmpListCtrl.h"
+#include "ui/DialogTemplate.h"
+#include "ui/IControlHost.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <memory>
 
-#include "app/ui/ColorButton.h"
-#include "app/ui/Dialog.h"
+#include "ui/ColorButton.h"
+#include "ui/Dialog.h"
 #include "geometry/GeoEntity.h"
 
 class CAppSettings;

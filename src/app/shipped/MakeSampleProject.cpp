@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "libraries/MachineInfo.h"
 #include "libraries/MaterialLib.h"
 #include "libraries/StarterLibrary.h"

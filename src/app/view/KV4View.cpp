@@ -8,11 +8,11 @@
 #include <new>
 #include <utility>
 
-#include "app/core/AppContext.h"
-#include "app/core/AppSettings.h"
+#include "core/AppContext.h"
+#include "core/AppSettings.h"
 #include "app/doc/KV4Doc.h"
 #include "app/shell/ViewOptionDlg.h"
-#include "app/ui/Dialog.h"
+#include "ui/Dialog.h"
 #include "geometry/GeoMemory.h"
 #include "platform/Messages.h"
 #include "platform/NumText.h"

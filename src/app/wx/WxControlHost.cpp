@@ -19,8 +19,8 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
-#include "app/ui/Dialog.h"
-#include "app/ui/UiDefs.h"
+#include "ui/Dialog.h"
+#include "ui/UiDefs.h"
 #include "app/wx/WxDrawnList.h"
 
 namespace {

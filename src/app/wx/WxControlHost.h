@@ -15,8 +15,8 @@
 #include <wx/cursor.h>
 #include <wx/dialog.h>
 
-#include "app/ui/DialogTemplate.h"
-#include "app/ui/IControlHost.h"
+#include "ui/DialogTemplate.h"
+#include "ui/IControlHost.h"
 
 class CDialog;
 

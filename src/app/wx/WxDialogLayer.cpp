@@ -17,13 +17,13 @@
 #include <wx/sizer.h>
 #include <wx/statline.h>
 
-#include "app/ui/ColorPrompt.h"
-#include "app/ui/Dialog.h"
-#include "app/ui/DialogTemplate.h"
-#include "app/ui/ProgressDlg.h"
-#include "app/ui/PropertyPage.h"
-#include "app/ui/PropertySheet.h"
-#include "app/ui/UiStrings.h"
+#include "ui/ColorPrompt.h"
+#include "ui/Dialog.h"
+#include "ui/DialogTemplate.h"
+#include "ui/ProgressDlg.h"
+#include "ui/PropertyPage.h"
+#include "ui/PropertySheet.h"
+#include "ui/UiStrings.h"
 #include "platform/StringTable.h"
 #include "app/wx/WxControlHost.h"
 #include "app/wx/WxMessageSink.h"

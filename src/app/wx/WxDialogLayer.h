@@ -5,7 +5,7 @@
 // kernel's progress windows are real windows; the message pump yields to
 // the wx event loop.
 
-#include "app/ui/DialogBackend.h"
+#include "ui/DialogBackend.h"
 
 class CWxDialogBackend : public IDialogBackend {
 public:

@@ -14,7 +14,7 @@
 #include <wx/ctrlsub.h>
 #include <wx/vlbox.h>
 
-#include "app/ui/IControlHost.h"
+#include "ui/IControlHost.h"
 
 class CWxDrawnList : public wxVListBox, public wxItemContainer {
 public:

@@ -4,7 +4,7 @@
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>  // after msgdlg.h, which declares its base
 
-#include "app/ui/UiStrings.h"
+#include "ui/UiStrings.h"
 #include "app/wx/WxModalFocus.h"
 #include "platform/StringTable.h"
 

@@ -1,7 +1,7 @@
 #include "app/wx/WxResources.h"
 
-#include "app/res/LanguageBundle.h"
-#include "app/ui/UiDefs.h"
+#include "ui/res/LanguageBundle.h"
+#include "ui/UiDefs.h"
 #include "app/wx/WxControlHost.h"
 
 wxImage ToWxImage(const CResourceImage& source) {

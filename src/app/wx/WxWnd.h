@@ -4,7 +4,7 @@
 
 #include <wx/window.h>
 
-#include "app/ui/Wnd.h"
+#include "ui/Wnd.h"
 
 class CWxWnd : public CWnd {
 public:

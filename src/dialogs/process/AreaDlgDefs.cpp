@@ -1,6 +1,6 @@
 #include "dialogs/process/AreaDlgDefs.h"
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 
 CMachineInfo* ContextMachineInfo() {
     CAppContext* context = GetAppContext();

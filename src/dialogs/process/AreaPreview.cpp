@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "app/ui/DataExchange.h"
-#include "app/ui/Dialog.h"
-#include "app/ui/IControlHost.h"
-#include "app/ui/MathEdit.h"
-#include "app/ui/PreviewFrame.h"
-#include "app/ui/PropertyPageDlg.h"
-#include "app/ui/UiDefs.h"
+#include "ui/DataExchange.h"
+#include "ui/Dialog.h"
+#include "ui/IControlHost.h"
+#include "ui/MathEdit.h"
+#include "ui/PreviewFrame.h"
+#include "ui/PropertyPageDlg.h"
+#include "ui/UiDefs.h"
 #include "geometry/Tolerance.h"
 
 namespace {

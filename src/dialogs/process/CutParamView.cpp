@@ -1,9 +1,9 @@
 #include "dialogs/process/CutParamView.h"
 
-#include "app/ui/DataExchange.h"
-#include "app/ui/IControlHost.h"
-#include "app/ui/MathEdit.h"
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/DataExchange.h"
+#include "ui/IControlHost.h"
+#include "ui/MathEdit.h"
+#include "ui/PropertyPageDlg.h"
 #include "dialogs/process/NewProcIds.h"
 #include "libraries/MachineInfo.h"
 #include "libraries/MachineLib.h"

@@ -1,7 +1,7 @@
 #include "dialogs/process/CutSideView.h"
 
-#include "app/ui/Dialog.h"
-#include "app/ui/IControlHost.h"
+#include "ui/Dialog.h"
+#include "ui/IControlHost.h"
 #include "dialogs/process/NewProcIds.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"

@@ -5,7 +5,7 @@
 // part without a rotary form has no such area: the dialog is then not
 // shown and ends as cancelled.
 
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/PropertyPageDlg.h"
 #include "dialogs/process/CylAreaForm.h"
 #include "geometry/Geometry.h"
 #include "geometry/Rect2D.h"

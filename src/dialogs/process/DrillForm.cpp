@@ -4,10 +4,10 @@
 #include <iterator>
 #include <vector>
 
-#include "app/ui/DataExchange.h"
-#include "app/ui/IControlHost.h"
-#include "app/ui/PreviewFrame.h"
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/DataExchange.h"
+#include "ui/IControlHost.h"
+#include "ui/PreviewFrame.h"
+#include "ui/PropertyPageDlg.h"
 #include "dialogs/process/AreaDlgDefs.h"
 #include "dialogs/process/AreaPreview.h"
 #include "dialogs/process/NewProcIds.h"

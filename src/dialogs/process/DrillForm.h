@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/ui/MathEdit.h"
+#include "ui/MathEdit.h"
 #include "dialogs/process/AreaPreview.h"
 #include "dialogs/process/HoleProperty.h"
 #include "geometry/Geometry.h"

@@ -2,9 +2,9 @@
 // indexed surfacing pages and of their settings dialogs: the preview with
 // its tool buttons at the left, the fields at the right.
 
-#include "app/ui/DialogTemplate.h"
-#include "app/ui/PreviewFrame.h"
-#include "app/ui/UiDefs.h"
+#include "ui/DialogTemplate.h"
+#include "ui/PreviewFrame.h"
+#include "ui/UiDefs.h"
 #include "dialogs/process/AreaPreview.h"
 #include "dialogs/process/CutSideIndexForm.h"
 #include "dialogs/process/DrillForm.h"

@@ -1,4 +1,4 @@
-#include "app/ui/DataExchange.h"
+#include "ui/DataExchange.h"
 #include "dialogs/process/AreaDlgDefs.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/process/NewProcPages.h"

@@ -1,6 +1,6 @@
 #include "dialogs/process/NewProcCutSidePage.h"
 
-#include "app/ui/DataExchange.h"
+#include "ui/DataExchange.h"
 #include "dialogs/process/CutSideView.h"
 #include "dialogs/process/NewProcFlow.h"
 #include "dialogs/process/NewProcSheet.h"

@@ -2,7 +2,7 @@
 // The cutting-side page of the new-process wizard (flat work); its twin is
 // CSetCutSideDlg, with which it shares CutSideView.h.
 
-#include "app/ui/PropertyPage.h"
+#include "ui/PropertyPage.h"
 
 class CNewProcCutSidePage : public CPropertyPage {
 public:

@@ -3,7 +3,7 @@
 // cutting-surface dialog. The templates, the language bundles and the
 // handlers all use them, so they must not change.
 
-#include "app/ui/UiStrings.h"  // the unit labels
+#include "ui/UiStrings.h"  // the unit labels
 
 enum : int {
     // Process type pages.

@@ -1,7 +1,7 @@
 #include "dialogs/process/NewProcMakePathPage.h"
 
-#include "app/ui/DataExchange.h"
-#include "app/ui/IControlHost.h"
+#include "ui/DataExchange.h"
+#include "ui/IControlHost.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/process/NewProcSheet.h"
 #include "platform/Messages.h"

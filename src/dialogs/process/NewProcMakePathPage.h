@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/ui/PropertyPage.h"
+#include "ui/PropertyPage.h"
 
 class CNewProcMakePathPage : public CPropertyPage {
 public:

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "app/ui/PropertyPageDlg.h"
-#include "app/ui/MathEdit.h"
+#include "ui/PropertyPageDlg.h"
+#include "ui/MathEdit.h"
 #include "dialogs/process/CutAreaForm.h"
 #include "dialogs/process/CutParamView.h"
 #include "dialogs/process/CylAreaForm.h"

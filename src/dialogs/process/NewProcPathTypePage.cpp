@@ -1,4 +1,4 @@
-#include "app/ui/DataExchange.h"
+#include "ui/DataExchange.h"
 #include "dialogs/process/NewProcPages.h"
 #include "dialogs/process/NewProcSheet.h"
 #include "dialogs/process/PathTypeView.h"

@@ -1,6 +1,6 @@
 #include "dialogs/process/NewProcSheet.h"
 
-#include "app/ui/UiDefs.h"
+#include "ui/UiDefs.h"
 #include "dialogs/process/ProcessDialogIds.h"
 #include "platform/StringTable.h"
 

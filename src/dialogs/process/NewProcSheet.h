@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/ui/PropertySheet.h"
+#include "ui/PropertySheet.h"
 #include "dialogs/process/NewProcCutSideIndexPage.h"
 #include "dialogs/process/NewProcCutSidePage.h"
 #include "dialogs/process/NewProcDrillPage.h"

@@ -2,13 +2,13 @@
 // cutting-surface dialog. The pages still to be completed carry their
 // prompt only.
 
-#include "app/ui/DialogTemplate.h"
-#include "app/ui/UiDefs.h"
+#include "ui/DialogTemplate.h"
+#include "ui/UiDefs.h"
 #include "dialogs/process/NewProcFlow.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/process/NewProcSheet.h"
 #include "dialogs/process/ProcessDialogIds.h"
-#include "app/ui/PreviewFrame.h"
+#include "ui/PreviewFrame.h"
 #include "dialogs/process/CutAreaForm.h"
 #include "dialogs/process/CylAreaForm.h"
 #include "dialogs/process/SurfAreaForm.h"

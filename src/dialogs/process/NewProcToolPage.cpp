@@ -1,4 +1,4 @@
-#include "app/ui/IControlHost.h"
+#include "ui/IControlHost.h"
 #include "dialogs/process/AreaDlgDefs.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/process/NewProcPages.h"

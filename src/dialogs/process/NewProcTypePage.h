@@ -4,7 +4,7 @@
 // CNewProcTypeCylPage, which also asks for cylindrical (all around) or
 // indexed work and offers no drilling for cylindrical work.
 
-#include "app/ui/PropertyPage.h"
+#include "ui/PropertyPage.h"
 
 class CNewProcTypePage : public CPropertyPage {
 public:

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/ui/Dialog.h"
-#include "app/ui/IControlHost.h"
+#include "ui/Dialog.h"
+#include "ui/IControlHost.h"
 #include "dialogs/process/NewProcIds.h"
 #include "platform/StringTable.h"
 

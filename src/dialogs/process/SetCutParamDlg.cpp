@@ -1,6 +1,6 @@
 #include "dialogs/process/SetCutParamDlg.h"
 
-#include "app/ui/DataExchange.h"
+#include "ui/DataExchange.h"
 #include "dialogs/process/AreaDlgDefs.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/process/NewProcSheet.h"

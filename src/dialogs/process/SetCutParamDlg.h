@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "app/ui/MathEdit.h"
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/MathEdit.h"
+#include "ui/PropertyPageDlg.h"
 #include "dialogs/process/CutParamView.h"
 #include "libraries/CutParamLib.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/process/SetCutSideDlg.h"
 
-#include "app/ui/DataExchange.h"
+#include "ui/DataExchange.h"
 #include "dialogs/process/CutSideView.h"
 #include "dialogs/process/NewProcSheet.h"
 #include "dialogs/process/ProcessDialogIds.h"

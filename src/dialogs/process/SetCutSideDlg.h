@@ -4,7 +4,7 @@
 // Only the sides the surface count allows can be chosen; a side beyond them
 // shows checked but disabled.
 
-#include "app/ui/Dialog.h"
+#include "ui/Dialog.h"
 
 class CSetCutSideDlg : public CDialog {
 public:

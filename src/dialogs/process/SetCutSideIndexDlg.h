@@ -3,7 +3,7 @@
 // and the tool-up height. The height is held relative to the model's largest
 // radius about the X axis except while the window exists.
 
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/PropertyPageDlg.h"
 #include "dialogs/process/CutSideIndexForm.h"
 
 class CGeometry;

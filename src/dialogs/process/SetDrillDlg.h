@@ -3,7 +3,7 @@
 // list, the side geometry and form, the model's rotary mode and the index
 // angle, and reads the hole list after IDOK.
 
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/PropertyPageDlg.h"
 #include "dialogs/process/DrillForm.h"
 #include "dialogs/process/HoleProperty.h"
 #include "geometry/Geometry.h"

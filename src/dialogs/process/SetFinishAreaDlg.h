@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/PropertyPageDlg.h"
 #include "dialogs/process/AreaDlgDefs.h"
 #include "dialogs/process/CutAreaForm.h"
 #include "dialogs/process/SetRoughAreaDlg.h"

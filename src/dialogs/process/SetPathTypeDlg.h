@@ -4,7 +4,7 @@
 // start corner and the contour options after IDOK. Disabled contour options
 // keep the caller's values.
 
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/PropertyPageDlg.h"
 
 class CSetPathTypeDlg : public CPropertyPageDlg {
 public:

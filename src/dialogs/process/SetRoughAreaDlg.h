@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/PropertyPageDlg.h"
 #include "dialogs/process/AreaDlgDefs.h"
 #include "dialogs/process/CutAreaForm.h"
 #include "geometry/Geometry.h"

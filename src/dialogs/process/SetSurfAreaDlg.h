@@ -4,7 +4,7 @@
 // geometry and its form's slope rectangle and outline, and reads kind, flag
 // and corners after IDOK.
 
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/PropertyPageDlg.h"
 #include "dialogs/process/SurfAreaForm.h"
 #include "geometry/Geometry.h"
 #include "geometry/Rect2D.h"

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/PropertyPageDlg.h"
 #include "dialogs/process/SurfIndexForm.h"
 #include "geometry/Geometry.h"
 #include "geometry/Rect2D.h"

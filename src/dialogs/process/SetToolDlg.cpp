@@ -1,6 +1,6 @@
 #include "dialogs/process/SetToolDlg.h"
 
-#include "app/ui/IControlHost.h"
+#include "ui/IControlHost.h"
 #include "dialogs/process/AreaDlgDefs.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/process/NewProcSheet.h"

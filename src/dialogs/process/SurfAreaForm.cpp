@@ -2,11 +2,11 @@
 
 #include <iterator>
 
-#include "app/ui/DataExchange.h"
-#include "app/ui/IControlHost.h"
-#include "app/ui/PreviewFrame.h"
-#include "app/ui/PropertyPageDlg.h"
-#include "app/ui/UiStrings.h"
+#include "ui/DataExchange.h"
+#include "ui/IControlHost.h"
+#include "ui/PreviewFrame.h"
+#include "ui/PropertyPageDlg.h"
+#include "ui/UiStrings.h"
 #include "libraries/MachineInfo.h"
 #include "libraries/MachineLib.h"
 #include "libraries/MachineOption.h"

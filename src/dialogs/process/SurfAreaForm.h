@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/ui/MathEdit.h"
+#include "ui/MathEdit.h"
 #include "dialogs/process/AreaPreview.h"
 #include "geometry/Geometry.h"
 #include "geometry/Rect2D.h"

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "app/ui/DataExchange.h"
-#include "app/ui/IControlHost.h"
-#include "app/ui/MathEdit.h"
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/DataExchange.h"
+#include "ui/IControlHost.h"
+#include "ui/MathEdit.h"
+#include "ui/PropertyPageDlg.h"
 #include "dialogs/process/NewProcIds.h"
 #include "libraries/MachineInfo.h"
 #include "libraries/MachineOption.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "app/ui/IControlHost.h"
-#include "app/ui/PreviewFrame.h"
-#include "app/ui/UiDefs.h"
-#include "app/ui/UiStrings.h"
+#include "ui/IControlHost.h"
+#include "ui/PreviewFrame.h"
+#include "ui/UiDefs.h"
+#include "ui/UiStrings.h"
 #include "dialogs/setup/CutPositionIds.h"
 #include "dialogs/setup/ManualCutPositionSheet.h"
 #include "platform/StringTable.h"

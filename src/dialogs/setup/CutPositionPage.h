@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/PropertyPageDlg.h"
 #include "geometry/Box.h"
 #include "geometry/Rect2D.h"
 #include "geometry/Vector.h"

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <new>
 
-#include "app/ui/DataExchange.h"
-#include "app/ui/IControlHost.h"
-#include "app/ui/PreviewFrame.h"
-#include "app/ui/UiDefs.h"
+#include "ui/DataExchange.h"
+#include "ui/IControlHost.h"
+#include "ui/PreviewFrame.h"
+#include "ui/UiDefs.h"
 #include "dialogs/setup/ModelFrameIds.h"
 #include "dialogs/setup/ModelFrameSheet.h"
 #include "dialogs/setup/SetupDialogIds.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "app/core/AppContext.h"
-#include "app/core/AppSettings.h"
+#include "core/AppContext.h"
+#include "core/AppSettings.h"
 #include "geometry/Tolerance.h"
 #include "libraries/MachineInfo.h"
 #include "libraries/MachineLib.h"

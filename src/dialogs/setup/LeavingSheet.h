@@ -3,7 +3,7 @@
 // Cancel or the window menu's Close set the cancel flag before any field
 // loses the focus, so that the pages skip their kill-focus checks then.
 
-#include "app/ui/PropertySheet.h"
+#include "ui/PropertySheet.h"
 
 class CLeavingSheet : public CPropertySheet {
 public:

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/ui/Wnd.h"
+#include "ui/Wnd.h"
 #include "geometry/GeoMemory.h"
 #include "dialogs/setup/RegCutParamDlg.h"
 #include "dialogs/setup/RegMaterialDlg.h"

@@ -3,7 +3,7 @@
 // selection, magazine setup, tool and material registration and the
 // cutting-parameter dialogs.
 
-#include "app/ui/UiStrings.h"  // the unit labels
+#include "ui/UiStrings.h"  // the unit labels
 
 enum : unsigned {
     IDD_SEL_MACHINE = 166,

@@ -1,8 +1,8 @@
 #include "dialogs/setup/LoadCutParamDlg.h"
 
-#include "app/ui/DataExchange.h"
-#include "app/ui/DialogTemplate.h"
-#include "app/ui/IControlHost.h"
+#include "ui/DataExchange.h"
+#include "ui/DialogTemplate.h"
+#include "ui/IControlHost.h"
 #include "dialogs/setup/CutParamState.h"
 #include "dialogs/setup/LibraryDialogIds.h"
 #include "libraries/MaterialLib.h"

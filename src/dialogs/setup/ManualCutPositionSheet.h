@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/ui/MathEdit.h"
+#include "ui/MathEdit.h"
 #include "dialogs/setup/CutPositionPage.h"
 #include "dialogs/setup/LeavingSheet.h"
 #include "dialogs/setup/ZCutPositionPage.h"

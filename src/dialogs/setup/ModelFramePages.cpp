@@ -2,9 +2,9 @@
 
 #include "dialogs/setup/ModelFramePages.h"
 
-#include "app/ui/DataExchange.h"
-#include "app/ui/IControlHost.h"
-#include "app/ui/UiStrings.h"
+#include "ui/DataExchange.h"
+#include "ui/IControlHost.h"
+#include "ui/UiStrings.h"
 #include "dialogs/setup/ModelFrameIds.h"
 #include "dialogs/setup/ModelFrameSheet.h"
 #include "geometry/Geometry.h"

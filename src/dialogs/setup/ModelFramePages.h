@@ -3,8 +3,8 @@
 // The values they edit are the sheet's io members: the slope page reads the
 // margins, the cutting-area page everything the other pages hold.
 
-#include "app/ui/MathEdit.h"
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/MathEdit.h"
+#include "ui/PropertyPageDlg.h"
 #include "dialogs/setup/ModelFrameMath.h"
 
 class CModelFrameSheet;

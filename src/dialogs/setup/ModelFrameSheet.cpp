@@ -1,6 +1,6 @@
 #include "dialogs/setup/ModelFrameSheet.h"
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "dialogs/process/ProcessPart.h"
 #include "dialogs/setup/SetupDialogIds.h"
 #include "libraries/MachineInfo.h"

@@ -1,8 +1,8 @@
 // The templates of the "Modeling Form" sheet's pages, in dialog units.
 
-#include "app/ui/DialogTemplate.h"
-#include "app/ui/PreviewFrame.h"
-#include "app/ui/UiDefs.h"
+#include "ui/DialogTemplate.h"
+#include "ui/PreviewFrame.h"
+#include "ui/UiDefs.h"
 #include "dialogs/setup/ModelFrameIds.h"
 #include "dialogs/setup/ModelFrameMath.h"
 

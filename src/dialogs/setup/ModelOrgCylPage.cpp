@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/ui/DataExchange.h"
-#include "app/ui/IControlHost.h"
-#include "app/ui/PreviewFrame.h"
-#include "app/ui/UiStrings.h"
+#include "ui/DataExchange.h"
+#include "ui/IControlHost.h"
+#include "ui/PreviewFrame.h"
+#include "ui/UiStrings.h"
 #include "dialogs/setup/ModelSheet.h"
 #include "dialogs/setup/SetupDialogIds.h"
 #include "platform/StringTable.h"

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "app/ui/MathEdit.h"
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/MathEdit.h"
+#include "ui/PropertyPageDlg.h"
 #include "geometry/Box.h"
 #include "geometry/Vector.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/setup/ModelOriginPage.h"
 
-#include "app/ui/DataExchange.h"
-#include "app/ui/IControlHost.h"
+#include "ui/DataExchange.h"
+#include "ui/IControlHost.h"
 #include "dialogs/setup/SetupDialogIds.h"
 
 namespace {

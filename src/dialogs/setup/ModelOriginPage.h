@@ -2,7 +2,7 @@
 // "Origin" of the Model sheet for flat work: the origin as one of the
 // points of the model's top face (codes 0..4; 5..9 exist only in older data).
 
-#include "app/ui/PropertyPage.h"
+#include "ui/PropertyPage.h"
 
 class CModelOriginPage : public CPropertyPage {
 public:

@@ -1,6 +1,6 @@
 #include "dialogs/setup/ModelSheet.h"
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "dialogs/setup/SetupDialogIds.h"
 #include "libraries/MachineInfo.h"
 

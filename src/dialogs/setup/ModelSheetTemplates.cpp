@@ -1,7 +1,7 @@
 // The templates of the model sheet's pages, in dialog units.
 
-#include "app/ui/DialogTemplate.h"
-#include "app/ui/UiDefs.h"
+#include "ui/DialogTemplate.h"
+#include "ui/UiDefs.h"
 #include "dialogs/setup/SetupDialogIds.h"
 
 namespace {

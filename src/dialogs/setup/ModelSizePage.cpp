@@ -3,11 +3,11 @@
 #include <cmath>
 #include <new>
 
-#include "app/ui/ApproxSurfDlg.h"
-#include "app/ui/DataExchange.h"
-#include "app/ui/IControlHost.h"
-#include "app/ui/PreviewFrame.h"
-#include "app/ui/UiStrings.h"
+#include "ui/ApproxSurfDlg.h"
+#include "ui/DataExchange.h"
+#include "ui/IControlHost.h"
+#include "ui/PreviewFrame.h"
+#include "ui/UiStrings.h"
 #include "dialogs/setup/ModelSheet.h"
 #include "dialogs/setup/ModelSizeMath.h"
 #include "dialogs/setup/SetupDialogIds.h"

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "app/ui/MathEdit.h"
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/MathEdit.h"
+#include "ui/PropertyPageDlg.h"
 #include "geometry/Geometry.h"
 #include "geometry/Vector.h"
 

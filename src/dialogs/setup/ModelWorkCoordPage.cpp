@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ui/IControlHost.h"
+#include "ui/IControlHost.h"
 #include "dialogs/setup/SetupDialogIds.h"
 
 CModelWorkCoordPage::CModelWorkCoordPage() : CPropertyPage(IDD_MODEL_WORKCOORD, 0) {

@@ -2,7 +2,7 @@
 // "Workpiece Coordinate System" of the Model sheet, present only for NC
 // code: the work coordinate system 1..6 (G54..G59).
 
-#include "app/ui/PropertyPage.h"
+#include "ui/PropertyPage.h"
 
 class CModelWorkCoordPage : public CPropertyPage {
 public:

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "app/ui/MathEdit.h"
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/MathEdit.h"
+#include "ui/PropertyPageDlg.h"
 #include "dialogs/setup/LibraryDialogIds.h"
 #include "dialogs/setup/ToolSummaryView.h"
 #include "libraries/CutParamLib.h"

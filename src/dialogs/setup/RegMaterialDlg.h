@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "app/ui/BmpListCtrl.h"
-#include "app/ui/Dialog.h"
+#include "ui/BmpListCtrl.h"
+#include "ui/Dialog.h"
 #include "libraries/CutParamLib.h"
 #include "libraries/MaterialLib.h"
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <new>
 
-#include "app/core/AppContext.h"
-#include "app/ui/DataExchange.h"
-#include "app/ui/DialogTemplate.h"
-#include "app/ui/IControlHost.h"
+#include "core/AppContext.h"
+#include "ui/DataExchange.h"
+#include "ui/DialogTemplate.h"
+#include "ui/IControlHost.h"
 #include "dialogs/setup/LibraryDialogIds.h"
 #include "dialogs/setup/LibraryEdit.h"
 #include "dialogs/setup/LibraryNames.h"

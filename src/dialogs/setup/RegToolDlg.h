@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "app/ui/BmpListCtrl.h"
-#include "app/ui/MathEdit.h"
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/BmpListCtrl.h"
+#include "ui/MathEdit.h"
+#include "ui/PropertyPageDlg.h"
 #include "libraries/CutParamLib.h"
 #include "libraries/ToolLib.h"
 

@@ -7,8 +7,8 @@
 // cutting surfaces leaves out are never shown; their members travel back
 // unchanged.
 
-#include "app/ui/MathEdit.h"
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/MathEdit.h"
+#include "ui/PropertyPageDlg.h"
 #include "dialogs/setup/LeavingSheet.h"
 #include "geometry/Vector.h"
 

@@ -6,11 +6,11 @@
 #include <strings.h>
 #include <vector>
 
-#include "app/core/AppContext.h"
-#include "app/core/PrinterUtil.h"
-#include "app/ui/DataExchange.h"
-#include "app/ui/DialogTemplate.h"
-#include "app/ui/IControlHost.h"
+#include "core/AppContext.h"
+#include "core/PrinterUtil.h"
+#include "ui/DataExchange.h"
+#include "ui/DialogTemplate.h"
+#include "ui/IControlHost.h"
 #include "dialogs/setup/LibraryDialogIds.h"
 #include "libraries/MachineInfo.h"
 #include "libraries/MachineLib.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/ui/Dialog.h"
+#include "ui/Dialog.h"
 #include "libraries/MachineOption.h"
 
 void RegisterSelMachineTemplate();

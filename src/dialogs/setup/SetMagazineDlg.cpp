@@ -1,9 +1,9 @@
 #include "dialogs/setup/SetMagazineDlg.h"
 
-#include "app/core/AppContext.h"
-#include "app/ui/DataExchange.h"
-#include "app/ui/DialogTemplate.h"
-#include "app/ui/IControlHost.h"
+#include "core/AppContext.h"
+#include "ui/DataExchange.h"
+#include "ui/DialogTemplate.h"
+#include "ui/IControlHost.h"
 #include "libraries/ToolLib.h"
 #include "platform/NumText.h"
 #include "platform/StringTable.h"

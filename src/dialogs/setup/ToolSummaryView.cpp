@@ -1,8 +1,8 @@
 #include "dialogs/setup/ToolSummaryView.h"
 
-#include "app/core/AppContext.h"
-#include "app/ui/Dialog.h"
-#include "app/ui/PropertyPageDlg.h"
+#include "core/AppContext.h"
+#include "ui/Dialog.h"
+#include "ui/PropertyPageDlg.h"
 #include "dialogs/setup/LibraryDialogIds.h"
 #include "libraries/ToolLib.h"
 #include "platform/NumText.h"

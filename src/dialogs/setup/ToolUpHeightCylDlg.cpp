@@ -1,9 +1,9 @@
 #include "dialogs/setup/ToolUpHeightCylDlg.h"
 
-#include "app/ui/DataExchange.h"
-#include "app/ui/IControlHost.h"
-#include "app/ui/UiDefs.h"
-#include "app/ui/UiStrings.h"
+#include "ui/DataExchange.h"
+#include "ui/IControlHost.h"
+#include "ui/UiDefs.h"
+#include "ui/UiStrings.h"
 #include "dialogs/setup/CutPositionIds.h"
 #include "geometry/Geometry.h"
 #include "platform/StringTable.h"

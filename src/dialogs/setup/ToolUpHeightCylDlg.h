@@ -4,8 +4,8 @@
 // rotary axis; the part keeps it measured from the model's circumscribed
 // circle about the axis, so the caller reads the height above that circle.
 
-#include "app/ui/MathEdit.h"
-#include "app/ui/PropertyPageDlg.h"
+#include "ui/MathEdit.h"
+#include "ui/PropertyPageDlg.h"
 
 class CGeometry;
 

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/ui/DataExchange.h"
-#include "app/ui/DialogTemplate.h"
-#include "app/ui/IControlHost.h"
-#include "app/ui/PreviewFrame.h"
-#include "app/ui/UiDefs.h"
-#include "app/ui/UiStrings.h"
+#include "ui/DataExchange.h"
+#include "ui/DialogTemplate.h"
+#include "ui/IControlHost.h"
+#include "ui/PreviewFrame.h"
+#include "ui/UiDefs.h"
+#include "ui/UiStrings.h"
 #include "dialogs/setup/CutPositionIds.h"
 #include "dialogs/setup/HeadMove.h"
 #include "dialogs/setup/ManualCutPositionSheet.h"

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/ui/MathEdit.h"
+#include "ui/MathEdit.h"
 #include "dialogs/setup/CutPositionPage.h"
 
 class CZCutPositionViewScreen;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <new>
 
-#include "app/res/LanguageBundle.h"
+#include "ui/res/LanguageBundle.h"
 #include "geometry/GeoBlockSurf.h"
 #include "geometry/Geometry.h"
 #include "geometry/Tolerance.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <new>
 
-#include "app/core/AppContext.h"
-#include "app/ui/Dialog.h"
-#include "app/ui/IControlHost.h"
+#include "core/AppContext.h"
+#include "ui/Dialog.h"
+#include "ui/IControlHost.h"
 #include "geometry/GeoFactory.h"
 #include "geometry/GeoPolyMesh.h"
 #include "geometry/Geometry.h"

@@ -12,7 +12,7 @@
 #include "geometry/Vector.h"
 #include "view/3DTransform.h"
 #include "view/GlyphProvider.h"
-#include "app/ui/Dialog.h"  // MK_* bits of mouse messages
+#include "ui/Dialog.h"  // MK_* bits of mouse messages
 
 class CGeometry;
 class Raster2D;

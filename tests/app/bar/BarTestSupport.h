@@ -13,7 +13,7 @@
 #include "app/bar/CtrlBarOwner.h"
 #include "app/bar/CtrlDlgBar.h"
 #include "app/doc/DocTestSupport.h"
-#include "app/ui/HeadlessHost.h"
+#include "ui/HeadlessHost.h"
 
 class CHeadlessBarWindow : public ICtrlBarWindow {
 public:

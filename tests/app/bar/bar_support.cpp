@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ui/DialogTemplate.h"
+#include "ui/DialogTemplate.h"
 #include "project/CutProc.h"
 #include "project/DivPart.h"
 #include "project/DrillProc.h"

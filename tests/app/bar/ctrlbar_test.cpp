@@ -9,9 +9,9 @@
 
 #include "app/bar/BarTestSupport.h"
 #include "app/bar/CtrlBarIds.h"
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "app/doc/DocCommands.h"
-#include "app/ui/HeadlessBackend.h"
+#include "ui/HeadlessBackend.h"
 #include "libraries/MachineInfo.h"
 #include "libraries/MachineOption.h"
 #include "libraries/MaterialLib.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/bar/IconPickers.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "app/doc/DocFrame.h"
 #include "app/doc/KV4Doc.h"
-#include "app/ui/FilePrompt.h"
+#include "ui/FilePrompt.h"
 #include "libraries/MachineInfo.h"
 #include "project/LibraryTestSupport.h"
 

@@ -9,9 +9,9 @@
 
 #include "app/doc/DocCommands.h"
 #include "app/doc/DocTestSupport.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
-#include "app/ui/ReadModelDlg.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
+#include "ui/ReadModelDlg.h"
 #include "geometry/Geometry.h"
 #include "import/DxfFiles.h"
 #include "import/IgesFiles.h"

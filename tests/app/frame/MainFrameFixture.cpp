@@ -5,7 +5,7 @@
 #include <wx/app.h>
 #include <wx/debug.h>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "app/wx/WxResources.h"
 #include "support/wx/WxDrive.h"
 

@@ -22,14 +22,14 @@
 #include <wx/utils.h>
 
 #include "app/bar/BarTestSupport.h"
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "app/doc/DocCommands.h"
 #include "app/frame/MainFrameFixture.h"
 #include "app/main/CtrlBarWnd.h"
 #include "app/main/MainFrame.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/FrameLayout.h"
-#include "app/ui/UiDefs.h"
+#include "ui/UiDefs.h"
 #include "app/view/KV4View.h"
 #include "app/wx/WxResources.h"
 #include "dialogs/process/CutAreaForm.h"

@@ -23,10 +23,10 @@
 #include <wx/utils.h>
 
 #include "app/bar/BarTestSupport.h"
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "app/frame/MainFrameFixture.h"
 #include "app/main/MainFrame.h"
-#include "app/ui/DialogBackend.h"
+#include "ui/DialogBackend.h"
 #include "app/view/KV4View.h"
 #include "app/wx/WxResources.h"
 #include "support/FakePrinterSystem.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/res/LanguageBundle.h"
+#include "ui/res/LanguageBundle.h"
 #include "support/TempDir.h"
 
 struct CLanguage {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "LanguageFixture.h"
-#include "app/core/AppContext.h"
-#include "app/res/LanguageSources.h"
+#include "core/AppContext.h"
+#include "ui/res/LanguageSources.h"
 #include "app/shell/FrameLayout.h"
 #include "dialogs/setup/LibraryDialogIds.h"
 #include "platform/StringTable.h"

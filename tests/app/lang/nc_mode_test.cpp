@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "LanguageFixture.h"
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/IAppHost.h"
 #include "app/shell/ShellFixture.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
 #include "dialogs/setup/LibraryCommandDialogs.h"
 #include "dialogs/setup/LibraryDialogIds.h"
 #include "libraries/LibraryDialogs.h"

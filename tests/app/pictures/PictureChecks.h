@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/res/LanguageBundle.h"
-#include "app/ui/DialogTemplate.h"
+#include "ui/res/LanguageBundle.h"
+#include "ui/DialogTemplate.h"
 
 namespace picture_checks {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/pictures/PictureChecks.h"
-#include "app/res/LanguageBundle.h"
+#include "ui/res/LanguageBundle.h"
 #include "dialogs/setup/LibraryDialogIds.h"
 #include "dialogs/setup/LoadCutParamDlg.h"
 #include "dialogs/setup/RegCutParamDlg.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/res/LanguageBundle.h"
+#include "ui/res/LanguageBundle.h"
 #include "dialogs/process/AreaPreview.h"
 #include "dialogs/process/CylAreaForm.h"
 #include "dialogs/process/DrillForm.h"

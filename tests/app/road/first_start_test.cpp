@@ -21,8 +21,8 @@
 #include <wx/textctrl.h>
 
 #include "RunningApp.h"
-#include "app/core/AppContext.h"
-#include "app/ui/UiDefs.h"
+#include "core/AppContext.h"
+#include "ui/UiDefs.h"
 #include "libraries/StarterLibrary.h"
 #include "output/CutDlg.h"
 #include "platform/SharedAccess.h"

@@ -44,17 +44,17 @@
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "app/doc/DocCommands.h"
 #include "app/doc/DocTestSupport.h"
 #include "app/main/CtrlBarWnd.h"
 #include "app/main/KV4App.h"
 #include "app/main/MainFrame.h"
-#include "app/res/LanguageBundle.h"
+#include "ui/res/LanguageBundle.h"
 #include "app/shell/FrameLayout.h"
 #include "app/shell/ViewOptionDlg.h"
-#include "app/ui/OutputFileDlg.h"
-#include "app/ui/UiDefs.h"
+#include "ui/OutputFileDlg.h"
+#include "ui/UiDefs.h"
 #include "app/view/KV4View.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/setup/CutPositionIds.h"

@@ -12,9 +12,9 @@
 #include <wx/init.h>
 #include <wx/textctrl.h>
 
-#include "app/res/LanguageBundle.h"
-#include "app/ui/OutputFileDlg.h"
-#include "app/ui/UiDefs.h"
+#include "ui/res/LanguageBundle.h"
+#include "ui/OutputFileDlg.h"
+#include "ui/UiDefs.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/setup/CutPositionIds.h"
 #include "libraries/LibraryPath.h"

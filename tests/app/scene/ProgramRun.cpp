@@ -17,7 +17,7 @@
 #include <wx/mstream.h>
 #include <wx/treectrl.h>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "app/main/CtrlBarWnd.h"
 #include "app/main/KV4App.h"
 #include "app/main/MainFrame.h"

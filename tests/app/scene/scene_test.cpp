@@ -31,13 +31,13 @@
 #include <wx/utils.h>
 
 #include "app/bar/CtrlBarIds.h"
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "app/doc/KV4Doc.h"
 #include "app/main/CtrlBarWnd.h"
 #include "app/main/MainFrame.h"
 #include "app/scene/ProgramRun.h"
 #include "app/shell/ViewOptionDlg.h"
-#include "app/ui/UiDefs.h"
+#include "ui/UiDefs.h"
 #include "app/view/KV4View.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/setup/SetupDialogIds.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "platform/PrinterSystem.h"
 #include "platform/Profile.h"
 #include "support/FakePrinterSystem.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/res/LanguageBundle.h"
+#include "ui/res/LanguageBundle.h"
 #include "app/shell/FrameLayout.h"
 #include "platform/StringTable.h"
 

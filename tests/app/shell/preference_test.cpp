@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppSettings.h"
+#include "core/AppSettings.h"
 #include "app/shell/PreferenceDlg.h"
-#include "app/ui/FilePrompt.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
+#include "ui/FilePrompt.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
 #include "output/CutProgDlg.h"
 #include "support/RecordingMessageSink.h"
 

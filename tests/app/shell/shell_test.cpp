@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/IAppHost.h"
 #include "app/shell/ShellFixture.h"
-#include "app/ui/FilePrompt.h"
+#include "ui/FilePrompt.h"
 #include "libraries/MachineInfo.h"
 #include "platform/Profile.h"
 #include "platform/Trace.h"

@@ -8,12 +8,12 @@
 #include <map>
 #include <vector>
 
-#include "app/core/AppSettings.h"
+#include "core/AppSettings.h"
 #include "app/shell/ViewOptionDlg.h"
-#include "app/ui/ColorPrompt.h"
-#include "app/ui/DialogTemplate.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
+#include "ui/ColorPrompt.h"
+#include "ui/DialogTemplate.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
 #include "platform/Messages.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <cmath>
 #include <vector>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "app/doc/DocTestSupport.h"
 #include "app/shell/ViewOptionDlg.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
 #include "app/view/KV4View.h"
 #include "support/FakePrinterSystem.h"
 #include "support/RecordingMessageSink.h"

@@ -15,9 +15,9 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
-#include "app/core/AppContext.h"
-#include "app/res/AboutDlg.h"
-#include "app/res/LanguageBundle.h"
+#include "core/AppContext.h"
+#include "ui/res/AboutDlg.h"
+#include "ui/res/LanguageBundle.h"
 #include "app/wx/Dib.h"
 #include "app/wx/SplashWnd.h"
 #include "app/wx/WxResources.h"

@@ -15,10 +15,10 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include "app/core/AppContext.h"
-#include "app/ui/ApproxSurfDlg.h"
-#include "app/ui/ReadModelDlg.h"
-#include "app/ui/XVLImpOptDlg.h"
+#include "core/AppContext.h"
+#include "ui/ApproxSurfDlg.h"
+#include "ui/ReadModelDlg.h"
+#include "ui/XVLImpOptDlg.h"
 #include "app/wx/WxResources.h"
 #include "support/RecordingMessageSink.h"
 #include "support/wx/ShownDialog.h"

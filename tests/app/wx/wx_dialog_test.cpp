@@ -17,13 +17,13 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include "app/core/AppContext.h"
-#include "app/ui/DataExchange.h"
-#include "app/ui/DialogTemplate.h"
-#include "app/ui/MathEdit.h"
-#include "app/ui/MyProgDlg.h"
-#include "app/ui/PropertyPageDlg.h"
-#include "app/ui/PropertySheet.h"
+#include "core/AppContext.h"
+#include "ui/DataExchange.h"
+#include "ui/DialogTemplate.h"
+#include "ui/MathEdit.h"
+#include "ui/MyProgDlg.h"
+#include "ui/PropertyPageDlg.h"
+#include "ui/PropertySheet.h"
 #include "app/wx/WxMessageSink.h"
 #include "app/wx/WxWnd.h"
 #include "support/RecordingMessageSink.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "LibraryFixture.h"
-#include "app/core/AppContext.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
+#include "core/AppContext.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
 #include "dialogs/setup/LibraryCommandDialogs.h"
 #include "dialogs/setup/LibraryDialogIds.h"
 #include "libraries/LibraryDialogs.h"

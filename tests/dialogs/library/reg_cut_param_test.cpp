@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "LibraryFixture.h"
-#include "app/core/AppContext.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
+#include "core/AppContext.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
 #include "dialogs/setup/CutParamState.h"
 #include "dialogs/setup/LoadCutParamDlg.h"
 #include "dialogs/setup/RegCutParamDlg.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "LibraryFixture.h"
-#include "app/core/AppContext.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
+#include "core/AppContext.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
 #include "dialogs/setup/LibraryDialogIds.h"
 #include "dialogs/setup/LibraryNames.h"
 #include "dialogs/setup/RegToolDlg.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "libraries/CutParamLib.h"
 #include "libraries/LibraryFile.h"
 #include "libraries/MachineInfo.h"

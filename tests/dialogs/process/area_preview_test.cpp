@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "app/ui/UiDefs.h"
+#include "ui/UiDefs.h"
 #include "dialogs/process/AreaPreview.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "FakeProcessPart.h"
 #include "LibraryWorld.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
 #include "dialogs/process/CylAreaForm.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/process/NewProcSheet.h"

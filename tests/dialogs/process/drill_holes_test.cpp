@@ -9,9 +9,9 @@
 
 #include "IndexedPart.h"
 #include "LibraryWorld.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
-#include "app/ui/PreviewFrame.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
+#include "ui/PreviewFrame.h"
 #include "dialogs/process/AreaPreview.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/process/NewProcSheet.h"

@@ -11,9 +11,9 @@
 
 #include "IndexedPart.h"
 #include "LibraryWorld.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
-#include "app/ui/PreviewFrame.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
+#include "ui/PreviewFrame.h"
 #include "dialogs/process/AreaPreview.h"
 #include "dialogs/process/NewProcSheet.h"
 #include "dialogs/process/SetCutSideIndexDlg.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "FakeProcessPart.h"
-#include "app/ui/DataExchange.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
+#include "ui/DataExchange.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/process/NewProcSheet.h"
 #include "dialogs/process/SetCutSideDlg.h"

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "FakeProcessPart.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/process/NewProcSheet.h"
 #include "dialogs/process/SetPathTypeDlg.h"

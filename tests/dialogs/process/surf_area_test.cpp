@@ -7,10 +7,10 @@
 #include <string>
 
 #include "LibraryWorld.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
-#include "app/ui/PreviewFrame.h"
-#include "app/ui/UiDefs.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
+#include "ui/PreviewFrame.h"
+#include "ui/UiDefs.h"
 #include "FakeProcessPart.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/process/NewProcSheet.h"

@@ -9,8 +9,8 @@
 
 #include "IndexedPart.h"
 #include "LibraryWorld.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
 #include "dialogs/process/NewProcSheet.h"
 #include "dialogs/process/SetSurfAreaIndexDlg.h"
 #include "support/RecordingMessageSink.h"

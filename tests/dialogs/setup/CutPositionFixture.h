@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppContext.h"
-#include "app/core/AppSettings.h"
+#include "core/AppContext.h"
+#include "core/AppSettings.h"
 #include "dialogs/setup/HeadMove.h"
 #include "libraries/MachineInfo.h"
 #include "libraries/MachineLib.h"

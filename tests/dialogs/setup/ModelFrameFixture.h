@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "dialogs/process/ProcessPart.h"
 #include "dialogs/setup/ModelSheetFixture.h"
 #include "libraries/MachineInfo.h"

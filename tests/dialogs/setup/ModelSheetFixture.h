@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "dialogs/setup/ModelSheet.h"
 #include "geometry/GeoPolyMesh.h"
 #include "geometry/Geometry.h"

@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
-#include "app/ui/PreviewFrame.h"
-#include "app/ui/UiDefs.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
+#include "ui/PreviewFrame.h"
+#include "ui/UiDefs.h"
 #include "dialogs/setup/CutPositionFixture.h"
 #include "dialogs/setup/CutPositionIds.h"
 #include "dialogs/setup/ManualCutPositionSheet.h"

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "app/ui/ApproxSurfDlg.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
-#include "app/ui/PreviewFrame.h"
+#include "ui/ApproxSurfDlg.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
+#include "ui/PreviewFrame.h"
 #include "dialogs/setup/ModelSheetFixture.h"
 #include "dialogs/setup/SetupDialogIds.h"
 #include "support/RecordingMessageSink.h"

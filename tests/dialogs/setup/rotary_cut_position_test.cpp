@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppContext.h"
-#include "app/ui/HeadlessBackend.h"
-#include "app/ui/HeadlessHost.h"
-#include "app/ui/UiDefs.h"
+#include "core/AppContext.h"
+#include "ui/HeadlessBackend.h"
+#include "ui/HeadlessHost.h"
+#include "ui/UiDefs.h"
 #include "dialogs/setup/CutPositionIds.h"
 #include "dialogs/setup/ModelSheetFixture.h"
 #include "dialogs/setup/RotaryCutPositionSheet.h"

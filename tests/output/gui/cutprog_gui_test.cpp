@@ -13,7 +13,7 @@
 #include <wx/log.h>
 #include <wx/stattext.h>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "app/wx/WxDrawnList.h"
 #include "app/wx/WxSoundPlayer.h"
 #include "output/CutDlg.h"

@@ -15,7 +15,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
-#include "app/ui/UiDefs.h"
+#include "ui/UiDefs.h"
 #include "dialogs/process/CutAreaForm.h"
 #include "dialogs/process/NewProcIds.h"
 #include "libraries/CutParamLib.h"

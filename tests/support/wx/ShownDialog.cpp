@@ -5,7 +5,7 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 
-#include "app/ui/Dialog.h"
+#include "ui/Dialog.h"
 #include "support/wx/Screenshot.h"
 
 void RunDialogShown(CDialog& dialog, const std::string& screenshot,

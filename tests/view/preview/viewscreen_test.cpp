@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "app/core/AppContext.h"
-#include "app/ui/Dialog.h"
-#include "app/ui/HeadlessHost.h"
+#include "core/AppContext.h"
+#include "ui/Dialog.h"
+#include "ui/HeadlessHost.h"
 #include "view/preview/PreviewFixture.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include "app/ui/Dialog.h"
-#include "app/ui/DialogTemplate.h"
-#include "app/ui/IControlHost.h"
+#include "ui/Dialog.h"
+#include "ui/DialogTemplate.h"
+#include "ui/IControlHost.h"
 #include "support/wx/Screenshot.h"
 #include "support/wx/WxEnvironment.h"
 #include "view/preview/PreviewFixture.h"

@@ -17,7 +17,7 @@
 #include <wx/tglbtn.h>
 #include <wx/toplevel.h>
 
-#include "app/ui/DialogTemplate.h"
+#include "ui/DialogTemplate.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <wx/window.h>
 
-#include "app/res/ResourceSet.h"
+#include "ui/res/ResourceSet.h"
 
 // The texts a language must not show in English.
 struct CLanguageTexts {

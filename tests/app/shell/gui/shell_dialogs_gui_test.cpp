@@ -12,11 +12,11 @@
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "app/shell/PreferenceDlg.h"
 #include "app/shell/ViewOptionDlg.h"
-#include "app/ui/IControlHost.h"
-#include "app/ui/OutputFileDlg.h"
+#include "ui/IControlHost.h"
+#include "ui/OutputFileDlg.h"
 #include "app/wx/WxResources.h"
 #include "support/RecordingMessageSink.h"
 #include "support/wx/ShownDialog.h"

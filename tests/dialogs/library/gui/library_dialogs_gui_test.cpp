@@ -19,7 +19,7 @@
 #include <wx/utils.h>
 
 #include "../LibraryFixture.h"
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "dialogs/setup/RegCutParamDlg.h"
 #include "dialogs/setup/RegMaterialDlg.h"
 #include "dialogs/setup/RegToolDlg.h"

@@ -15,7 +15,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
-#include "app/ui/Wnd.h"
+#include "ui/Wnd.h"
 #include "support/wx/Screenshot.h"
 
 namespace process_wx {

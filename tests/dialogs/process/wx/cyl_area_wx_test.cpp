@@ -22,7 +22,7 @@
 
 #include "../LibraryWorld.h"
 #include "WxDialogDriver.h"
-#include "app/ui/PreviewFrame.h"
+#include "ui/PreviewFrame.h"
 #include "dialogs/process/CylAreaForm.h"
 #include "dialogs/process/SetFinishAreaCylDlg.h"
 #include "dialogs/process/SetRoughAreaCylDlg.h"

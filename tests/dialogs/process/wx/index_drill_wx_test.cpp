@@ -22,7 +22,7 @@
 #include "../IndexedPart.h"
 #include "../LibraryWorld.h"
 #include "WxDialogDriver.h"
-#include "app/ui/PreviewFrame.h"
+#include "ui/PreviewFrame.h"
 #include "dialogs/process/AreaPreview.h"
 #include "dialogs/process/SetCutSideIndexDlg.h"
 #include "dialogs/process/SetDrillDlg.h"

@@ -15,7 +15,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
-#include "app/ui/PropertySheet.h"
+#include "ui/PropertySheet.h"
 
 // Ends a modal loop that a broken test would leave running.
 class Watchdog {

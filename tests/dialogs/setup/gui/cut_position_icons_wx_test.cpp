@@ -11,7 +11,7 @@
 #include <wx/image.h>
 #include <wx/statbmp.h>
 
-#include "app/ui/PreviewFrame.h"
+#include "ui/PreviewFrame.h"
 #include "dialogs/setup/CutPositionFixture.h"
 #include "dialogs/setup/CutPositionIds.h"
 #include "dialogs/setup/ManualCutPositionSheet.h"

@@ -15,8 +15,8 @@
 #include <wx/toplevel.h>
 
 #include "app/bar/IconPickers.h"
-#include "app/ui/IControlHost.h"
-#include "app/ui/PreviewFrame.h"
+#include "ui/IControlHost.h"
+#include "ui/PreviewFrame.h"
 #include "app/wx/WxResources.h"
 #include "dialogs/setup/CutPositionFixture.h"
 #include "dialogs/setup/CutPositionIds.h"

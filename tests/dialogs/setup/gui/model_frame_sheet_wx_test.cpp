@@ -9,8 +9,8 @@
 #include <wx/dialog.h>
 #include <wx/image.h>
 
-#include "app/ui/IControlHost.h"
-#include "app/ui/PreviewFrame.h"
+#include "ui/IControlHost.h"
+#include "ui/PreviewFrame.h"
 #include "app/wx/WxResources.h"
 #include "dialogs/setup/ModelFrameFixture.h"
 #include "dialogs/setup/ModelFrameIds.h"

@@ -16,8 +16,8 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include "app/ui/IControlHost.h"
-#include "app/ui/PreviewFrame.h"
+#include "ui/IControlHost.h"
+#include "ui/PreviewFrame.h"
 #include "app/wx/WxResources.h"
 #include "dialogs/setup/ModelSheetFixture.h"
 #include "dialogs/setup/SetupDialogIds.h"
