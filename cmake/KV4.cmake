@@ -73,7 +73,9 @@ endfunction()
 # Sources compiled alone in a unity build: each has helpers in its anonymous
 # namespace (or ids) whose names a neighbour in the same target also uses, so
 # the two cannot share a merged unit. A new file that clashes with a
-# neighbour in a unity build either gets names of its own or joins this list.
+# neighbour in a unity build either gets names of its own (a test file puts
+# its helpers and tests in a namespace named after the file) or joins this
+# list.
 set(KV4_OWN_UNIT
   src/app/main/KV4App.cpp
   src/app/main/MainFrame.cpp
@@ -136,62 +138,9 @@ set(KV4_OWN_UNIT
   src/project/ProjectFile.cpp
   src/toolpath/CpSlopeEnv.cpp
   src/view/preview/PreviewVariants.cpp
-  tests/core/settings_test.cpp
   tests/app/pictures/process_pictures_test.cpp
-  tests/dialogs/process/surf_area_test.cpp
-  tests/dialogs/setup/cut_position_test.cpp
-  tests/dialogs/setup/cut_position_z_test.cpp
-  tests/dialogs/setup/gui/cut_position_wx_test.cpp
-  tests/dialogs/setup/gui/model_frame_sheet_wx_test.cpp
-  tests/dialogs/setup/model_frame_sheet_test.cpp
-  tests/dialogs/setup/model_sheet_test.cpp
-  tests/geometry/derived_curves_test.cpp
-  tests/geometry/mesh_storage_test.cpp
-  tests/geometry/plane_facet_test.cpp
-  tests/geometry/polyline_test.cpp
-  tests/geometry/polymesh_test.cpp
-  tests/geometry/spline_curves_test.cpp
-  tests/geometry/spline_surfaces_test.cpp
-  tests/geometry/swept_surfaces_test.cpp
-  tests/geometry/trimmed_surface_test.cpp
-  tests/import/dxf_reader_test.cpp
-  tests/import/iges_convert_test.cpp
-  tests/import/iges_reader_test.cpp
-  tests/import/iges_surface_test.cpp
-  tests/import/rhino_bridge_test.cpp
-  tests/import/stl_reader_test.cpp
-  tests/import/v3d_reader_test.cpp
-  tests/import/xvl_reader_test.cpp
-  tests/output/writers_test.cpp
-  tests/project/div_part_test.cpp
-  tests/project/model_test.cpp
-  tests/project/part_commands_test.cpp
-  tests/project/part_draw_test.cpp
-  tests/project/part_output_test.cpp
-  tests/project/project_cut_test.cpp
-  tests/project/project_file_test.cpp
-  tests/project/zmap_output_test.cpp
-  tests/toolpath/contour_flat_test.cpp
-  tests/toolpath/corner_cone_cutter_test.cpp
-  tests/toolpath/drop_cutter_exact_test.cpp
-  tests/toolpath/drop_cutter_test.cpp
-  tests/toolpath/path_pattern_test.cpp
-  tests/toolpath/spiral_path_test.cpp
-  tests/toolpath/str_end_mill_test.cpp
-  tests/toolpath/swept_edge_test.cpp
-  tests/toolpath/tool_shape_test.cpp
-  tests/toolpath/tp_envelope_test.cpp
-  tests/toolpath/zmap_path_test.cpp
-  tests/view/preview/viewscreen_test.cpp
-  tests/view/raster_test.cpp
-  tests/view/softdraw_test.cpp
-  tests/view/softengine_test.cpp
   src/import/ModelImport.cpp
   src/app/wx/WxMessageSink.cpp
-  tests/import/dxf_import_test.cpp
-  tests/import/iges_damage_test.cpp
-  tests/import/iges_fuzz_test.cpp
-  tests/import/model_import_test.cpp
   tests/app/lang/gui/WindowChecks.cpp
 )
 

@@ -10,6 +10,8 @@
 #include "support/ScopedNumericLocale.h"
 #include "support/TempDir.h"
 
+namespace settings_test {
+
 namespace {
 
 bool IsFolder(const std::string& path) {
@@ -378,3 +380,5 @@ TEST_F(SettingsTest, DecimalCommaLocaleChangesNoText) {
 }
 
 }  // namespace
+
+}  // namespace settings_test

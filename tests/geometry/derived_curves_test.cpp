@@ -18,6 +18,8 @@
 #include "geometry/GeoPolyline.h"
 #include "geometry/GeoProjectCurve.h"
 
+namespace derived_curves_test {
+
 namespace {
 
 bool Near(const CVector& a, const CVector& b, double eps = 1e-9) {
@@ -154,3 +156,5 @@ TEST(GeoProjectCurve, MapsItsCurveOntoItsSurface) {
     EXPECT_TRUE(Near(pc.box.min, expected.min, 1e-9));
     EXPECT_TRUE(Near(pc.box.max, expected.max, 1e-9));
 }
+
+}  // namespace derived_curves_test

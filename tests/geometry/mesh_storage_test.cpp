@@ -20,6 +20,8 @@
 #include "platform/File.h"
 #include "support/RecordingMessageSink.h"
 
+namespace mesh_storage_test {
+
 namespace {
 
 // A base block with a box of any corners and, optionally, the
@@ -248,3 +250,5 @@ TEST(GeoStorage, PolyhedronGoldenFile) {
     EXPECT_EQ(mesh->faces.GetSize(), 2);
     EXPECT_TRUE(SameBytes(StoreEntity(back), golden));
 }
+
+}  // namespace mesh_storage_test

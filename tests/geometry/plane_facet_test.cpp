@@ -20,6 +20,8 @@
 #include "geometry/GeoPolyhedron.h"
 #include "geometry/Tolerance.h"
 
+namespace plane_facet_test {
+
 namespace {
 
 // An axis plane at v whose limits are the box lo..hi (valid).
@@ -498,3 +500,5 @@ TEST(GeoPolyhedron, CopyReplacesTheMembers) {
     dst.Clear();
     EXPECT_EQ(dst.members.GetSize(), 0);
 }
+
+}  // namespace plane_facet_test

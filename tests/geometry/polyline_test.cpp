@@ -11,6 +11,8 @@
 #include "geometry/GeoPolyline.h"
 #include "geometry/StoredBytes.h"
 
+namespace polyline_test {
+
 namespace {
 
 const CVector A(0, 0, 0), B(1, 0, 0), C(1, 1, 0), D(0, 1, 0), E(0.5, 2, 0);
@@ -293,3 +295,5 @@ TEST(GeoPolyPolyline, CleanUpOperations) {
     EXPECT_TRUE(SamePoints(*pieces.GetMember(0), {A, B, B, C, C, D}));
     EXPECT_TRUE(SamePoints(*pieces.GetMember(1), {E, D}));
 }
+
+}  // namespace polyline_test

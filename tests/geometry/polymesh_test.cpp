@@ -19,6 +19,8 @@
 #include "geometry/GeoPolySeg.h"
 #include "geometry/GeoPolyline.h"
 
+namespace polymesh_test {
+
 namespace {
 
 void AddVertices(CGeoPolyMesh& mesh, std::initializer_list<CVector> points) {
@@ -383,3 +385,5 @@ TEST(GeoMesh, GridTessellation) {
     EXPECT_EQ(copy.grid.cols, 4);
     EXPECT_EQ(copy.grid.GetAt(2, 3).z, mesh.grid.GetAt(2, 3).z);
 }
+
+}  // namespace polymesh_test

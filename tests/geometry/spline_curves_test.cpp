@@ -18,6 +18,8 @@
 #include "geometry/GeoPSplineSurf.h"
 #include "geometry/GeoPolyline.h"
 
+namespace spline_curves_test {
+
 namespace {
 
 constexpr double kPi = 3.1415926535;
@@ -390,3 +392,5 @@ TEST(GeoCurves, DamagedNumbersEndTheTessellationInsteadOfHanging) {
         EXPECT_EQ(circle.Tessellate(nullptr, 1) && spline.Tessellate(nullptr, 1) ? 1 : 0, c.result) << c.what;
     }
 }
+
+}  // namespace spline_curves_test

@@ -9,6 +9,8 @@
 #include "geometry/GeoPSplineSurf.h"
 #include "geometry/GeoPolyMesh.h"
 
+namespace spline_surfaces_test {
+
 namespace {
 
 bool Near(const CVector& a, const CVector& b, double eps = 1e-9) {
@@ -158,3 +160,5 @@ TEST(GeoNurbsSurf, ParameterMeshAndInconsistentNets) {
     s.vMax = s.vMin;
     EXPECT_EQ(s.Tessellate(nullptr, 1), 0);
 }
+
+}  // namespace spline_surfaces_test

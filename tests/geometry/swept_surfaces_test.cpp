@@ -21,6 +21,8 @@
 #include "geometry/GeoRidgeSurf.h"
 #include "geometry/GeoRuledSurf.h"
 
+namespace swept_surfaces_test {
+
 namespace {
 
 constexpr double kPi = 3.1415926535;
@@ -276,3 +278,5 @@ TEST(GeoSweptSurfaces, BoundedAndOffsetSurfacesMakeNoApproximation) {
         EXPECT_EQ(e->box.valid, 0);
     }
 }
+
+}  // namespace swept_surfaces_test

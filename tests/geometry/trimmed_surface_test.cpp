@@ -25,6 +25,8 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 
+namespace trimmed_surface_test {
+
 namespace {
 
 const CGeoPolyMesh* Mesh(const CGeoEntity& e) {
@@ -375,3 +377,5 @@ TEST(GeoTrimSurf, StoredListsReloadTrimmedCompositeAndImportOnlyClasses) {
     std::unique_ptr<CGeoEntity> none(CreateGeoEntity(GEO_TYPE_PLANE));
     EXPECT_EQ(none, nullptr);
 }
+
+}  // namespace trimmed_surface_test

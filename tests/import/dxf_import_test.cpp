@@ -17,6 +17,8 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 
+namespace dxf_import_test {
+
 namespace {
 
 constexpr unsigned kUnexpectedFormat = 61728;
@@ -403,3 +405,5 @@ TEST(DxfImport, DamagedDrawingsNeverCrash) {
 }
 
 }  // namespace
+
+}  // namespace dxf_import_test

@@ -15,6 +15,8 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 
+namespace dxf_reader_test {
+
 namespace {
 
 constexpr unsigned kUnexpectedFormat = 61728;
@@ -485,3 +487,5 @@ TEST(DxfReader, DrawingWithTwoDimensionalEntitiesAgreesWithAnIndependentReader) 
 }
 
 }  // namespace
+
+}  // namespace dxf_reader_test

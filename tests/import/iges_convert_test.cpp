@@ -28,6 +28,8 @@
 #include "platform/Trace.h"
 #include "support/TempDir.h"
 
+namespace iges_convert_test {
+
 namespace {
 
 const std::string kCurvesFile = std::string(KV4_TEST_DATA_DIR) + "/import/curves.igs";
@@ -527,3 +529,5 @@ void DamageAndRead(const std::string& original) {
 }
 
 }  // namespace
+
+}  // namespace iges_convert_test

@@ -21,6 +21,8 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 
+namespace iges_damage_test {
+
 namespace {
 
 constexpr unsigned kUnexpectedFormat = 61728;
@@ -312,3 +314,5 @@ TEST(IgesDamage, SoundAndDamagedModels) {
         EXPECT_LE(worst, bound) << c.what;
     }
 }
+
+}  // namespace iges_damage_test

@@ -16,6 +16,8 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 
+namespace iges_fuzz_test {
+
 namespace {
 
 constexpr unsigned kSurfacesLeftOut = 22600;
@@ -68,3 +70,5 @@ TEST(IgesFuzz, EveryDamagedFileIsRefusedOnceOrGivesASolidModel) {
     EXPECT_GT(accepted, 0);
     EXPECT_GT(refused, 0);
 }
+
+}  // namespace iges_fuzz_test

@@ -13,6 +13,8 @@
 #include "support/ScriptedProgress.h"
 #include "support/TempDir.h"
 
+namespace iges_reader_test {
+
 namespace {
 
 // Reads text as an IGES file; the result of Read, with the reader kept for
@@ -331,3 +333,5 @@ TEST(IgesStructure, FindGivesTheFirstRecordOfANumber) {
 }
 
 }  // namespace
+
+}  // namespace iges_reader_test

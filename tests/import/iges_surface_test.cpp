@@ -26,6 +26,8 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 
+namespace iges_surface_test {
+
 namespace {
 
 struct Loaded {
@@ -378,3 +380,5 @@ TEST(IgesSurfaces, FilesAgreeWithTheirIndependentReferences) {
         }
     }
 }
+
+}  // namespace iges_surface_test

@@ -11,6 +11,8 @@
 #include "support/ScriptedProgressWindow.h"
 #include "support/TempDir.h"
 
+namespace model_import_test {
+
 namespace {
 
 constexpr unsigned kNot3dShape = 3011;
@@ -95,3 +97,5 @@ TEST(ModelImport, CancelWhileCreatingObjectsLeavesNoModel) {
 }
 
 }  // namespace
+
+}  // namespace model_import_test

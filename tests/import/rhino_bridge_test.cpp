@@ -17,6 +17,8 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 
+namespace rhino_bridge_test {
+
 namespace {
 
 constexpr unsigned kNot3dShape = 3011;
@@ -514,3 +516,5 @@ TEST_F(RhinoConversion, DiscardingRhinosChangesGoesOn) {
 }
 
 }  // namespace
+
+}  // namespace rhino_bridge_test

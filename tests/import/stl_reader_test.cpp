@@ -19,6 +19,8 @@
 #include "support/ScriptedProgress.h"
 #include "support/TempDir.h"
 
+namespace stl_reader_test {
+
 namespace {
 
 constexpr unsigned kUnexpectedFormat = 61728;
@@ -466,3 +468,5 @@ TEST(StlReader, BinarySizeTestHoldsBeyondTwoGigabytes) {
 }
 
 }  // namespace
+
+}  // namespace stl_reader_test

@@ -13,6 +13,8 @@
 #include "support/ScriptedProgress.h"
 #include "support/TempDir.h"
 
+namespace v3d_reader_test {
+
 namespace {
 
 constexpr unsigned kUnexpectedFormat = 61728;
@@ -194,3 +196,5 @@ TEST(V3dReader, CancelIsSilent) {
 }
 
 }  // namespace
+
+}  // namespace v3d_reader_test

@@ -16,6 +16,8 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 
+namespace xvl_reader_test {
+
 namespace {
 
 constexpr unsigned kPastTheEnd = 61875;
@@ -187,3 +189,5 @@ TEST(XvlReader, DispatcherNeedsAConverter) {
 }
 
 }  // namespace
+
+}  // namespace xvl_reader_test

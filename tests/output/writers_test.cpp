@@ -13,6 +13,8 @@
 #include "support/ScopedNumericLocale.h"
 #include "OutputTestSupport.h"
 
+namespace writers_test {
+
 namespace {
 
 enum class Op { Begin, Move, Cut, Dwell, End };
@@ -324,3 +326,5 @@ TEST(CutDataWriters, WithoutChannelNothingSucceeds) {
     CNcCode n;
     EXPECT_EQ(n.Begin(), 0);
 }
+
+}  // namespace writers_test

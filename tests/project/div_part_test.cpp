@@ -16,6 +16,8 @@
 #include "project/SurfProc.h"
 #include "support/RecordingMessageSink.h"
 
+namespace div_part_test {
+
 namespace {
 
 const CVector kLo(0.0, 0.0, 0.0);
@@ -434,3 +436,5 @@ TEST(DivPart, SideQueriesAndSelection) {
 }
 
 }  // namespace
+
+}  // namespace div_part_test

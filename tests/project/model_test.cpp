@@ -20,6 +20,8 @@
 #include "support/RecordingMessageSink.h"
 #include "support/ScriptedProgressWindow.h"
 
+namespace model_test {
+
 namespace {
 
 const CVector kLo(0.0, 0.0, 0.0);
@@ -323,3 +325,5 @@ TEST(ModelBackup, PrivateFileRoundTrip) {
 }
 
 }  // namespace
+
+}  // namespace model_test

@@ -36,6 +36,8 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 
+namespace part_commands_test {
+
 namespace {
 
 constexpr unsigned kProcessesChanged = 3026;
@@ -680,3 +682,5 @@ TEST_F(PartCommands, NewDuplicateMoveDeleteAndCutThroughTheProject) {
 }
 
 }  // namespace
+
+}  // namespace part_commands_test

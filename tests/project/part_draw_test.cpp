@@ -25,6 +25,8 @@
 #include "view/GLViewVertexBufferCtrl.h"
 #include "view/IGLViewVertexBuffer.h"
 
+namespace part_draw_test {
+
 namespace {
 
 const CVector kLo(0.0, 0.0, 0.0);
@@ -384,3 +386,5 @@ TEST(PartDraw, RotaryCylindricalProcessShowsItsPathAroundTheAxis) {
 }
 
 }  // namespace
+
+}  // namespace part_draw_test

@@ -56,6 +56,8 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 
+namespace part_output_test {
+
 namespace {
 
 const char* const kPrinter = "KV4-Mill-on-the-workshop-network-queue";  // longer than 32 bytes
@@ -1267,3 +1269,5 @@ TEST_F(PartOutput, StoredContourRoughingFromAProjectFileStartsWithThePrePass) {
                      ReadFile(Work("Roughing.prn")));
     }
 }
+
+}  // namespace part_output_test

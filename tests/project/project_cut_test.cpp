@@ -29,6 +29,8 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 
+namespace project_cut_test {
+
 namespace {
 
 std::string ReadFile(const std::string& path) {
@@ -216,3 +218,5 @@ TEST(ProjectCutWithoutParts, NothingToCutOrPlace) {
 }
 
 }  // namespace
+
+}  // namespace project_cut_test

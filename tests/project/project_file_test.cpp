@@ -34,6 +34,8 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 
+namespace project_file_test {
+
 namespace {
 
 constexpr unsigned kBadFormat = 61728;
@@ -729,3 +731,5 @@ TEST(ProjectCommands, TitleFromModelFileName) {
 }
 
 }  // namespace
+
+}  // namespace project_file_test

@@ -35,6 +35,8 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 
+namespace zmap_output_test {
+
 namespace {
 
 const char* const kPrinter = "KV4-Rotary";
@@ -245,3 +247,5 @@ TEST(ZMapOutput, CylindricalFinishingReachesFilesInRotaryForm) {
 }
 
 }  // namespace
+
+}  // namespace zmap_output_test

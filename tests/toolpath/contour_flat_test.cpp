@@ -13,6 +13,8 @@
 #include "toolpath/ContourPath.h"
 #include "toolpath/ToolShape.h"
 
+namespace contour_flat_test {
+
 namespace {
 
 // A level square [x0, x1] x [y0, y1] at height z.
@@ -228,3 +230,5 @@ TEST(ContourFlat, LevelFaceAtTheBottomIsClearedOrFinished) {
     // The bottom clearing's chains come before the flat passes.
     EXPECT_GT(contourCount[1], contourCount[0]);
 }
+
+}  // namespace contour_flat_test

@@ -22,6 +22,8 @@
 #include "toolpath/RadEndMill.h"
 #include "toolpath/ToolShapeTestUtil.h"
 
+namespace corner_cone_cutter_test {
+
 namespace {
 
 struct Shape {
@@ -417,3 +419,5 @@ TEST(CornerAndCone, VertexSectionsAsTheKernelsMovedMesh) {
 }
 
 }  // namespace
+
+}  // namespace corner_cone_cutter_test

@@ -28,6 +28,8 @@
 #include "toolpath/PathParam.h"
 #include "toolpath/ToolShape.h"
 
+namespace drop_cutter_exact_test {
+
 namespace {
 
 constexpr double kNone = -std::numeric_limits<double>::infinity();
@@ -511,3 +513,5 @@ TEST(DropCutterExact, ImportedMeshesCutAsTheirPartModel) {
 }
 
 }  // namespace
+
+}  // namespace drop_cutter_exact_test

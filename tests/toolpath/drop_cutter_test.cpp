@@ -34,6 +34,8 @@
 #include "toolpath/path_values.h"
 #include "toolpath/ToolShape.h"
 
+namespace drop_cutter_test {
+
 namespace {
 
 // Sets the pass options for one scope and restores the previous ones.
@@ -817,3 +819,5 @@ TEST(DropCutterPass, PathsOverMeshesMatchTheirGoldenFile) {
 }
 
 }  // namespace
+
+}  // namespace drop_cutter_test

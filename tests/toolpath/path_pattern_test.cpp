@@ -14,6 +14,8 @@
 #include "toolpath/PathParam.h"
 #include "toolpath/path_test_cutter.h"
 
+namespace path_pattern_test {
+
 namespace {
 
 using Points = std::vector<CVector>;
@@ -234,3 +236,5 @@ TEST(PathPattern, UnusablePitchOrAreaIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace path_pattern_test

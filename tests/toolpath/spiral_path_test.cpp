@@ -21,6 +21,8 @@
 #include "toolpath/ToolShape.h"
 #include "toolpath/path_test_cutter.h"
 
+namespace spiral_path_test {
+
 namespace {
 
 using Points = std::vector<CVector>;
@@ -312,3 +314,5 @@ TEST(SpiralPath, FlatMillClimbsOntoABlock) {
 }
 
 }  // namespace
+
+}  // namespace spiral_path_test

@@ -8,6 +8,8 @@
 #include "toolpath/StrEndMill.h"
 #include "toolpath/ToolShapeTestUtil.h"
 
+namespace str_end_mill_test {
+
 using tooltest::ExpectNear;
 using tooltest::Facet;
 using tooltest::Piece;
@@ -254,3 +256,5 @@ TEST(StrEndMill, VertexChordIsClippedToThePlaneLimits) {
     ASSERT_EQ(1, t->SectionVertex(plane.get(), &out));
     EXPECT_EQ(1, out.GetCount());
 }
+
+}  // namespace str_end_mill_test

@@ -20,6 +20,8 @@
 #include "toolpath/StrEndMill.h"
 #include "toolpath/SweptEdge.h"
 
+namespace swept_edge_test {
+
 namespace {
 
 using namespace tooltest;
@@ -220,3 +222,5 @@ TEST(SweptEdge, CloneSectionsLikeTheOriginal) {
 }
 
 }  // namespace
+
+}  // namespace swept_edge_test

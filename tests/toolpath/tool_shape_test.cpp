@@ -18,6 +18,8 @@
 #include "toolpath/StrEndMill.h"
 #include "toolpath/ToolShapeTestUtil.h"
 
+namespace tool_shape_test {
+
 using tooltest::MakeCutter;
 
 TEST(ToolShape, FactoryMakesTheClassOfTheToolType) {
@@ -314,3 +316,5 @@ TEST(ToolShape, CloneIsIndependentOfTheOriginal) {
         EXPECT_EQ(original->GetCenterHeight(), copy->GetCenterHeight());
     }
 }
+
+}  // namespace tool_shape_test

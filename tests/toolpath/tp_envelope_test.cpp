@@ -20,6 +20,8 @@
 #include "toolpath/ToolShape.h"
 #include "toolpath/TpEnvelope.h"
 
+namespace tp_envelope_test {
+
 namespace {
 
 // A segment along X at y = 0 from u = 0 to 10, floor 0, ceiling 100.
@@ -876,3 +878,5 @@ TEST(TpEnvelope, CanRaiseOnlyWhereNoLineCouldChangeThePieces) {
 }
 
 }  // namespace
+
+}  // namespace tp_envelope_test

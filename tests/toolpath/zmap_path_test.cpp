@@ -26,6 +26,8 @@
 #include "toolpath/SphereDrops.h"
 #include "toolpath/ToolShapeTestUtil.h"
 
+namespace zmap_path_test {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -684,3 +686,5 @@ TEST(ZMapPath, CancelEndsTheRunWithoutAPath) {
 }
 
 }  // namespace
+
+}  // namespace zmap_path_test

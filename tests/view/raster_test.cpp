@@ -17,6 +17,8 @@
 #include "view/Raster2D.h"
 #include "view/RasterSurface.h"
 
+namespace raster_test {
+
 namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
@@ -457,3 +459,5 @@ TEST(Raster2D, TextFromGlyphMasks) {
     EXPECT_EQ(Where(24, 16, [](int x, int y) { return y == 3 && x < 5; }), Painted(t.surface));
     EXPECT_EQ(12, t.dc.GetTextWidth("ab"));
 }
+
+}  // namespace raster_test

@@ -16,6 +16,8 @@
 #include "view/GLViewSoftDrawers.h"
 #include "view/GLViewVertexBuffer.h"
 
+namespace softdraw_test {
+
 namespace {
 
 using V3 = tagTVECTOR<float>;
@@ -546,3 +548,5 @@ TEST(SoftRenderer, PixelBehindManyLayersResolvesFarToNear) {
         EXPECT_EQ(zb.Resolve(blend), expected) << "blend " << blend;
     }
 }
+
+}  // namespace softdraw_test

@@ -14,6 +14,8 @@
 #include "view/GLViewVertex.h"
 #include "view/GLViewVertexArray.h"
 
+namespace softengine_test {
+
 namespace {
 
 using V3 = tagTVECTOR<float>;
@@ -404,3 +406,5 @@ TEST(SoftEngine, DrawAbortedInTheSecondPaneThenADrawRendersAllFour) {
 }
 
 }  // namespace
+
+}  // namespace softengine_test

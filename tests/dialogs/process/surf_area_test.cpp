@@ -17,6 +17,8 @@
 #include "dialogs/process/SetSurfAreaDlg.h"
 #include "support/RecordingMessageSink.h"
 
+namespace surf_area_test {
+
 namespace {
 
 // "Please enter a number between %1 and %2."
@@ -273,3 +275,5 @@ TEST_F(SurfArea, WizardPageKeepsTheDepthAndFollowsTheSide) {
 }
 
 }  // namespace
+
+}  // namespace surf_area_test

@@ -17,6 +17,8 @@
 #include "support/FakePrinterSystem.h"
 #include "support/RecordingMessageSink.h"
 
+namespace cut_position_test {
+
 namespace {
 
 using Script = std::function<void(CXYCutPositionPage&, CHeadlessHost&)>;
@@ -547,3 +549,5 @@ TEST(XYCutPositionPage, HeadMovesWriteOneProgramEach) {
         EXPECT_NE(std::string::npos, job.bytes.find(c.expected)) << c.name << ": " << job.bytes;
     }
 }
+
+}  // namespace cut_position_test

@@ -18,6 +18,8 @@
 #include "support/RecordingMessageSink.h"
 #include "view/preview/CutPositionViewScreen.h"
 
+namespace cut_position_z_test {
+
 namespace {
 
 using Script = std::function<void(CManualCutPositionSheet&)>;
@@ -218,3 +220,5 @@ TEST(ManualCutPositionSheet, EscInAFieldLeavesWithoutTheFieldsMessage) {
         EXPECT_EQ(1.0, sheet.m_xyPage.m_toolPosition.x) << c.name;
     }
 }
+
+}  // namespace cut_position_z_test

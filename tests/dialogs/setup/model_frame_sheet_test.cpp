@@ -16,6 +16,8 @@
 #include "support/RecordingMessageSink.h"
 #include "view/preview/PreviewVariants.h"
 
+namespace model_frame_sheet_test {
+
 namespace {
 
 using Script = std::function<void(CModelFrameSheet&)>;
@@ -339,3 +341,5 @@ TEST_F(FrameDepthPageTest, CylinderDepthStaysOffTheMandrel) {
 }
 
 }  // namespace
+
+}  // namespace model_frame_sheet_test

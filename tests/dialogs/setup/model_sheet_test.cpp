@@ -14,6 +14,8 @@
 #include "support/RecordingMessageSink.h"
 #include "view/preview/PreviewVariants.h"
 
+namespace model_sheet_test {
+
 namespace {
 
 using Script = std::function<void(CModelSheet&, CHeadlessHost&)>;
@@ -391,3 +393,5 @@ TEST_F(ModelOrgCylPageTest, DraggingTheMarkerMovesOnlyYAndZAndTheMarkerFollowsTh
 }
 
 }  // namespace
+
+}  // namespace model_sheet_test

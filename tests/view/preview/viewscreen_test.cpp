@@ -9,6 +9,8 @@
 #include "ui/HeadlessHost.h"
 #include "view/preview/PreviewFixture.h"
 
+namespace viewscreen_test {
+
 namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
@@ -375,3 +377,5 @@ TEST(ViewScreen, HeadlessHostGivesTheRectangleAndKeepsTheImage) {
 }
 
 }  // namespace
+
+}  // namespace viewscreen_test

@@ -31,6 +31,8 @@
 #include "support/wx/ShownDialog.h"
 #include "support/wx/WxEnvironment.h"
 
+namespace cut_position_wx_test {
+
 namespace {
 
 class CutPositionWxTest : public ::testing::Test {
@@ -258,3 +260,5 @@ TEST_F(CutPositionWxTest, CylindricalDialogsRadiusButtonPutsTheToolOnTheCircle) 
 }
 
 }  // namespace
+
+}  // namespace cut_position_wx_test

@@ -21,6 +21,8 @@
 #include "support/wx/WxEnvironment.h"
 #include "view/preview/PreviewVariants.h"
 
+namespace model_frame_sheet_wx_test {
+
 namespace {
 
 class ModelFrameSheetWxTest : public ::testing::Test {
@@ -134,3 +136,5 @@ TEST_F(ModelFrameSheetWxTest, CylinderDepthPageShowsItsCircle) {
 }
 
 }  // namespace
+
+}  // namespace model_frame_sheet_wx_test
