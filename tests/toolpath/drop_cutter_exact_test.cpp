@@ -55,6 +55,16 @@ void Raise(Drop& best, double z, double sag) {
     }
 }
 
+// The same, with a sag that is dear to compute: only a contact that lifts
+// the tool higher than every one before it pays for its sag.
+template <class SagOf>
+void RaiseBy(Drop& best, double z, SagOf sag) {
+    if (z > best.z) {
+        best.z = z;
+        best.sag = sag();
+    }
+}
+
 // Largest height gap, at angle a above the horizontal on a circle of radius
 // r, between the circle and a chord of angle s over a: the chord may lie
 // anywhere around a, so every placement is tried.
@@ -147,7 +157,7 @@ struct Ball {
         // The cross-section's up direction is the vertical without its part
         // along the edge; n, square to the edge, meets it at n.z.
         const double sinA = std::min(1.0, n.z / upLength);
-        Raise(d, centre.z - R, ChordGap(R, step, std::asin(std::max(1e-9, sinA))) / upLength);
+        RaiseBy(d, centre.z - R, [&] { return ChordGap(R, step, std::asin(std::max(1e-9, sinA))) / upLength; });
     }
 
     // The sphere around v, cut by the pattern line's plane in a circle of
@@ -159,8 +169,10 @@ struct Ball {
         const double across = alongX ? y - v.y : x - v.x;
         const double r = std::sqrt(R * R - across * across);
         const double rise = std::sqrt(q);
-        const double a = std::asin(std::max(1e-9, std::min(1.0, rise / r)));
-        Raise(d, v.z + rise - R, ChordGap(r, cutter->GetSectionStep(r), a));
+        RaiseBy(d, v.z + rise - R, [&] {
+            const double a = std::asin(std::max(1e-9, std::min(1.0, rise / r)));
+            return ChordGap(r, cutter->GetSectionStep(r), a);
+        });
     }
 
     Drop operator()(const Triangles& mesh, double x, double y) const {
