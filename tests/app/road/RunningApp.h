@@ -24,8 +24,9 @@ class wxDialog;
 class RunningApp {
 public:
     // The application started as the program starts it, as if it were the
-    // program at programPath (the folder of the files that ship with it).
-    void Start(const std::string& programPath);
+    // program at programPath (the folder of the files that ship with it),
+    // with these arguments after the program's name, and its window shown.
+    void Start(const std::string& programPath, const std::vector<std::string>& args = {});
     // Ends the run as a close of the window does (changes are not saved),
     // then the application's exit.
     void Stop();
@@ -55,6 +56,9 @@ public:
     // Messages recorded (answered by the sink) rather than shown as the
     // program's own message boxes; set before Start.
     bool recordMessages = true;
+    // How long Settle lets the event loop run after it asked for a paint
+    // (milliseconds; 0: only the events already waiting).
+    int paintWait = 300;
     CKV4App* app = nullptr;
     CMainFrame* frame = nullptr;
     CWx3DGLView* window = nullptr;
@@ -65,25 +69,42 @@ public:
     bool initialised = false;
 };
 
+// The program's world: a private home, settings and data root (set in the
+// environment while it lives), a folder standing for the program's own
+// (bin) and a copy of the sample model.
+class ProgramWorld : public RunningApp {
+public:
+    ProgramWorld();
+    ~ProgramWorld();
+
+    // The shared data folder under root instead of the world's own (runs
+    // one after another may share one library).
+    void ShareDataRoot(const std::string& root);
+    // The settings file the program reads and writes.
+    std::string ProfilePath() const;
+    // The application started as the program in dir/bin.
+    void Start(const std::vector<std::string>& args = {}) { RunningApp::Start(dir.File("bin") + "/kv4", args); }
+
+    TempDir dir;
+    std::string dataFolder;
+    std::string model;  // a copy of the sample model
+};
+
 // The name of the in-memory printer of a road's profile.
 extern const char* const kRoadPrinter;
 
-// A road's world: a private home, settings and data root (set in the
-// environment while it lives), a copy of the sample model and an in-memory
-// printer system with kRoadPrinter.
-class RoadWorld : public RunningApp {
+// A road's world: the program's world with an in-memory printer system
+// with kRoadPrinter.
+class RoadWorld : public ProgramWorld {
 public:
     RoadWorld();
-    ~RoadWorld();
+    ~RoadWorld();  // the run ends while its printers are there
 
     // The sample library and the profile (the printer, the OpenGL engine)
     // and, for NC code, an option of its machine that asks for it with the
     // Japanese language bundle beside the program (dir/bin/kv4).
     void SetUpWorld(bool ncCode = true);
 
-    TempDir dir;
-    std::string dataFolder;
-    std::string model;  // a copy of the sample model
     FakePrinterSystem printers;
     FakePrinterSystemScope printerScope{printers};
 };

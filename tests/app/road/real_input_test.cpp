@@ -57,7 +57,7 @@ protected:
         run->SetUpWorld();
         // The program's own message boxes, answered by clicks.
         run->recordMessages = false;
-        run->Start(run->dir.File("bin") + "/kv4");
+        run->Start();
         if (!run->frame)
             return;
         // A main window of its own size and place, not maximised, with room

@@ -224,7 +224,7 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
         Road& road;
         ~StopAtEnd() { road.Stop(); }
     } stopAtEnd{road};
-    ASSERT_NO_FATAL_FAILURE(road.Start(road.dir.File("bin") + "/kv4"));
+    ASSERT_NO_FATAL_FAILURE(road.Start());
     EXPECT_EQ("Untitled - Carvenna 4", road.frame->GetTitle().utf8_string());
     // The bundle beside the program reads "Japanese": NC code is offered.
     ASSERT_EQ(1, GetAppContext()->IsJapanese());
@@ -478,7 +478,7 @@ TEST(Road, RotaryMachineFromTheSamplesCutsATurnedPartAllAround) {
         Road& road;
         ~StopAtEnd() { road.Stop(); }
     } stopAtEnd{road};
-    ASSERT_NO_FATAL_FAILURE(road.Start(road.dir.File("bin") + "/kv4"));
+    ASSERT_NO_FATAL_FAILURE(road.Start());
     ASSERT_EQ(0, GetAppContext()->IsJapanese());
 
     // The machine: added with its own message.

@@ -47,7 +47,7 @@ CWx3DGLView* FindViewWindow(wxWindow* top) {
 
 }  // namespace
 
-void RunningApp::Start(const std::string& programPath) {
+void RunningApp::Start(const std::string& programPath, const std::vector<std::string>& args) {
     // The program's release build turns the toolkit's assertions off; here
     // they are printed and the run goes on as it would.
     wxSetAssertHandler(
@@ -59,10 +59,16 @@ void RunningApp::Start(const std::string& programPath) {
     app = new CKV4App();
     app->SetProgramPath(programPath);
     wxApp::SetInstance(app);
-    static char name[] = "kv4";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    ASSERT_TRUE(wxEntryStart(argc, argv));
+    static std::vector<std::string> words;
+    static std::vector<char*> argv;
+    words.assign(1, "kv4");
+    words.insert(words.end(), args.begin(), args.end());
+    argv.clear();
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(words.size());
+    ASSERT_TRUE(wxEntryStart(argc, argv.data()));
     started = true;
     ASSERT_TRUE(app->CallOnInit());
     initialised = true;
@@ -100,6 +106,9 @@ void RunningApp::Stop() {
     if (started)
         wxEntryCleanup();
     started = initialised = false;
+    frame = nullptr;
+    window = nullptr;
+    view = nullptr;
 }
 
 void RunningApp::Settle() {
@@ -107,7 +116,10 @@ void RunningApp::Settle() {
     window->Refresh(false);
     window->Update();
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    RunFor(300);
+    if (paintWait > 0)
+        RunFor(paintWait);
+    else
+        Pump();
     RunUntil([this] { return !view->IsBusy() && !view->IsRedrawPending(); }, 20000);
 }
 
@@ -195,9 +207,15 @@ std::vector<std::string> RunningApp::Cut(const std::string& folder, const std::s
 
 const char* const kRoadPrinter = "Road-Mill";
 
-RoadWorld::RoadWorld() {
+namespace {
+
+const char* const kWorldEnvironment[] = {"HOME", "XDG_CONFIG_HOME", "KV4_CONFIG_DIR", "KV4_DATA_ROOT"};
+
+}  // namespace
+
+ProgramWorld::ProgramWorld() {
     namespace fs = std::filesystem;
-    for (const char* folder : {"home", "config", "data", "bin", "models", "cut1", "cut2", "projects"})
+    for (const char* folder : {"home", "config", "data", "bin", "models"})
         fs::create_directories(dir.File(folder));
     setenv("HOME", dir.File("home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", dir.File("home").c_str(), 1);
@@ -206,13 +224,32 @@ RoadWorld::RoadWorld() {
     dataFolder = SharedDataFolderUnder(dir.File("data"), "Carvenna 4");
     model = dir.File("models") + "/dome_plate.stl";
     fs::copy_file(KV4_SAMPLE_MODEL, model);
+}
+
+ProgramWorld::~ProgramWorld() {
+    Stop();
+    for (const char* name : kWorldEnvironment)
+        unsetenv(name);
+}
+
+void ProgramWorld::ShareDataRoot(const std::string& root) {
+    std::filesystem::create_directories(root);
+    setenv("KV4_DATA_ROOT", root.c_str(), 1);
+    dataFolder = SharedDataFolderUnder(root, "Carvenna 4");
+}
+
+std::string ProgramWorld::ProfilePath() const {
+    return dir.File("config") + "/Veltor KS Corporation/Carvenna 4.ini";
+}
+
+RoadWorld::RoadWorld() {
+    for (const char* folder : {"cut1", "cut2", "projects"})
+        std::filesystem::create_directories(dir.File(folder));
     printers.AddPrinter(kRoadPrinter, true);
 }
 
 RoadWorld::~RoadWorld() {
     Stop();
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "KV4_CONFIG_DIR", "KV4_DATA_ROOT"})
-        unsetenv(name);
 }
 
 void RoadWorld::SetUpWorld(bool ncCode) {
@@ -235,7 +272,7 @@ void RoadWorld::SetUpWorld(bool ncCode) {
         WriteLanguageBundle(dir.File("bin") + "/kv4.lang", japanese);
     }
 
-    CProfile profile(dir.File("config") + "/Veltor KS Corporation/Carvenna 4.ini");
+    CProfile profile(ProfilePath());
     profile.WriteProfileString("Machine", "Driver", kRoadPrinter);
     profile.WriteProfileInt("ViewOption", "GL", 1);
     ASSERT_EQ(1, profile.Save());

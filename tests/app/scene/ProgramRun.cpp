@@ -6,20 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
-#include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
-#include <wx/init.h>
 #include <wx/mstream.h>
 #include <wx/treectrl.h>
 
-#include "core/AppContext.h"
 #include "app/main/CtrlBarWnd.h"
-#include "app/main/KV4App.h"
 #include "app/main/MainFrame.h"
 #include "app/shell/ViewOptionDlg.h"
 #include "dialogs/setup/SetupDialogIds.h"
@@ -27,12 +22,10 @@
 #include "libraries/LibraryPath.h"
 #include "libraries/StarterLibrary.h"
 #include "platform/Profile.h"
-#include "platform/SharedAccess.h"
 #include "project/DivPart.h"
 #include "project/Model.h"
 #include "project/Project.h"
 #include "support/wx/Screenshot.h"
-#include "support/wx/ToolkitLog.h"
 #include "support/wx/WxDrive.h"
 #include "view/GLViewDevice.h"
 #include "view/GLViewScreen.h"
@@ -42,22 +35,6 @@
 namespace fs = std::filesystem;
 
 namespace wxtest {
-
-namespace {
-
-const char* const kEnvironment[] = {"HOME", "XDG_CONFIG_HOME", "KV4_CONFIG_DIR", "KV4_DATA_ROOT"};
-
-CWx3DGLView* FindViewWindow(wxWindow* top) {
-    for (wxWindow* child : top->GetChildren()) {
-        if (auto* found = dynamic_cast<CWx3DGLView*>(child))
-            return found;
-        if (CWx3DGLView* found = FindViewWindow(child))
-            return found;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 void ChooseSoftwareEngine(wxDialog* d) {
     auto* method = dynamic_cast<wxControlWithItems*>(Shown(d, IDC_VIEWOPT_METHOD));
@@ -86,106 +63,15 @@ void ChooseModelOrigin(wxDialog* d, int origin, const std::string& shot) {
     ClickButton(d->FindWindow(IDOK));
 }
 
-ProgramRun::ProgramRun() {
-    for (const char* folder : {"home", "config", "data", "bin", "models"})
-        fs::create_directories(dir.File(folder));
-    setenv("HOME", dir.File("home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", dir.File("home").c_str(), 1);
-    setenv("KV4_CONFIG_DIR", dir.File("config").c_str(), 1);
-    setenv("KV4_DATA_ROOT", dir.File("data").c_str(), 1);
-    dataFolder = SharedDataFolderUnder(dir.File("data"), "Carvenna 4");
-    model = dir.File("models") + "/dome_plate.stl";
-    fs::copy_file(KV4_SAMPLE_MODEL, model);
-}
-
-ProgramRun::~ProgramRun() {
-    Stop();
-    for (const char* name : kEnvironment)
-        unsetenv(name);
-}
-
-void ProgramRun::ShareDataRoot(const std::string& root) {
-    fs::create_directories(root);
-    setenv("KV4_DATA_ROOT", root.c_str(), 1);
-    dataFolder = SharedDataFolderUnder(root, "Carvenna 4");
-}
-
 void ProgramRun::SetUpWorld(int gl, long wireColour) {
     if (!fs::exists(dataFolder + "/Lib"))
         ASSERT_EQ(1, InstallStarterLibrary(dataFolder + "/Lib"));
-    CProfile profile(dir.File("config") + "/Veltor KS Corporation/Carvenna 4.ini");
+    CProfile profile(ProfilePath());
     profile.Load();
     profile.WriteProfileInt("ViewOption", "GL", gl);
     if (wireColour >= 0)
         profile.WriteProfileInt("ViewOption", "WireColor", static_cast<int>(wireColour));
     ASSERT_EQ(1, profile.Save());
-}
-
-void ProgramRun::Start(const std::vector<std::string>& args) {
-    // The program's release build turns the toolkit's assertions off;
-    // here they are printed and the run goes on as it would.
-    wxSetAssertHandler(
-        [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
-            std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line,
-                         cond.utf8_str().data(), msg.utf8_str().data());
-        });
-    FailOnToolkitWarnings();
-    app = new CKV4App();
-    app->SetProgramPath(dir.File("bin") + "/kv4");
-    wxApp::SetInstance(app);
-    static std::vector<std::string> words;
-    static std::vector<char*> argv;
-    words.assign(1, "kv4");
-    words.insert(words.end(), args.begin(), args.end());
-    argv.clear();
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    int argc = static_cast<int>(words.size());
-    ASSERT_TRUE(wxEntryStart(argc, argv.data()));
-    m_started = true;
-    ASSERT_TRUE(app->CallOnInit());
-    m_initialised = true;
-    frame = app->GetMainFrame();
-    ASSERT_NE(nullptr, frame);
-    ASSERT_TRUE(RunUntil([this] { return frame->IsShownOnScreen(); }, 10000));
-    window = FindViewWindow(frame);
-    ASSERT_NE(nullptr, window);
-    view = static_cast<CKV4View*>(window->GetView());
-    // The toolkit's dialogs of the program give way to the test's answers.
-    prompt = std::make_unique<ScriptedFilePrompt>();
-    sink = std::make_unique<RecordingMessageSink>();
-    Settle();
-}
-
-void ProgramRun::Stop() {
-    if (m_initialised) {
-        // A run cut short leaves changes: they are not saved.
-        if (sink && app->Document().IsModified())
-            sink->Answer(IDNO);
-        if (app->GetMainFrame())
-            app->GetMainFrame()->Close();
-        RunUntil([this] { return app->GetMainFrame() == nullptr; }, 10000);
-        Pump();
-        sink.reset();
-        prompt.reset();
-        app->OnExit();
-    }
-    if (m_started)
-        wxEntryCleanup();
-    m_started = m_initialised = false;
-    frame = nullptr;
-    window = nullptr;
-    view = nullptr;
-}
-
-void ProgramRun::Settle() {
-    RunUntil([this] { return !view->IsBusy() && !view->IsRedrawPending(); }, 20000);
-    window->Refresh(false);
-    window->Update();
-    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    Pump();
-    RunUntil([this] { return !view->IsBusy() && !view->IsRedrawPending(); }, 20000);
 }
 
 ViewPicture ProgramRun::Picture(const std::string& shot) {
@@ -210,16 +96,6 @@ ViewPicture ProgramRun::Picture(const std::string& shot) {
             picture.pane[type] = *pane->GetRect();
     }
     return picture;
-}
-
-CKV4Doc& ProgramRun::Doc() {
-    return app->Document();
-}
-
-CDivPart* ProgramRun::Part() {
-    CProject* project = Doc().GetProject();
-    CModel* m = project ? project->GetModel() : nullptr;
-    return m ? m->GetCurrentPart() : nullptr;
 }
 
 wxTreeItemId ProgramRun::TreeItem(const std::string& processName) {

@@ -1,8 +1,7 @@
 #pragma once
 // The real program in the test's own process, as its entry point starts
-// it: a private home, settings and data root with the sample library, the
-// application object's start-up with a command line, its frame and view,
-// and the shut-down. Modal dialogs of a command are answered by a script
+// it (RunningApp), on a private world with the sample library and a
+// command line. Modal dialogs of a command are answered by a script
 // polled from the event loop. The toolkit allows one application start per
 // process: RunInChild gives each further start a process of its own.
 
@@ -15,17 +14,9 @@
 #include <wx/image.h>
 #include <wx/treebase.h>
 
-#include "app/doc/DocTestSupport.h"
-#include "support/RecordingMessageSink.h"
+#include "RunningApp.h"
 #include "support/wx/DialogScript.h"
-#include "support/TempDir.h"
 #include "view/ViewTypes.h"
-
-class CKV4App;
-class CMainFrame;
-class CWx3DGLView;
-class CKV4View;
-class CDivPart;
 
 namespace wxtest {
 
@@ -47,47 +38,21 @@ struct ViewPicture {
     }
 };
 
-class ProgramRun {
+// The program's world with the view options of the profile, started with
+// a command line; the view's picture and the Controller bar's tree.
+class ProgramRun : public ProgramWorld {
 public:
-    ProgramRun();
-    ~ProgramRun();
+    ProgramRun() { paintWait = 0; }
 
-    // The shared data folder under root instead of the run's own (runs one
-    // after another may share one library).
-    void ShareDataRoot(const std::string& root);
     // The sample library in the data folder (unless it is there) and the
     // profile's view options: the engine (GL) and, when not negative, the
     // wire colour.
     void SetUpWorld(int gl, long wireColour = -1);
-    // The application started as the program starts it, with these
-    // arguments after the program's name, and its window shown.
-    void Start(const std::vector<std::string>& args = {});
-    // Ends the run as a close of the window does, then the application's exit.
-    void Stop();
 
-    // Until the view's draw completed and the window painted it.
-    void Settle();
     ViewPicture Picture(const std::string& shot);
-
-    CKV4Doc& Doc();
-    CDivPart* Part();
     // The Controller bar's tree item of the process named, or its root for
     // an empty name; not valid when there is none.
     wxTreeItemId TreeItem(const std::string& processName);
-
-    TempDir dir;
-    std::string dataFolder;
-    std::string model;  // a copy of the sample model
-    CKV4App* app = nullptr;
-    CMainFrame* frame = nullptr;
-    CWx3DGLView* window = nullptr;
-    CKV4View* view = nullptr;
-    std::unique_ptr<ScriptedFilePrompt> prompt;
-    std::unique_ptr<RecordingMessageSink> sink;
-
-private:
-    bool m_started = false;
-    bool m_initialised = false;
 };
 
 // Runs body in a child process (fork) and answers whether it ended without
