@@ -1,6 +1,6 @@
 #pragma once
 // The world of the model and part tests: an application context with an
-// in-memory machine (work area Z 155, spindle with a 6 mm largest tool), an
+// in-memory machine (the test mill, TestMill.h, its spindle taking tools up to 6 mm), an
 // optional rotary unit, materials, an active project, a private folder for
 // model files and backups, and the scripted Model sheet.
 
@@ -18,6 +18,7 @@
 #include "libraries/MachineInfo.h"
 #include "project/Project.h"
 #include "support/TempDir.h"
+#include "support/TestMill.h"
 
 class CModelSheet;
 class CCutProc;

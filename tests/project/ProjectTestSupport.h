@@ -18,6 +18,7 @@
 #include "libraries/MachineInfo.h"
 #include "platform/Messages.h"
 #include "project/Project.h"
+#include "support/TestMill.h"
 
 class ProcWorld {
 public:
@@ -78,8 +79,6 @@ inline void QueueCancel() {
     DefaultHeadlessBackend().QueueDialogScript([](CHeadlessHost& host) { host.Click(IDCANCEL); });
 }
 
-// A tool record added to the library manager's tool library.
-CToolLib* AddLibraryTool(CMachineInfo& info, int id, const std::string& name, int type, double diameter);
 // An ASCII STL text of the box from the origin to (x, y, z), 12 triangles.
 std::string BoxStl(double x, double y, double z);
 

@@ -24,24 +24,9 @@ ModelWorld::ModelWorld() : m_scope(context) {
     context.SetMachineInfo(&info);
     context.SetProject(&project);
     context.Settings().TempFolder = dir.Path();
-    auto mill = std::make_unique<CMachineLib>();
-    mill->m_machineId = 121;
-    mill->m_workZ = 155.0;
-    mill->m_spindleCount = 1;
-    mill->m_spindles.SetSize(1);
-    mill->m_spindles[0] = tagSPINDLESPEC{};
-    mill->m_spindles[0].id = 1;
-    mill->m_spindles[0].minRev = 3000;
-    mill->m_spindles[0].maxRev = 9000;
-    mill->m_spindles[0].maxDiameter = 6.0;
-    machine = mill.get();
-    info.GetMachines().Add(mill.release());
-    auto opt = std::make_unique<CMachineOption>(machine);
-    opt->m_machineId = 121;
-    opt->m_spindleId = 1;
-    option = opt.get();
-    info.GetOptions()->Add(opt.release());
-    info.SetCurrentMachineId(121);
+    const TestMill mill = AddTestMill(info, 6.0);
+    machine = mill.machine;
+    option = mill.option;
     RegisterModelSheetTemplates();
     DefaultHeadlessBackend().ClearScripts();
 }

@@ -12,29 +12,9 @@
 ProcWorld::ProcWorld() : m_scope(context) {
     context.SetMachineInfo(&info);
     context.SetProject(&project);
-    auto mill = std::make_unique<CMachineLib>();
-    mill->m_machineId = 121;
-    mill->m_minXYSpeed = 0.5;
-    mill->m_maxXYSpeed = 85.0;
-    mill->m_minZSpeed = 0.5;
-    mill->m_maxZSpeed = 85.0;
-    mill->m_resolution = 0.01;
-    mill->m_workZ = 155.0;
-    mill->m_spindleCount = 1;
-    mill->m_spindles.SetSize(1);
-    mill->m_spindles[0] = tagSPINDLESPEC{};
-    mill->m_spindles[0].id = 1;
-    mill->m_spindles[0].minRev = 3000;
-    mill->m_spindles[0].maxRev = 9000;
-    mill->m_spindles[0].maxDiameter = 20.0;
-    machine = mill.get();
-    info.GetMachines().Add(mill.release());
-    auto opt = std::make_unique<CMachineOption>(machine);
-    opt->m_machineId = 121;
-    opt->m_spindleId = 1;
-    option = opt.get();
-    info.GetOptions()->Add(opt.release());
-    info.SetCurrentMachineId(121);
+    const TestMill mill = AddTestMill(info);
+    machine = mill.machine;
+    option = mill.option;
     RegisterProcessDialogTemplates();
     DefaultHeadlessBackend().ClearScripts();
 }
@@ -45,17 +25,6 @@ ProcWorld::~ProcWorld() {
 
 CToolLib* ProcWorld::AddTool(int id, const std::string& name, int type, double diameter) {
     return AddLibraryTool(info, id, name, type, diameter);
-}
-
-CToolLib* AddLibraryTool(CMachineInfo& info, int id, const std::string& name, int type, double diameter) {
-    auto tool = std::make_unique<CToolLib>();
-    tool->m_toolId = id;
-    SetTextField(tool->m_name, CToolLib::kNameSize, name);
-    tool->m_type = type;
-    tool->m_diameter = diameter;
-    CToolLib* raw = tool.get();
-    info.GetTools().Add(tool.release());
-    return raw;
 }
 
 std::string BoxStl(double x, double y, double z) {
