@@ -69,6 +69,16 @@ public:
     bool initialised = false;
 };
 
+namespace wxtest {
+
+// The Model sheet: its Origin tab, the origin of that number (4: the top
+// face's centre) chosen, the sheet saved as the screenshot named, then OK.
+void ChooseModelOrigin(wxDialog* modelSheet, int origin, const std::string& shot);
+// The View Options dialog: the drawing method "Software" chosen, then OK.
+void ChooseSoftwareEngine(wxDialog* viewOptions);
+
+}  // namespace wxtest
+
 // The program's world: a private home, settings and data root (set in the
 // environment while it lives), a folder standing for the program's own
 // (bin) and a copy of the sample model.

@@ -248,20 +248,8 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
     ASSERT_EQ(0, model.m_originCode);
     {
         DialogScript script;
-        script.Expect("model sheet", IDC_MODEL_SIZE_X, [](wxDialog* d) {
-            auto* book = dynamic_cast<wxBookCtrlBase*>(d->GetChildren().GetFirst()->GetData());
-            ASSERT_NE(nullptr, book);
-            // The Origin tab, as a click on it does.
-            book->SetSelection(1);
-            // The radios stand on the page's picture: found on the page shown.
-            wxWindow* centre = nullptr;
-            RunUntil([&] { return (centre = book->GetCurrentPage()->FindWindow(IDC_MODEL_ORIGIN_0 + 4)); },
-                     2000);
-            ASSERT_NE(nullptr, centre) << "the origin page";
-            ClickRadio(centre);
-            EXPECT_FALSE(SaveScreenshot(d, "road_model_origin").empty());
-            ClickButton(d->FindWindow(IDOK));
-        });
+        script.Expect("model sheet", IDC_MODEL_SIZE_X,
+                      [](wxDialog* d) { ChooseModelOrigin(d, 4, "road_model_origin"); });
         EXPECT_EQ(std::vector<std::string>{"model sheet"},
                   script.Run([&] { road.ChooseMenu(ID_SET_MODEL); }));
     }
@@ -296,18 +284,7 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
         const std::string engine = gl ? "gl" : "soft";
         if (!gl) {
             DialogScript script;
-            script.Expect("view options", IDC_VIEWOPT_METHOD, [](wxDialog* d) {
-                auto* method = dynamic_cast<wxControlWithItems*>(Shown(d, IDC_VIEWOPT_METHOD));
-                ASSERT_NE(nullptr, method);
-                const int software = method->FindString("Software");
-                ASSERT_GE(software, 0);
-                method->SetSelection(software);
-                wxCommandEvent choose(dynamic_cast<wxChoice*>(method) ? wxEVT_CHOICE : wxEVT_COMBOBOX,
-                                      IDC_VIEWOPT_METHOD);
-                choose.SetInt(software);
-                Send(method, choose);
-                ClickButton(d->FindWindow(IDOK));
-            });
+            script.Expect("view options", IDC_VIEWOPT_METHOD, ChooseSoftwareEngine);
             EXPECT_EQ(std::vector<std::string>{"view options"},
                       script.Run([&] { road.ChooseMenu(ID_VIEW_OPTIONS); }));
             road.Settle();

@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include <wx/app.h>
+#include <wx/bookctrl.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/init.h>
 #include <wx/textctrl.h>
@@ -15,8 +17,10 @@
 #include "ui/res/LanguageBundle.h"
 #include "ui/OutputFileDlg.h"
 #include "ui/UiDefs.h"
+#include "app/shell/ViewOptionDlg.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/setup/CutPositionIds.h"
+#include "dialogs/setup/SetupDialogIds.h"
 #include "libraries/LibraryPath.h"
 #include "libraries/MachineLib.h"
 #include "libraries/MachineOption.h"
@@ -203,6 +207,34 @@ std::vector<std::string> RunningApp::Cut(const std::string& folder, const std::s
     expected.insert(expected.end(), processes, "output file");
     EXPECT_EQ(expected, script.Run([this] { ChooseMenu(ID_FILE_CUT); }));
     return files;
+}
+
+void wxtest::ChooseModelOrigin(wxDialog* d, int origin, const std::string& shot) {
+    auto* book = dynamic_cast<wxBookCtrlBase*>(d->GetChildren().GetFirst()->GetData());
+    ASSERT_NE(nullptr, book);
+    // The Origin tab, as a click on it does (the clicks themselves are
+    // the real-input test's).
+    book->SetSelection(1);
+    // The radios stand on the page's picture: found on the page shown.
+    wxWindow* radio = nullptr;
+    RunUntil([&] { return (radio = book->GetCurrentPage()->FindWindow(IDC_MODEL_ORIGIN_0 + origin)); }, 2000);
+    ASSERT_NE(nullptr, radio) << "the origin page";
+    ClickRadio(radio);
+    EXPECT_FALSE(SaveScreenshot(d, shot).empty());
+    ClickButton(d->FindWindow(IDOK));
+}
+
+void wxtest::ChooseSoftwareEngine(wxDialog* d) {
+    auto* method = dynamic_cast<wxControlWithItems*>(Shown(d, IDC_VIEWOPT_METHOD));
+    ASSERT_NE(nullptr, method);
+    const int software = method->FindString("Software");
+    ASSERT_GE(software, 0);
+    method->SetSelection(software);
+    wxCommandEvent choose(dynamic_cast<wxChoice*>(method) ? wxEVT_CHOICE : wxEVT_COMBOBOX,
+                          IDC_VIEWOPT_METHOD);
+    choose.SetInt(software);
+    Send(method, choose);
+    ClickButton(d->FindWindow(IDOK));
 }
 
 const char* const kRoadPrinter = "Road-Mill";

@@ -8,16 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include <wx/bookctrl.h>
-#include <wx/choice.h>
-#include <wx/combobox.h>
 #include <wx/mstream.h>
 #include <wx/treectrl.h>
 
 #include "app/main/CtrlBarWnd.h"
 #include "app/main/MainFrame.h"
-#include "app/shell/ViewOptionDlg.h"
-#include "dialogs/setup/SetupDialogIds.h"
 #include "app/view/KV4View.h"
 #include "libraries/LibraryPath.h"
 #include "libraries/StarterLibrary.h"
@@ -35,33 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace wxtest {
-
-void ChooseSoftwareEngine(wxDialog* d) {
-    auto* method = dynamic_cast<wxControlWithItems*>(Shown(d, IDC_VIEWOPT_METHOD));
-    ASSERT_NE(nullptr, method);
-    const int software = method->FindString("Software");
-    ASSERT_GE(software, 0);
-    method->SetSelection(software);
-    wxCommandEvent choose(dynamic_cast<wxChoice*>(method) ? wxEVT_CHOICE : wxEVT_COMBOBOX,
-                          IDC_VIEWOPT_METHOD);
-    choose.SetInt(software);
-    Send(method, choose);
-    ClickButton(d->FindWindow(IDOK));
-}
-
-void ChooseModelOrigin(wxDialog* d, int origin, const std::string& shot) {
-    auto* book = dynamic_cast<wxBookCtrlBase*>(d->GetChildren().GetFirst()->GetData());
-    ASSERT_NE(nullptr, book);
-    // The Origin tab, as a click on it does.
-    book->SetSelection(1);
-    // The radios stand on the page's picture: found on the page shown.
-    wxWindow* radio = nullptr;
-    RunUntil([&] { return (radio = book->GetCurrentPage()->FindWindow(IDC_MODEL_ORIGIN_0 + origin)); }, 2000);
-    ASSERT_NE(nullptr, radio) << "the origin page";
-    ClickRadio(radio);
-    EXPECT_FALSE(SaveScreenshot(d, shot).empty());
-    ClickButton(d->FindWindow(IDOK));
-}
 
 void ProgramRun::SetUpWorld(int gl, long wireColour) {
     if (!fs::exists(dataFolder + "/Lib"))

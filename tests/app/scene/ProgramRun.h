@@ -20,13 +20,6 @@
 
 namespace wxtest {
 
-// The View Options dialog: the drawing method "Software" chosen, then OK.
-void ChooseSoftwareEngine(wxDialog* viewOptions);
-
-// The Model sheet: its Origin tab, the origin of that number (4: the top
-// face's centre) chosen, the sheet saved as the screenshot named, then OK.
-void ChooseModelOrigin(wxDialog* modelSheet, int origin, const std::string& shot);
-
 // The view's own picture (read back from its engine) and the rectangles of
 // the panes shown, by pane type (perspective, top, front, side; empty
 // rectangle: not shown).
