@@ -14,7 +14,7 @@ protected:
 };
 
 TEST_F(PrinterTest, PrinterInfoQueries) {
-    m_fake.printers = {{"Mill-1", "Veltor Raw", "usb://Veltor/Mill?serial=1", 0, 1}};
+    m_fake.printers = {{"Mill-1", "Veltor Raw", "usb://Veltor/Mill?serial=1", 0, 1, ""}};
 
     size_t size = 0;
     EXPECT_EQ(GetPrinterInfo("Mill-1", nullptr, &size), 1);
@@ -33,15 +33,15 @@ TEST_F(PrinterTest, PrinterInfoQueries) {
     // A name too long for the printer name buffers is refused, never cut
     // down to a name that could belong to another printer.
     std::string longName(256, 'p');
-    m_fake.printers.push_back({longName, "d", "p", 0, 0});
-    m_fake.printers.push_back({longName.substr(0, 255), "d", "p", 0, 0});
+    m_fake.printers.push_back({longName, "d", "p", 0, 0, ""});
+    m_fake.printers.push_back({longName.substr(0, 255), "d", "p", 0, 0, ""});
     EXPECT_EQ(GetPrinterInfo(longName, nullptr), 0);
     EXPECT_EQ(GetPrinterInfo(longName.substr(0, 255), nullptr), 1);
 }
 
 TEST_F(PrinterTest, ProfileTextSelectsAndRoundTrips) {
-    m_fake.printers = {{"Mill-1", "Veltor Raw", "usb://Veltor/Mill", 0, 0},
-                       {"Mill-2", "Veltor Raw", "socket://10.0.0.5:9100", 0, 0}};
+    m_fake.printers = {{"Mill-1", "Veltor Raw", "usb://Veltor/Mill", 0, 0, ""},
+                       {"Mill-2", "Veltor Raw", "socket://10.0.0.5:9100", 0, 0, ""}};
     struct Case {
         const char* text;
         int result;
@@ -71,7 +71,7 @@ TEST_F(PrinterTest, DefaultPrinterBecomesTheSelection) {
     EXPECT_EQ(printer.GetProfileString(), "");
     EXPECT_EQ(printer.HasPrinter(), 0);
 
-    m_fake.printers = {{"Office", "Acme Laser 5, acme 3.2", "ipp://office", 0, 1}};
+    m_fake.printers = {{"Office", "Acme Laser 5, acme 3.2", "ipp://office", 0, 1, ""}};
     m_fake.defaultPrinter = "Office";
     EXPECT_EQ(printer.GetDefaultPrinterName(), "Office");
     std::string text = printer.GetProfileString();
@@ -84,7 +84,7 @@ TEST_F(PrinterTest, DefaultPrinterBecomesTheSelection) {
     EXPECT_EQ(next.GetProfileString(), text);
 
     // A selected printer wins over the system's default.
-    m_fake.printers.push_back({"Mill-1", "Veltor Raw", "usb://m", 0, 0});
+    m_fake.printers.push_back({"Mill-1", "Veltor Raw", "usb://m", 0, 0, ""});
     ASSERT_EQ(next.SetFromProfile("x,Mill-1,usb://m"), 1);
     EXPECT_EQ(next.GetDefaultPrinterName(), "Mill-1");
 }

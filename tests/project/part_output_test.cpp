@@ -1166,8 +1166,6 @@ TEST_F(PartOutput, RotaryUnitTurnsTheSurfaceUpAndPlacesItByTheReferencePositions
     EXPECT_EQ(0, FillProcessOutputSettings(*part, finish, request, 1, s));
 }
 
-}  // namespace
-
 // The part's stock 8 mm wider than the model on every side with walls
 // leaning out by 20 degrees, the roughing process fitted to it.
 void SlopeTheForm(CDivPart& part) {
@@ -1269,5 +1267,7 @@ TEST_F(PartOutput, StoredContourRoughingFromAProjectFileStartsWithThePrePass) {
                      ReadFile(Work("Roughing.prn")));
     }
 }
+
+}  // namespace
 
 }  // namespace part_output_test

@@ -175,8 +175,9 @@ TEST_F(RealInput, TabClicksAndCtrlPageKeysShowEveryPageOfEverySheet) {
                 ASSERT_NE(-1, tab.x) << "no tab " << target;
                 ClickAtScreen(tab);
                 EXPECT_TRUE(ShowsPage(book, target)) << "click on tab " << target;
-                if (target == 1)
+                if (target == 1) {
                     EXPECT_FALSE(SaveScreenshot(d, std::string("sheet_") + sheet.name + "_page2").empty());
+                }
             }
             // Ctrl+PgDn through every page, from the last round to the
             // first; Ctrl+PgUp back the other way.

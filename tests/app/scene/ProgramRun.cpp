@@ -32,8 +32,9 @@ namespace fs = std::filesystem;
 namespace wxtest {
 
 void ProgramRun::SetUpWorld(int gl, long wireColour) {
-    if (!fs::exists(dataFolder + "/Lib"))
+    if (!fs::exists(dataFolder + "/Lib")) {
         ASSERT_EQ(1, InstallStarterLibrary(dataFolder + "/Lib"));
+    }
     CProfile profile(ProfilePath());
     profile.Load();
     profile.WriteProfileInt("ViewOption", "GL", gl);

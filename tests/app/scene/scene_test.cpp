@@ -482,9 +482,10 @@ void ExpectFramedPanes(const ViewPicture& picture, const std::string& start) {
             << ")-(" << box.right << "," << box.bottom << ") in " << width << " x " << height;
         EXPECT_TRUE(box.right - box.left > width * 6 / 10 || box.bottom - box.top > height * 6 / 10)
             << start << ": the model is not fitted in " << kPaneNames[type];
-        if (aspects[type] > 0.0)
+        if (aspects[type] > 0.0) {
             EXPECT_NEAR(aspects[type], box.Aspect(), aspects[type] * 0.12)
                 << start << ": the plan of " << kPaneNames[type];
+        }
     }
 }
 
@@ -554,9 +555,10 @@ TEST_P(SceneView, EveryStartShowsEachPaneItsOwnFittedView) {
                     << name << ": the model in " << kPaneNames[type] << " at (" << box.left << "," << box.top
                     << ")-(" << box.right << "," << box.bottom << "), its default view at (" << wanted.left
                     << "," << wanted.top << ")-(" << wanted.right << "," << wanted.bottom << ")";
-                if (type != GLVIEW_VIEW_PERSPECTIVE)
+                if (type != GLVIEW_VIEW_PERSPECTIVE) {
                     EXPECT_LT(PaneDifference(split, defaults, type), 0.02)
                         << name << ": " << kPaneNames[type] << " differs from its default view";
+                }
                 for (int other = type + 1; other < 4; ++other)
                     EXPECT_NE(FindWireBox(split, type).Aspect(), FindWireBox(split, other).Aspect())
                         << name << ": " << kPaneNames[type] << " and " << kPaneNames[other]
