@@ -17,6 +17,7 @@
 #include "geometry/Geometry.h"
 #include "libraries/MachineInfo.h"
 #include "platform/Messages.h"
+#include "project/DivPart.h"
 #include "project/Project.h"
 #include "support/TestMill.h"
 
@@ -77,6 +78,29 @@ void QueueEndOk(std::function<void(Dlg&)> edit) {
 // Queues one run that the user cancels.
 inline void QueueCancel() {
     DefaultHeadlessBackend().QueueDialogScript([](CHeadlessHost& host) { host.Click(IDCANCEL); });
+}
+
+// The process added to the part's list, cutting by scan lines from corner
+// 1 with the tool record of that name (it must be in info's library), the
+// given cutting-in amount, interval and margin at 30 / 10 mm/s and 8000
+// rpm, its area fitted to the part.
+template <class Proc>
+Proc* AddScanProcess(CDivPart& part, CMachineInfo& info, std::unique_ptr<Proc> proc, const char* tool,
+                     double cutIn, double interval, double margin) {
+    proc->m_toolName = tool;
+    proc->SetToolRecord(*info.FindTool(tool));
+    proc->m_pathType = 1;
+    proc->m_startCorner = 1;
+    proc->m_cutParam.xySpeed = 30.0;
+    proc->m_cutParam.zSpeed = 10.0;
+    proc->m_cutParam.cutIn = cutIn;
+    proc->m_cutParam.interval = interval;
+    proc->m_cutParam.margin = margin;
+    proc->m_cutParam.spindle = 8000;
+    part.FitProcessArea(proc.get());
+    Proc* raw = proc.get();
+    part.GetProcesses()->Add(proc.release());
+    return raw;
 }
 
 // An ASCII STL text of the box from the origin to (x, y, z), 12 triangles.

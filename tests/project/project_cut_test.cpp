@@ -87,20 +87,7 @@ protected:
 
     template <class Proc>
     Proc* Add(std::unique_ptr<Proc> proc, const char* tool, double cutIn, double interval, double margin) {
-        proc->m_toolName = tool;
-        proc->SetToolRecord(*world.info.FindTool(tool));
-        proc->m_pathType = 1;
-        proc->m_startCorner = 1;
-        proc->m_cutParam.xySpeed = 30.0;
-        proc->m_cutParam.zSpeed = 10.0;
-        proc->m_cutParam.cutIn = cutIn;
-        proc->m_cutParam.interval = interval;
-        proc->m_cutParam.margin = margin;
-        proc->m_cutParam.spindle = 8000;
-        part->FitProcessArea(proc.get());
-        Proc* raw = proc.get();
-        part->GetProcesses()->Add(proc.release());
-        return raw;
+        return AddScanProcess(*part, world.info, std::move(proc), tool, cutIn, interval, margin);
     }
 
     void QueueManualSheet(const CVector& position, int button = IDOK) {
