@@ -8,8 +8,19 @@ int CWxWnd::IsWindowEnabled() const {
 
 int CWxWnd::EnableWindow(int enable) {
     int wasDisabled = IsWindowEnabled() ? 0 : 1;
-    if (m_window)
-        m_window->Enable(enable != 0);
+    if (!m_window)
+        return wasDisabled;
+    if (!enable && !wasDisabled) {
+        wxWindow* focus = wxWindow::FindFocus();
+        m_focusWhileDisabled = focus && wxGetTopLevelParent(focus) == m_window ? focus : nullptr;
+    }
+    m_window->Enable(enable != 0);
+    if (enable && wasDisabled) {
+        wxWindow* focus = m_focusWhileDisabled.get();
+        m_focusWhileDisabled = nullptr;
+        if (focus && focus->IsShownOnScreen() && focus->IsEnabled())
+            focus->SetFocus();
+    }
     return wasDisabled;
 }
 

@@ -2,6 +2,7 @@
 // A CWnd over a wxWidgets window (the main frame, or any window the logic
 // must see as an owner): enabled state and child test map to the window.
 
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "ui/Wnd.h"
@@ -17,6 +18,10 @@ public:
 
 private:
     wxWindow* m_window;
+    // The control that had the keyboard when the window was disabled: the
+    // toolkit takes the focus from a disabled window and does not give it
+    // back when it is enabled again.
+    wxWeakRef<wxWindow> m_focusWhileDisabled;
 };
 
 // The wx window behind a CWnd (its native handle), null when it has none.

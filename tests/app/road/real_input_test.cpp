@@ -31,6 +31,8 @@
 #include "dialogs/setup/CutPositionIds.h"
 #include "dialogs/setup/ModelFrameIds.h"
 #include "dialogs/setup/SetupDialogIds.h"
+#include "project/Model.h"
+#include "project/Project.h"
 #include "support/wx/DialogScript.h"
 #include "support/wx/RealInput.h"
 #include "support/wx/Screenshot.h"
@@ -275,6 +277,30 @@ TEST_F(RealInput, AcceleratorsReachTheFrameAfterEveryKindOfClosing) {
         } else {
             ExpectCtrlOReachesFrame(c.what);
         }
+    }
+    // OK on the Model sheet after another origin was clicked, then OK on
+    // the message that follows: the frame's keys work at once.
+    {
+        CModel& model = *run->Doc().GetProject()->GetModel();
+        const int origin = model.m_originCode == 4 ? 0 : 4;
+        DialogScript script;
+        script.Expect("model", IDC_MODEL_SIZE_X, [&](wxDialog* d) {
+            wxBookCtrlBase* book = BookOf(d);
+            ASSERT_NE(nullptr, book);
+            ClickAtScreen(TabCentre(book, 1));
+            ASSERT_TRUE(ShowsPage(book, 1)) << "the Origin tab";
+            ClickOn(book->GetPage(1)->FindWindow(IDC_MODEL_ORIGIN_0 + origin));
+            ClickOn(d->FindWindow(IDOK));
+            EXPECT_TRUE(RunUntil([&] { return !d->IsModal(); }, kWait)) << "OK on the Model sheet";
+        });
+        // The processes were set for the old placement: a message says so.
+        script.Expect("processes changed", wxID_OK, [](wxDialog* box) {
+            ClickOn(box->FindWindow(wxID_OK));
+            EXPECT_TRUE(RunUntil([&] { return !box->IsModal(); }, kWait)) << "the message's OK";
+        });
+        script.Run([&] { run->ChooseMenu(ID_SET_MODEL); });
+        EXPECT_EQ(origin, model.m_originCode);
+        ExpectCtrlNReachesFrame("OK on the Model sheet with a new origin");
     }
     // The button of a message box: an import error after Ctrl+O.
     {

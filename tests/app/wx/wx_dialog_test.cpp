@@ -27,6 +27,8 @@
 #include "app/wx/WxMessageSink.h"
 #include "app/wx/WxWnd.h"
 #include "support/RecordingMessageSink.h"
+#include "support/wx/RealInput.h"
+#include "support/wx/WxDrive.h"
 #include "support/wx/WxEnvironment.h"
 
 namespace {
@@ -257,6 +259,38 @@ TEST_F(WxDialogTest, ProgressWindowDisablesItsOwnerAndReportsCancel) {
     EXPECT_TRUE(frame->IsEnabled());
     SetMainWnd(previousMain);
     frame->Destroy();
+}
+
+// The toolkit takes the keyboard from a window while it is disabled; when a
+// progress window enables its owner again, the control that had the
+// keyboard gets it back, so the next key a user presses is not lost.
+TEST_F(WxDialogTest, ProgressWindowGivesTheKeyboardBackToItsOwner) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Main", wxPoint(100, 100), wxSize(400, 200));
+    auto* field = new wxTextCtrl(frame, wxID_ANY);
+    frame->Show();
+    CWxWnd mainWnd(frame);
+    CWnd* previousMain = SetMainWnd(&mainWnd);
+    ASSERT_TRUE(wxtest::RunUntil([&] { return frame->IsShownOnScreen(); }, 10000));
+    wxtest::ClickOn(field);
+    ASSERT_TRUE(wxtest::RunUntil([&] { return wxWindow::FindFocus() == field; }, 10000));
+    wxtest::PressKey('a');
+    ASSERT_TRUE(wxtest::RunUntil([&] { return field->GetValue() == "a"; }, 10000)) << "a key before";
+    {
+        CMyProgDlg dlg(107);
+        ASSERT_EQ(1, dlg.Create(nullptr, 0));
+        EXPECT_FALSE(frame->IsEnabled());
+        wxtest::Pump(3);
+        dlg.Destroy();
+    }
+    EXPECT_TRUE(frame->IsEnabled());
+    wxtest::PressKey('b');
+    // (The field selects its text when it takes the keyboard: the key may
+    // replace it.)
+    EXPECT_TRUE(wxtest::RunUntil([&] { return field->GetValue().EndsWith("b"); }, 10000))
+        << "the key after the progress window went: \"" << field->GetValue() << "\"";
+    SetMainWnd(previousMain);
+    frame->Destroy();
+    wxtest::Pump(2);
 }
 
 class CWizPage : public CPropertyPageDlg {
