@@ -91,8 +91,6 @@ bool CanConnect(const std::string& socketPath) {
     return ok;
 }
 
-// A private print server for the duration of one test.
-
 }  // namespace
 
 std::string PrivateCupsServer::Start(const std::string& socketBackend) {
@@ -178,9 +176,7 @@ void PrivateCupsServer::Stop() {
     if (m_pid <= 0)
         return;
     kill(m_pid, SIGTERM);
-    if (WaitFor(m_pid, 5000) == -1) {
-        // WaitFor killed it.
-    }
+    WaitFor(m_pid, 5000);  // kills it when it does not end
     m_pid = -1;
 }
 

@@ -25,7 +25,7 @@ public:
     void Stop();
 
     // Runs a CUPS command-line tool against this server; its exit status
-    // (-1 when it did not end within 20 s) and in output what it printed.
+    // (-1 when it did not end within 120 s, a bound only against a hang) and in output what it printed.
     int Run(const std::vector<std::string>& argv, std::string& output);
 
     const std::string& Socket() const { return m_socket; }

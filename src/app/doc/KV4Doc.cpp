@@ -197,12 +197,11 @@ void CKV4Doc::SetPathName(const std::string& path, int addToRecent) {
     }
     const std::string name = GetFileNamePart(path);
     const size_t dot = name.rfind('.');
-    const std::string ext = dot == std::string::npos ? std::string() : Lower(name.substr(dot + 1));
+    const std::string ext = Extension(path);
     const CAppContext* context = Context();
     const bool xvl = context && context->GetXvlConverter();
-    const bool model = dot != std::string::npos &&
-                       (ext == "dxf" || ext == "stl" || ext == "igs" || ext == "iges" || ext == "v3d" ||
-                        ext == "kvo" || (ext == "xv3" && xvl) || IsRhinoFileType(ext));
+    const bool model = !ext.empty() && (ext == ".dxf" || ext == ".stl" || ext == ".igs" || ext == ".v3d" ||
+                                        ext == ".kvo" || (ext == ".xv3" && xvl) || IsRhinoFileType(ext));
     if (addToRecent)
         AddRecentFile(path);
     if (model) {

@@ -228,6 +228,11 @@ public:
             entry.second->Show(m_sheet.IsButtonVisible(entry.first) != 0);
             entry.second->Enable(m_sheet.IsButtonEnabled(entry.first) != 0);
         }
+        // The buttons' row belongs to the sizer of the window that holds
+        // them: the sheet's own window, or the panel inside its scrolled
+        // area when it is larger than the screen.
+        if (!m_buttons.empty())
+            m_buttons.begin()->second->GetParent()->Layout();
         m_window->Layout();
     }
     void SetCaption(const std::string& text) override {
