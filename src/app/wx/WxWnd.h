@@ -2,6 +2,9 @@
 // A CWnd over a wxWidgets window (the main frame, or any window the logic
 // must see as an owner): enabled state and child test map to the window.
 
+// wx/weakref.h uses std::is_base_of without including <type_traits>.
+#include <type_traits>
+
 #include <wx/weakref.h>
 #include <wx/window.h>
 
