@@ -2,6 +2,7 @@
 // The view engine's borrowing pointer list: destroying it frees only the
 // pointer storage; whoever made the elements deletes them.
 
+#include <cstddef>
 #include <vector>
 
 template <class T>
