@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "geometry/FaceBudget.h"
 #include "geometry/GeoPolyMesh.h"
 #include "geometry/Geometry.h"
 #include "geometry/Tolerance.h"
@@ -17,6 +18,8 @@ constexpr unsigned IDS_IMPORTING_DATA = 200;       // "Importing data..."
 constexpr unsigned IDS_NOT_3D_SHAPE = 3011;        // "Can't open file.\nModel is not a 3D shape."
 constexpr unsigned IDS_SURFACES_LEFT_OUT = 22600;  // "%1 surfaces of the model could not be converted ..."
 constexpr unsigned IDS_UNEXPECTED_FORMAT = 61728;  // "Unexpected file format."
+constexpr unsigned IDS_TOO_MANY_FACES =
+    22601;  // "Can't open file.\nThe model would have more than %1 faces."
 
 int FaceCount(const CGeoEntity& entity) {
     const auto* mesh = dynamic_cast<const CGeoPolyMesh*>(entity.GetApproximation());
@@ -70,14 +73,26 @@ int ImportModelFile(const std::string& path, CGeometry& geometry, const tagIMPOR
     IProgress* readProgress = isXvl ? nullptr : progress;
     if (readProgress)
         readProgress->SetText(LoadString(IDS_IMPORTING_DATA).c_str());
-    if (!manager.LoadModelFile(path, &geometry, readProgress))
+    // The faces the reader's placements and the tessellation would make
+    // are counted before they are made; a model past the budget is refused
+    // as a whole, with the reason.
+    CFaceBudget budget;
+    auto refuseTooLarge = [&]() {
+        geometry.Reset();
+        ShowMessage(IDS_TOO_MANY_FACES, MB_OK | MB_ICONEXCLAMATION, {std::to_string(budget.Limit())});
         return 0;
+    };
+    if (!manager.LoadModelFile(path, &geometry, readProgress))
+        return budget.Exceeded() ? refuseTooLarge() : 0;
 
     // Entities that give nothing measurable (surfaces without a mesh of
     // their own, trimmed surfaces on a base that cannot be trimmed) are
     // dropped by the tessellation; the cutter would not see them.
     const int converted = geometry.GetCount();
-    if (!geometry.Tessellate(1)) {
+    const int tessellated = geometry.Tessellate(1);
+    if (budget.Exceeded())
+        return refuseTooLarge();
+    if (!tessellated) {
         geometry.Reset();
         return 0;
     }
