@@ -12,6 +12,7 @@
 #include "geometry/GeoPolyMesh.h"
 #include "geometry/Tolerance.h"
 #include "import/ImportReport.h"
+#include "import/StrictNumbers.h"
 #include "platform/NumText.h"
 
 namespace {
@@ -28,89 +29,12 @@ constexpr int kFacePoint = 64;
 
 constexpr int kInsertKind = 3;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Past the digits from p.
-const char* SkipDigits(const char* p) {
-    while (IsDigit(*p))
-        ++p;
-    return p;
-}
-
-// A whole integer within the int range, blanks around it allowed: a code
-// line such as "8x" or a count such as "4.5" is damage, not 8 or 4.
 bool ParseInt(const std::string& value, int& out) {
-    const char* p = value.c_str();
-    while (IsBlank(*p))
-        ++p;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
-    const char* digits = p;
-    long long v = 0;
-    for (; IsDigit(*p); ++p) {
-        v = v * 10 + (*p - '0');
-        if (v > 1LL + INT_MAX)
-            return false;
-    }
-    if (p == digits)
-        return false;
-    while (IsBlank(*p))
-        ++p;
-    if (*p != 0)
-        return false;
-    v = negative ? -v : v;
-    if (v > INT_MAX || v < INT_MIN)
-        return false;
-    out = static_cast<int>(v);
-    return true;
+    return ReadStrictInt(value, out);
 }
 
-// A whole decimal number, blanks around it allowed, that is finite as a
-// double: a word ("abc", "inf", "nan"), trailing text ("1x", "1,5") and a
-// number too large for a double ("1e999") are damage, not 0 or infinity.
 bool ParseReal(const std::string& value, double& out) {
-    const char* p = value.c_str();
-    while (IsBlank(*p))
-        ++p;
-    const char* start = p;
-    if (*p == '-' || *p == '+')
-        ++p;
-    const char* whole = p;
-    p = SkipDigits(p);
-    bool digits = p != whole;
-    if (*p == '.') {
-        const char* fraction = ++p;
-        p = SkipDigits(p);
-        digits = digits || p != fraction;
-    }
-    if (!digits)
-        return false;
-    if (*p == 'e' || *p == 'E') {
-        ++p;
-        if (*p == '-' || *p == '+')
-            ++p;
-        const char* exponent = p;
-        p = SkipDigits(p);
-        if (p == exponent)
-            return false;
-    }
-    while (IsBlank(*p))
-        ++p;
-    if (*p != 0)
-        return false;
-    // The conversion stops where the number checked above ends.
-    const double v = StrToDoubleC(start);
-    if (!std::isfinite(v))
-        return false;
-    out = v;
-    return true;
+    return ReadStrictReal(value, out);
 }
 
 // A negative polyface index only hides an edge.

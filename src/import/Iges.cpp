@@ -9,6 +9,7 @@
 #include "geometry/Geometry.h"
 #include "import/IgesRecords.h"
 #include "import/ImportReport.h"
+#include "import/StrictNumbers.h"
 #include "platform/NumText.h"
 #include "platform/Trace.h"
 
@@ -65,7 +66,8 @@ int CIgesEntity::ReadDE(CIges& reader) {
             continue;
         switch (i) {
             case 7:
-                matrixDE = IgesToInt(field);
+                if (!ReadStrictInt(field, matrixDE))
+                    return 0;
                 break;
             case 9: {
                 unsigned s = 0;
@@ -83,7 +85,8 @@ int CIgesEntity::ReadDE(CIges& reader) {
                 break;
             }
             case 15:
-                form = IgesToInt(field);
+                if (!ReadStrictInt(field, form))
+                    return 0;
                 break;
             default:
                 break;
@@ -96,7 +99,8 @@ int CIgesEntity::ReadParams(CIges& reader) {
     std::string value;
     if (!reader.NextIgesParameter(value, deNumber))
         return 0;
-    return IgesToInt(value) == type ? 1 : 0;
+    int read = 0;
+    return ReadStrictInt(value, read) && read == type ? 1 : 0;
 }
 
 void CIgesEntity::Dump(CIges& /*reader*/, int level) {
@@ -549,8 +553,10 @@ int CIges::ParamIntKeep(int de, int& v) {
     std::string value;
     if (!NextIgesParameter(value, de))
         return 0;
-    if (!value.empty())
-        v = IgesToInt(value);
+    // The whole value is the number: "1.0.0" or "3x" is damage, not the
+    // number it starts with.
+    if (!value.empty() && !ReadStrictInt(value, v))
+        return 0;
     return 1;
 }
 
@@ -560,13 +566,10 @@ int CIges::ParamDoubleKeep(int de, double& v) {
         return 0;
     if (value.empty())
         return 1;
-    // A number beyond the range of a double (1.D9990) reads as infinity; a
-    // model built on it would have no size, so the file is refused.
-    const double read = IgesToDouble(value);
-    if (!std::isfinite(read))
-        return 0;
-    v = read;
-    return 1;
+    // The whole value is the number: a point "1.0.0" or a matrix entry
+    // "NaN" is damage, not 1.0 or 0; a number beyond the range of a double
+    // (1.D9990) would give a model without a size.
+    return ReadStrictReal(value, v) ? 1 : 0;
 }
 
 int CIges::ParamIntOr0(int de, int& v) {

@@ -147,12 +147,18 @@ TEST(IgesStructure, LinesSectionsAndDelimiters) {
          1,
          {1, 2, 3},
          {4, 5, 6}},
-        // Commas and semicolons are no delimiters any more: "7,5" reads as 7.
         {"slash and bang split only on them",
-         [&] { return withGlobal("1H//1H!/!", "110/7,5/8;5/9/10/11/12!", '/'); },
+         [&] { return withGlobal("1H//1H!/!", "110/7/8/9/10/11/12!", '/'); },
          1,
          {7, 8, 9},
          {10, 11, 12}},
+        // Commas are no delimiters any more: "7,5" is one value, and no
+        // number.
+        {"a comma inside a value split by slashes",
+         [&] { return withGlobal("1H//1H!/!", "110/7,5/8/9/10/11/12!", '/'); },
+         0,
+         {},
+         {}},
         {"D exponents",
          [&] { return withGlobal(",,;", "110,1.5D3,1.5d3,2.E1,-0.25D-1,,;"); },
          1,
