@@ -136,10 +136,33 @@ std::unique_ptr<CGeoEntity> CIgesEntity::ConvertReferenced(CIges& reader, int de
 }
 
 std::unique_ptr<TMatrix<double>> CIgesEntity::CopyMatrixOf(CIges& reader, int de) {
-    CIgesEntity* record = reader.GetEntities() ? reader.GetEntities()->Find(de) : nullptr;
+    const CIgesEntArray* entities = reader.GetEntities();
+    CIgesEntity* record = entities ? entities->Find(de) : nullptr;
     if (!record || record->type != kIgesTransMatType)
         return nullptr;
-    return static_cast<CIgesTransMat*>(record)->CopyMatrix();
+    std::unique_ptr<TMatrix<double>> m = static_cast<CIgesTransMat*>(record)->CopyMatrix();
+    // A matrix with a matrix of its own is followed by it: the point is
+    // mapped by the first, then by the next, out to the end of the chain
+    // (the read refused chains that break or come round again).
+    for (int steps = 0; m && record->matrixDE != 0 && steps < entities->GetSize(); ++steps) {
+        record = entities->Find(record->matrixDE);
+        if (!record || record->type != kIgesTransMatType)
+            break;
+        const TMatrix<double>& next = static_cast<CIgesTransMat*>(record)->matrix;
+        if (next.rows != 4 || next.cols != 4 || m->rows != 4 || m->cols != 4)
+            break;
+        TMatrix<double> product(*m);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                double sum = 0.0;
+                for (int k = 0; k < 4; ++k)
+                    sum += next.GetAt(r, k) * m->GetAt(k, c);
+                product.SetAt(r, c, sum);
+            }
+        if (!m->Copy(product))
+            return nullptr;
+    }
+    return m;
 }
 
 void CIgesEntity::DumpReferenced(CIges& reader, int de, int level) {
@@ -210,9 +233,27 @@ int CIges::Read() {
     if (!ReadIgesStart() || m_format != 1)
         return 0;
     return SkipIgesStart() && ReadIgesGlobal() && CreateIgesEntity() && ReadIgesParameters() &&
-                   ReadIgesTerminate()
+                   ReadIgesTerminate() && CheckMatrixPointers()
                ? 1
                : 0;
+}
+
+int CIges::CheckMatrixPointers() const {
+    // A pointer to an entry that is not there, or not a matrix, would leave
+    // the entity where the file does not put it: the file is damaged.
+    const int count = m_entities->GetSize();
+    for (int i = 0; i < count; ++i) {
+        const CIgesEntity* record = m_entities->GetAt(i);
+        int steps = 0;
+        for (int de = record->matrixDE; de != 0; ++steps) {
+            const CIgesEntity* matrix = m_entities->Find(de);
+            // A chain longer than the file's entries comes round again.
+            if (de < 0 || !matrix || matrix->type != kIgesTransMatType || steps >= count)
+                return 0;
+            de = matrix->matrixDE;
+        }
+    }
+    return 1;
 }
 
 int CIges::Convert(CGeometry* geometry) {

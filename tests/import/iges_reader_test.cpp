@@ -294,18 +294,19 @@ TEST(IgesStructure, StatusNumberAndDirectoryFields) {
         {"00030000", 1, 1, 0}, {"00000500", 1, 0, 1}, {"00000600", 1, 0, 0}, {"", 1, 0, 0},
     };
     IgesTestFile f;
+    f.entities.push_back({124, "124;"});  // the matrix the lines name (DE 1)
     for (const Case& c : cases)
-        f.entities.push_back({110, "110;", 7, 3, c.status});
+        f.entities.push_back({110, "110;", 7, 1, c.status});
     ReadResult r = ReadText(f.Text());
     ASSERT_EQ(r.result, 1);
     for (size_t i = 0; i < std::size(cases); ++i) {
-        CIgesEntity* e = r.Find(IgesTestFile::DE(static_cast<int>(i)));
+        CIgesEntity* e = r.Find(IgesTestFile::DE(static_cast<int>(i) + 1));
         ASSERT_NE(e, nullptr) << cases[i].status;
         EXPECT_EQ(e->visible, cases[i].visible) << cases[i].status;
         EXPECT_EQ(e->physicallyDependent, cases[i].physical) << cases[i].status;
         EXPECT_EQ(e->parametricUse, cases[i].parametric) << cases[i].status;
         EXPECT_EQ(e->form, 7);
-        EXPECT_EQ(e->matrixDE, 3);
+        EXPECT_EQ(e->matrixDE, 1);
         EXPECT_EQ(e->type, 110);
     }
 }
