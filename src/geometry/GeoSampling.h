@@ -226,12 +226,27 @@ void BoundSurfaceSteps(double res, double p0, double p1, double q0, double q1, d
         // twist of a cell falls with the product of its two steps, so both
         // directions share it.
         double need = 0.0;
-        for (size_t j = 0; j + 1 < nq; ++j)
+        for (size_t j = 0; j + 1 < nq; ++j) {
+            const double qm = 0.5 * (qs[j] + qs[j + 1]);
             for (size_t i = 0; i + 1 < np; ++i) {
+                const double pm = 0.5 * (ps[i] + ps[i + 1]);
                 const CFacetPlane plane(grid[j * np + i], grid[j * np + i + 1], grid[(j + 1) * np + i + 1],
                                         grid[(j + 1) * np + i]);
-                need = std::max(need, plane.CornerDistance() / bound);
+                const double twist = plane.CornerDistance();
+                if (twist <= bound)
+                    continue;
+                // What the iso-lines bend away from the facet at the middle
+                // of the edges and the cell is what the turning step has
+                // already weighed and accepted; a twist no larger than that
+                // is of the same size.
+                const double bends = std::max(
+                    std::max(std::max(plane.Distance(eval(pm, qs[j])), plane.Distance(eval(pm, qs[j + 1]))),
+                             std::max(plane.Distance(eval(ps[i], qm)), plane.Distance(eval(ps[i + 1], qm)))),
+                    plane.Distance(eval(pm, qm)));
+                if (twist > bends)
+                    need = std::max(need, twist / bound);
             }
+        }
         const double needP = need, needQ = need;
         const bool refineP = needP > 1.0 && static_cast<double>(np - 1) < GEO_MAX_BOUND_SEGMENTS;
         const bool refineQ = needQ > 1.0 && static_cast<double>(nq - 1) < GEO_MAX_BOUND_SEGMENTS;
