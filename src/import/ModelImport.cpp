@@ -152,15 +152,15 @@ int CheckImportedModel(CGeometry& geometry, const CFaceBudget& budget, const tag
     // scales far past the range of a double): such a model has no size.
     if (geometry.GetCount() > 0 && !IsFiniteBox(geometry.displayBox, size))
         return refuse(IDS_UNEXPECTED_FORMAT);
+    // A box alone is no shape: without a face that has an area there is
+    // nothing to cut, whatever the resolution made of the surfaces.
+    if (!HasRealFace(geometry))
+        return refuse(IDS_NOT_3D_SHAPE);
     if (!IsGreaterTol(size.x, 0.0) || !IsGreaterTol(size.y, 0.0) || !IsGreaterTol(size.z, 0.0)) {
         geometry.Reset();
         ShowMessage(IDS_NOT_3D_SHAPE, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    // A box alone is no shape: without a face that has an area there is
-    // nothing to cut, whatever the resolution made of the surfaces.
-    if (!HasRealFace(geometry))
-        return refuse(IDS_NOT_3D_SHAPE);
     const int leftOut = check.leftOut + converted - geometry.GetCount();
     if (check.reportLeftOut && leftOut > 0)
         ShowMessage(IDS_SURFACES_LEFT_OUT, MB_OK | MB_ICONINFORMATION, {std::to_string(leftOut)});

@@ -336,6 +336,20 @@ TEST(KvoFile, NamedModelPassesTheChecksOfOpeningIt) {
         "10.,10.,10.,";
     iges.entities = {{128, patch + "0.,1.,0.,1.;"}, {128, patch + "0.,0.,0.,1.;"}};
     world.dir.Write("lossy.igs", iges.Text());
+    // A trimmed plate whose outer boundary is one line of its parameter
+    // square: it bounds nothing, at any resolution.
+    IgesTestFile broken;
+    const std::string dependent = "00010000", parametric = "00010500";
+    broken.entities = {
+        {128,
+         "128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,10.,0.,0.,0.,10.,10.,"
+         "10.,10.,10.,0.,1.,0.,1.;",
+         0, 0, dependent},
+        {110, "110,0.,0.,0.,1.,0.,0.;", 0, 0, parametric},
+        {102, "102,1,3;", 0, 0, parametric},
+        {142, "142,1,1,5,0,1;", 0, 0, dependent},
+        {144, "144,1,1,0,7;"}};
+    world.dir.Write("broken.igs", broken.Text());
     DxfGroups block = DxfBlock("B", DxfFace("3DFACE", {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 1}}));
     world.dir.Write(
         "huge.dxf",
@@ -343,19 +357,32 @@ TEST(KvoFile, NamedModelPassesTheChecksOfOpeningIt) {
     struct Case {
         const char* name;
         const char* model;
+        double resolution;
         int result;
         std::vector<unsigned> messages;
+        std::string text;  // a part of the one message, when there is one
     } cases[] = {
-        {"IGES model that loses a surface", "lossy.igs", 1, {22600}},
-        {"DXF model past the face budget", "huge.dxf", 0, {22601}},
+        {"IGES model that loses a surface", "lossy.igs", 5.0, 1, {22600}, "1 surfaces"},
+        {"DXF model past the face budget", "huge.dxf", 5.0, 0, {22601}, "5000000 faces"},
+        {"only a damaged trimmed surface", "broken.igs", 10.0, 0, {0}, "broken.igs has a bad format."},
+        {"only a damaged trimmed surface, finer", "broken.igs", 5.0, 0, {0}, "broken.igs has a bad format."},
+        {"only a damaged trimmed surface, coarser",
+         "broken.igs",
+         20.0,
+         0,
+         {0},
+         "broken.igs has a bad format."},
     };
     for (const Case& c : cases) {
         ModelWorld fresh;
+        fresh.project.GetModel()->m_angleTolerance = c.resolution;
         KvoBytes kvo;
         kvo.modelName = c.model;
         const KvoRun run = ReadKvo(fresh, world.dir.Write("job.kvo", kvo.Bytes()));
         EXPECT_EQ(run.result, c.result) << c.name;
         EXPECT_EQ(run.messages, c.messages) << c.name;
+        ASSERT_EQ(run.texts.size(), 1u) << c.name;
+        EXPECT_NE(run.texts[0].find(c.text), std::string::npos) << c.name << ": " << run.texts[0];
     }
 }
 
