@@ -3,17 +3,20 @@
 //
 // - FarArc: a tabulated cylinder on a quarter arc of radius 1e12 (250,000
 //   segments, every vertex beyond a billion millimetres) against the same
-//   sweep on a near arc; "far_to_near_per_face" should stay near 1 (the
-//   vertex merging used to search every vertex for far points: > 90 s).
-// - RefusedArray: a 292-byte-sized DXF asking for 3162 x 3162 copies of a
-//   face; refused before anything is placed, in milliseconds and a few MB
+//   sweep on a near arc of about as many segments; "far_to_near_per_face"
+//   stays within a small factor, about 1.5 (the vertex merging used to
+//   search every vertex for far points: > 90 s).
+// - RefusedArray: a small DXF asking for 3162 x 3162 copies of a face; refused before anything is placed, in
+// milliseconds and a few MB
 //   ("peak_MB").
 // - AtTheBudget: a DXF array of 2236 x 2236 faces (4,999,696, just inside
 //   the budget of five million), imported and tessellated: the peak memory
 //   ("peak_MB") is the figure the README gives for the largest model.
-// - TwistedPatches: 300 twisted 1 km B-spline patches; refused by the
-//   budget once the faces of the patches made so far and the next one would
-//   pass it.
+// - TwistedPatches: 300 twisted 1 km B-spline patches (one corner raised
+//   1 km): refined where their straight iso-lines miss the twist, accepted.
+// - TwistedPatchesPastTheBudget: the same raised 20 km, 200 x 200 cells
+//   each: refused once the patches made so far and the next would pass the
+//   budget ("peak_MB" stays far below the 1.7 GB of a model at the budget).
 
 #include <benchmark/benchmark.h>
 
@@ -100,13 +103,14 @@ std::string FaceArray(int columns, int rows) {
         block);
 }
 
-std::string TwistedPatches(int count) {
+// Patches of 1 km square, one corner raised by `rise` mm.
+std::string TwistedPatches(int count, const std::string& rise) {
     IgesTestFile f;
     for (int i = 0; i < count; ++i) {
         const std::string x0 = std::to_string(i * 1100) + ".", x1 = std::to_string(i * 1100 + 1000) + ".";
         f.entities.push_back({128, "128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.," + x0 +
-                                       ",0.,0.," + x1 + ",0.,300.," + x0 + ",1000.,300.," + x1 +
-                                       ",1000.,0.,0.,1.,0.,1.;"});
+                                       ",0.,0.," + x1 + ",0.,0.," + x0 + ",1000.,0.," + x1 + ",1000.," +
+                                       rise + ",0.,1.,0.,1.;"});
     }
     return f.Text();
 }
@@ -118,7 +122,8 @@ struct Run {
     long long faces = 0;
 };
 
-Run Import(const std::string& path) {
+// Imports at the resolution given (the geometry's default when 0).
+Run Import(const std::string& path, double resolution = 0.0) {
     QuietSink sink;
     Run run;
     const bool peak = ResetPeak();
@@ -126,6 +131,8 @@ Run Import(const std::string& path) {
     const auto start = std::chrono::steady_clock::now();
     {
         CGeometry g;
+        if (resolution > 0.0)
+            g.resolution = resolution;
         run.result = ImportModelFile(path, g, tagIMPORTOPTIONS(), nullptr);
         for (int i = 0; i < g.GetCount(); ++i)
             if (const auto* mesh = dynamic_cast<const CGeoPolyMesh*>(g.GetAt(i)->GetApproximation()))
@@ -144,7 +151,8 @@ void BM_FarArc(benchmark::State& state) {
     double ratio = 0.0;
     for (auto _ : state) {
         const Run f = Import(far);
-        const Run n = Import(near);
+        // At resolution 1 the near arc gets about as many segments (225,000).
+        const Run n = Import(near, 1.0);
         if (f.result != 1 || n.result != 1 || f.faces == 0 || n.faces == 0) {
             state.SkipWithError("import failed");
             break;
@@ -178,11 +186,22 @@ void BM_AtTheBudget(benchmark::State& state) {
 }
 
 void BM_TwistedPatches(benchmark::State& state) {
-    static const std::string path = TempFiles::Write("twisted.igs", TwistedPatches(300));
+    static const std::string path = TempFiles::Write("twisted.igs", TwistedPatches(300, "1000."));
     for (auto _ : state) {
         const Run r = Import(path);
         state.counters["accepted"] = r.result;
         state.counters["faces"] = static_cast<double>(r.faces);
+        state.counters["peak_MB"] = r.peakMb;
+    }
+}
+
+void BM_TwistedPatchesPastTheBudget(benchmark::State& state) {
+    // Raised 20 km: 200 x 200 cells each, twelve million faces in all.
+    static const std::string path = TempFiles::Write("steep.igs", TwistedPatches(300, "20000."));
+    for (auto _ : state) {
+        const Run r = Import(path);
+        if (r.result != 0)
+            state.SkipWithError("accepted");
         state.counters["peak_MB"] = r.peakMb;
     }
 }
@@ -193,3 +212,4 @@ BENCHMARK(BM_FarArc)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RefusedArray)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AtTheBudget)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TwistedPatches)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TwistedPatchesPastTheBudget)->Unit(benchmark::kMillisecond)->Iterations(1);
