@@ -62,6 +62,14 @@ std::vector<IgesTestEntity> FarArcCylinder(const std::string& radius) {
     return {{100, "100,0.,0.,0.," + radius + ",0.,0.," + radius + ";"}, {122, "122,1,0.,0.,10.;"}};
 }
 
+// A cylinder of radius 10 about the Z axis, 20 high, turned from 0 to the
+// end angle given (radians, as IGES text).
+std::vector<IgesTestEntity> Revolution(const std::string& endAngle) {
+    return {{110, "110,0.,0.,0.,0.,0.,1.;"},
+            {110, "110,10.,0.,0.,10.,0.,20.;"},
+            {120, "120,1,3,0.," + endAngle + ";"}};
+}
+
 // A DXF block "B" of one non-planar 3DFACE (a unit of extent on every axis).
 DxfGroups OneFaceBlock(const char* name = "B") {
     return DxfBlock(name, DxfFace("3DFACE", {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 1}}));
@@ -216,15 +224,30 @@ TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
          {}},
         // 831,853 radians are 132,000 turns over the same faces: one turn.
         {"surface of revolution over 831853 radians",
-         dir.Write("turns.igs", Iges({{110, "110,0.,0.,0.,0.,0.,1.;"},
-                                      {110, "110,10.,0.,0.,10.,0.,20.;"},
-                                      {120, "120,1,3,0.,831853.;"}})),
+         dir.Write("turns.igs", Iges(Revolution("831853."))),
          GEO_IMPORT_FACE_LIMIT,
          1,
          {},
          turnFaces,
          {-10, -10, 0},
          {10, 10, 20}},
+        // The turn's faces are taken from the budget before they are made.
+        {"one turn within a budget of its faces",
+         dir.Write("turn.igs", Iges(Revolution("6.2831853"))),
+         turnFaces,
+         1,
+         {},
+         turnFaces,
+         {-10, -10, 0},
+         {10, 10, 20}},
+        {"one turn past a budget one face short",
+         dir.Write("short.igs", Iges(Revolution("6.2831853"))),
+         turnFaces - 1,
+         0,
+         {kTooManyFaces},
+         -1,
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         RecordingMessageSink sink;
