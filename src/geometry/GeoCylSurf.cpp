@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "geometry/FaceBudget.h"
 #include "geometry/GeoFactory.h"
 #include "geometry/GeoLine.h"
 #include "geometry/GeoMembers.h"
@@ -20,6 +21,8 @@ constexpr double kDefaultHeight = 10.0;
 // loses a repeated index here, the ridge's facets rely on four corners).
 int SetSweepFaces(CGeoPolyMesh& mesh, const TArray<int, int>& a, const TArray<int, int>& b) {
     const int n = a.GetSize();
+    if (!CFaceBudget::Take(n - 1))
+        return 0;
     if (!mesh.faces.ResetEmpty(n > 1 ? n - 1 : 0))
         return 0;
     for (int j = 0; j + 1 < n; ++j)

@@ -1,8 +1,10 @@
 #include "geometry/GeoEntity.h"
 
+#include <cmath>
 #include <mutex>
 #include <new>
 
+#include "geometry/FaceBudget.h"
 #include "geometry/GeoFactory.h"
 #include "geometry/GeoMath.h"
 #include "geometry/GeoMemory.h"
@@ -462,6 +464,8 @@ int CGeoEntity::BuildGridMesh(const TMatrix<CVector>& grid) {
     const int rows = grid.rows, cols = grid.cols;
     if (rows < 0 || cols < 0 || grid.elements.GetSize() < rows * cols)
         return 0;
+    if (!CFaceBudget::Take(GridFaces(rows - 1, cols - 1)))
+        return 0;
     if (!mesh->vertices.SetSize(rows * cols))
         return 0;
     // Column by column: vertex j * rows + i is grid point (i, j).
@@ -522,6 +526,8 @@ int CGeoEntity::BuildRevolveMesh(const TVArray& profile, const CVector& base, do
     if (mesh == nullptr || !(step > 0.0))
         return 0;
     const int n = profile.GetSize();
+    if (!CFaceBudget::Take(GridFaces(std::ceil(GEO_TWO_PI / step), n - 1)))
+        return 0;
     try {
         CPointIndex index(mesh->vertices);
         TArray<int, int> prev, cur, first;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "geometry/FaceBudget.h"
 #include "geometry/GeoFactory.h"
 #include "geometry/GeoMath.h"
 #include "geometry/GeoSampling.h"
@@ -124,6 +125,8 @@ int CGeoPSplineSurf::Tessellate(const CGeoEntity* surface, int mode) {
     // turning them (a twisted patch): the facets' distance bounds the steps.
     BoundSurfaceSteps(resolution, uMin, uMax, vMin, vMax, du, dv,
                       [this](double u, double v) { return EvalSurface(u, v); });
+    if (!CFaceBudget::Take(GridFaces((uMax - uMin) / du, (vMax - vMin) / dv)))
+        return 0;
     TPArray<TVArray> rows;
     const int built = WalkParameters(vMin, vMax, dv, [&](double v) {
         TVArray* row = rows.AddNew();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "geometry/FaceBudget.h"
 #include "geometry/GeoFactory.h"
 #include "geometry/GeoLine.h"
 #include "geometry/GeoMath.h"
@@ -124,6 +125,9 @@ int CGeoRevSurf::BuildMesh(int model) {
     double b = endAngle;
     if (!RaiseEndAngle(a, b) || !IsGreaterTol(resolution, 0.0))
         return 0;
+    // Turning further than once round lays the same faces over each other.
+    if (b - a > GEO_TWO_PI)
+        b = a + GEO_TWO_PI;
     const double step = AngleStep();
     profile->resolution = resolution;
     if (!profile->Tessellate(nullptr, 0))
@@ -132,6 +136,8 @@ int CGeoRevSurf::BuildMesh(int model) {
     if (poly == nullptr)
         return 0;
     const int n = poly->GetCount();
+    if (!CFaceBudget::Take(GridFaces(std::ceil((b - a) / step), n - 1)))
+        return 0;
     try {
         TArray<int, int> prev, cur;
         if (!cur.SetSize(n))

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/FaceBudget.h"
 #include "geometry/GeoFactory.h"
 #include "geometry/GeoMembers.h"
 #include "geometry/GeoMemory.h"
@@ -176,6 +177,11 @@ int CGeoRuledSurf::BuildMesh(int mode) {
         }
         rows = std::min(rows, GEO_MAX_BOUND_SEGMENTS);
         const int m = static_cast<int>(rows);
+        double columns = 0.0;
+        for (int k = 0; k + 1 < n; ++k)
+            columns += need[k] > 1.0 ? std::min(GEO_MAX_BOUND_SEGMENTS, std::ceil(need[k] / m)) : 1.0;
+        if (!CFaceBudget::Take(GridFaces(columns, m)))
+            return 0;
         CPointIndex index(mesh->vertices);
         std::vector<int> prev, next;
         // The points of the generator at relative arc length `at` between

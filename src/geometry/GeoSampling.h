@@ -179,25 +179,28 @@ private:
     double m_corners = 0.0;
 };
 
-// Most segments the chord bound gives one direction of a surface, and the
-// most it refines a step at one measure of the grid.
-constexpr double GEO_MAX_BOUND_SEGMENTS = 256.0;
+// Most segments the chord bound gives one direction of a surface (the
+// turning step's own limit), and the most it refines a step at one measure
+// of the grid.
+constexpr double GEO_MAX_BOUND_SEGMENTS = 200.0;
 constexpr double GEO_MAX_BOUND_FACTOR = 8.0;
 
 // Refines the steps du, dv of a surface's grid over [p0, p1] x [q0, q1]
-// (eval(p, q) the point) until every cell's facet keeps within
-// SurfaceChordBound(res) of the surface: the corners, the centre and the
-// mid-points of the edges are measured from the cell's facet plane. Bending
-// along an edge refines that direction, a twist both. The steps only shrink, each to its range over a whole
-// number of segments, at most GEO_MAX_BOUND_SEGMENTS.
+// (eval(p, q) the point) where the turning of the trial iso-lines cannot
+// see the surface: a cell whose corners leave their common plane by more
+// than SurfaceChordBound(res) is twisted (straight iso-lines over a surface
+// that is not flat), and its facets would miss the surface by that much.
+// Bending along the iso-lines is what the turning step measures; it is left
+// to that step and its limit, so a curved surface keeps its grid. The steps
+// only shrink, each to its range over a whole number of segments, at most
+// GEO_MAX_BOUND_SEGMENTS.
 template <class Eval>
 void BoundSurfaceSteps(double res, double p0, double p1, double q0, double q1, double& dp, double& dq,
                        Eval&& eval) {
     const double bound = SurfaceChordBound(res);
     if (!(bound > 0.0) || !(p1 > p0) || !(q1 > q0) || !(dp > 0.0) || !(dq > 0.0))
         return;
-    // The chord height of a smooth surface falls with the square of the
-    // step and a twist with the product of the two steps, so one measure of
+    // A twist falls with the product of the two steps, so one measure of
     // the grid predicts the steps; the grid is measured again only after a
     // refinement that had to stop short of the prediction.
     for (int round = 0; round < 6; ++round) {
@@ -219,31 +222,32 @@ void BoundSurfaceSteps(double res, double p0, double p1, double q0, double q1, d
         for (size_t j = 0; j < nq; ++j)
             for (size_t i = 0; i < np; ++i)
                 grid[j * np + i] = eval(ps[i], qs[j]);
-        // Needed shrink of each direction, as a ratio of squared lengths:
-        // the chord height grows with the square of the step.
-        double needP = 0.0, needQ = 0.0;
+        // Needed shrink of the grid, as a ratio of lengths squared: the
+        // twist of a cell falls with the product of its two steps, so both
+        // directions share it.
+        double need = 0.0;
         for (size_t j = 0; j + 1 < nq; ++j) {
             const double qm = 0.5 * (qs[j] + qs[j + 1]);
             for (size_t i = 0; i + 1 < np; ++i) {
                 const double pm = 0.5 * (ps[i] + ps[i + 1]);
                 const CFacetPlane plane(grid[j * np + i], grid[j * np + i + 1], grid[(j + 1) * np + i + 1],
                                         grid[(j + 1) * np + i]);
-                const double alongP =
-                    std::max(plane.Distance(eval(pm, qs[j])), plane.Distance(eval(pm, qs[j + 1])));
-                const double alongQ =
-                    std::max(plane.Distance(eval(ps[i], qm)), plane.Distance(eval(ps[i + 1], qm)));
-                // The centre bulges by the bending of both directions (a
-                // sphere) or of one (a cylinder): it refines the directions
-                // that bend, both when neither edge does (a twist).
-                const double centre = plane.Distance(eval(pm, qm));
-                const double bends = alongP + alongQ;
                 const double twist = plane.CornerDistance();
-                const double centreP = bends <= 0.0 || alongP >= 0.25 * bends ? centre : 0.0;
-                const double centreQ = bends <= 0.0 || alongQ >= 0.25 * bends ? centre : 0.0;
-                needP = std::max(needP, std::max(std::max(alongP, twist), centreP) / bound);
-                needQ = std::max(needQ, std::max(std::max(alongQ, twist), centreQ) / bound);
+                if (twist <= bound)
+                    continue;
+                // What the iso-lines bend away from the facet at the middle
+                // of the edges and the cell is what the turning step has
+                // already weighed and accepted; a twist no larger than that
+                // is of the same size.
+                const double bends = std::max(
+                    std::max(std::max(plane.Distance(eval(pm, qs[j])), plane.Distance(eval(pm, qs[j + 1]))),
+                             std::max(plane.Distance(eval(ps[i], qm)), plane.Distance(eval(ps[i + 1], qm)))),
+                    plane.Distance(eval(pm, qm)));
+                if (twist > bends)
+                    need = std::max(need, twist / bound);
             }
         }
+        const double needP = need, needQ = need;
         const bool refineP = needP > 1.0 && static_cast<double>(np - 1) < GEO_MAX_BOUND_SEGMENTS;
         const bool refineQ = needQ > 1.0 && static_cast<double>(nq - 1) < GEO_MAX_BOUND_SEGMENTS;
         if (!refineP && !refineQ)

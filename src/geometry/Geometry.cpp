@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "geometry/FaceBudget.h"
 #include "geometry/GeoFactory.h"
 #include "geometry/GeoMemory.h"
 #include "geometry/GeoPolyMesh.h"
@@ -321,6 +322,10 @@ int CGeometry::Tessellate(int showProgress) {
             e->colour2 = colour2;
             e->alpha = alpha;
             e->Tessellate(nullptr, 1);
+            // A model past the import's face budget is refused as a whole:
+            // the rest is not worth making.
+            if (CFaceBudget::InForceExceeded())
+                return 0;
             if (IsMeasurable(e->box)) {
                 ExtendByBox(displayBox, e->box);
                 ++i;

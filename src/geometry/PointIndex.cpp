@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "geometry/Tolerance.h"
@@ -12,15 +13,22 @@ namespace {
 // the tolerance (the comparison subtracts the tolerance, then compares with
 // it). Cells are a little larger than that margin...
 constexpr double kCellSize = 3.0 * GEO_TOLERANCE;
-// ...and a look-up covers every cell within this reach of the point. The
-// reach exceeds the equality margin by far more than the rounding of
-// coordinate minus reach can take away (below kMaxCoordinate), and the cell
-// of a coordinate is monotone in it, so no equal point can sit in a cell
-// that is not searched.
+// ...and a look-up covers every cell within this reach of the point, plus
+// two units in the last place of the coordinate: the reach exceeds the
+// equality margin, and the rounding of coordinate minus reach cannot take
+// more than half a unit of it away. The cell of a coordinate is monotone in
+// it, so no equal point can sit in a cell that is not searched.
 constexpr double kReach = 2.5 * GEO_TOLERANCE;
-// Beyond this (and for infinities and NaN) a coordinate gets no cell: such
-// points are checked one by one.
-constexpr double kMaxCoordinate = 1.0e9;
+// From here on the spacing of doubles (2^-15 and more) exceeds the equality
+// margin: two coordinates are equal only when they are the same number, and
+// a look-up needs the point's own cell on that axis alone. Far-away points
+// (a curve whose radius is a million kilometres, a damaged number) are
+// therefore hashed like any other, not searched one by one.
+constexpr double kExactFrom = 0x1.0p38;
+// Below this the cell number of a coordinate fits in 63 bits; above it a
+// coordinate's cell is its bit pattern, negated for negative numbers, which
+// lies beyond every cell number below (infinities included).
+constexpr double kCellLimit = 0x1.0p47;
 
 constexpr size_t kInitialCells = 64;
 // From this size on the index grows the point list geometrically.
@@ -29,11 +37,27 @@ constexpr int kReserveFrom = 4096;
 constexpr size_t kFilterBitsPerSlot = 8;
 
 bool Cellable(double v) {
-    return std::fabs(v) <= kMaxCoordinate;
-}  // false for NaN
+    return !std::isnan(v);
+}
 
 int64_t CellCoord(double v) {
-    return static_cast<int64_t>(std::floor(v / kCellSize));
+    if (std::fabs(v) < kCellLimit)
+        return static_cast<int64_t>(std::floor(v / kCellSize));
+    const double magnitude = std::fabs(v);
+    int64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    return v < 0 ? -bits : bits;
+}
+
+// The cells a coordinate equal to v within the tolerance can lie in.
+void CellRange(double v, int64_t& first, int64_t& last) {
+    if (std::fabs(v) >= kExactFrom) {
+        first = last = CellCoord(v);
+        return;
+    }
+    const double reach = kReach + 2.0 * std::fabs(v) * 0x1.0p-52;
+    first = CellCoord(v - reach);
+    last = CellCoord(v + reach);
 }
 
 }  // namespace
@@ -183,9 +207,10 @@ int CPointIndex::FindPoint(const CVector& p) {
         return LinearFind(p);
 
     int best = INT_MAX;
-    const int64_t x0 = CellCoord(p.x - kReach), x1 = CellCoord(p.x + kReach);
-    const int64_t y0 = CellCoord(p.y - kReach), y1 = CellCoord(p.y + kReach);
-    const int64_t z0 = CellCoord(p.z - kReach), z1 = CellCoord(p.z + kReach);
+    int64_t x0, x1, y0, y1, z0, z1;
+    CellRange(p.x, x0, x1);
+    CellRange(p.y, y0, y1);
+    CellRange(p.z, z0, z1);
     for (int64_t ix = x0; ix <= x1; ++ix)
         for (int64_t iy = y0; iy <= y1; ++iy)
             for (int64_t iz = z0; iz <= z1; ++iz) {
@@ -203,9 +228,8 @@ int CPointIndex::FindPoint(const CVector& p) {
                         break;
                     }
             }
-    // A NaN component compares as equal to anything, and a far point can
-    // still be within the margin of a near one: the side list is always
-    // checked.
+    // A NaN component compares as equal to anything: the side list is
+    // always checked.
     for (int j : m_wild) {
         if (j >= best)
             break;

@@ -6,10 +6,11 @@
 // than the effective tolerance and looks a point up only in the cells that
 // an equal point can lie in. The answer is exactly that of the linear
 // search of TVArray::AddPoint (p, 1): the lowest index whose point equals p
-// within the tolerance on every component. Points whose cell cannot be
-// computed reliably (non-finite or astronomically large coordinates) are
-// kept in a side list that every look-up also checks, and a query of such a
-// point falls back to the linear search, so no case differs.
+// within the tolerance on every component, at every magnitude (far-away and
+// infinite coordinates get cells too). Points with a NaN component, which
+// compares as equal to anything, are kept in a side list that every look-up
+// also checks, and a query of such a point falls back to the linear search,
+// so no case differs.
 //
 // The index follows the array: points appended to it by other means are
 // indexed on the next call, and an array that shrank is re-indexed. Points
@@ -67,5 +68,5 @@ private:
     std::vector<uint64_t> m_filter;
     size_t m_used = 0;        // occupied cells
     std::vector<int> m_next;  // next point of the same cell, ascending
-    std::vector<int> m_wild;  // points without a reliable cell, ascending
+    std::vector<int> m_wild;  // points with a NaN component, ascending
 };

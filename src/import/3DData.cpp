@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "geometry/FaceBudget.h"
 #include "geometry/GeoFacet.h"
 #include "geometry/GeoPolyhedron.h"
 #include "geometry/Geometry.h"
@@ -82,7 +83,9 @@ int C3DData::LoadAndConvert(const std::string& path, CGeometry* geometry, IProgr
     Close();
     // The readers refuse a damaged file without a word of their own, so that
     // every refusal reaches the user exactly once; a cancel stays silent.
-    if (result != 1 && !reported && !WasCancelled()) {
+    // A file refused for the faces it would make is reported by the import
+    // that set the budget.
+    if (result != 1 && !reported && !WasCancelled() && !CFaceBudget::InForceExceeded()) {
         if (namedRefusals)
             ReportImportException(CArchiveException(CArchiveException::badFormat, path));
         else

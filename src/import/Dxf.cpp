@@ -6,11 +6,13 @@
 #include <new>
 #include <utility>
 
+#include "geometry/FaceBudget.h"
 #include "geometry/GeoFacet.h"
 #include "geometry/GeoMesh.h"
 #include "geometry/GeoPolyMesh.h"
 #include "geometry/Tolerance.h"
 #include "import/ImportReport.h"
+#include "import/StrictNumbers.h"
 #include "platform/NumText.h"
 
 namespace {
@@ -27,89 +29,12 @@ constexpr int kFacePoint = 64;
 
 constexpr int kInsertKind = 3;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Past the digits from p.
-const char* SkipDigits(const char* p) {
-    while (IsDigit(*p))
-        ++p;
-    return p;
-}
-
-// A whole integer within the int range, blanks around it allowed: a code
-// line such as "8x" or a count such as "4.5" is damage, not 8 or 4.
 bool ParseInt(const std::string& value, int& out) {
-    const char* p = value.c_str();
-    while (IsBlank(*p))
-        ++p;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
-    const char* digits = p;
-    long long v = 0;
-    for (; IsDigit(*p); ++p) {
-        v = v * 10 + (*p - '0');
-        if (v > 1LL + INT_MAX)
-            return false;
-    }
-    if (p == digits)
-        return false;
-    while (IsBlank(*p))
-        ++p;
-    if (*p != 0)
-        return false;
-    v = negative ? -v : v;
-    if (v > INT_MAX || v < INT_MIN)
-        return false;
-    out = static_cast<int>(v);
-    return true;
+    return ReadStrictInt(value, out);
 }
 
-// A whole decimal number, blanks around it allowed, that is finite as a
-// double: a word ("abc", "inf", "nan"), trailing text ("1x", "1,5") and a
-// number too large for a double ("1e999") are damage, not 0 or infinity.
 bool ParseReal(const std::string& value, double& out) {
-    const char* p = value.c_str();
-    while (IsBlank(*p))
-        ++p;
-    const char* start = p;
-    if (*p == '-' || *p == '+')
-        ++p;
-    const char* whole = p;
-    p = SkipDigits(p);
-    bool digits = p != whole;
-    if (*p == '.') {
-        const char* fraction = ++p;
-        p = SkipDigits(p);
-        digits = digits || p != fraction;
-    }
-    if (!digits)
-        return false;
-    if (*p == 'e' || *p == 'E') {
-        ++p;
-        if (*p == '-' || *p == '+')
-            ++p;
-        const char* exponent = p;
-        p = SkipDigits(p);
-        if (p == exponent)
-            return false;
-    }
-    while (IsBlank(*p))
-        ++p;
-    if (*p != 0)
-        return false;
-    // The conversion stops where the number checked above ends.
-    const double v = StrToDoubleC(start);
-    if (!std::isfinite(v))
-        return false;
-    out = v;
-    return true;
+    return ReadStrictReal(value, out);
 }
 
 // A negative polyface index only hides an edge.
@@ -165,6 +90,13 @@ long long Cells(const CDxfInsert& insert) {
     if (insert.columns <= 0 || insert.rows <= 0)
         return 0;
     return static_cast<long long>(insert.columns) * insert.rows;
+}
+
+// a + cells x each, at most limit (all of them not negative).
+long long AddCopies(long long a, long long cells, long long each, long long limit) {
+    if (each > 0 && cells > (limit - a) / each)
+        return limit;
+    return std::min(a + cells * each, limit);
 }
 
 }  // namespace
@@ -268,13 +200,9 @@ int CDxfPolyline::ReadPolygonMesh(CDxf& reader, int m, int n) {
     if (m < 0 || n < 0 || static_cast<long long>(m) * n > CDxf::kMaxCount)
         return 0;
     const size_t slots = static_cast<size_t>(m) * static_cast<size_t>(n);
+    // The vertices the file gives, not the slots its counts promise: a
+    // damaged count costs nothing before it is refused.
     std::vector<CVector> v;
-    try {
-        v.resize(slots);
-    } catch (const std::bad_alloc& e) {
-        ReportImportException(e);
-        return 0;
-    }
     size_t current = 0;
     int set = 0;  // bits of x, y and z set in the current slot
     int code = 0;
@@ -287,7 +215,17 @@ int CDxfPolyline::ReadPolygonMesh(CDxf& reader, int m, int n) {
         const int axis = Axis(code, 10);
         if (axis < 0)
             continue;
-        if (current >= slots || !ParseReal(value, Coordinate(v[current], axis)))
+        if (current >= slots)
+            return 0;
+        if (current == v.size()) {
+            try {
+                v.emplace_back();
+            } catch (const std::bad_alloc& e) {
+                ReportImportException(e);
+                return 0;
+            }
+        }
+        if (!ParseReal(value, Coordinate(v[current], axis)))
             return 0;
         set |= 1 << axis;
         if (set == 7) {
@@ -296,6 +234,10 @@ int CDxfPolyline::ReadPolygonMesh(CDxf& reader, int m, int n) {
         }
     }
 
+    // Every slot needs its vertex: a mesh that leaves some out has lost
+    // them, and filling them with the origin would make a false surface.
+    if (current != slots || set != 0)
+        return 0;
     // Without slots there is nothing to repeat for a closed mesh either.
     if (slots == 0)
         return grid.SetDimension(0, 0);
@@ -395,6 +337,16 @@ std::unique_ptr<CGeoEntity> CDxfPolyline::ToGeo(const CDxf& reader, int placemen
         ReportImportException(e);
     }
     return nullptr;
+}
+
+long long CDxfPolyline::FaceCount() const {
+    if (flags & kPolyline3D)
+        return 0;
+    if (flags & kPolygonMesh)
+        return grid.rows < 2 || grid.cols < 2 ? 0 : static_cast<long long>(grid.rows - 1) * (grid.cols - 1);
+    if (flags & kPolyface)
+        return static_cast<long long>(faces.size());
+    return 0;
 }
 
 int CDxfPolyline::PlacesFinite(const CDxf& reader, int placement) const {
@@ -655,22 +607,26 @@ CDxf::CDxfBlockObj* CDxf::SumInsert(const CDxfInsert& insert, int depth) {
         return nullptr;
     block->summed = 1;
     long long count = 0;
+    long long faces = 0;
     int height = 0;
-    if (!SumRecords(block->records, depth, count, height))
+    if (!SumRecords(block->records, depth, count, faces, height))
         return nullptr;
     block->placedCount = count;
+    block->placedFaces = faces;
     block->height = height + 1;
     block->summed = 2;
     return block;
 }
 
-int CDxf::SumRecords(const Records& records, int depth, long long& count, int& height) {
+int CDxf::SumRecords(const Records& records, int depth, long long& count, long long& faces, int& height) {
     const long long limit = kMaxCount + 1;
     count = 0;
+    faces = 0;
     height = 0;
     for (const auto& record : records) {
         if (record->kind != kInsertKind) {
             count = std::min(count + 1, limit);
+            faces = AddCopies(faces, 1, record->FaceCount(), kMaxFaces);
             continue;
         }
         const auto& insert = static_cast<const CDxfInsert&>(*record);
@@ -679,10 +635,8 @@ int CDxf::SumRecords(const Records& records, int depth, long long& count, int& h
             return 0;
         height = std::max(height, block->height);
         const long long cells = Cells(insert);
-        if (block->placedCount > 0 && cells > limit / block->placedCount)
-            count = limit;
-        else
-            count = std::min(count + cells * block->placedCount, limit);
+        count = AddCopies(count, cells, block->placedCount, limit);
+        faces = AddCopies(faces, cells, block->placedFaces, kMaxFaces);
     }
     return 1;
 }
@@ -724,8 +678,10 @@ int CDxf::PlaceInserts() {
     // Everything is checked before anything is placed, so that a damaged
     // count is refused before it is paid for.
     long long count = 0;
+    long long faces = 0;
     int height = 0;
-    if (!SumRecords(m_records, 0, count, height) || count > kMaxCount || height > kMaxDepth)
+    if (!SumRecords(m_records, 0, count, faces, height) || count > kMaxCount || height > kMaxDepth ||
+        !CFaceBudget::Check(faces))
         return 0;
     try {
         m_placed.reserve(static_cast<size_t>(count));

@@ -53,6 +53,8 @@ public:
     virtual std::unique_ptr<CGeoEntity> ToGeo(const CDxf& reader, int placement) const;
     // 1 when every point of the record lands on finite coordinates.
     virtual int PlacesFinite(const CDxf& reader, int placement) const;
+    // The faces one placement of the record makes.
+    virtual long long FaceCount() const { return 0; }
 
     int kind = 0;        // 1 3DFACE and SOLID, 2 POLYLINE, 3 INSERT
     int paperSpace = 0;  // group 67: 1 for an entity of a paper-space layout
@@ -64,6 +66,7 @@ public:
     int Read(CDxf& reader) override;
     std::unique_ptr<CGeoEntity> ToGeo(const CDxf& reader, int placement) const override;
     int PlacesFinite(const CDxf& reader, int placement) const override;
+    long long FaceCount() const override { return 1; }
 
     int solid = 0;      // a SOLID's corners run 1-2-4-3 around its outline
     int count = 0;      // 3 or 4 once read
@@ -81,6 +84,7 @@ public:
     int Read(CDxf& reader) override;
     std::unique_ptr<CGeoEntity> ToGeo(const CDxf& reader, int placement) const override;
     int PlacesFinite(const CDxf& reader, int placement) const override;
+    long long FaceCount() const override;
 
     int flags = 0;  // the POLYLINE's group 70
     TMatrix<CVector> grid;
@@ -118,6 +122,8 @@ public:
     static constexpr long long kMaxCount = 10000000;
     // Blocks nest at most this deep (an INSERT in a block in a block ...).
     static constexpr int kMaxDepth = 64;
+    // Face counts are summed up to this, far beyond any budget.
+    static constexpr long long kMaxFaces = 1LL << 60;
 
     class CDxfBlockObj {
     public:
@@ -130,6 +136,7 @@ public:
         // kMaxCount + 1), and how many blocks deep its nesting goes.
         int summed = 0;  // 0 not yet, 1 while its INSERTs are summed, 2 done
         long long placedCount = 0;
+        long long placedFaces = 0;  // faces of those records, up to kMaxFaces
         int height = 0;
     };
 
@@ -161,8 +168,9 @@ public:
     // Once the file is read: every INSERT of the drawing expanded through
     // its blocks into placed records. 0 for an INSERT of a block that is
     // not defined, blocks that insert themselves or nest deeper than
-    // kMaxDepth, more than kMaxCount records, or a placed point that is not
-    // finite.
+    // kMaxDepth, more than kMaxCount records, more faces than the import's
+    // face budget allows (counted before anything is placed), or a placed
+    // point that is not finite.
     int PlaceInserts();
 
     const Records& GetRecords() const { return m_records; }
@@ -179,8 +187,9 @@ private:
     // The block of an INSERT summed (its INSERTs first); 0 for a block not
     // defined, a cycle, or nesting past kMaxDepth.
     CDxfBlockObj* SumInsert(const CDxfInsert& insert, int depth);
-    // Records placed by the INSERTs of a list, with their own, up to kMaxCount + 1.
-    int SumRecords(const Records& records, int depth, long long& count, int& height);
+    // Records placed by the INSERTs of a list, with their own, up to
+    // kMaxCount + 1, and their faces, up to kMaxFaces.
+    int SumRecords(const Records& records, int depth, long long& count, long long& faces, int& height);
     void Expand(const Records& records, int outer);
 
     Records m_records;

@@ -9,6 +9,7 @@
 #include "geometry/Geometry.h"
 #include "import/IgesRecords.h"
 #include "import/ImportReport.h"
+#include "import/StrictNumbers.h"
 #include "platform/NumText.h"
 #include "platform/Trace.h"
 
@@ -65,7 +66,8 @@ int CIgesEntity::ReadDE(CIges& reader) {
             continue;
         switch (i) {
             case 7:
-                matrixDE = IgesToInt(field);
+                if (!ReadStrictInt(field, matrixDE))
+                    return 0;
                 break;
             case 9: {
                 unsigned s = 0;
@@ -83,7 +85,8 @@ int CIgesEntity::ReadDE(CIges& reader) {
                 break;
             }
             case 15:
-                form = IgesToInt(field);
+                if (!ReadStrictInt(field, form))
+                    return 0;
                 break;
             default:
                 break;
@@ -96,7 +99,8 @@ int CIgesEntity::ReadParams(CIges& reader) {
     std::string value;
     if (!reader.NextIgesParameter(value, deNumber))
         return 0;
-    return IgesToInt(value) == type ? 1 : 0;
+    int read = 0;
+    return ReadStrictInt(value, read) && read == type ? 1 : 0;
 }
 
 void CIgesEntity::Dump(CIges& /*reader*/, int level) {
@@ -132,10 +136,33 @@ std::unique_ptr<CGeoEntity> CIgesEntity::ConvertReferenced(CIges& reader, int de
 }
 
 std::unique_ptr<TMatrix<double>> CIgesEntity::CopyMatrixOf(CIges& reader, int de) {
-    CIgesEntity* record = reader.GetEntities() ? reader.GetEntities()->Find(de) : nullptr;
+    const CIgesEntArray* entities = reader.GetEntities();
+    CIgesEntity* record = entities ? entities->Find(de) : nullptr;
     if (!record || record->type != kIgesTransMatType)
         return nullptr;
-    return static_cast<CIgesTransMat*>(record)->CopyMatrix();
+    std::unique_ptr<TMatrix<double>> m = static_cast<CIgesTransMat*>(record)->CopyMatrix();
+    // A matrix with a matrix of its own is followed by it: the point is
+    // mapped by the first, then by the next, out to the end of the chain
+    // (the read refused chains that break or come round again).
+    for (int steps = 0; m && record->matrixDE != 0 && steps < entities->GetSize(); ++steps) {
+        record = entities->Find(record->matrixDE);
+        if (!record || record->type != kIgesTransMatType)
+            break;
+        const TMatrix<double>& next = static_cast<CIgesTransMat*>(record)->matrix;
+        if (next.rows != 4 || next.cols != 4 || m->rows != 4 || m->cols != 4)
+            break;
+        TMatrix<double> product(*m);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                double sum = 0.0;
+                for (int k = 0; k < 4; ++k)
+                    sum += next.GetAt(r, k) * m->GetAt(k, c);
+                product.SetAt(r, c, sum);
+            }
+        if (!m->Copy(product))
+            return nullptr;
+    }
+    return m;
 }
 
 void CIgesEntity::DumpReferenced(CIges& reader, int de, int level) {
@@ -206,9 +233,27 @@ int CIges::Read() {
     if (!ReadIgesStart() || m_format != 1)
         return 0;
     return SkipIgesStart() && ReadIgesGlobal() && CreateIgesEntity() && ReadIgesParameters() &&
-                   ReadIgesTerminate()
+                   ReadIgesTerminate() && CheckMatrixPointers()
                ? 1
                : 0;
+}
+
+int CIges::CheckMatrixPointers() const {
+    // A pointer to an entry that is not there, or not a matrix, would leave
+    // the entity where the file does not put it: the file is damaged.
+    const int count = m_entities->GetSize();
+    for (int i = 0; i < count; ++i) {
+        const CIgesEntity* record = m_entities->GetAt(i);
+        int steps = 0;
+        for (int de = record->matrixDE; de != 0; ++steps) {
+            const CIgesEntity* matrix = m_entities->Find(de);
+            // A chain longer than the file's entries comes round again.
+            if (de < 0 || !matrix || matrix->type != kIgesTransMatType || steps >= count)
+                return 0;
+            de = matrix->matrixDE;
+        }
+    }
+    return 1;
 }
 
 int CIges::Convert(CGeometry* geometry) {
@@ -549,8 +594,10 @@ int CIges::ParamIntKeep(int de, int& v) {
     std::string value;
     if (!NextIgesParameter(value, de))
         return 0;
-    if (!value.empty())
-        v = IgesToInt(value);
+    // The whole value is the number: "1.0.0" or "3x" is damage, not the
+    // number it starts with.
+    if (!value.empty() && !ReadStrictInt(value, v))
+        return 0;
     return 1;
 }
 
@@ -560,13 +607,10 @@ int CIges::ParamDoubleKeep(int de, double& v) {
         return 0;
     if (value.empty())
         return 1;
-    // A number beyond the range of a double (1.D9990) reads as infinity; a
-    // model built on it would have no size, so the file is refused.
-    const double read = IgesToDouble(value);
-    if (!std::isfinite(read))
-        return 0;
-    v = read;
-    return 1;
+    // The whole value is the number: a point "1.0.0" or a matrix entry
+    // "NaN" is damage, not 1.0 or 0; a number beyond the range of a double
+    // (1.D9990) would give a model without a size.
+    return ReadStrictReal(value, v) ? 1 : 0;
 }
 
 int CIges::ParamIntOr0(int de, int& v) {

@@ -106,6 +106,9 @@ public:
     int CreateIgesEntity();
     int ReadIgesParameters();
     int ReadIgesTerminate();
+    // Every matrix pointer, and every pointer of the matrices it leads to,
+    // names a matrix of the file, and no chain comes round again; else 0.
+    int CheckMatrixPointers() const;
 
     // Tokenizers: 1 with the next value (empty for a defaulted parameter),
     // 0 when the file is broken. NextIgesParameter reads only P lines that

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include "geometry/FaceBudget.h"
 #include "geometry/GeoPolyMesh.h"
 #include "geometry/Geometry.h"
 #include "geometry/Tolerance.h"
 #include "import/3DDataMgr.h"
+#include "import/ImportReport.h"
+#include "platform/File.h"
 #include "platform/IProgress.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
@@ -17,6 +20,8 @@ constexpr unsigned IDS_IMPORTING_DATA = 200;       // "Importing data..."
 constexpr unsigned IDS_NOT_3D_SHAPE = 3011;        // "Can't open file.\nModel is not a 3D shape."
 constexpr unsigned IDS_SURFACES_LEFT_OUT = 22600;  // "%1 surfaces of the model could not be converted ..."
 constexpr unsigned IDS_UNEXPECTED_FORMAT = 61728;  // "Unexpected file format."
+constexpr unsigned IDS_TOO_MANY_FACES =
+    22601;  // "Can't open file.\nThe model would have more than %1 faces."
 
 int FaceCount(const CGeoEntity& entity) {
     const auto* mesh = dynamic_cast<const CGeoPolyMesh*>(entity.GetApproximation());
@@ -40,10 +45,36 @@ int DropFacelessSurfaces(CGeometry& geometry) {
     return dropped;
 }
 
-bool HasFace(const CGeometry& geometry) {
-    for (int i = 0; i < geometry.GetCount(); ++i)
-        if (FaceCount(*geometry.GetAt(i)) > 0)
-            return true;
+// A face whose area exceeds the tolerance: a face that collapsed onto a
+// line or a point at one resolution is no surface at any.
+bool HasRealFace(const CGeometry& geometry) {
+    for (int i = 0; i < geometry.GetCount(); ++i) {
+        const auto* mesh = dynamic_cast<const CGeoPolyMesh*>(geometry.GetAt(i)->GetApproximation());
+        if (!mesh)
+            continue;
+        const int vertexCount = mesh->vertices.GetSize();
+        for (int f = 0; f < mesh->faces.GetSize(); ++f) {
+            const CGeoIndexFace* face = mesh->faces.GetAt(f);
+            if (!face)
+                continue;
+            // Half the length of the polygon's Newell normal is its area.
+            double nx = 0.0, ny = 0.0, nz = 0.0;
+            bool inside = true;
+            for (int k = 0; k < face->count && inside; ++k) {
+                const int a = face->index[k], b = face->index[(k + 1) % face->count];
+                inside = a >= 0 && a < vertexCount && b >= 0 && b < vertexCount;
+                if (!inside)
+                    break;
+                const CVector& s = mesh->vertices[a];
+                const CVector& t = mesh->vertices[b];
+                nx += (s.y - t.y) * (s.z + t.z);
+                ny += (s.z - t.z) * (s.x + t.x);
+                nz += (s.x - t.x) * (s.y + t.y);
+            }
+            if (inside && 0.5 * std::sqrt(nx * nx + ny * ny + nz * nz) > GEO_TOLERANCE)
+                return true;
+        }
+    }
     return false;
 }
 
@@ -70,14 +101,46 @@ int ImportModelFile(const std::string& path, CGeometry& geometry, const tagIMPOR
     IProgress* readProgress = isXvl ? nullptr : progress;
     if (readProgress)
         readProgress->SetText(LoadString(IDS_IMPORTING_DATA).c_str());
-    if (!manager.LoadModelFile(path, &geometry, readProgress))
+    // The faces the reader's placements and the tessellation would make
+    // are counted before they are made; a model past the budget is refused
+    // as a whole, with the reason.
+    CFaceBudget budget(options.faceLimit);
+    if (!manager.LoadModelFile(path, &geometry, readProgress)) {
+        if (budget.Exceeded())
+            return RefuseTooManyFaces(geometry, budget);
         return 0;
+    }
+    tagMODELCHECK check;
+    check.leftOut = manager.leftOut;
+    check.reportLeftOut = C3DDataMgr::IsIgesExtension(C3DDataMgr::GetExtension(path));
+    return CheckImportedModel(geometry, budget, check);
+}
 
+int RefuseTooManyFaces(CGeometry& geometry, const CFaceBudget& budget) {
+    geometry.Reset();
+    ShowMessage(IDS_TOO_MANY_FACES, MB_OK | MB_ICONEXCLAMATION, {std::to_string(budget.Limit())});
+    return 0;
+}
+
+int CheckImportedModel(CGeometry& geometry, const CFaceBudget& budget, const tagMODELCHECK& check) {
+    // A refusal that names the file (a model the user did not choose by
+    // name) says which one; otherwise the import's own texts.
+    auto refuse = [&](unsigned id) {
+        geometry.Reset();
+        if (!check.namedFile.empty())
+            ReportImportException(CArchiveException(CArchiveException::badFormat, check.namedFile));
+        else
+            ShowMessage(id, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    };
     // Entities that give nothing measurable (surfaces without a mesh of
     // their own, trimmed surfaces on a base that cannot be trimmed) are
     // dropped by the tessellation; the cutter would not see them.
     const int converted = geometry.GetCount();
-    if (!geometry.Tessellate(1)) {
+    const int tessellated = geometry.Tessellate(1);
+    if (budget.Exceeded())
+        return RefuseTooManyFaces(geometry, budget);
+    if (!tessellated) {
         geometry.Reset();
         return 0;
     }
@@ -87,20 +150,19 @@ int ImportModelFile(const std::string& path, CGeometry& geometry, const tagIMPOR
     geometry.displayBox.GetSize(size);
     // Finite numbers can still meet in an infinite box (a matrix that
     // scales far past the range of a double): such a model has no size.
-    if (geometry.GetCount() > 0 && !IsFiniteBox(geometry.displayBox, size)) {
-        geometry.Reset();
-        ShowMessage(IDS_UNEXPECTED_FORMAT, MB_OK | MB_ICONEXCLAMATION);
-        return 0;
-    }
-    // A box alone is no shape: without a face there is nothing to cut.
-    if (!IsGreaterTol(size.x, 0.0) || !IsGreaterTol(size.y, 0.0) || !IsGreaterTol(size.z, 0.0) ||
-        !HasFace(geometry)) {
+    if (geometry.GetCount() > 0 && !IsFiniteBox(geometry.displayBox, size))
+        return refuse(IDS_UNEXPECTED_FORMAT);
+    // A box alone is no shape: without a face that has an area there is
+    // nothing to cut, whatever the resolution made of the surfaces.
+    if (!HasRealFace(geometry))
+        return refuse(IDS_NOT_3D_SHAPE);
+    if (!IsGreaterTol(size.x, 0.0) || !IsGreaterTol(size.y, 0.0) || !IsGreaterTol(size.z, 0.0)) {
         geometry.Reset();
         ShowMessage(IDS_NOT_3D_SHAPE, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    const int leftOut = manager.leftOut + converted - geometry.GetCount();
-    if (C3DDataMgr::IsIgesExtension(C3DDataMgr::GetExtension(path)) && leftOut > 0)
+    const int leftOut = check.leftOut + converted - geometry.GetCount();
+    if (check.reportLeftOut && leftOut > 0)
         ShowMessage(IDS_SURFACES_LEFT_OUT, MB_OK | MB_ICONINFORMATION, {std::to_string(leftOut)});
     return 1;
 }

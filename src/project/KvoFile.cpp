@@ -8,11 +8,13 @@
 #include <sys/stat.h>
 
 #include "core/AppContext.h"
+#include "geometry/FaceBudget.h"
 #include "geometry/GeoFacet.h"
 #include "geometry/GeoPolyhedron.h"
 #include "geometry/Geometry.h"
 #include "geometry/Tolerance.h"
 #include "import/3DDataMgr.h"
+#include "import/ModelImport.h"
 #include "libraries/MachineInfo.h"
 #include "libraries/MachineLib.h"
 #include "libraries/MachineOption.h"
@@ -204,8 +206,12 @@ int CKvoFile::ReadKvoModel() {
 }
 
 int CKvoFile::ReadKvoFacets(int count) {
-    CGeometry& geometry = *m_project->GetModel()->GetGeometry();
+    CModel& model = *m_project->GetModel();
+    CGeometry& geometry = *model.GetGeometry();
     geometry.Reset();
+    CFaceBudget budget;
+    if (!CFaceBudget::Check(count))
+        return RefuseTooManyFaces(geometry, budget);
     CArchive& ar = *GetArchive();
     std::unique_ptr<CGeoPolyhedron> polyhedron;
     for (int i = 0; i < count; ++i) {
@@ -232,7 +238,12 @@ int CKvoFile::ReadKvoFacets(int count) {
             return 0;
         polyhedron.release();
     }
-    return 1;
+    // The facets pass the checks of an imported model: finite numbers can
+    // still span an infinite box, and facets without an area are no model.
+    geometry.resolution = model.m_angleTolerance;
+    tagMODELCHECK check;
+    check.namedFile = m_path;
+    return CheckImportedModel(geometry, budget, check);
 }
 
 std::string CKvoFile::FindExternalModel(const std::string& name) const {
@@ -254,10 +265,12 @@ std::string CKvoFile::FindExternalModel(const std::string& name) const {
 }
 
 int CKvoFile::ReadExternalModel(const std::string& name) {
-    CGeometry* geometry = m_project->GetModel()->GetGeometry();
+    CModel& model = *m_project->GetModel();
+    CGeometry* geometry = model.GetGeometry();
     geometry->Reset();
-    // A data file without facets must name its model.
-    if (name.empty())
+    // A data file without facets must name its model; a name holding a
+    // zero byte names no file (the data file itself is damaged).
+    if (name.empty() || name.find('\0') != std::string::npos)
         ThrowBadFormat();
     const std::string path = FindExternalModel(name);
     C3DDataMgr manager;
@@ -266,7 +279,16 @@ int CKvoFile::ReadExternalModel(const std::string& name) {
     manager.namedRefusals = 1;
     if (!manager.ReadsExtension(C3DDataMgr::GetExtension(path)))
         throw CArchiveException(CArchiveException::badFormat, path);
-    return manager.LoadModelFile(path, geometry, nullptr);
+    // The same budget, checks and messages as opening the model itself.
+    CFaceBudget budget;
+    if (!manager.LoadModelFile(path, geometry, nullptr))
+        return budget.Exceeded() ? RefuseTooManyFaces(*geometry, budget) : 0;
+    geometry->resolution = model.m_angleTolerance;
+    tagMODELCHECK check;
+    check.leftOut = manager.leftOut;
+    check.reportLeftOut = C3DDataMgr::IsIgesExtension(C3DDataMgr::GetExtension(path));
+    check.namedFile = path;
+    return CheckImportedModel(*geometry, budget, check);
 }
 
 int CKvoFile::ApplyOrientation() {

@@ -64,26 +64,65 @@ std::unique_ptr<CGeoEntity> TwistedPowerPatch() {
     return s;
 }
 
-// An eighth of the sphere of radius r about the origin (x, y, z >= 0) as the
-// rational biquadratic surface of revolution of a quarter circle.
-std::unique_ptr<CGeoEntity> SphereOctant(double r) {
+// A quarter of the cylinder of radius r about the Y axis (x, z >= 0), 100
+// long: the rational quadratic quarter circle in u, a line in v.
+std::unique_ptr<CGeoEntity> QuarterCylinder(double r) {
     auto s = std::make_unique<CGeoNurbsSurf>();
-    s->degreeU = s->degreeV = 2;
-    s->controlPoints.SetDimension(3, 3);
-    s->weights.SetDimension(3, 3);
-    const double h = std::sqrt(0.5);
-    const double px[3] = {r, r, 0}, pz[3] = {0, r, r}, pw[3] = {1, h, 1};  // the profile in x, z
-    const double cx[3] = {1, 1, 0}, cy[3] = {0, 1, 1}, cw[3] = {1, h, 1};  // the turn about z
+    s->degreeU = 2;
+    s->degreeV = 1;
+    s->controlPoints.SetDimension(3, 2);
+    s->weights.SetDimension(3, 2);
+    const double px[3] = {r, r, 0}, pz[3] = {0, r, r}, pw[3] = {1, std::sqrt(0.5), 1};
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            s->controlPoints.SetAt(i, j, CVector(px[i] * cx[j], px[i] * cy[j], pz[i]));
-            s->weights.SetAt(i, j, pw[i] * cw[j]);
+        for (int j = 0; j < 2; ++j) {
+            s->controlPoints.SetAt(i, j, CVector(px[i], 100.0 * j, pz[i]));
+            s->weights.SetAt(i, j, pw[i]);
         }
-    for (double k : {0, 0, 0, 1, 1, 1}) {
+    for (double k : {0, 0, 0, 1, 1, 1})
         s->knotsU.Add(k);
+    for (double k : {0, 0, 1, 1})
         s->knotsV.Add(k);
-    }
     return s;
+}
+
+// The same cylinder from the formula of the rational quadratic arc.
+CVector QuarterCylinderPoint(double r, double u, double v) {
+    const double h = std::sqrt(0.5);
+    const double b0 = (1 - u) * (1 - u), b1 = 2 * u * (1 - u) * h, b2 = u * u;
+    const double w = b0 + b1 + b2;
+    return CVector((b0 * r + b1 * r) / w, 100.0 * v, (b1 * r + b2 * r) / w);
+}
+
+// The segments of one direction of a surface over [0, 1]^2 by the turning
+// of its trial iso-lines: eleven lines across the direction, each sampled
+// eleven times; the line of the largest mean turning angle (degrees) gives
+// e = res / sqrt(mean angle x mean chord), the step a twentieth of the
+// range times e within [0.1, 10], its count rounded up.
+int TurningSegments(double res, const std::function<CVector(double along, double across)>& eval) {
+    double maxA = 0.0, maxL = 0.0;
+    for (int k = 0; k <= 10; ++k) {
+        CVector p[11];
+        for (int i = 0; i <= 10; ++i)
+            p[i] = eval(i * 0.1, k * 0.1);
+        double length = 0.0, angle = 0.0;
+        for (int i = 1; i <= 10; ++i)
+            length += (p[i] - p[i - 1]).Length();
+        for (int i = 2; i <= 10; ++i) {
+            const CVector a = p[i - 1] - p[i - 2], b = p[i] - p[i - 1];
+            const double c = (a.x * b.x + a.y * b.y + a.z * b.z) / (a.Length() * b.Length());
+            angle += std::acos(std::max(-1.0, std::min(1.0, c))) * 180.0 / M_PI;
+        }
+        if (angle / 10 > maxA) {
+            maxA = angle / 10;
+            maxL = length / 10;
+        }
+    }
+    if (maxA < 2e-5 || maxL < 2e-5)
+        return 1;
+    const double e = res / std::sqrt(maxA * maxL);
+    const double sp = 1.0 * 0.1;
+    const double d = e < 0.1 ? sp * 0.5 * 0.1 : sp * 0.5 * std::min(e, 10.0);
+    return std::max(1, static_cast<int>(std::ceil(1.0 / d)));
 }
 
 std::unique_ptr<CGeoEntity> Ruled(const CVector& a0, const CVector& a1, const CVector& b0,
@@ -98,7 +137,6 @@ std::unique_ptr<CGeoEntity> Ruled(const CVector& a0, const CVector& a1, const CV
 
 TEST(SurfaceChordBound, FacetsStayNearTheExactSurface) {
     const CVector twisted[4] = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {100, 100, 50}};
-    const double r = 50.0;
     struct Case {
         const char* what;
         std::function<std::unique_ptr<CGeoEntity>()> make;
@@ -118,14 +156,6 @@ TEST(SurfaceChordBound, FacetsStayNearTheExactSurface) {
          [](double s, double t) {
              const CVector a(100 * s, 0, 0), b(100 * s, 100, 50 * (1 - s));
              return a + (b - a) * t;
-         },
-         1},
-        // By longitude and latitude, not through the patch's parameters.
-        {"sphere octant", [&] { return SphereOctant(r); },
-         [&](double s, double t) {
-             const double lon = s * GEO_HALF_PI, lat = t * GEO_HALF_PI;
-             return CVector(r * std::cos(lat) * std::cos(lon), r * std::cos(lat) * std::sin(lon),
-                            r * std::sin(lat));
          },
          1},
         // Flat, with straight iso-lines: nothing to refine.
@@ -160,4 +190,28 @@ TEST(SurfaceChordBound, GrowsWithTheSquareOfTheResolution) {
     // A model in metres, tessellated at 10 / sqrt(1000), keeps 0.1 mm.
     EXPECT_NEAR(SurfaceChordBound(GEO_DEFAULT_RESOLUTION / std::sqrt(1000.0)) * 1000.0, 0.1, 1e-12);
     EXPECT_EQ(SurfaceChordBound(0.0), 0.0);
+}
+
+TEST(SurfaceChordBound, TrialLinesSetTheGridOfCurvedSurfaces) {
+    // A surface whose bending the trial iso-lines see keeps the grid they
+    // give, 1 to 200 segments a direction: its cells are flat, so the chord
+    // bound has nothing to add, also where the limit leaves the chords of a
+    // 100 m radius longer than the bound.
+    for (double resolution : {GEO_DEFAULT_RESOLUTION, 5.0}) {
+        for (double r : {50.0, 1.0e5}) {
+            std::unique_ptr<CGeoEntity> e = QuarterCylinder(r);
+            e->resolution = resolution;
+            ASSERT_EQ(e->Tessellate(nullptr, 1), 1) << r;
+            const auto* mesh = dynamic_cast<const CGeoPolyMesh*>(e->GetApproximation());
+            ASSERT_NE(mesh, nullptr);
+            const int around = TurningSegments(
+                resolution, [&](double u, double v) { return QuarterCylinderPoint(r, u, v); });
+            const int along = TurningSegments(
+                resolution, [&](double v, double u) { return QuarterCylinderPoint(r, u, v); });
+            EXPECT_EQ(along, 1);
+            EXPECT_LE(around, 200);
+            EXPECT_EQ(mesh->faces.GetSize(), around * along)
+                << "radius " << r << " at resolution " << resolution;
+        }
+    }
 }

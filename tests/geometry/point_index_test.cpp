@@ -132,3 +132,26 @@ TEST(PointIndex, FollowsTheArray) {
     EXPECT_EQ(index.FindPoint(CVector(8, 8, 8)), 1);
     EXPECT_EQ(index.FindPoint(CVector(2, 2, 2)), -1);
 }
+
+TEST(PointIndex, FarAwayPointsAtEveryMagnitude) {
+    // Far points are hashed too: around every power of two where the spacing
+    // of doubles passes the equality margin (2^36 .. 2^39) and where cell
+    // numbers give way to bit patterns (2^47), neighbours one or two units
+    // in the last place apart must merge exactly as the linear search does.
+    std::vector<CVector> points;
+    Random rnd(93);
+    const std::vector<double> bases = {1e9, 1e10, 0x1.0p36, 0x1.0p37, 0x1.0p38, 0x1.0p39, 1e12,
+                                       0x1.0p47, 1e15, 1e128, -0x1.0p37, -0x1.0p47, -1e300};
+    for (int i = 0; i < 6000; ++i) {
+        auto coord = [&]() {
+            double v = bases[rnd.Pick(bases.size())];
+            const int steps = static_cast<int>(rnd.Pick(7)) - 3;
+            for (int k = 0; k < std::abs(steps); ++k)
+                v = std::nextafter(v, steps < 0 ? -std::numeric_limits<double>::infinity()
+                                                : std::numeric_limits<double>::infinity());
+            return v + (rnd.Unit() < 0.3 ? (rnd.Unit() - 0.5) * 6e-5 : 0.0);
+        };
+        points.push_back(CVector(coord(), coord(), rnd.Unit() < 0.5 ? coord() : 0.0));
+    }
+    ExpectSameAsLinear(points);
+}

@@ -242,7 +242,8 @@ TEST(DxfReader, PolygonMeshGrids) {
         {"closed in N", 48, 2, 3, 6, 1, 4, 2, {{{2, 1}, 5}, {{3, 0}, 0}, {{3, 1}, 3}}},
         // Closed both ways: both repeats, and the corner repeats v[0].
         {"closed both ways", 49, 2, 3, 6, 1, 4, 3, {{{2, 1}, 5}, {{1, 2}, 1}, {{3, 0}, 0}, {{3, 1}, 3}, {{3, 2}, 0}}},
-        {"fewer vertices than slots", 16, 2, 2, 3, 1, 2, 2, {{{0, 1}, 2}}},
+        // A vertex left out is lost, not at the origin: the file is refused.
+        {"fewer vertices than slots", 16, 2, 2, 3, 0, 0, 0, {}},
         {"a vertex beyond M x N", 16, 2, 3, 7, 0, 0, 0, {}},
         // A grid without two rows and two columns has no face: no mesh.
         {"M 0 without vertices", 16, 0, 3, 0, 1, 0, 0, {}},

@@ -393,7 +393,7 @@ TEST(IgesConvert, ReferenceCasesAndMatrices) {
         {212, "212;"},                     // 9: unsupported
         {124, "124;"},                     // 11: all defaults
         {110, "110;", 0, 11},              // 13: matrix 11
-        {110, "110;", 0, 3},               // 15: matrix DE names a line
+        {110, "110;"},                     // 15: no matrix
         {106, "106,1,2,5.,1.,2.,3.,4.;"},  // 17: IP 1 with z from ZT
     });
     ASSERT_EQ(l.result, 1);

@@ -147,12 +147,18 @@ TEST(IgesStructure, LinesSectionsAndDelimiters) {
          1,
          {1, 2, 3},
          {4, 5, 6}},
-        // Commas and semicolons are no delimiters any more: "7,5" reads as 7.
         {"slash and bang split only on them",
-         [&] { return withGlobal("1H//1H!/!", "110/7,5/8;5/9/10/11/12!", '/'); },
+         [&] { return withGlobal("1H//1H!/!", "110/7/8/9/10/11/12!", '/'); },
          1,
          {7, 8, 9},
          {10, 11, 12}},
+        // Commas are no delimiters any more: "7,5" is one value, and no
+        // number.
+        {"a comma inside a value split by slashes",
+         [&] { return withGlobal("1H//1H!/!", "110/7,5/8/9/10/11/12!", '/'); },
+         0,
+         {},
+         {}},
         {"D exponents",
          [&] { return withGlobal(",,;", "110,1.5D3,1.5d3,2.E1,-0.25D-1,,;"); },
          1,
@@ -288,18 +294,19 @@ TEST(IgesStructure, StatusNumberAndDirectoryFields) {
         {"00030000", 1, 1, 0}, {"00000500", 1, 0, 1}, {"00000600", 1, 0, 0}, {"", 1, 0, 0},
     };
     IgesTestFile f;
+    f.entities.push_back({124, "124;"});  // the matrix the lines name (DE 1)
     for (const Case& c : cases)
-        f.entities.push_back({110, "110;", 7, 3, c.status});
+        f.entities.push_back({110, "110;", 7, 1, c.status});
     ReadResult r = ReadText(f.Text());
     ASSERT_EQ(r.result, 1);
     for (size_t i = 0; i < std::size(cases); ++i) {
-        CIgesEntity* e = r.Find(IgesTestFile::DE(static_cast<int>(i)));
+        CIgesEntity* e = r.Find(IgesTestFile::DE(static_cast<int>(i) + 1));
         ASSERT_NE(e, nullptr) << cases[i].status;
         EXPECT_EQ(e->visible, cases[i].visible) << cases[i].status;
         EXPECT_EQ(e->physicallyDependent, cases[i].physical) << cases[i].status;
         EXPECT_EQ(e->parametricUse, cases[i].parametric) << cases[i].status;
         EXPECT_EQ(e->form, 7);
-        EXPECT_EQ(e->matrixDE, 3);
+        EXPECT_EQ(e->matrixDE, 1);
         EXPECT_EQ(e->type, 110);
     }
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "../import/DxfFiles.h"
+#include "../import/IgesFiles.h"
 #include "geometry/GeoPolyhedron.h"
 #include "project/KvoFile.h"
 #include "project/ModelTestSupport.h"
@@ -256,6 +258,20 @@ TEST(KvoFile, DamagedOrForeignFilesAreRefused) {
         {"no model name and no facets", file([](KvoBytes& k) { k.facets.clear(); }), badFormat},
         {"flat model", file([](KvoBytes& k) { k.facets = {BoxFacets(CVector(10, 20, 30))[0]}; }),
          "Can't open file.\nModel is not a 3D shape."},
+        // Finite numbers whose box is not: no size to cut.
+        {"facets spanning the range of a double", file([](KvoBytes& k) {
+             for (Facet& f : k.facets)
+                 for (CVector& p : f)
+                     p = CVector(p.x > 0 ? 1.7e308 : -1.7e308, p.y > 0 ? 1.7e308 : -1.7e308,
+                                 p.z > 0 ? 1.7e308 : -1.7e308);
+         }),
+         badFormat},
+        // A name with a zero byte names no file: the data file is damaged.
+        {"model name holding a zero byte", file([](KvoBytes& k) {
+             k.facets.clear();
+             k.modelName = std::string("box\0\0.stl", 9);
+         }),
+         badFormat},
     };
     for (const Case& c : cases) {
         // The project already holds a model, which a refusal must keep.
@@ -304,6 +320,69 @@ TEST(KvoFile, ExternalModelByNameOrBesideTheFile) {
             EXPECT_NE(run.texts[0].find(c.text), std::string::npos) << c.name << ": " << run.texts[0];
             EXPECT_EQ(fresh.project.GetModel()->GetGeometry()->GetCount(), 0) << c.name;
         }
+    }
+}
+
+TEST(KvoFile, NamedModelPassesTheChecksOfOpeningIt) {
+    // The model a data file names gets the import's checks and messages:
+    // an IGES surface that gives nothing is reported (22600), and a model
+    // past the face budget is refused with its reason.
+    ModelWorld world;
+    IgesTestFile iges;
+    // A bilinear patch with extent on every axis, and one whose u range is
+    // empty, which converts to nothing.
+    const std::string patch =
+        "128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,10.,0.,0.,0.,10.,0.,"
+        "10.,10.,10.,";
+    iges.entities = {{128, patch + "0.,1.,0.,1.;"}, {128, patch + "0.,0.,0.,1.;"}};
+    world.dir.Write("lossy.igs", iges.Text());
+    // A trimmed plate whose outer boundary is one line of its parameter
+    // square: it bounds nothing, at any resolution.
+    IgesTestFile broken;
+    const std::string dependent = "00010000", parametric = "00010500";
+    broken.entities = {
+        {128,
+         "128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,10.,0.,0.,0.,10.,10.,"
+         "10.,10.,10.,0.,1.,0.,1.;",
+         0, 0, dependent},
+        {110, "110,0.,0.,0.,1.,0.,0.;", 0, 0, parametric},
+        {102, "102,1,3;", 0, 0, parametric},
+        {142, "142,1,1,5,0,1;", 0, 0, dependent},
+        {144, "144,1,1,0,7;"}};
+    world.dir.Write("broken.igs", broken.Text());
+    DxfGroups block = DxfBlock("B", DxfFace("3DFACE", {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 1}}));
+    world.dir.Write(
+        "huge.dxf",
+        DxfDrawing(DxfInsert("B", CVector(), {{70, "3000"}, {71, "3000"}, {44, "2"}, {45, "2"}}), block));
+    struct Case {
+        const char* name;
+        const char* model;
+        double resolution;
+        int result;
+        std::vector<unsigned> messages;
+        std::string text;  // a part of the one message, when there is one
+    } cases[] = {
+        {"IGES model that loses a surface", "lossy.igs", 5.0, 1, {22600}, "1 surfaces"},
+        {"DXF model past the face budget", "huge.dxf", 5.0, 0, {22601}, "5000000 faces"},
+        {"only a damaged trimmed surface", "broken.igs", 10.0, 0, {0}, "broken.igs has a bad format."},
+        {"only a damaged trimmed surface, finer", "broken.igs", 5.0, 0, {0}, "broken.igs has a bad format."},
+        {"only a damaged trimmed surface, coarser",
+         "broken.igs",
+         20.0,
+         0,
+         {0},
+         "broken.igs has a bad format."},
+    };
+    for (const Case& c : cases) {
+        ModelWorld fresh;
+        fresh.project.GetModel()->m_angleTolerance = c.resolution;
+        KvoBytes kvo;
+        kvo.modelName = c.model;
+        const KvoRun run = ReadKvo(fresh, world.dir.Write("job.kvo", kvo.Bytes()));
+        EXPECT_EQ(run.result, c.result) << c.name;
+        EXPECT_EQ(run.messages, c.messages) << c.name;
+        ASSERT_EQ(run.texts.size(), 1u) << c.name;
+        EXPECT_NE(run.texts[0].find(c.text), std::string::npos) << c.name << ": " << run.texts[0];
     }
 }
 

@@ -1,0 +1,215 @@
+// The files that used to hang the import or fill the memory, and the
+// largest model the face budget lets through.
+//
+// - FarArc: a tabulated cylinder on a quarter arc of radius 1e12 (250,000
+//   segments, every vertex beyond a billion millimetres) against the same
+//   sweep on a near arc of about as many segments; "far_to_near_per_face"
+//   stays within a small factor, about 1.5 (the vertex merging used to
+//   search every vertex for far points: > 90 s).
+// - RefusedArray: a small DXF asking for 3162 x 3162 copies of a face; refused before anything is placed, in
+// milliseconds and a few MB
+//   ("peak_MB").
+// - AtTheBudget: a DXF array of 2236 x 2236 faces (4,999,696, just inside
+//   the budget of five million), imported and tessellated: the peak memory
+//   ("peak_MB") is the figure the README gives for the largest model.
+// - TwistedPatches: 300 twisted 1 km B-spline patches (one corner raised
+//   1 km): refined where their straight iso-lines miss the twist, accepted.
+// - TwistedPatchesPastTheBudget: the same raised 20 km, 200 x 200 cells
+//   each: refused once the patches made so far and the next would pass the
+//   budget ("peak_MB" stays far below the 1.7 GB of a model at the budget).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "../../tests/import/DxfFiles.h"
+#include "../../tests/import/IgesFiles.h"
+#include "geometry/GeoPolyMesh.h"
+#include "geometry/Geometry.h"
+#include "import/ModelImport.h"
+#include "platform/File.h"
+#include "platform/Messages.h"
+#include "platform/TempFiles.h"
+
+namespace {
+
+class QuietSink : public IMessageSink {
+public:
+    QuietSink() : m_previous(SetMessageSink(this)) {}
+    ~QuietSink() override { SetMessageSink(m_previous); }
+    int Show(const MessageRequest&) override { return IDOK; }
+
+private:
+    IMessageSink* m_previous;
+};
+
+long StatusKb(const std::string& key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, key.size(), key) == 0)
+            return std::atol(line.c_str() + key.size() + 1);
+    return 0;
+}
+
+bool ResetPeak() {
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+// The benchmark's files, removed at exit.
+class TempFiles {
+public:
+    static std::string Write(const std::string& name, const std::string& text) {
+        static TempFiles files;
+        const std::string path = files.m_dir + "/" + name;
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        file.Write(text.data(), text.size());
+        file.Close();
+        files.m_paths.push_back(path);
+        return path;
+    }
+
+private:
+    TempFiles() : m_dir(MakePrivateTempDir("", "kv4-limits-bench-")) {}
+    ~TempFiles() {
+        for (const std::string& p : m_paths)
+            ::unlink(p.c_str());
+        ::rmdir(m_dir.c_str());
+    }
+    std::string m_dir;
+    std::vector<std::string> m_paths;
+};
+
+std::string ArcCylinder(const char* radius) {
+    IgesTestFile f;
+    f.entities = {{100, std::string("100,0.,0.,0.,") + radius + ",0.,0.," + radius + ";"},
+                  {122, "122,1,0.,0.,10.;"}};
+    return f.Text();
+}
+
+std::string FaceArray(int columns, int rows) {
+    const DxfGroups block = DxfBlock("B", DxfFace("3DFACE", {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 1}}));
+    return DxfDrawing(
+        DxfInsert("B", CVector(),
+                  {{70, std::to_string(columns)}, {71, std::to_string(rows)}, {44, "2"}, {45, "2"}}),
+        block);
+}
+
+// Patches of 1 km square, one corner raised by `rise` mm.
+std::string TwistedPatches(int count, const std::string& rise) {
+    IgesTestFile f;
+    for (int i = 0; i < count; ++i) {
+        const std::string x0 = std::to_string(i * 1100) + ".", x1 = std::to_string(i * 1100 + 1000) + ".";
+        f.entities.push_back({128, "128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.," + x0 +
+                                       ",0.,0.," + x1 + ",0.,0.," + x0 + ",1000.,0.," + x1 + ",1000.," +
+                                       rise + ",0.,1.,0.,1.;"});
+    }
+    return f.Text();
+}
+
+struct Run {
+    int result = 0;
+    double seconds = 0.0;
+    double peakMb = 0.0;
+    long long faces = 0;
+};
+
+// Imports at the resolution given (the geometry's default when 0).
+Run Import(const std::string& path, double resolution = 0.0) {
+    QuietSink sink;
+    Run run;
+    const bool peak = ResetPeak();
+    const long before = StatusKb("VmRSS");
+    const auto start = std::chrono::steady_clock::now();
+    {
+        CGeometry g;
+        if (resolution > 0.0)
+            g.resolution = resolution;
+        run.result = ImportModelFile(path, g, tagIMPORTOPTIONS(), nullptr);
+        for (int i = 0; i < g.GetCount(); ++i)
+            if (const auto* mesh = dynamic_cast<const CGeoPolyMesh*>(g.GetAt(i)->GetApproximation()))
+                run.faces += mesh->faces.GetSize();
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (peak)
+            run.peakMb = (StatusKb("VmHWM") - before) / 1024.0;
+    }
+    return run;
+}
+
+void BM_FarArc(benchmark::State& state) {
+    static const std::string far = TempFiles::Write("far.igs", ArcCylinder("1.0D12"));
+    // 1e8 mm keeps every vertex within the hashed range of old.
+    static const std::string near = TempFiles::Write("near.igs", ArcCylinder("1.0D8"));
+    double ratio = 0.0;
+    for (auto _ : state) {
+        const Run f = Import(far);
+        // At resolution 1 the near arc gets about as many segments (225,000).
+        const Run n = Import(near, 1.0);
+        if (f.result != 1 || n.result != 1 || f.faces == 0 || n.faces == 0) {
+            state.SkipWithError("import failed");
+            break;
+        }
+        ratio = (f.seconds / f.faces) / (n.seconds / n.faces);
+        state.counters["far_faces"] = static_cast<double>(f.faces);
+        state.counters["far_s"] = f.seconds;
+    }
+    state.counters["far_to_near_per_face"] = ratio;
+}
+
+void BM_RefusedArray(benchmark::State& state) {
+    static const std::string path = TempFiles::Write("array.dxf", FaceArray(3162, 3162));
+    for (auto _ : state) {
+        const Run r = Import(path);
+        if (r.result != 0)
+            state.SkipWithError("accepted");
+        state.counters["peak_MB"] = r.peakMb;
+    }
+}
+
+void BM_AtTheBudget(benchmark::State& state) {
+    static const std::string path = TempFiles::Write("budget.dxf", FaceArray(2236, 2236));
+    for (auto _ : state) {
+        const Run r = Import(path);
+        if (r.result != 1)
+            state.SkipWithError("refused");
+        state.counters["faces"] = static_cast<double>(r.faces);
+        state.counters["peak_MB"] = r.peakMb;
+    }
+}
+
+void BM_TwistedPatches(benchmark::State& state) {
+    static const std::string path = TempFiles::Write("twisted.igs", TwistedPatches(300, "1000."));
+    for (auto _ : state) {
+        const Run r = Import(path);
+        state.counters["accepted"] = r.result;
+        state.counters["faces"] = static_cast<double>(r.faces);
+        state.counters["peak_MB"] = r.peakMb;
+    }
+}
+
+void BM_TwistedPatchesPastTheBudget(benchmark::State& state) {
+    // Raised 20 km: 200 x 200 cells each, twelve million faces in all.
+    static const std::string path = TempFiles::Write("steep.igs", TwistedPatches(300, "20000."));
+    for (auto _ : state) {
+        const Run r = Import(path);
+        if (r.result != 0)
+            state.SkipWithError("accepted");
+        state.counters["peak_MB"] = r.peakMb;
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_FarArc)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RefusedArray)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AtTheBudget)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TwistedPatches)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TwistedPatchesPastTheBudget)->Unit(benchmark::kMillisecond)->Iterations(1);

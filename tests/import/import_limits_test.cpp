@@ -1,0 +1,278 @@
+// Hand-made files that used to hang the import, fill the memory or load
+// wrongly without a word: each loads right or is refused with one message
+// that says why.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "DxfFiles.h"
+#include "IgesFiles.h"
+#include "geometry/GeoPolyMesh.h"
+#include "geometry/Geometry.h"
+#include "import/ModelImport.h"
+#include "support/RecordingMessageSink.h"
+#include "support/TempDir.h"
+
+namespace import_limits_test {
+
+namespace {
+
+constexpr unsigned kUnexpectedFormat = 61728;
+constexpr unsigned kTooManyFaces = 22601;
+
+const double kPi = 3.1415926535;  // the program's pi, which its angle steps use
+
+int64_t Faces(const CGeometry& g) {
+    int64_t n = 0;
+    for (int i = 0; i < g.GetCount(); ++i)
+        if (const auto* mesh = dynamic_cast<const CGeoPolyMesh*>(g.GetAt(i)->GetApproximation()))
+            n += mesh->faces.GetSize();
+    return n;
+}
+
+std::string Iges(const std::vector<IgesTestEntity>& entities) {
+    IgesTestFile f;
+    f.entities = entities;
+    return f.Text();
+}
+
+// A bilinear B-spline patch over the corners (0,0,0), (10,0,0), (0,10,0) and
+// (10,10,10) (u fastest), with the matrix DE given; `corner` replaces the
+// text of the last control point's x.
+IgesTestEntity TwistedPatch(int matrix = 0, const std::string& corner = "10.") {
+    return {128,
+            "128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,10.,0.,0.,0.,10.,0.," +
+                corner + ",10.,10.,0.,1.,0.,1.;",
+            0, matrix};
+}
+
+// A transformation matrix record: rows (R11 R12 R13 T1 ...), its own matrix.
+IgesTestEntity Matrix(const std::string& rows, int matrix = 0) {
+    return {124, "124," + rows + ";", 0, matrix};
+}
+
+// A tabulated cylinder 10 mm high over a quarter arc of the radius given,
+// centred on the origin (the radius as IGES text, so that the file carries
+// the number as a writer would).
+std::vector<IgesTestEntity> FarArcCylinder(const std::string& radius) {
+    return {{100, "100,0.,0.,0.," + radius + ",0.,0.," + radius + ";"}, {122, "122,1,0.,0.,10.;"}};
+}
+
+// A cylinder of radius 10 about the Z axis, 20 high, turned from 0 to the
+// end angle given (radians, as IGES text).
+std::vector<IgesTestEntity> Revolution(const std::string& endAngle) {
+    return {{110, "110,0.,0.,0.,0.,0.,1.;"},
+            {110, "110,10.,0.,0.,10.,0.,20.;"},
+            {120, "120,1,3,0.," + endAngle + ";"}};
+}
+
+// A DXF block "B" of one non-planar 3DFACE (a unit of extent on every axis).
+DxfGroups OneFaceBlock(const char* name = "B") {
+    return DxfBlock(name, DxfFace("3DFACE", {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 1}}));
+}
+
+DxfGroups ArrayInsert(const char* block, int columns, int rows) {
+    return DxfInsert(block, CVector(),
+                     {{70, std::to_string(columns)}, {71, std::to_string(rows)}, {44, "2"}, {45, "2"}});
+}
+
+// Seven blocks, each inserting the one below in 10 columns: 10^7 faces.
+std::string NestedFanOut() {
+    DxfGroups blocks = OneFaceBlock("L0");
+    for (int level = 1; level <= 7; ++level) {
+        const std::string name = "L" + std::to_string(level), inner = "L" + std::to_string(level - 1);
+        blocks = DxfJoin({blocks, DxfBlock(name.c_str(), ArrayInsert(inner.c_str(), 10, 1))});
+    }
+    return DxfDrawing(DxfInsert("L7", CVector()), blocks);
+}
+
+}  // namespace
+
+TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
+    TempDir dir;
+    const double res = CGeometry().resolution;
+    // One full turn of a 10 mm radius at the default resolution (a line
+    // profile is one segment): n = ceil(2 pi / ((res x 4 degrees) / sqrt r)).
+    const int64_t turnFaces = static_cast<int64_t>(
+        std::max(4.0, std::ceil(2 * kPi / ((res * 4.0 * kPi / 180.0) / std::sqrt(10.0)))));
+    struct Case {
+        const char* name;
+        std::string file;
+        int64_t faceLimit;
+        int result;
+        std::vector<unsigned> messages;
+        int64_t faces;     // -1: not checked
+        CVector min, max;  // checked when max.x > min.x
+    } cases[] = {
+        // Far-away points are merged without a search through every vertex.
+        {"cylinder on an arc 1e12 away",
+         dir.Write("far.igs", Iges(FarArcCylinder("1.0D12"))),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         -1,
+         {},
+         {}},
+        {"cylinder on an arc 1e128 away",
+         dir.Write("far128.igs", Iges(FarArcCylinder("1.0D128"))),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         -1,
+         {},
+         {}},
+        // M x N promises vertices the file does not give.
+        {"polygon mesh 10000 x 1000 with two vertices",
+         dir.Write("mesh.dxf", DxfDrawing(DxfPolygonMesh(16, 10000, 1000, {{0, 0, 0}, {1, 1, 1}}))),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kUnexpectedFormat},
+         -1,
+         {},
+         {}},
+        // Small numbers that ask for millions of faces are counted before
+        // anything is placed.
+        {"INSERT array of 3162 x 3162 faces",
+         dir.Write("array.dxf", DxfDrawing(ArrayInsert("B", 3162, 3162), OneFaceBlock())),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kTooManyFaces},
+         -1,
+         {},
+         {}},
+        {"seven nested blocks of ten columns",
+         dir.Write("nested.dxf", NestedFanOut()),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kTooManyFaces},
+         -1,
+         {},
+         {}},
+        // The budget counts exactly: 10 x 10 copies of one face.
+        {"100 faces within a budget of 100",
+         dir.Write("fits.dxf", DxfDrawing(ArrayInsert("B", 10, 10), OneFaceBlock())),
+         100,
+         1,
+         {},
+         100,
+         {0, 0, 0},
+         {19, 19, 1}},
+        {"100 faces past a budget of 99",
+         dir.Write("past.dxf", DxfDrawing(ArrayInsert("B", 10, 10), OneFaceBlock())),
+         99,
+         0,
+         {kTooManyFaces},
+         -1,
+         {},
+         {}},
+        // Numbers are the whole value, not its numeric start.
+        {"control point 1.0.0",
+         dir.Write("point.igs", Iges({TwistedPatch(0, "1.0.0")})),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kUnexpectedFormat},
+         -1,
+         {},
+         {}},
+        {"matrix entry NaN",
+         dir.Write("nan.igs", Iges({TwistedPatch(3), Matrix("NaN,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0.")})),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kUnexpectedFormat},
+         -1,
+         {},
+         {}},
+        // A matrix with a matrix of its own: turned a quarter about Z by the
+        // first, then moved 100 along X by the second.
+        {"matrix chain applied to its end",
+         dir.Write("chain.igs", Iges({TwistedPatch(3), Matrix("0.,-1.,0.,0.,1.,0.,0.,0.,0.,0.,1.,0.", 5),
+                                      Matrix("1.,0.,0.,100.,0.,1.,0.,0.,0.,0.,1.,0.")})),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         -1,
+         {90, 0, 0},
+         {100, 10, 10}},
+        {"matrix pointer to no entry",
+         dir.Write("nomatrix.igs", Iges({TwistedPatch(99)})),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kUnexpectedFormat},
+         -1,
+         {},
+         {}},
+        {"matrix pointer to a line",
+         dir.Write("linematrix.igs", Iges({TwistedPatch(3), {110, "110,0.,0.,0.,1.,0.,0.;"}})),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kUnexpectedFormat},
+         -1,
+         {},
+         {}},
+        {"matrix chain that comes round again",
+         dir.Write("loop.igs", Iges({TwistedPatch(3), Matrix("1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0.", 5),
+                                     Matrix("1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0.", 3)})),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kUnexpectedFormat},
+         -1,
+         {},
+         {}},
+        // 831,853 radians are 132,000 turns over the same faces: one turn.
+        {"surface of revolution over 831853 radians",
+         dir.Write("turns.igs", Iges(Revolution("831853."))),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         turnFaces,
+         {-10, -10, 0},
+         {10, 10, 20}},
+        // The turn's faces are taken from the budget before they are made.
+        {"one turn within a budget of its faces",
+         dir.Write("turn.igs", Iges(Revolution("6.2831853"))),
+         turnFaces,
+         1,
+         {},
+         turnFaces,
+         {-10, -10, 0},
+         {10, 10, 20}},
+        {"one turn past a budget one face short",
+         dir.Write("short.igs", Iges(Revolution("6.2831853"))),
+         turnFaces - 1,
+         0,
+         {kTooManyFaces},
+         -1,
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        RecordingMessageSink sink;
+        CGeometry g;
+        tagIMPORTOPTIONS options;
+        options.faceLimit = c.faceLimit;
+        EXPECT_EQ(ImportModelFile(c.file, g, options, nullptr), c.result) << c.name;
+        EXPECT_EQ(sink.Ids(), c.messages) << c.name;
+        if (!c.result) {
+            EXPECT_EQ(g.GetCount(), 0) << c.name;
+            continue;
+        }
+        if (c.faces >= 0) {
+            EXPECT_EQ(Faces(g), c.faces) << c.name;
+        }
+        if (c.max.x > c.min.x) {
+            const double tol = 0.1;  // a turn of 29 chords falls short of the radius by 0.06
+            EXPECT_NEAR(g.displayBox.min.x, c.min.x, tol) << c.name;
+            EXPECT_NEAR(g.displayBox.min.y, c.min.y, tol) << c.name;
+            EXPECT_NEAR(g.displayBox.min.z, c.min.z, tol) << c.name;
+            EXPECT_NEAR(g.displayBox.max.x, c.max.x, tol) << c.name;
+            EXPECT_NEAR(g.displayBox.max.y, c.max.y, tol) << c.name;
+            EXPECT_NEAR(g.displayBox.max.z, c.max.z, tol) << c.name;
+        }
+    }
+}
+
+}  // namespace import_limits_test
