@@ -238,6 +238,14 @@ void CMainFrame::UpdateModelSizePane() {
     if (text == m_statusSize)
         return;
     m_statusSize = text;
+    // The pane grows for a size wider than its indicator's text (a large
+    // model in millimetres) and comes back for a smaller one.
+    const int width = std::max(SizePaneWidth(LoadString(ID_INDICATOR_MODEL_SIZE)), SizePaneWidth(text));
+    if (width != m_sizePaneWidth) {
+        m_sizePaneWidth = width;
+        const int widths[2] = {-1, width};
+        bar->SetStatusWidths(2, widths);
+    }
     SetStatusText(Utf8(text), 1);
 }
 
