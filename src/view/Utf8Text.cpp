@@ -8,54 +8,47 @@ bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0u) == 0x80u;
 }
 
+// The well-formed sequences of two to four bytes by their first byte: the
+// bits the first byte carries and the range of the second byte, narrower
+// than a continuation byte's for the leads that could otherwise start an
+// overlong form, a surrogate or a value beyond U+10FFFF.
+struct Lead {
+    unsigned first, last;
+    int length;
+    unsigned bits;
+    unsigned low, high;
+};
+constexpr Lead kLeads[] = {
+    {0xC2, 0xDF, 2, 0x1F, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0x0F, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x0F, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x0F, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x0F, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x07, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x07, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x07, 0x80, 0x8F},
+};
+
 }  // namespace
 
 unsigned NextUtf8Char(const char*& p) {
     const auto* s = reinterpret_cast<const unsigned char*>(p);
-    const unsigned lead = s[0];
-    int length = 0;
-    unsigned code = 0;
-    // The smallest second byte each lead allows keeps out overlong forms,
-    // surrogates and values beyond U+10FFFF.
-    unsigned low = 0x80, high = 0xBF;
-    if (lead < 0x80) {
+    if (s[0] < 0x80) {
         ++p;
-        return lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0Fu;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07u;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        ++p;
-        return kReplacement;
+        return s[0];
     }
-    if (s[1] < low || s[1] > high) {
-        ++p;
-        return kReplacement;
-    }
-    for (int i = 1; i < length; ++i) {
+    for (const Lead& lead : kLeads) {
+        if (s[0] < lead.first || s[0] > lead.last)
+            continue;
+        if (s[1] < lead.low || s[1] > lead.high)
+            break;
+        unsigned code = s[0] & lead.bits;
+        int i = 1;
         // A NUL is no continuation byte, so the text's end stops the loop.
-        if (!IsContinuation(s[i])) {
-            ++p;
-            return kReplacement;
-        }
-        code = (code << 6) | (s[i] & 0x3Fu);
+        for (; i < lead.length && IsContinuation(s[i]); ++i)
+            code = (code << 6) | (s[i] & 0x3Fu);
+        if (i < lead.length)
+            break;
+        p += lead.length;
+        return code;
     }
-    p += length;
-    return code;
+    ++p;
+    return kReplacement;
 }
 
 std::string CutUtf8Text(const std::string& text, size_t max) {

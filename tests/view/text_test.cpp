@@ -35,17 +35,17 @@ TEST(Utf8Text, DecodesCharactersAndStandsInForBrokenBytes) {
         std::vector<unsigned> chars;
     } cases[] = {
         {"Side", {'S', 'i', 'd', 'e'}},
-        {"C\xC3\xB4t\xC3\xA9", {'C', 0xF4, 't', 0xE9}},               // "Côté"
-        {"\xE5\x81\xB4\xE9\x9D\xA2", {0x5074, 0x9762}},               // "側面"
-        {"\xF0\x9D\x84\x9E!", {0x1D11E, '!'}},                        // four bytes
-        {"\xC3", {R}},                                                // cut short by the end
-        {"\xE5\x81" "A", {R, R, 'A'}},                                // cut short by a letter
-        {"\x80" "A", {R, 'A'}},                                       // a stray continuation byte
-        {"\xC0\xAF", {R, R}},                                         // overlong '/'
-        {"\xE0\x80\xAF", {R, R, R}},                                  // overlong, three bytes
-        {"\xED\xA0\x80", {R, R, R}},                                  // a surrogate
-        {"\xF4\x90\x80\x80", {R, R, R, R}},                           // beyond U+10FFFF
-        {"\xFF" "b", {R, 'b'}},
+        {"C\xC3\xB4t\xC3\xA9", {'C', 0xF4, 't', 0xE9}},  // "Côté"
+        {"\xE5\x81\xB4\xE9\x9D\xA2", {0x5074, 0x9762}},  // "側面"
+        {"\xF0\x9D\x84\x9E!", {0x1D11E, '!'}},           // four bytes
+        {"\xC3", {R}},                                   // cut short by the end
+        {"\345\201A", {R, R, 'A'}},                      // cut short by a letter (octal escapes)
+        {"\200A", {R, 'A'}},                             // a stray continuation byte
+        {"\xC0\xAF", {R, R}},                            // overlong '/'
+        {"\xE0\x80\xAF", {R, R, R}},                     // overlong, three bytes
+        {"\xED\xA0\x80", {R, R, R}},                     // a surrogate
+        {"\xF4\x90\x80\x80", {R, R, R, R}},              // beyond U+10FFFF
+        {"\377b", {R, 'b'}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.chars, Decoded(c.text)) << c.text;

@@ -270,7 +270,7 @@ TEST(CutProgDlgWindow, MessagesDuringTheOutputStandOverItsWindowAndHoldTheKeyboa
     poll.Start(20);
     wxTimer guard;
     guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { QueueClick(dlg, IDOK); });
-    guard.StartOnce(60000);  // only keeps a missed click from hanging the run
+    guard.StartOnce(60000);             // only keeps a missed click from hanging the run
     EXPECT_EQ(1, dlg.BeginProcess(1));  // the tool-change stop, answered by Continue
     guard.Stop();
     poll.Stop();
