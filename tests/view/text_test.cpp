@@ -1,19 +1,15 @@
 // The view's texts are UTF-8: characters decoded one by one for the glyph
-// providers, names cut between characters, and the cache that serves the
-// draw worker keeping characters beyond the first 256.
+// providers and names cut between characters. The cache that serves the
+// draw worker: thread/glyphcache_test.cpp.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "view/GlyphCache.h"
 #include "view/GlyphProvider.h"
 #include "view/Raster2D.h"
 #include "view/RasterSurface.h"
@@ -122,42 +118,6 @@ TEST(Raster2DText, DrawsEachCharacterOfUtf8Text) {
         for (int y = 0; y <= i; ++y)
             expected.insert({1 + 3 * i, y});
     EXPECT_EQ(expected, ink);
-}
-
-TEST(GlyphCache, KeepsCharactersBeyondTheFirst256MadeOnItsOwnThread) {
-    auto source = std::make_unique<ColumnFont>(std::vector<unsigned>{'A', 0x5074});
-    ColumnFont* counted = source.get();
-    CGlyphCache cache(std::move(source));
-    EXPECT_EQ(256u, counted->asked.size());  // the first 256 copied at once
-    tagGLYPH g;
-    EXPECT_EQ(1, cache.GetGlyph('A', &g));
-    EXPECT_EQ(1, g.height);
-
-    // The draw worker finds what is not kept missing, without the source
-    // (which only the making thread may use) being asked.
-    int onWorker = -1;
-    std::thread([&] { onWorker = cache.GetGlyph(0x5074, &g); }).join();
-    EXPECT_EQ(0, onWorker);
-    EXPECT_EQ(256u, counted->asked.size());
-
-    // The making thread draws the character first: made once and kept ...
-    ASSERT_EQ(1, cache.GetGlyph(0x5074, &g));
-    EXPECT_EQ(2, g.height);
-    const uint8_t* mask = g.mask;
-    ASSERT_EQ(1, cache.GetGlyph(0x5074, &g));
-    EXPECT_EQ(257u, counted->asked.size());
-    // ... then the worker finds it too, and still not what the font lacks.
-    tagGLYPH worker;
-    int lacking = -1;
-    std::thread([&] {
-        onWorker = cache.GetGlyph(0x5074, &worker);
-        lacking = cache.GetGlyph(0x9762, &g);
-    }).join();
-    EXPECT_EQ(1, onWorker);
-    EXPECT_EQ(2, worker.height);
-    EXPECT_EQ(mask, worker.mask);
-    EXPECT_EQ(0, lacking);
-    EXPECT_EQ(0, cache.GetGlyph(0x9762, &g));
 }
 
 }  // namespace
