@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "geometry/GeoMemory.h"
 #include "geometry/Tolerance.h"
 #include "platform/StringTable.h"
 #include "view/GLViewHost.h"
 #include "view/GLViewVertexBufferCtrl.h"
+#include "view/Utf8Text.h"
 #include "view/ViewStrings.h"
 
 const unsigned GLVIEW_PANE_NAME_IDS[4] = {IDS_VIEW_PANE_PERSPECTIVE, IDS_VIEW_PANE_TOP, IDS_VIEW_PANE_FRONT,
@@ -248,7 +250,9 @@ void CGLViewMultiScreenCtrl::CreateScreens(int engineType) {
         s->Init(i, engineType);
         tagGLVIEW_SCREEN_DECOR decor;
         s->GetDecoration(&decor);
-        std::strncpy(decor.name, LoadString(GLVIEW_PANE_NAME_IDS[i]).c_str(), sizeof decor.name - 1);
+        // A name too long for the record loses whole characters only.
+        const std::string name = CutUtf8Text(LoadString(GLVIEW_PANE_NAME_IDS[i]), sizeof decor.name - 1);
+        std::memcpy(decor.name, name.c_str(), name.size() + 1);
         s->SetDecoration(&decor);
         s->SetProjection(PANE_ROWS[i].projection);
         AddScreen(std::move(s));

@@ -290,9 +290,9 @@ int CGLViewSoftDrawEngine::CreateFont(IGLViewHost* target, const tagGLVIEW_FONT_
         FontSource()(out->desc, target ? target->GetPixelsPerInch() : 96);
     if (!source)
         return 0;
-    // Frozen here, on the user-interface thread, so that the draw worker
+    // Cached here, on the user-interface thread, so that the draw worker
     // may draw text markers with it.
-    out->handle = std::make_unique<CGlyphCache>(*source).release();
+    out->handle = std::make_unique<CGlyphCache>(std::move(source)).release();
     return 1;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "view/Utf8Text.h"
+
 namespace {
 
 // One full turn of the angles std::atan2 answers (not the system's pi,
@@ -389,8 +391,8 @@ int Raster2D::GetTextWidth(const char* text) const {
         return 0;
     int width = 0;
     tagGLYPH g;
-    for (const char* p = text; *p; ++p)
-        if (m_font->GetGlyph(static_cast<unsigned char>(*p), &g))
+    for (const char* p = text; *p;)
+        if (m_font->GetGlyph(NextUtf8Char(p), &g))
             width += g.advance;
     return width;
 }
@@ -420,10 +422,10 @@ void Raster2D::TextOut(int x, int y, const char* text) {
     }
     tagGLYPH g;
     int64_t pen = left;
-    for (const char* p = text; *p; ++p) {
-        if (!m_font->GetGlyph(static_cast<unsigned char>(*p), &g))
+    for (const char* p = text; *p;) {
+        if (!m_font->GetGlyph(NextUtf8Char(p), &g))
             continue;
-        for (int r = 0; r < g.height; ++r) {
+        for (int r = 0; g.mask && r < g.height; ++r) {
             const int64_t py = cellTop + g.top + r;
             if (py < m_clip.top || py >= m_clip.bottom)
                 continue;

@@ -119,7 +119,7 @@ public:
     int SetBkMode(int mode);
     int SetTextAlign(int align);
     IGlyphProvider* SelectFont(IGlyphProvider* font);
-    // The text's cell at (x, y) by the alignment: ink in the text colour,
+    // The UTF-8 text's cell at (x, y) by the alignment: ink in the text colour,
     // with an opaque background the cell in the background colour first.
     // Raster mode ignored. Without a font nothing is drawn.
     void TextOut(int x, int y, const char* text);

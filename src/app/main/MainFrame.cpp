@@ -1,5 +1,7 @@
 #include "app/main/MainFrame.h"
 
+#include <algorithm>
+
 #include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/dialog.h>
@@ -160,12 +162,20 @@ bool CMainFrame::BuildToolBar() {
     return true;
 }
 
-void CMainFrame::BuildStatusBar() {
-    wxStatusBar* bar = CreateStatusBar(2);
+int CMainFrame::SizePaneWidth(const std::string& text) const {
+    wxStatusBar* bar = GetStatusBar();
     wxClientDC dc(bar);
     dc.SetFont(bar->GetFont());
-    const int width = dc.GetTextExtent(Utf8(LoadString(ID_INDICATOR_MODEL_SIZE))).GetWidth() + 8;
-    const int widths[2] = {-1, width};
+    // The toolkit keeps a margin on both sides of the text and, in the
+    // last pane, the room of the size grip (as wide as the bar is high).
+    const int grip = std::max(bar->GetSize().y, bar->GetBestSize().y);
+    return dc.GetTextExtent(Utf8(text)).GetWidth() + 8 + grip;
+}
+
+void CMainFrame::BuildStatusBar() {
+    wxStatusBar* bar = CreateStatusBar(2);
+    m_sizePaneWidth = SizePaneWidth(LoadString(ID_INDICATOR_MODEL_SIZE));
+    const int widths[2] = {-1, m_sizePaneWidth};
     bar->SetStatusWidths(2, widths);
     SetStatusText(Utf8(LoadString(IDS_IDLE_MESSAGE)), 0);
 }

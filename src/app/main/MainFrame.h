@@ -91,6 +91,8 @@ private:
     void BuildMenuBar();
     bool BuildToolBar();
     void BuildStatusBar();
+    // The size pane's width that shows the whole text.
+    int SizePaneWidth(const std::string& text) const;
     void TrackNormalRect();
     bool CreateControllerBar();
     void StoreControllerBar();
@@ -118,6 +120,7 @@ private:
     bool m_viewUpdated = false;
     bool m_viewResetWaiting = false;
     std::string m_statusSize;
+    int m_sizePaneWidth = 0;
     wxWindow* m_preview = nullptr;
 
     void ShowPreview();

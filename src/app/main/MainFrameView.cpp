@@ -156,22 +156,14 @@ private:
     wxSpinCtrl* m_copies;
 };
 
-// Glyphs of the desktop's fonts at the density of the screen or page.
-std::unique_ptr<IGlyphProvider> WxGlyphs(const tagGLVIEW_FONT_DESC& desc, int pixelsPerInch) {
-    const wxSize screen = wxGetDisplayPPI();
-    const int base = screen.y > 0 ? screen.y : 96;
-    const int tenths = pixelsPerInch > 0 ? desc.pointSize * pixelsPerInch / base : desc.pointSize;
-    return std::make_unique<CWxGlyphProvider>(desc.face, std::max(1, (tenths + 5) / 10), desc.bold != 0);
-}
-
 }  // namespace
 
 CWx3DGLView* CreateMainViewWindow(CMainFrame* frame, CKV4View* view) {
-    CGLViewSoftDrawEngine::SetFontSource(WxGlyphs);
+    CGLViewSoftDrawEngine::SetFontSource(WxFontGlyphs);
     view->SetEngineFactory([](int type) {
         std::unique_ptr<IGLViewDrawEngine> engine = CreateStandardDrawEngine(type);
         if (auto* gl = dynamic_cast<CGLViewOpenGLDrawEngine*>(engine.get()))
-            gl->SetFontSource(WxGlyphs);
+            gl->SetFontSource(WxFontGlyphs);
         return engine;
     });
     auto* window = new CWx3DGLView(frame, view);
@@ -246,6 +238,14 @@ void CMainFrame::UpdateModelSizePane() {
     if (text == m_statusSize)
         return;
     m_statusSize = text;
+    // The pane grows for a size wider than its indicator's text (a large
+    // model in millimetres) and comes back for a smaller one.
+    const int width = std::max(SizePaneWidth(LoadString(ID_INDICATOR_MODEL_SIZE)), SizePaneWidth(text));
+    if (width != m_sizePaneWidth) {
+        m_sizePaneWidth = width;
+        const int widths[2] = {-1, width};
+        bar->SetStatusWidths(2, widths);
+    }
     SetStatusText(Utf8(text), 1);
 }
 

@@ -55,10 +55,18 @@ void WxTakeKeyboardWhenShown(wxWindow* window) {
 
 wxWindow* WxModalOwner() {
     wxWindow* owner = nullptr;
-    // The latest modal dialog: one opened from a modal dialog comes after it.
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal() && dialog->IsShown())
+    // The latest modal dialog (one opened from a modal dialog comes after
+    // it) or progress window: shown without being modal, a progress window
+    // holds its owner disabled while the work runs, and what the work asks
+    // meanwhile (a stop's message) must stand over it, not behind it.
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (!dialog || !dialog->IsShown() || dialog->IsBeingDeleted())
+            continue;
+        const wxWindow* parent = dialog->GetParent();
+        if (dialog->IsModal() || (parent && !parent->IsEnabled()))
             owner = dialog;
+    }
     if (!owner && wxTheApp)
         owner = wxTheApp->GetTopWindow();
     return owner;

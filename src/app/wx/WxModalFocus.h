@@ -31,5 +31,6 @@ private:
 void WxTakeKeyboardWhenShown(wxWindow* window);
 
 // The window a modal window opened now belongs to: the innermost modal
-// dialog on the screen, else the application's main window.
+// dialog or progress window (a modeless dialog whose owner it disabled) on
+// the screen, else the application's main window.
 wxWindow* WxModalOwner();

@@ -16,6 +16,7 @@
 #include "view/GLViewScreenCtrl.h"
 #include "view/GLViewVertexArray.h"
 #include "view/GLViewVertexBufferCtrl.h"
+#include "view/Utf8Text.h"
 
 namespace {
 
@@ -35,8 +36,9 @@ void ColorRef(COLORREF c) {
     glColor4fv(f);
 }
 
-// The glyph as a glBitmap: rows from the bottom, bits from the left.
-void CompileGlyph(IGlyphProvider* glyphs, unsigned ch) {
+// The glyph as a glBitmap: rows from the bottom, bits from the left. Put
+// in a font's list block, or drawn at once for a character beyond it.
+void GlyphBitmap(IGlyphProvider* glyphs, unsigned ch) {
     tagGLYPH g;
     // A character the font lacks is skipped: its list draws nothing.
     if (!glyphs->GetGlyph(ch, &g))
@@ -555,7 +557,7 @@ int CGLViewOpenGLDrawEngine::CreateFont(IGLViewHost* target, const tagGLVIEW_FON
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int ch = 0; ch < kFontChars; ++ch) {
         glNewList(base + static_cast<GLuint>(ch), GL_COMPILE);
-        CompileGlyph(glyphs.get(), static_cast<unsigned>(ch));
+        GlyphBitmap(glyphs.get(), static_cast<unsigned>(ch));
         glEndList();
     }
     out->listBase = static_cast<int>(base);
@@ -846,15 +848,16 @@ void CGLViewOpenGLDrawEngine2D::SetTextStyle(const tagGLVIEW_TEXT_STYLE* style,
 void CGLViewOpenGLDrawEngine2D::DrawText(int x, int y, const char* text) {
     if (!text || !m_glyphs || m_font.listBase == GLVIEW_NO_FONT_LISTS)
         return;
-    // Only the 128 characters of the list block: a byte beyond it would call
-    // whatever list happens to follow the block.
-    std::string chars;
+    // The characters the font has; those beyond the font's list block are
+    // drawn from the provider's masks as they come (a byte beyond the block
+    // would call whatever list happens to follow it).
+    std::vector<unsigned> chars;
     int width = 0;
-    for (const char* c = text; *c; ++c) {
-        const unsigned ch = static_cast<unsigned char>(*c);
+    for (const char* c = text; *c;) {
+        const unsigned ch = NextUtf8Char(c);
         tagGLYPH g;
-        if (ch < kFontChars && m_glyphs->GetGlyph(ch, &g)) {
-            chars.push_back(*c);
+        if (m_glyphs->GetGlyph(ch, &g)) {
+            chars.push_back(ch);
             width += g.advance;
         }
     }
@@ -892,6 +895,12 @@ void CGLViewOpenGLDrawEngine2D::DrawText(int x, int y, const char* text) {
     const RECT* r = m_engine->GetViewportRect();
     glRasterPos2i(r->left, r->top);
     glBitmap(0, 0, 0.0f, 0.0f, static_cast<float>(x - r->left), static_cast<float>(r->top - y), nullptr);
-    glListBase(static_cast<GLuint>(m_font.listBase));
-    glCallLists(static_cast<GLsizei>(chars.size()), GL_UNSIGNED_BYTE, chars.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLuint base = static_cast<GLuint>(m_font.listBase);
+    for (unsigned ch : chars) {
+        if (ch < kFontChars)
+            glCallList(base + ch);
+        else
+            GlyphBitmap(m_glyphs, ch);
+    }
 }

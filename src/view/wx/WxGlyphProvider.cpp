@@ -1,6 +1,9 @@
 #include "view/wx/WxGlyphProvider.h"
 
+#include <algorithm>
+
 #include <wx/bitmap.h>
+#include <wx/gdicmn.h>
 #include <wx/dcmemory.h>
 #include <wx/fontenum.h>
 #include <wx/image.h>
@@ -29,13 +32,16 @@ int CWxGlyphProvider::GetGlyph(unsigned ch, tagGLYPH* out) {
         Glyph g;
         const wxString text(static_cast<wxUniChar>(ch));
         wxBitmap probe(8, 8);
-        wxCoord w = 0, h = 0;
+        wxCoord w = 0, h = 0, descent = 0;
         {
             wxMemoryDC dc(probe);
             dc.SetFont(m_font);
-            dc.GetTextExtent(text, &w, &h);
+            dc.GetTextExtent(text, &w, &h, &descent);
         }
         g.info.advance = w;
+        // A character the face lacks comes from a fallback face with a line
+        // of its own height: its baseline goes on the face's.
+        g.info.top = m_ascent - (h - descent);
         if (w > 0 && h > 0) {
             wxBitmap bitmap(w, h, 24);
             {
@@ -59,4 +65,11 @@ int CWxGlyphProvider::GetGlyph(unsigned ch, tagGLYPH* out) {
     *out = it->second.info;
     out->mask = it->second.mask.empty() ? nullptr : it->second.mask.data();
     return 1;
+}
+
+std::unique_ptr<IGlyphProvider> WxFontGlyphs(const tagGLVIEW_FONT_DESC& desc, int pixelsPerInch) {
+    const wxSize screen = wxGetDisplayPPI();
+    const int base = screen.y > 0 ? screen.y : 96;
+    const int tenths = pixelsPerInch > 0 ? desc.pointSize * pixelsPerInch / base : desc.pointSize;
+    return std::make_unique<CWxGlyphProvider>(desc.face, std::max(1, (tenths + 5) / 10), desc.bold != 0);
 }

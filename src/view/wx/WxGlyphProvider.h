@@ -4,11 +4,13 @@
 // face that is not installed falls back to the default sans-serif face.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <wx/font.h>
 
+#include "view/GLViewDraw.h"
 #include "view/GlyphProvider.h"
 
 class CWxGlyphProvider : public IGlyphProvider {
@@ -34,3 +36,9 @@ private:
     int m_descent = 0;
     std::map<unsigned, Glyph> m_glyphs;
 };
+
+// The glyphs of a view font description in the desktop's fonts, at the
+// density of the screen or page (pixels per inch): the font source of both
+// engines in the program, so that the view's texts show every letter of
+// every language.
+std::unique_ptr<IGlyphProvider> WxFontGlyphs(const tagGLVIEW_FONT_DESC& desc, int pixelsPerInch);

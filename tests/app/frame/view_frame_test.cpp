@@ -24,6 +24,7 @@
 
 #include "app/bar/BarTestSupport.h"
 #include "core/AppContext.h"
+#include "project/ProjectTestSupport.h"
 #include "app/frame/MainFrameFixture.h"
 #include "app/main/MainFrame.h"
 #include "ui/DialogBackend.h"
@@ -166,6 +167,38 @@ TEST(MainViewFrameTest, PrintPreviewShowsThePageAndPrints) {
     EXPECT_EQ(nullptr, f.frame->PreviewWindow());
     ASSERT_EQ(1u, printers.pages.size());
     EXPECT_EQ(800, printers.pages[0].image.width);
+}
+
+// The size pane shows a large model's size whole (the toolkit would cut it
+// with "..." where the pane is too narrow) and goes back to its own width
+// for a small model.
+TEST(MainViewFrameTest, SizePaneShowsTheWholeSizeOfALargeModel) {
+    REQUIRE_WX();
+    ViewFrame f(0);
+    wxStatusBar* bar = f.frame->GetStatusBar();
+    ASSERT_NE(nullptr, bar);
+    const int ownWidth = bar->GetStatusWidth(1);
+    const struct Row {
+        double x, y, z;
+        const char* text;
+    } rows[] = {
+        {38431.35, 20000, 5000, " 38431.35 x 20000.00 x 5000.00 [mm]"},
+        {40, 30, 10, " 40.00 x 30.00 x 10.00 [mm]"},
+    };
+    int model = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const std::string name = "model" + std::to_string(++model) + ".stl";
+        f.world.doc.SetModifiedFlag(0);  // nothing to save before the next model
+        ASSERT_EQ(1, f.world.doc.OpenDocumentFile(f.world.w.dir.Write(name, BoxStl(row.x, row.y, row.z))));
+        f.Settle();
+        bar->Refresh();
+        bar->Update();
+        EXPECT_EQ(row.text, bar->GetStatusText(1).utf8_string());
+        EXPECT_FALSE(bar->GetField(1).IsEllipsized());
+        EXPECT_FALSE(SaveScreenshot(bar, "mainview_size_pane_" + std::to_string(model)).empty());
+    }
+    EXPECT_EQ(ownWidth, bar->GetStatusWidth(1));
 }
 
 // The printer field and the copies field of a dialog.

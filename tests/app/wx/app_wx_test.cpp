@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include <wx/app.h>
@@ -228,17 +231,30 @@ TEST_F(SplashTest, APressHidesItAndIsEaten) {
     EXPECT_EQ(nullptr, CSplashWnd::Current());
 }
 
-// The warning sound that ships with the program plays; a missing file or
-// one that is no sound answers 0 without the toolkit's own error (which
-// would show its box at the next idle time).
-TEST(WaveFilePlayer, PlaysTheShippedSoundAndAnswersZeroForWhatItCannotRead) {
+// Whether the machine has a sound device the toolkit's service plays
+// through (the Open Sound System's device, opened as the service opens it).
+bool SoundDeviceOpens() {
+    const int fd = open("/dev/dsp", O_WRONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}
+
+// The warning sound that ships with the program plays where a sound device
+// is; without one, and for a missing file or one that is no sound, the
+// answer is 0, without the toolkit's own error (which would show its box at
+// the next idle time).
+TEST(WaveFilePlayer, PlaysTheShippedSoundOnlyWhereItCanBeHeard) {
     REQUIRE_WX();
     TempDir dir;
     const std::string text = dir.Write("notes.wav", "not a sound at all\n");
+    const int device = SoundDeviceOpens() ? 1 : 0;
+    EXPECT_EQ(device, HasWaveDevice());
     struct Case {
         std::string file;
         int played;
-    } cases[] = {{KV4_SHIPPED_BEEP, 1}, {dir.File("missing.wav"), 0}, {text, 0}};
+    } cases[] = {{KV4_SHIPPED_BEEP, device}, {dir.File("missing.wav"), 0}, {text, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         wxLogBuffer* log = new wxLogBuffer();

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/stattext.h>
@@ -16,15 +21,21 @@
 #include "core/AppContext.h"
 #include "app/wx/WxDrawnList.h"
 #include "app/wx/WxSoundPlayer.h"
+#include "app/wx/WxWnd.h"
 #include "output/CutDlg.h"
 #include "output/CutProgDlg.h"
 #include "support/FakePrinterSystem.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
+#include "platform/Messages.h"
+#include "support/wx/RealInput.h"
 #include "support/wx/Screenshot.h"
+#include "support/wx/WxDrive.h"
 #include "support/wx/WxEnvironment.h"
 
 namespace {
+
+using namespace wxtest;
 
 wxWindow* Child(CWnd& dialog, int id) {
     return static_cast<wxWindow*>(dialog.GetNativeHandle())->FindWindow(id);
@@ -136,6 +147,147 @@ TEST(CutProgDlgWindow, AMissingSoundWarnsOnceAndTheOutputRunsToItsEnd) {
     EXPECT_EQ(std::vector<unsigned>{IDS_SOUND_NOT_PLAYED}, sink.Ids());
     EXPECT_EQ("", log->GetBuffer().utf8_string());
     delete wxLog::SetActiveTarget(previousLog.release());
+    SetCutSoundPlayer(previousPlayer);
+}
+
+// The next message box of the run: once it is on the screen and holds the
+// keyboard, answer(box) gives the user's input; a box the input does not
+// end is ended by the hang guard, which the answer then shows. What the box
+// saw is kept for the checks.
+struct BoxSeen {
+    wxWindow* owner = nullptr;
+    bool focused = false;  // the keyboard was in the box
+    bool covers = false;   // the output's window lay under the box's OK button
+    bool guarded = false;  // the hang guard had to end it
+};
+
+class BoxAnswer {
+public:
+    BoxAnswer(wxWindow* output, std::function<void(wxDialog*)> answer)
+        : m_output(output), m_answer(std::move(answer)) {
+        // The box comes from inside the run: looked for on every turn of
+        // the loops that run meanwhile.
+        m_poll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Look(); });
+        m_poll.Start(20);
+        m_guard.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (wxDialog* box = ModalDialog()) {
+                seen.guarded = true;
+                box->EndModal(wxID_CANCEL);
+            }
+        });
+    }
+    BoxSeen seen;
+
+private:
+    void Look() {
+        wxDialog* box = ModalDialog();
+        if (!box || !box->IsShownOnScreen())
+            return;
+        m_poll.Stop();
+        seen.focused = RunUntil(
+            [box] {
+                wxWindow* focus = wxWindow::FindFocus();
+                return focus && wxGetTopLevelParent(focus) == box;
+            },
+            10000);
+        seen.owner = box->GetParent();
+        if (wxWindow* ok = box->FindWindow(wxID_OK)) {
+            const wxRect r = ok->GetScreenRect();
+            seen.covers = m_output->GetScreenRect().Contains(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+        }
+        SaveScreenshot(box, "output_message_box");
+        // Only keeps a box the input missed from hanging the run.
+        m_guard.StartOnce(20000);
+        m_answer(box);
+    }
+
+    wxWindow* m_output;
+    std::function<void(wxDialog*)> m_answer;
+    wxTimer m_poll;
+    wxTimer m_guard;
+};
+
+// Messages raised while the output runs stand over its progress window and
+// hold the keyboard, as a user meets them under a window manager: one is
+// answered with Enter, the warning-sound message at a tool-change stop with
+// a click on its OK button (which the progress window lies under), and then
+// Continue is clicked in the progress window, which has the input again.
+TEST(CutProgDlgWindow, MessagesDuringTheOutputStandOverItsWindowAndHoldTheKeyboard) {
+    REQUIRE_WX();
+    TempDir dir;
+    CAppContext context;
+    context.Settings().Beep = 1;
+    context.Settings().BeepFile = dir.File("beep.wav");  // not there: the sound's message
+    CAppContextScope scope(context);
+    const CutSoundPlayer previousPlayer = SetCutSoundPlayer(PlayWaveFile);
+
+    // The main window as the program makes it.
+    auto* main = new wxFrame(nullptr, wxID_ANY, "KV4", wxDefaultPosition, wxSize(900, 700));
+    wxWindow* previousTop = wxTheApp->GetTopWindow();
+    wxTheApp->SetTopWindow(main);
+    CWxWnd mainWnd(main);
+    CWnd* previousMain = SetMainWnd(&mainWnd);
+    main->Centre();
+    main->Show();
+    ASSERT_TRUE(RunUntil([main] { return main->IsShownOnScreen(); }, 10000));
+
+    CCutProgDlg dlg(105);
+    ASSERT_EQ(1, dlg.Create(nullptr));
+    auto* output = static_cast<wxDialog*>(dlg.GetNativeHandle());
+    ASSERT_TRUE(RunUntil([output] { return output->IsShownOnScreen(); }, 10000));
+    EXPECT_FALSE(main->IsEnabled());
+    dlg.SetProcesses({Item("Roughing", 1, "Flat 6"), Item("Finishing", 1, "Ball 3")});
+    QueueClick(dlg, IDOK);
+    ASSERT_EQ(1, dlg.WaitForStart());
+    ASSERT_EQ(1, dlg.BeginProcess(0));
+
+    {
+        BoxAnswer byKey(output, [](wxDialog*) { PressKey(WXK_RETURN); });
+        EXPECT_EQ(IDOK, ShowMessageText("Check the cutting surface.", MB_OK | MB_ICONEXCLAMATION));
+        EXPECT_EQ(output, byKey.seen.owner);
+        EXPECT_TRUE(byKey.seen.focused);
+        EXPECT_FALSE(byKey.seen.guarded) << "Enter did not reach the box";
+    }
+
+    // The progress window brought forward meanwhile (as its updates may do):
+    // a box that belongs to it stays over it, one that belongs to the main
+    // window goes under it and the click lands on the progress window.
+    BoxAnswer byClick(output, [output](wxDialog* box) {
+        output->Raise();
+        ClickOn(box->FindWindow(wxID_OK));
+    });
+    // Continue, clicked once the box has gone and the stop waits for it.
+    bool continued = false;
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxWindow* button = Child(dlg, IDOK);
+        if (ModalDialog() || !button->IsEnabled() || !button->IsShownOnScreen())
+            return;
+        poll.Stop();
+        continued = true;
+        ClickOn(button);
+    });
+    poll.Start(20);
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { QueueClick(dlg, IDOK); });
+    guard.StartOnce(60000);             // only keeps a missed click from hanging the run
+    EXPECT_EQ(1, dlg.BeginProcess(1));  // the tool-change stop, answered by Continue
+    guard.Stop();
+    poll.Stop();
+    EXPECT_EQ(output, byClick.seen.owner);
+    EXPECT_TRUE(byClick.seen.covers) << "the box does not lie over the progress window";
+    EXPECT_TRUE(byClick.seen.focused);
+    EXPECT_FALSE(byClick.seen.guarded) << "the click did not reach the box";
+    EXPECT_TRUE(continued);
+
+    QueueClick(dlg, IDOK);
+    dlg.WaitForEnd();
+    dlg.Destroy();
+    EXPECT_TRUE(main->IsEnabled());
+    SetMainWnd(previousMain);
+    wxTheApp->SetTopWindow(previousTop);
+    main->Destroy();
+    Pump();
     SetCutSoundPlayer(previousPlayer);
 }
 

@@ -336,10 +336,12 @@ TEST(GLEngine2D, TextStartingLeftOfTheViewportStillDraws) {
     // drop the whole string; the part inside must show.
     tagGLVIEW_TEXT_STYLE style;
     style.textColor = kWhite;
-    // The first cell off the left edge; a byte beyond the font's 128.
-    const Ink ink = TextInk(style, -6, 40, "HH\xC9H");
+    // The first cell off the left edge; a character beyond the font's list
+    // block ("\xC3\x89", which the built-in font shows as '?') drawn in
+    // its place between the others.
+    const Ink ink = TextInk(style, -6, 40, "HH\xC3\x89H");
     EXPECT_EQ(ink.minX, 0);
-    EXPECT_EQ(ink.maxX, 6 + 4);  // two cells visible: the byte beyond 128 is left out, not drawn
+    EXPECT_EQ(ink.maxX, 12 + 4);  // three cells visible
     EXPECT_EQ(ink.minY, 40);
 }
 

@@ -1,10 +1,12 @@
 // The Preference, View Options and Output to File dialogs in real windows
-// made from their templates (run under xvfb-run), each saved as a picture.
+// made from their templates (run under xvfb-run), each saved as a picture;
+// the Preference dialog's Play clicked as a user does.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -18,11 +20,19 @@
 #include "ui/IControlHost.h"
 #include "ui/OutputFileDlg.h"
 #include "app/wx/WxResources.h"
+#include "app/wx/WxSoundPlayer.h"
+#include "output/CutProgDlg.h"
 #include "support/RecordingMessageSink.h"
+#include "support/TempDir.h"
+#include "support/wx/RealInput.h"
 #include "support/wx/ShownDialog.h"
+#include "support/wx/WxDrive.h"
 #include "support/wx/WxEnvironment.h"
 
 namespace {
+
+using wxtest::Pump;
+using wxtest::RunUntil;
 
 class ShellDialogsGuiTest : public ::testing::Test {
 protected:
@@ -57,6 +67,50 @@ TEST_F(ShellDialogsGuiTest, PreferenceShowsKeysAndBeepState) {
         ASSERT_NE(nullptr, file);
         EXPECT_FALSE(file->IsEnabled());
     });
+}
+
+// Play clicked in the dialog with the program's player: a sound that
+// cannot be heard (a file that is not there; the shipped sound where the
+// machine has no sound device) is said in the program's words, naming the
+// file, and the dialog stays; a sound that plays says nothing.
+TEST_F(ShellDialogsGuiTest, PlayOfASoundThatCannotBeHeardSaysSo) {
+    const CutSoundPlayer previous = SetCutSoundPlayer(PlayWaveFile);
+    TempDir dir;
+    const struct Row {
+        std::string file;
+        bool heard;
+    } rows[] = {{dir.File("missing.wav"), false}, {KV4_SHIPPED_BEEP, HasWaveDevice() == 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        sink.Clear();
+        CPreferenceDlg dlg;
+        dlg.m_beep = 1;
+        dlg.m_beepFile = row.file;
+        bool stayed = false;
+        RunShown(dlg, "preference_play", [&](wxWindow* window) {
+            wxWindow* play = window->FindWindow(IDC_PREF_PLAY);
+            ASSERT_NE(nullptr, play);
+            ASSERT_TRUE(RunUntil([play] { return play->IsShownOnScreen() && play->IsEnabled(); }, 10000));
+            bool clicked = false;
+            play->Bind(wxEVT_BUTTON, [&clicked](wxCommandEvent& event) {
+                clicked = true;
+                event.Skip();
+            });
+            wxtest::ClickOn(play);
+            EXPECT_TRUE(RunUntil([&clicked] { return clicked; }, 10000)) << "the click did not reach Play";
+            Pump();
+            stayed = window->IsShown();
+        });
+        StopWaveFile();
+        EXPECT_TRUE(stayed);
+        if (row.heard) {
+            EXPECT_TRUE(sink.Ids().empty());
+        } else {
+            ASSERT_EQ(std::vector<unsigned>{IDS_SOUND_NOT_PLAYED}, sink.Ids());
+            EXPECT_EQ("Can't play the sound file:\n" + row.file, sink.Messages()[0].request.text);
+        }
+    }
+    SetCutSoundPlayer(previous);
 }
 
 TEST_F(ShellDialogsGuiTest, ViewOptionsShowsSwatchesWithoutGl) {
