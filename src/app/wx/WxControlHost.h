@@ -98,6 +98,10 @@ public:
     // Routes a key pressed in this host's window (pre-translation first);
     // answers 1 when the logic took it.
     int RouteKey(int key);
+    // Mnemonic letters (lower case) that belong to the window around this
+    // host (a sheet's or wizard's buttons): a label of the template that
+    // has one of them gets another of its letters, or none. Before Build.
+    void ReserveMnemonics(const std::string& letters) { m_reservedMnemonics = letters; }
 
 private:
     struct Entry {
@@ -121,6 +125,17 @@ private:
     // Runs now, or after the current focus event when inside one: wxGTK
     // must not move the focus or the selection from a focus handler.
     void Later(std::function<void()> action);
+    // The user's leaving of an edit field, told to the logic in the order a
+    // user's action has: the field's kill-focus first, then what the action
+    // did. Answers 0 when the field's check refused and kept the focus.
+    int LeaveField(int id, int newFocusId);
+    // A field the user typed into and has not left, made good before a
+    // command of another control reaches the logic: a key (a mnemonic, the
+    // space bar) can press a control without moving the focus. Answers 0
+    // when the field's check refused the text.
+    int TakeTypedField(int commandId);
+    // The label text with its mnemonic moved off the reserved letters.
+    wxString LabelText(const CDialogControl& control) const;
     // A point in a control's pixels in the dialog's client pixels.
     wxPoint ToClient(int id, const wxPoint& p) const;
     // The picture control as a panel that can hold other controls over
@@ -134,6 +149,19 @@ private:
     std::map<int, Entry> m_controls;
     std::shared_ptr<bool> m_alive;
     int m_inFocusEvent = 0;
+    // The field the logic sent the focus back to from a focus handler (its
+    // check refused what was typed): other fields' focus changes on the way
+    // back are not the user's and are not told.
+    int m_refocus = 0;
+    // The edit field typed into since the logic last read or wrote it, and
+    // whether the program itself is setting a text.
+    int m_typed = 0;
+    int m_settingText = 0;
+    // The field whose leaving the logic is being told, and whether the
+    // logic sent the focus back to it meanwhile.
+    int m_leaving = 0;
+    int m_refused = 0;
+    std::string m_reservedMnemonics;
     // Set while the program itself changes a list: GTK reports some of
     // those changes as the user's selection, which a dialog must not see.
     int m_listUpdate = 0;

@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/colordlg.h>
+#include <wx/control.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/notebook.h>
@@ -218,6 +219,16 @@ public:
             return nullptr;
         wxPanel* panel = m_panels[static_cast<size_t>(index)];
         auto host = std::make_unique<CWxControlHost>(*dialogTemplate, &page, panel, nullptr);
+        // Alt and the letter of Next, Back or Apply press that button, not
+        // a field of the page.
+        std::string letters;
+        for (const auto& entry : m_buttons) {
+            wxString plain;
+            const int at = wxControl::FindAccelIndex(entry.second->GetLabel(), &plain);
+            if (at != wxNOT_FOUND)
+                letters += std::string(wxString(wxTolower(plain[size_t(at)])).utf8_str());
+        }
+        host->ReserveMnemonics(letters);
         host->Build();
         page.SetNativeHandle(panel);
         return host;
