@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,15 @@
 #include "support/wx/RealInput.h"
 #include "support/wx/Screenshot.h"
 #include "support/wx/WxDrive.h"
+#include "dialogs/process/AreaPreview.h"
+#include "dialogs/process/CutAreaForm.h"
+#include "dialogs/process/DrillForm.h"
+#include "dialogs/process/SurfAreaForm.h"
+#include "project/CutProc.h"
+#include "project/CutProcArray.h"
+#include "project/DrillProc.h"
+#include "ui/PreviewFrame.h"
+#include "ui/PropertyPageDlg.h"
 
 using namespace wxtest;
 
@@ -359,6 +371,237 @@ TEST_F(RealInput, DialogsOpenCentredOverTheMainWindow) {
             EXPECT_TRUE(RunUntil([&] { return !d->IsModal(); }, kWait)) << c.name;
         });
         EXPECT_EQ(std::vector<std::string>{c.name}, script.Run([&] { run->ChooseMenu(c.command); }));
+    }
+}
+
+// --- Values typed into the fields of the wizard's pages -------------------
+
+// How a field is left once typed into.
+enum class Leave { Tab, Click, Press };
+
+// One field typed into: its text, or a step added to what it shows, then
+// left by Tab, by a click on another field or by a press on a button of the
+// page (target). A refused text, when given, is typed and left first: its
+// message comes once, the field keeps the focus and the text.
+struct Typed {
+    int field;
+    double value;
+    bool step;  // value added to the field's text as shown
+    Leave leave;
+    int target;
+    const char* refused = nullptr;
+};
+
+// The page's values that reached the process after Finish, by field.
+using TypedValues = std::map<int, double>;
+
+struct WizardPage {
+    const char* name;
+    std::vector<int> kind;   // radios of the type page
+    int mark;                // a control only this page shows
+    std::vector<int> first;  // buttons pressed on the page before typing
+    std::vector<Typed> typed;
+    int previewFollows;      // the preview is redrawn once this field is left
+    std::function<void(CCutProc*, const TypedValues&)> check;
+};
+
+std::string TextOf(wxTextCtrl* field) {
+    return field->GetValue().utf8_string();
+}
+
+// The pixels of a window as shown.
+wxImage Pixels(wxWindow* window) {
+    return GrabWindow(window).ConvertToImage();
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b) {
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+// Keys typed one by one into the field that has the keyboard.
+void TypeKeys(const std::string& text) {
+    for (char c : text)
+        PressKey(c);
+}
+
+// The field gets the keyboard (a click unless it has it), its text
+// selected and replaced by text.
+void TypeInto(wxTextCtrl* field, const std::string& text) {
+    if (wxWindow::FindFocus() != field) {
+        ClickOn(field);
+        ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == field; }, kWait)) << "the field's focus";
+    }
+    PressKey('a', wxMOD_CONTROL);
+    TypeKeys(text);
+    ASSERT_TRUE(RunUntil([&] { return TextOf(field) == text; }, kWait)) << "typed " << text << ", shows " << TextOf(field);
+}
+
+void LeaveField(wxWindow* page, const Typed& t) {
+    switch (t.leave) {
+        case Leave::Tab:
+            PressKey(WXK_TAB);
+            if (t.target) {
+                EXPECT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == Shown(page, t.target); }, kWait))
+                    << "Tab from " << t.field << " to " << t.target;
+            }
+            break;
+        case Leave::Click:
+        case Leave::Press:
+            ClickOn(Shown(page, t.target));
+            EXPECT_TRUE(RunUntil([&] { return wxWindow::FindFocus() != Shown(page, t.field); }, kWait))
+                << "click on " << t.target;
+            break;
+    }
+}
+
+// The text typed is refused with one message (answered with its OK); the
+// field keeps the focus and the text.
+void ExpectRefused(wxDialog* wizard, const Typed& t) {
+    auto* field = dynamic_cast<wxTextCtrl*>(Shown(wizard, t.field));
+    ASSERT_NE(nullptr, field);
+    TypeInto(field, t.refused);
+    DialogScript message;
+    message.Expect("range message", wxID_OK, [&](wxDialog* box) {
+        ClickOn(box->FindWindow(wxID_OK));
+        EXPECT_TRUE(RunUntil([&] { return !box->IsModal(); }, kWait)) << "the message's OK";
+    });
+    const std::vector<std::string> met = message.Run([&] {
+        PressKey(WXK_TAB);
+        RunUntil([&] { return message.Done() && ModalDialog() == wizard; }, kWait);
+    });
+    EXPECT_EQ(std::vector<std::string>{"range message"}, met) << t.refused << " in " << t.field;
+    EXPECT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == field; }, kWait)) << "the focus back on " << t.field;
+    RunFor(200);  // a second message or a field written back would show now
+    EXPECT_EQ(t.refused, TextOf(field)) << "the refused text put back";
+    EXPECT_EQ(wizard, ModalDialog()) << "a second message";
+}
+
+// Types every field of the page and leaves it as the case says; answers
+// the values typed.
+TypedValues TypeThePage(wxDialog* wizard, const WizardPage& page) {
+    TypedValues values;
+    wxWindow* preview = Shown(wizard, IDC_PREVIEW_FRAME);
+    for (const Typed& t : page.typed) {
+        SCOPED_TRACE(t.field);
+        auto* field = dynamic_cast<wxTextCtrl*>(Shown(wizard, t.field));
+        EXPECT_NE(nullptr, field) << "no field " << t.field;
+        if (!field)
+            continue;
+        if (t.refused)
+            ExpectRefused(wizard, t);
+        const double value = t.step ? std::atof(TextOf(field).c_str()) + t.value : t.value;
+        const std::string text = CPropertyPageDlg::FormatTrimmed(value, 2);
+        TypeInto(field, text);
+        const wxImage before = preview ? Pixels(preview) : wxImage();
+        LeaveField(wizard, t);
+        // Taken as typed: not put back, and drawn.
+        EXPECT_TRUE(RunUntil([&] { return TextOf(field) == text; }, kWait)) << text << " became " << TextOf(field);
+        if (preview && t.field == page.previewFollows) {
+            EXPECT_TRUE(RunUntil([&] { return !SamePixels(before, Pixels(preview)); }, kWait))
+                << "the preview did not follow " << text;
+        }
+        values[t.field] = value;
+    }
+    return values;
+}
+
+// The new-process wizard run through to the page of the case, its fields
+// typed, then Next to the end and Finish; the new process and the values.
+CCutProc* NewProcessTyped(RoadWorld& run, const WizardPage& page, TypedValues& values) {
+    const int before = run.Part()->GetProcesses()->GetSize();
+    DialogScript script;
+    script.Expect("new process", page.kind.front(), [&](wxDialog* wizard) {
+        for (int radio : page.kind)
+            ClickOn(Shown(wizard, radio));
+        wxBookCtrlBase* book = BookOf(wizard);
+        ASSERT_NE(nullptr, book);
+        auto next = [&] {
+            const int shown = book->GetSelection();
+            ClickOn(wizard->FindWindow(ID_WIZNEXT));
+            EXPECT_TRUE(RunUntil([&] { return book->GetSelection() != shown; }, kWait)) << "Next";
+        };
+        for (int step = 0; step < 8 && !Shown(wizard, page.mark); ++step)
+            next();
+        ASSERT_NE(nullptr, Shown(wizard, page.mark)) << "the page " << page.name;
+        RunFor(200);
+        for (int button : page.first)
+            ClickOn(Shown(wizard, button));
+        values = TypeThePage(wizard, page);
+        EXPECT_FALSE(SaveScreenshot(wizard, std::string("typed_") + page.name).empty());
+        for (int step = 0; step < 8 && !Shown(wizard, ID_WIZFINISH); ++step)
+            next();
+        ASSERT_TRUE(RunUntil([&] { return Shown(wizard, ID_WIZFINISH) != nullptr; }, kWait)) << "the name page";
+        ClickOn(wizard->FindWindow(ID_WIZFINISH));
+        EXPECT_TRUE(RunUntil([&] { return !wizard->IsModal(); }, kWait)) << "Finish";
+    });
+    EXPECT_EQ(std::vector<std::string>{"new process"}, script.Run([&] { run.ChooseMenu(ID_SET_NEW_PROCESS); }));
+    CCutProcArray* processes = run.Part()->GetProcesses();
+    return processes->GetSize() == before + 1 ? processes->GetAt(processes->GetSize() - 1) : nullptr;
+}
+
+const double kTyped = 1e-9;
+
+TEST_F(RealInput, ValuesTypedIntoTheWizardsPagesReachTheProcess) {
+    ASSERT_NE(nullptr, run->Part()) << "the sample model";
+    const WizardPage pages[] = {
+        {"drilling",
+         {IDC_NEWPROC_DRILLING},
+         IDC_DRILL_NEW,
+         {IDC_DRILL_NEW},
+         {// The first hole as a user types it: Tab from field to field.
+          {IDC_DRILL_X, 5, false, Leave::Tab, IDC_DRILL_Y},
+          {IDC_DRILL_Y, 7, false, Leave::Tab, IDC_DRILL_Z},
+          {IDC_DRILL_Z, -1, false, Leave::Tab, IDC_DRILL_DEPTH},
+          {IDC_DRILL_DEPTH, 3, false, Leave::Press, IDC_DRILL_NEW, "9999"},
+          // The second by clicks, the last field left by the preview's fit.
+          {IDC_DRILL_X, 12, false, Leave::Click, IDC_DRILL_Y},
+          {IDC_DRILL_Y, -4, false, Leave::Click, IDC_DRILL_DEPTH},
+          {IDC_DRILL_DEPTH, 2.5, false, Leave::Click, IDC_DRILL_Z},
+          {IDC_DRILL_Z, 1.5, false, Leave::Press, IDC_AREA_FIT}},
+         IDC_DRILL_X,
+         [](CCutProc* process, const TypedValues&) {
+             auto* drill = dynamic_cast<CDrillProc*>(process);
+             ASSERT_NE(nullptr, drill);
+             ASSERT_EQ(2, drill->m_holes.GetSize());
+             const tagHOLEPROPERTY& a = drill->m_holes[0];
+             const tagHOLEPROPERTY& b = drill->m_holes[1];
+             EXPECT_NEAR(5, a.position.x, kTyped);
+             EXPECT_NEAR(7, a.position.y, kTyped);
+             EXPECT_NEAR(-1, a.position.z, kTyped);
+             EXPECT_NEAR(3, a.depth, kTyped);
+             EXPECT_NEAR(12, b.position.x, kTyped);
+             EXPECT_NEAR(-4, b.position.y, kTyped);
+             EXPECT_NEAR(1.5, b.position.z, kTyped);
+             EXPECT_NEAR(2.5, b.depth, kTyped);
+         }},
+        {"roughing",
+         {IDC_NEWPROC_ROUGHING},
+         IDC_CUT_AREA_PARTIAL,
+         {IDC_CUT_AREA_PARTIAL},
+         {{IDC_AREA_X1, 2, true, Leave::Tab, IDC_AREA_Y1},
+          {IDC_AREA_Y1, 3, true, Leave::Click, IDC_AREA_X2},
+          {IDC_AREA_X2, -4, true, Leave::Click, IDC_AREA_END_HEIGHT},
+          {IDC_AREA_END_HEIGHT, 0.5, true, Leave::Click, IDC_AREA_START_HEIGHT},
+          {IDC_AREA_START_HEIGHT, -0.75, true, Leave::Click, IDC_AREA_Y2},
+          {IDC_AREA_Y2, -5, true, Leave::Press, IDC_AREA_FIT}},
+         IDC_AREA_X2,
+         [](CCutProc* process, const TypedValues& v) {
+             EXPECT_EQ(1, process->m_areaSet);
+             EXPECT_NEAR(v.at(IDC_AREA_X1), process->m_corner1.x, kTyped);
+             EXPECT_NEAR(v.at(IDC_AREA_Y1), process->m_corner1.y, kTyped);
+             EXPECT_NEAR(v.at(IDC_AREA_END_HEIGHT), process->m_corner1.z, kTyped);
+             EXPECT_NEAR(v.at(IDC_AREA_X2), process->m_corner2.x, kTyped);
+             EXPECT_NEAR(v.at(IDC_AREA_Y2), process->m_corner2.y, kTyped);
+             EXPECT_NEAR(v.at(IDC_AREA_START_HEIGHT), process->m_corner2.z, kTyped);
+         }},
+    };
+    for (const WizardPage& page : pages) {
+        SCOPED_TRACE(page.name);
+        TypedValues values;
+        CCutProc* process = NewProcessTyped(*run, page, values);
+        ASSERT_NE(nullptr, process) << "no new process";
+        page.check(process, values);
     }
 }
 
