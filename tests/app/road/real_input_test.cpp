@@ -430,6 +430,8 @@ std::string TextOf(wxTextCtrl* field) {
     return field->GetValue().utf8_string();
 }
 
+const double kTyped = 1e-9;
+
 // The pixels of a window as shown.
 wxImage Pixels(wxWindow* window) {
     return GrabWindow(window).ConvertToImage();
@@ -562,6 +564,23 @@ CCutProc* NewProcessTyped(RoadWorld& run, const WizardRun& typed, TypedValues& v
     return processes->GetSize() == before + 1 ? processes->GetAt(processes->GetSize() - 1) : nullptr;
 }
 
+// The check of an area process: its corners as typed (the y pair only
+// when given).
+std::function<void(CCutProc*, const TypedValues&)> AreaCorners(int xLow, int xHigh, int yLow, int yHigh, int zLow,
+                                                                int zHigh) {
+    return [=](CCutProc* process, const TypedValues& v) {
+        EXPECT_EQ(1, process->m_areaSet);
+        EXPECT_NEAR(v.at(xLow), process->m_corner1.x, kTyped);
+        EXPECT_NEAR(v.at(xHigh), process->m_corner2.x, kTyped);
+        if (yLow) {
+            EXPECT_NEAR(v.at(yLow), process->m_corner1.y, kTyped);
+            EXPECT_NEAR(v.at(yHigh), process->m_corner2.y, kTyped);
+        }
+        EXPECT_NEAR(v.at(zLow), process->m_corner1.z, kTyped);
+        EXPECT_NEAR(v.at(zHigh), process->m_corner2.z, kTyped);
+    };
+}
+
 // Every run of the table through the wizard, each process checked; the
 // processes made (null for a run that made none).
 std::vector<CCutProc*> RunTyped(RoadWorld& run, const std::vector<WizardRun>& runs) {
@@ -635,7 +654,35 @@ void ExpectHolesDrilled(const std::vector<CVector>& moves, const CHoleArray& hol
     }
 }
 
-const double kTyped = 1e-9;
+// A settings dialog of the current process: its fields typed and left,
+// then OK; the check of what reached the process.
+struct DialogTyping {
+    const char* name;
+    int command;
+    TypedPage page;  // page.mark tells the dialog
+    std::function<void(CCutProc*, const TypedValues&)> check;
+};
+
+void RunTypedDialogs(RoadWorld& run, const std::vector<DialogTyping>& dialogs) {
+    for (const DialogTyping& dialog : dialogs) {
+        SCOPED_TRACE(dialog.name);
+        CCutProc* process = run.Part()->GetCurrentProcess();
+        ASSERT_NE(nullptr, process);
+        TypedValues values;
+        DialogScript script;
+        script.Expect(dialog.name, dialog.page.mark, [&](wxDialog* d) {
+            RunFor(200);
+            for (int button : dialog.page.first)
+                ClickOn(Shown(d, button));
+            TypeThePage(d, dialog.page, values);
+            EXPECT_FALSE(SaveScreenshot(d, std::string("typed_") + dialog.name).empty());
+            ClickOn(d->FindWindow(IDOK));
+            EXPECT_TRUE(RunUntil([&] { return !d->IsModal(); }, kWait)) << "OK";
+        });
+        EXPECT_EQ(std::vector<std::string>{dialog.name}, script.Run([&] { run.ChooseMenu(dialog.command); }));
+        dialog.check(process, values);
+    }
+}
 
 TEST_F(RealInput, ValuesTypedIntoTheWizardsPagesReachTheProcess) {
     ASSERT_NE(nullptr, run->Part()) << "the sample model";
@@ -683,17 +730,27 @@ TEST_F(RealInput, ValuesTypedIntoTheWizardsPagesReachTheProcess) {
             {IDC_AREA_START_HEIGHT, -0.75, true, Leave::Click, IDC_AREA_Y2},
             {IDC_AREA_Y2, -5, true, Leave::Press, IDC_AREA_FIT}},
            IDC_AREA_X2}},
-         [](CCutProc* process, const TypedValues& v) {
-             EXPECT_EQ(1, process->m_areaSet);
-             EXPECT_NEAR(v.at(IDC_AREA_X1), process->m_corner1.x, kTyped);
-             EXPECT_NEAR(v.at(IDC_AREA_Y1), process->m_corner1.y, kTyped);
-             EXPECT_NEAR(v.at(IDC_AREA_END_HEIGHT), process->m_corner1.z, kTyped);
-             EXPECT_NEAR(v.at(IDC_AREA_X2), process->m_corner2.x, kTyped);
-             EXPECT_NEAR(v.at(IDC_AREA_Y2), process->m_corner2.y, kTyped);
-             EXPECT_NEAR(v.at(IDC_AREA_START_HEIGHT), process->m_corner2.z, kTyped);
-         }},
+         AreaCorners(IDC_AREA_X1, IDC_AREA_X2, IDC_AREA_Y1, IDC_AREA_Y2, IDC_AREA_END_HEIGHT,
+                     IDC_AREA_START_HEIGHT)},
     };
     RunTyped(*run, runs);
+
+    // The roughing process's "Cutting Area" dialog, the same way.
+    RunTypedDialogs(*run, {{"cutting area",
+                            ID_SET_CUTTING_AREA,
+                            {IDC_CUT_AREA_PARTIAL,
+                             {},
+                             {{IDC_AREA_X2, -1, true, Leave::Tab, IDC_AREA_Y2},
+                              {IDC_AREA_Y2, -1.5, true, Leave::Click, IDC_AREA_START_HEIGHT},
+                              {IDC_AREA_START_HEIGHT, -0.25, true, Leave::Click, IDC_AREA_X1},
+                              {IDC_AREA_X1, 0.5, true, Leave::Press, IDC_AREA_FIT}},
+                             IDC_AREA_X2},
+                            [](CCutProc* process, const TypedValues& v) {
+                                EXPECT_NEAR(v.at(IDC_AREA_X1), process->m_corner1.x, kTyped);
+                                EXPECT_NEAR(v.at(IDC_AREA_X2), process->m_corner2.x, kTyped);
+                                EXPECT_NEAR(v.at(IDC_AREA_Y2), process->m_corner2.y, kTyped);
+                                EXPECT_NEAR(v.at(IDC_AREA_START_HEIGHT), process->m_corner2.z, kTyped);
+                            }}});
 }
 
 // A sheet's page with fields: typed and left, then shown again after a
@@ -817,19 +874,6 @@ protected:
 RoadWorld* RotaryRealInput::run = nullptr;
 
 TEST_F(RotaryRealInput, ValuesTypedIntoTheWizardsPagesReachTheProcess) {
-    auto corners = [](int xLeft, int xRight, int yLow, int yHigh, int zLow, int zHigh) {
-        return [=](CCutProc* process, const TypedValues& v) {
-            EXPECT_EQ(1, process->m_areaSet);
-            EXPECT_NEAR(v.at(xLeft), process->m_corner1.x, kTyped);
-            EXPECT_NEAR(v.at(xRight), process->m_corner2.x, kTyped);
-            if (yLow) {
-                EXPECT_NEAR(v.at(yLow), process->m_corner1.y, kTyped);
-                EXPECT_NEAR(v.at(yHigh), process->m_corner2.y, kTyped);
-            }
-            EXPECT_NEAR(v.at(zLow), process->m_corner1.z, kTyped);
-            EXPECT_NEAR(v.at(zHigh), process->m_corner2.z, kTyped);
-        };
-    };
     const std::vector<WizardRun> runs = {
         {"indexed_drilling",
          {IDC_NEWPROC_INDEXED, IDC_NEWPROC_DRILLING},
@@ -874,7 +918,7 @@ TEST_F(RotaryRealInput, ValuesTypedIntoTheWizardsPagesReachTheProcess) {
             {IDC_CYL_END_HEIGHT, 4, false, Leave::Click, IDC_CYL_START_HEIGHT},
             {IDC_CYL_START_HEIGHT, -1, true, Leave::Press, IDC_AREA_FIT}},
            IDC_CYL_X_LEFT}},
-         corners(IDC_CYL_X_LEFT, IDC_CYL_X_RIGHT, IDC_CYL_START_ANGLE, IDC_CYL_END_ANGLE, IDC_CYL_END_HEIGHT,
+         AreaCorners(IDC_CYL_X_LEFT, IDC_CYL_X_RIGHT, IDC_CYL_START_ANGLE, IDC_CYL_END_ANGLE, IDC_CYL_END_HEIGHT,
                  IDC_CYL_START_HEIGHT)},
         {"indexed_surfacing",
          {IDC_NEWPROC_INDEXED, IDC_NEWPROC_SURFACING},
@@ -887,7 +931,7 @@ TEST_F(RotaryRealInput, ValuesTypedIntoTheWizardsPagesReachTheProcess) {
             {IDC_SURF_INDEX_START, -0.5, true, Leave::Click, IDC_AREA_Y2},
             {IDC_AREA_Y2, -1, true, Leave::Press, IDC_AREA_FIT}},
            IDC_AREA_X1}},
-         corners(IDC_AREA_X1, IDC_AREA_X2, IDC_AREA_Y1, IDC_AREA_Y2, IDC_SURF_INDEX_END, IDC_SURF_INDEX_START)},
+         AreaCorners(IDC_AREA_X1, IDC_AREA_X2, IDC_AREA_Y1, IDC_AREA_Y2, IDC_SURF_INDEX_END, IDC_SURF_INDEX_START)},
     };
     const std::vector<CCutProc*> made = RunTyped(*run, runs);
     ASSERT_EQ(3u, made.size());
@@ -965,6 +1009,28 @@ TEST_F(RotaryRealInput, ValuesTypedIntoTheWizardsPagesReachTheProcess) {
         EXPECT_NEAR(rough->m_corner1.x, minX, tol) << "X left";
         EXPECT_NEAR(rough->m_corner2.x, maxX, tol) << "X right";
     }
+
+    // The indexed surfacing process (the current one): its area dialog and
+    // its indexed cutting-side dialog.
+    RunTypedDialogs(*run, {{"indexed surfacing area",
+                            ID_SET_CUTTING_AREA,
+                            {IDC_SURF_INDEX_END,
+                             {},
+                             {{IDC_SURF_INDEX_END, -0.5, true, Leave::Click, IDC_AREA_X2},
+                              {IDC_AREA_X2, -1, true, Leave::Tab, IDC_AREA_Y2},
+                              {IDC_AREA_Y2, -1, true, Leave::Press, IDC_AREA_FIT}},
+                             IDC_AREA_X2},
+                            [](CCutProc* process, const TypedValues& v) {
+                                EXPECT_NEAR(v.at(IDC_SURF_INDEX_END), process->m_corner1.z, kTyped);
+                                EXPECT_NEAR(v.at(IDC_AREA_X2), process->m_corner2.x, kTyped);
+                                EXPECT_NEAR(v.at(IDC_AREA_Y2), process->m_corner2.y, kTyped);
+                            }},
+                           {"indexed cutting side",
+                            ID_SET_CUTTING_SURFACE,
+                            {IDC_INDEX_HEIGHT, {}, {{IDC_INDEX_HEIGHT, 2, true, Leave::Click, IDC_INDEX_ANGLE}}},
+                            [](CCutProc* process, const TypedValues& v) {
+                                EXPECT_NEAR(v.at(IDC_INDEX_HEIGHT) - kShaftRadius, process->m_toolUpHeight, kTyped);
+                            }}});
     for (const auto& shown : run->sink->Messages())
         ADD_FAILURE() << "message " << shown.request.id << ": " << shown.request.text;
 }
