@@ -316,7 +316,7 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
     std::shared_ptr<bool> alive = m_alive;
     auto live = [this, alive] { return *alive && m_dialog != nullptr; };
     auto command = [this, live, id](int code) {
-        if (live() && TakeTypedField(id) && live())
+        if (live() && TakeLeftField(id) && live())
             m_dialog->HandleCommand(id, code);
     };
     // A capture the logic asked for went elsewhere (wx asserts when a
@@ -333,6 +333,7 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
     window->Bind(wxEVT_LEFT_DOWN, [this, live, id, kind](wxMouseEvent& event) {
         if (!live())
             return event.Skip();
+        UserActs();
         MSG msg;
         msg.message = WM_LBUTTONDOWN;
         msg.controlId = id;
@@ -341,7 +342,7 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
         if (m_dialog->HandlePreTranslate(msg))
             return;
         if (live() && (kind == ControlKind::Frame || kind == ControlKind::Picture)) {
-            if (!TakeTypedField(id) || !live())
+            if (!TakeLeftField(id) || !live())
                 return;
             const wxPoint at = ToClient(id, event.GetPosition());
             m_dialog->HandleMouse(MouseAction::LButtonDown, id, at.x, at.y, MouseFlags(event));
@@ -387,27 +388,60 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
             break;
         case ControlKind::Edit:
             window->Bind(wxEVT_TEXT, [this, live, id](wxCommandEvent&) {
-                if (!m_settingText)
+                if (!m_settingText) {
                     m_typed = id;
+                    UserActs();
+                }
                 if (live())
                     m_dialog->HandleCommand(id, EN_CHANGE);
             });
             window->Bind(wxEVT_SET_FOCUS, [this, live, id](wxFocusEvent& event) {
                 event.Skip();
-                if (!live() || (m_refocus && m_refocus != id))
+                if (!live())
                     return;
-                m_refocus = 0;
-                ++m_inFocusEvent;
-                m_dialog->HandleSetFocus(id, IdOf(event.GetWindow()));
-                --m_inFocusEvent;
+                const int oldFocus = IdOf(event.GetWindow());
+                auto tell = [this, live, id, oldFocus] {
+                    // On the way back to a refused field nothing is told.
+                    if (!live() || (m_refocus && m_refocus != id))
+                        return;
+                    if (m_refocus == id)
+                        m_refocus = 0;
+                    ++m_inFocusEvent;
+                    m_dialog->HandleSetFocus(id, oldFocus);
+                    --m_inFocusEvent;
+                };
+                // After the leaving of the field the focus came from.
+                if (m_pendingLeave) {
+                    std::shared_ptr<bool> alive = m_alive;
+                    m_container->CallAfter([alive, tell] {
+                        if (*alive)
+                            tell();
+                    });
+                    return;
+                }
+                tell();
             });
             window->Bind(wxEVT_KILL_FOCUS, [this, live, id, window](wxFocusEvent& event) {
                 event.Skip();
                 if (!live() || LeftForAnotherWindow(window, event) || (m_refocus && m_refocus != id))
                     return;
-                ++m_inFocusEvent;
-                LeaveField(id, IdOf(event.GetWindow()));
-                --m_inFocusEvent;
+                if (event.GetWindow()) {
+                    // The program moved the focus: told at once.
+                    ++m_inFocusEvent;
+                    LeaveField(id, IdOf(event.GetWindow()));
+                    --m_inFocusEvent;
+                    return;
+                }
+                // The user moved it: told once the toolkit is done with the
+                // move (a check's message must not run inside it, which
+                // would upset a tab change under way), and in any case
+                // before anything else the user did reaches the logic.
+                m_pendingLeave = id;
+                std::shared_ptr<bool> alive = m_alive;
+                m_container->CallAfter([this, alive] {
+                    if (*alive)
+                        TakeLeftField(0);
+                });
             });
             break;
         case ControlKind::Frame: {
@@ -446,6 +480,7 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
 int CWxControlHost::RouteKey(int key) {
     if (!m_dialog)
         return 0;
+    UserActs();
     MSG msg;
     msg.message = WM_KEYDOWN;
     msg.controlId = GetFocus();
@@ -469,14 +504,29 @@ int CWxControlHost::LeaveField(int id, int newFocusId) {
     const int refused = m_refused;
     m_leaving = outer;
     m_refused = 0;
+    if (refused)
+        m_refusedSinceInput = 1;
     return refused ? 0 : 1;
 }
 
-int CWxControlHost::TakeTypedField(int commandId) {
+int CWxControlHost::TakeLeftField(int commandId) {
+    if (!m_dialog)
+        return 0;
+    if (const int left = m_pendingLeave) {
+        m_pendingLeave = 0;
+        if (!LeaveField(left, GetFocus()))
+            return 0;
+    }
+    if (m_refusedSinceInput)
+        return 0;
     const int field = m_typed;
     if (!field || field == commandId || m_inFocusEvent || GetFocus() != field)
         return 1;
     return LeaveField(field, commandId);
+}
+
+void CWxControlHost::UserActs() {
+    m_refusedSinceInput = 0;
 }
 
 wxString CWxControlHost::LabelText(const CDialogControl& control) const {

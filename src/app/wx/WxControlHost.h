@@ -98,6 +98,15 @@ public:
     // Routes a key pressed in this host's window (pre-translation first);
     // answers 1 when the logic took it.
     int RouteKey(int key);
+    // Before the user's action on commandId (0: none) reaches the logic:
+    // the field the user left is told so, and a field typed into and not
+    // left (a key, a mnemonic or Space, can press a control without moving
+    // the focus) is taken. Answers 0 when a check refused, now or since the
+    // user's last key or press: the action is then dropped. The sheet's
+    // window asks this before its buttons and tabs act.
+    int TakeLeftField(int commandId);
+    // A key or a press of the user's: a refusal before it no longer stands.
+    void UserActs();
     // Mnemonic letters (lower case) that belong to the window around this
     // host (a sheet's or wizard's buttons): a label of the template that
     // has one of them gets another of its letters, or none. Before Build.
@@ -129,11 +138,6 @@ private:
     // user's action has: the field's kill-focus first, then what the action
     // did. Answers 0 when the field's check refused and kept the focus.
     int LeaveField(int id, int newFocusId);
-    // A field the user typed into and has not left, made good before a
-    // command of another control reaches the logic: a key (a mnemonic, the
-    // space bar) can press a control without moving the focus. Answers 0
-    // when the field's check refused the text.
-    int TakeTypedField(int commandId);
     // The label text with its mnemonic moved off the reserved letters.
     wxString LabelText(const CDialogControl& control) const;
     // A point in a control's pixels in the dialog's client pixels.
@@ -161,6 +165,10 @@ private:
     // logic sent the focus back to it meanwhile.
     int m_leaving = 0;
     int m_refused = 0;
+    // The field the user left whose leaving is still to be told, and
+    // whether a check refused since the user's last key or press.
+    int m_pendingLeave = 0;
+    int m_refusedSinceInput = 0;
     std::string m_reservedMnemonics;
     // Set while the program itself changes a list: GTK reports some of
     // those changes as the user's selection, which a dialog must not see.
