@@ -410,11 +410,13 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
                     m_dialog->HandleSetFocus(id, oldFocus);
                     --m_inFocusEvent;
                 };
-                // After the leaving of the field the focus came from.
+                // After the leaving of the field the focus came from, and
+                // only while the field still has the focus (a refusal there
+                // took it back).
                 if (m_pendingLeave) {
                     std::shared_ptr<bool> alive = m_alive;
-                    m_container->CallAfter([alive, tell] {
-                        if (*alive)
+                    m_container->CallAfter([this, alive, tell, id] {
+                        if (*alive && wxWindow::FindFocus() == Control(id))
                             tell();
                     });
                     return;
@@ -436,6 +438,12 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
                 // move (a check's message must not run inside it, which
                 // would upset a tab change under way), and in any case
                 // before anything else the user did reaches the logic.
+                if (m_pendingLeave && m_pendingLeave != id) {
+                    // Left again before the first was told: that one first.
+                    ++m_inFocusEvent;
+                    TakeLeftField(0);
+                    --m_inFocusEvent;
+                }
                 m_pendingLeave = id;
                 std::shared_ptr<bool> alive = m_alive;
                 m_container->CallAfter([this, alive] {

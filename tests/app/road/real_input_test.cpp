@@ -33,6 +33,7 @@
 #include "app/shell/PreferenceDlg.h"
 #include "app/shell/ViewOptionDlg.h"
 #include "ui/UiDefs.h"
+#include "ui/UiStrings.h"
 #include "app/view/KV4View.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/setup/CutPositionIds.h"
@@ -478,26 +479,47 @@ void LeaveField(wxWindow* page, const Typed& t) {
     }
 }
 
-// The text typed is refused with one message (answered with its OK); the
-// field keeps the focus and the text.
+// Where the program's messages go: recorded (answered at once) or, when
+// null, the real message boxes.
+RecordingMessageSink* g_recorded = nullptr;
+
+// The text typed is refused with one message (a real one answered with its
+// OK) when the field is left as the case says; the field keeps the focus
+// and the text.
 void ExpectRefused(wxDialog* wizard, const Typed& t) {
     auto* field = dynamic_cast<wxTextCtrl*>(Shown(wizard, t.field));
     ASSERT_NE(nullptr, field);
     TypeInto(field, t.refused);
-    DialogScript message;
-    message.Expect("range message", wxID_OK, [&](wxDialog* box) {
-        ClickOn(box->FindWindow(wxID_OK));
-        EXPECT_TRUE(RunUntil([&] { return !box->IsModal(); }, kWait)) << "the message's OK";
-    });
-    const std::vector<std::string> met = message.Run([&] {
-        PressKey(WXK_TAB);
-        RunUntil([&] { return message.Done() && ModalDialog() == wizard; }, kWait);
-    });
-    EXPECT_EQ(std::vector<std::string>{"range message"}, met) << t.refused << " in " << t.field;
+    auto leave = [&] {
+        if (t.leave == Leave::Tab)
+            PressKey(WXK_TAB);
+        else
+            ClickOn(Shown(wizard, t.target));
+    };
+    if (g_recorded) {
+        g_recorded->Clear();
+        leave();
+        EXPECT_TRUE(RunUntil([&] { return g_recorded->Count() > 0; }, kWait)) << "no message";
+    } else {
+        DialogScript message;
+        message.Expect("range message", wxID_OK, [&](wxDialog* box) {
+            ClickOn(box->FindWindow(wxID_OK));
+            EXPECT_TRUE(RunUntil([&] { return !box->IsModal(); }, kWait)) << "the message's OK";
+        });
+        const std::vector<std::string> met = message.Run([&] {
+            leave();
+            RunUntil([&] { return message.Done() && ModalDialog() == wizard; }, kWait);
+        });
+        EXPECT_EQ(std::vector<std::string>{"range message"}, met) << t.refused << " in " << t.field;
+    }
     EXPECT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == field; }, kWait)) << "the focus back on " << t.field;
     RunFor(200);  // a second message or a field written back would show now
     EXPECT_EQ(t.refused, TextOf(field)) << "the refused text put back";
     EXPECT_EQ(wizard, ModalDialog()) << "a second message";
+    if (g_recorded) {
+        EXPECT_EQ(std::vector<unsigned>{IDS_ENTER_NUMBER_BETWEEN}, g_recorded->Ids()) << "one range message";
+        g_recorded->Clear();
+    }
 }
 
 // Types every field of the page and leaves it as the case says; answers
@@ -510,9 +532,9 @@ void TypeThePage(wxDialog* wizard, const TypedPage& page, TypedValues& values) {
         EXPECT_NE(nullptr, field) << "no field " << t.field;
         if (!field)
             continue;
+        const double value = t.step ? std::atof(TextOf(field).c_str()) + t.value : t.value;
         if (t.refused)
             ExpectRefused(wizard, t);
-        const double value = t.step ? std::atof(TextOf(field).c_str()) + t.value : t.value;
         const std::string text = CPropertyPageDlg::FormatTrimmed(value, 2);
         TypeInto(field, text);
         const wxImage before = preview ? Pixels(preview) : wxImage();
@@ -726,16 +748,47 @@ TEST_F(RealInput, ValuesTypedIntoTheWizardsPagesReachTheProcess) {
            {{IDC_AREA_X1, 2, true, Leave::Tab, IDC_AREA_Y1},
             {IDC_AREA_Y1, 3, true, Leave::Click, IDC_AREA_X2},
             {IDC_AREA_X2, -4, true, Leave::Click, IDC_AREA_END_HEIGHT},
-            {IDC_AREA_END_HEIGHT, 0.5, true, Leave::Click, IDC_AREA_START_HEIGHT},
+            {IDC_AREA_END_HEIGHT, 0.5, true, Leave::Click, IDC_AREA_START_HEIGHT, "9999"},
             {IDC_AREA_START_HEIGHT, -0.75, true, Leave::Click, IDC_AREA_Y2},
             {IDC_AREA_Y2, -5, true, Leave::Press, IDC_AREA_FIT}},
            IDC_AREA_X2}},
          AreaCorners(IDC_AREA_X1, IDC_AREA_X2, IDC_AREA_Y1, IDC_AREA_Y2, IDC_AREA_END_HEIGHT,
                      IDC_AREA_START_HEIGHT)},
+        {"surfacing",
+         {IDC_NEWPROC_SURFACING},
+         {{IDC_SURF_AREA_SPECIFIED,
+           {IDC_SURF_AREA_SPECIFIED},
+           {{IDC_AREA_X1, 1, true, Leave::Tab, IDC_AREA_Y1},
+            {IDC_AREA_Y1, 1.5, true, Leave::Click, IDC_SURF_DEPTH},
+            {IDC_SURF_DEPTH, 0.25, true, Leave::Click, IDC_AREA_X2},
+            {IDC_AREA_X2, -2, true, Leave::Click, IDC_AREA_Y2},
+            {IDC_AREA_Y2, -2.5, true, Leave::Press, IDC_AREA_FIT}},
+           IDC_AREA_Y1}},
+         [](CCutProc* process, const TypedValues& v) {
+             EXPECT_NEAR(v.at(IDC_AREA_X1), process->m_corner1.x, kTyped);
+             EXPECT_NEAR(v.at(IDC_AREA_Y1), process->m_corner1.y, kTyped);
+             EXPECT_NEAR(v.at(IDC_AREA_X2), process->m_corner2.x, kTyped);
+             EXPECT_NEAR(v.at(IDC_AREA_Y2), process->m_corner2.y, kTyped);
+             EXPECT_NEAR(-v.at(IDC_SURF_DEPTH), process->m_corner1.z, kTyped) << "the depth";
+         }},
+        {"finishing",
+         {IDC_NEWPROC_FINISHING},
+         {{IDC_CUT_AREA_PARTIAL,
+           {IDC_CUT_AREA_PARTIAL},
+           {{IDC_AREA_Y2, -3, true, Leave::Click, IDC_AREA_X1},
+            {IDC_AREA_X1, 4, true, Leave::Click, IDC_AREA_END_HEIGHT},
+            {IDC_AREA_END_HEIGHT, 1, true, Leave::Tab, 0},
+            {IDC_AREA_X2, -1, true, Leave::Click, IDC_AREA_Y1},
+            {IDC_AREA_Y1, 1, true, Leave::Click, IDC_AREA_START_HEIGHT},
+            {IDC_AREA_START_HEIGHT, -0.5, true, Leave::Press, IDC_AREA_FIT}},
+           IDC_AREA_Y2}},
+         AreaCorners(IDC_AREA_X1, IDC_AREA_X2, IDC_AREA_Y1, IDC_AREA_Y2, IDC_AREA_END_HEIGHT,
+                     IDC_AREA_START_HEIGHT)},
     };
     RunTyped(*run, runs);
 
-    // The roughing process's "Cutting Area" dialog, the same way.
+    // The finishing process's (the current one's) "Cutting Area" dialog, the
+    // same way.
     RunTypedDialogs(*run, {{"cutting area",
                             ID_SET_CUTTING_AREA,
                             {IDC_CUT_AREA_PARTIAL,
@@ -867,7 +920,10 @@ protected:
             FAIL() << "run under xvfb-run: the program needs a display";
         ASSERT_TRUE(run && run->frame && run->Part()) << "the program did not start with the turned part";
         ASSERT_EQ(1, run->Doc().GetProject()->GetModel()->GetRotaryMode());
+        g_recorded = run->sink.get();
+        g_recorded->Clear();
     }
+    void TearDown() override { g_recorded = nullptr; }
     static RoadWorld* run;
 };
 
@@ -911,7 +967,7 @@ TEST_F(RotaryRealInput, ValuesTypedIntoTheWizardsPagesReachTheProcess) {
          {IDC_NEWPROC_CYLINDRICAL, IDC_NEWPROC_ROUGHING},
          {{IDC_CYL_PARTIAL,
            {IDC_CYL_PARTIAL},
-           {{IDC_CYL_X_LEFT, 10, true, Leave::Click, IDC_CYL_START_ANGLE},
+           {{IDC_CYL_X_LEFT, 10, true, Leave::Click, IDC_CYL_START_ANGLE, "-9999"},
             {IDC_CYL_START_ANGLE, 30, false, Leave::Tab, 0},
             {IDC_CYL_END_ANGLE, 180, false, Leave::Click, IDC_CYL_X_RIGHT},
             {IDC_CYL_X_RIGHT, -5, true, Leave::Click, IDC_CYL_END_HEIGHT},
@@ -920,6 +976,29 @@ TEST_F(RotaryRealInput, ValuesTypedIntoTheWizardsPagesReachTheProcess) {
            IDC_CYL_X_LEFT}},
          AreaCorners(IDC_CYL_X_LEFT, IDC_CYL_X_RIGHT, IDC_CYL_START_ANGLE, IDC_CYL_END_ANGLE, IDC_CYL_END_HEIGHT,
                  IDC_CYL_START_HEIGHT)},
+        {"cylindrical_finishing",
+         {IDC_NEWPROC_CYLINDRICAL, IDC_NEWPROC_FINISHING},
+         {{IDC_CYL_PARTIAL,
+           {IDC_CYL_PARTIAL},
+           {{IDC_CYL_END_ANGLE, 300, false, Leave::Click, IDC_CYL_X_LEFT},
+            {IDC_CYL_X_LEFT, 5, true, Leave::Tab, 0},
+            {IDC_CYL_X_RIGHT, -10, true, Leave::Click, IDC_CYL_START_ANGLE},
+            {IDC_CYL_START_ANGLE, 45, false, Leave::Click, IDC_CYL_START_HEIGHT},
+            {IDC_CYL_START_HEIGHT, -2, true, Leave::Click, IDC_CYL_END_HEIGHT},
+            {IDC_CYL_END_HEIGHT, 6, false, Leave::Press, IDC_AREA_FIT}},
+           IDC_CYL_END_ANGLE}},
+         AreaCorners(IDC_CYL_X_LEFT, IDC_CYL_X_RIGHT, IDC_CYL_START_ANGLE, IDC_CYL_END_ANGLE, IDC_CYL_END_HEIGHT,
+                     IDC_CYL_START_HEIGHT)},
+        {"cylindrical_surfacing",
+         {IDC_NEWPROC_CYLINDRICAL, IDC_NEWPROC_SURFACING},
+         {{IDC_SURF_AREA_SPECIFIED,
+           {IDC_SURF_AREA_SPECIFIED},
+           {{IDC_CYL_X_RIGHT, -3, true, Leave::Click, IDC_CYL_END_HEIGHT},
+            {IDC_CYL_END_HEIGHT, -1, true, Leave::Click, IDC_CYL_X_LEFT},
+            {IDC_CYL_X_LEFT, 2, true, Leave::Click, IDC_CYL_START_HEIGHT},
+            {IDC_CYL_START_HEIGHT, -0.5, true, Leave::Press, IDC_AREA_FIT}},
+           IDC_CYL_X_RIGHT}},
+         AreaCorners(IDC_CYL_X_LEFT, IDC_CYL_X_RIGHT, 0, 0, IDC_CYL_END_HEIGHT, IDC_CYL_START_HEIGHT)},
         {"indexed_surfacing",
          {IDC_NEWPROC_INDEXED, IDC_NEWPROC_SURFACING},
          {{IDC_SURF_AREA_SPECIFIED,
@@ -934,7 +1013,7 @@ TEST_F(RotaryRealInput, ValuesTypedIntoTheWizardsPagesReachTheProcess) {
          AreaCorners(IDC_AREA_X1, IDC_AREA_X2, IDC_AREA_Y1, IDC_AREA_Y2, IDC_SURF_INDEX_END, IDC_SURF_INDEX_START)},
     };
     const std::vector<CCutProc*> made = RunTyped(*run, runs);
-    ASSERT_EQ(3u, made.size());
+    ASSERT_EQ(runs.size(), made.size());
     ASSERT_TRUE(made[0] && made[1]) << "the drilling and the cylindrical roughing";
 
     // The cutting data of both, as written.
