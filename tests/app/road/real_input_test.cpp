@@ -2,7 +2,10 @@
 // input through the display: clicks on the tabs of every property sheet,
 // Ctrl+PgDn / Ctrl+PgUp, a page whose check refuses the change, the main
 // frame's accelerators after each kind of closing, and where the windows
-// open. Messages are the program's real message boxes, answered by a click
+// open. Values typed into the fields of the wizard's pages, the sheets and
+// the settings dialogs, left by Tab, by a click on another field or by a
+// button of the page, reach the process and its cutting data (also on the
+// rotary machine of the samples with a turned part). Messages are the program's real message boxes, answered by a click
 // on their button. Before each key the pointer leaves the main window, so a
 // key reaches the frame only when the frame has the keyboard, not merely
 // the pointer.
