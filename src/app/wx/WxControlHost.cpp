@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
+#include <wx/control.h>
 #include <wx/dialog.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
@@ -55,11 +56,55 @@ wxWindow* AtLeastToolkitMinimum(wxWindow* button) {
 // message box of a check, another program): the control was not left, and
 // checking it now would put up message after message. Its check runs when
 // the focus moves on in the dialog, the page is left or the dialog ends.
+// GTK names no window that gets the focus when the user moves it (Tab, a
+// click): only the program's own moves name one. The dialog's window is
+// still the active one while the focus moves inside it; it has stopped
+// being so before its field hears that another window took the focus.
 bool LeftForAnotherWindow(wxWindow* control, const wxFocusEvent& event) {
     if (event.GetWindow())
         return false;
     auto* dialog = dynamic_cast<wxDialog*>(wxGetTopLevelParent(control));
-    return dialog && dialog->IsModal() && dialog->IsShown();
+    return dialog && dialog->IsModal() && dialog->IsShown() && !dialog->IsActive();
+}
+
+// The text without the mnemonic marker and the marked letter's place in
+// it (wxNOT_FOUND for none).
+int MnemonicIndex(const wxString& text, wxString* plain) {
+    return wxControl::FindAccelIndex(text, plain);
+}
+
+// text with its mnemonic moved off the letters reserved (and off those
+// taken by other labels): to the first free letter from the marked one on,
+// else from the start; a mark of its own such as "(&N)" goes when no
+// letter of the text is free.
+wxString MnemonicAwayFrom(const wxString& text, const wxString& reserved, const wxString& taken) {
+    wxString plain;
+    const int at = MnemonicIndex(text, &plain);
+    if (at == wxNOT_FOUND || reserved.Find(wxTolower(plain[size_t(at)])) == wxNOT_FOUND)
+        return text;
+    auto free = [&](size_t i) {
+        const wxUniChar c = plain[i];
+        return c.IsAscii() && wxIsalnum(c) && reserved.Find(wxTolower(c)) == wxNOT_FOUND &&
+               taken.Find(wxTolower(c)) == wxNOT_FOUND;
+    };
+    const bool ownMark = at >= 1 && size_t(at) + 1 < plain.size() && plain[size_t(at) - 1] == '(' &&
+                         plain[size_t(at) + 1] == ')';
+    for (size_t pass = 0; pass < 2 && !ownMark; ++pass)
+        for (size_t i = pass ? 0 : size_t(at); i < plain.size(); ++i)
+            if (free(i)) {
+                wxString moved = plain;
+                moved.Replace("&", "&&");
+                // Literal ampersands before the place double up.
+                size_t place = i;
+                for (size_t k = 0; k < i; ++k)
+                    if (plain[k] == '&')
+                        ++place;
+                return moved.insert(place, "&");
+            }
+    if (ownMark)
+        plain.erase(size_t(at) - 1, 3);
+    plain.Replace("&", "&&");
+    return plain;
 }
 
 // Marks a change of a list made by the program for its duration.
@@ -213,7 +258,7 @@ wxWindow* CWxControlHost::MakeControl(const CDialogControl& control, bool groupS
     wxPoint pos = m_container->ConvertDialogToPixels(wxPoint(control.x, control.y));
     wxSize size = m_container->ConvertDialogToPixels(wxSize(control.cx, control.cy));
     wxWindowID id = control.id == IDC_STATIC ? wxID_ANY : control.id;
-    wxString text = ToWx(CDialogTemplate::ControlText(control));
+    wxString text = LabelText(control);
     switch (control.kind) {
         case ControlKind::Static: {
             long style = wxST_NO_AUTORESIZE;
@@ -271,7 +316,7 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
     std::shared_ptr<bool> alive = m_alive;
     auto live = [this, alive] { return *alive && m_dialog != nullptr; };
     auto command = [this, live, id](int code) {
-        if (live())
+        if (live() && TakeLeftField(id) && live())
             m_dialog->HandleCommand(id, code);
     };
     // A capture the logic asked for went elsewhere (wx asserts when a
@@ -288,6 +333,7 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
     window->Bind(wxEVT_LEFT_DOWN, [this, live, id, kind](wxMouseEvent& event) {
         if (!live())
             return event.Skip();
+        UserActs();
         MSG msg;
         msg.message = WM_LBUTTONDOWN;
         msg.controlId = id;
@@ -296,6 +342,8 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
         if (m_dialog->HandlePreTranslate(msg))
             return;
         if (live() && (kind == ControlKind::Frame || kind == ControlKind::Picture)) {
+            if (!TakeLeftField(id) || !live())
+                return;
             const wxPoint at = ToClient(id, event.GetPosition());
             m_dialog->HandleMouse(MouseAction::LButtonDown, id, at.x, at.y, MouseFlags(event));
         }
@@ -339,22 +387,69 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
             window->Bind(wxEVT_LISTBOX_DCLICK, [command](wxCommandEvent&) { command(LBN_DBLCLK); });
             break;
         case ControlKind::Edit:
-            window->Bind(wxEVT_TEXT, [command](wxCommandEvent&) { command(EN_CHANGE); });
+            window->Bind(wxEVT_TEXT, [this, live, id](wxCommandEvent&) {
+                if (!m_settingText) {
+                    m_typed = id;
+                    UserActs();
+                }
+                if (live())
+                    m_dialog->HandleCommand(id, EN_CHANGE);
+            });
             window->Bind(wxEVT_SET_FOCUS, [this, live, id](wxFocusEvent& event) {
                 event.Skip();
                 if (!live())
                     return;
-                ++m_inFocusEvent;
-                m_dialog->HandleSetFocus(id, IdOf(event.GetWindow()));
-                --m_inFocusEvent;
+                const int oldFocus = IdOf(event.GetWindow());
+                auto tell = [this, live, id, oldFocus] {
+                    // On the way back to a refused field nothing is told.
+                    if (!live() || (m_refocus && m_refocus != id))
+                        return;
+                    if (m_refocus == id)
+                        m_refocus = 0;
+                    ++m_inFocusEvent;
+                    m_dialog->HandleSetFocus(id, oldFocus);
+                    --m_inFocusEvent;
+                };
+                // After the leaving of the field the focus came from, and
+                // only while the field still has the focus (a refusal there
+                // took it back).
+                if (m_pendingLeave) {
+                    std::shared_ptr<bool> alive = m_alive;
+                    m_container->CallAfter([this, alive, tell, id] {
+                        if (*alive && wxWindow::FindFocus() == Control(id))
+                            tell();
+                    });
+                    return;
+                }
+                tell();
             });
             window->Bind(wxEVT_KILL_FOCUS, [this, live, id, window](wxFocusEvent& event) {
                 event.Skip();
-                if (!live() || LeftForAnotherWindow(window, event))
+                if (!live() || LeftForAnotherWindow(window, event) || (m_refocus && m_refocus != id))
                     return;
-                ++m_inFocusEvent;
-                m_dialog->HandleKillFocus(id, IdOf(event.GetWindow()));
-                --m_inFocusEvent;
+                if (event.GetWindow()) {
+                    // The program moved the focus: told at once.
+                    ++m_inFocusEvent;
+                    LeaveField(id, IdOf(event.GetWindow()));
+                    --m_inFocusEvent;
+                    return;
+                }
+                // The user moved it: told once the toolkit is done with the
+                // move (a check's message must not run inside it, which
+                // would upset a tab change under way), and in any case
+                // before anything else the user did reaches the logic.
+                if (m_pendingLeave && m_pendingLeave != id) {
+                    // Left again before the first was told: that one first.
+                    ++m_inFocusEvent;
+                    TakeLeftField(0);
+                    --m_inFocusEvent;
+                }
+                m_pendingLeave = id;
+                std::shared_ptr<bool> alive = m_alive;
+                m_container->CallAfter([this, alive] {
+                    if (*alive)
+                        TakeLeftField(0);
+                });
             });
             break;
         case ControlKind::Frame: {
@@ -393,6 +488,7 @@ void CWxControlHost::BindControl(int id, wxWindow* window, ControlKind kind) {
 int CWxControlHost::RouteKey(int key) {
     if (!m_dialog)
         return 0;
+    UserActs();
     MSG msg;
     msg.message = WM_KEYDOWN;
     msg.controlId = GetFocus();
@@ -404,6 +500,57 @@ int CWxControlHost::RouteKey(int key) {
         return 1;
     }
     return 0;
+}
+
+int CWxControlHost::LeaveField(int id, int newFocusId) {
+    if (m_typed == id)
+        m_typed = 0;
+    const int outer = m_leaving;
+    m_leaving = id;
+    m_refused = 0;
+    m_dialog->HandleKillFocus(id, newFocusId);
+    const int refused = m_refused;
+    m_leaving = outer;
+    m_refused = 0;
+    if (refused)
+        m_refusedSinceInput = 1;
+    return refused ? 0 : 1;
+}
+
+int CWxControlHost::TakeLeftField(int commandId) {
+    if (!m_dialog)
+        return 0;
+    if (const int left = m_pendingLeave) {
+        m_pendingLeave = 0;
+        if (!LeaveField(left, GetFocus()))
+            return 0;
+    }
+    if (m_refusedSinceInput)
+        return 0;
+    const int field = m_typed;
+    if (!field || field == commandId || m_inFocusEvent || GetFocus() != field)
+        return 1;
+    return LeaveField(field, commandId);
+}
+
+void CWxControlHost::UserActs() {
+    m_refusedSinceInput = 0;
+}
+
+wxString CWxControlHost::LabelText(const CDialogControl& control) const {
+    const wxString text = ToWx(CDialogTemplate::ControlText(control));
+    if (m_reservedMnemonics.empty() || control.kind == ControlKind::Edit)
+        return text;
+    // The letters the template's other labels mark.
+    wxString taken;
+    for (const CDialogControl& other : m_template.controls) {
+        wxString plain;
+        const int at = &other == &control ? wxNOT_FOUND
+                                          : MnemonicIndex(ToWx(CDialogTemplate::ControlText(other)), &plain);
+        if (other.kind != ControlKind::Edit && at != wxNOT_FOUND)
+            taken += wxTolower(plain[size_t(at)]);
+    }
+    return MnemonicAwayFrom(text, ToWx(m_reservedMnemonics), taken);
 }
 
 void CWxControlHost::Later(std::function<void()> action) {
@@ -505,7 +652,11 @@ void CWxControlHost::SetText(int id, const std::string& text) {
     if (!control)
         return;
     if (auto* edit = dynamic_cast<wxTextCtrl*>(control->window)) {
+        ++m_settingText;
         edit->SetValue(ToWx(text));  // notifies the dialog (EN_CHANGE), as typing does
+        --m_settingText;
+        if (m_typed == id)
+            m_typed = 0;
     } else if (control->wrapped) {
         control->text = text;
         auto* label = static_cast<wxStaticText*>(control->window);
@@ -537,10 +688,18 @@ int CWxControlHost::IsControlVisible(int id) const {
 }
 
 void CWxControlHost::SetFocus(int id) {
+    // Back to the field being left: its check refused (and said so).
+    if (m_leaving && id == m_leaving) {
+        m_refused = 1;
+        m_refocus = id;
+    }
     Later([this, id] {
         wxWindow* window = Control(id);
         if (!window)
             return;
+        // No focus change follows for a field that still has the focus.
+        if (m_refocus == id && wxWindow::FindFocus() == window)
+            m_refocus = 0;
         // GTK selects the first row of a list that gets the focus before it
         // had a cursor: the program's selection is put back, unreported.
         ListUpdate update(m_listUpdate);

@@ -98,6 +98,19 @@ public:
     // Routes a key pressed in this host's window (pre-translation first);
     // answers 1 when the logic took it.
     int RouteKey(int key);
+    // Before the user's action on commandId (0: none) reaches the logic:
+    // the field the user left is told so, and a field typed into and not
+    // left (a key, a mnemonic or Space, can press a control without moving
+    // the focus) is taken. Answers 0 when a check refused, now or since the
+    // user's last key or press: the action is then dropped. The sheet's
+    // window asks this before its buttons and tabs act.
+    int TakeLeftField(int commandId);
+    // A key or a press of the user's: a refusal before it no longer stands.
+    void UserActs();
+    // Mnemonic letters (lower case) that belong to the window around this
+    // host (a sheet's or wizard's buttons): a label of the template that
+    // has one of them gets another of its letters, or none. Before Build.
+    void ReserveMnemonics(const std::string& letters) { m_reservedMnemonics = letters; }
 
 private:
     struct Entry {
@@ -121,6 +134,12 @@ private:
     // Runs now, or after the current focus event when inside one: wxGTK
     // must not move the focus or the selection from a focus handler.
     void Later(std::function<void()> action);
+    // The user's leaving of an edit field, told to the logic in the order a
+    // user's action has: the field's kill-focus first, then what the action
+    // did. Answers 0 when the field's check refused and kept the focus.
+    int LeaveField(int id, int newFocusId);
+    // The label text with its mnemonic moved off the reserved letters.
+    wxString LabelText(const CDialogControl& control) const;
     // A point in a control's pixels in the dialog's client pixels.
     wxPoint ToClient(int id, const wxPoint& p) const;
     // The picture control as a panel that can hold other controls over
@@ -134,6 +153,23 @@ private:
     std::map<int, Entry> m_controls;
     std::shared_ptr<bool> m_alive;
     int m_inFocusEvent = 0;
+    // The field the logic sent the focus back to from a focus handler (its
+    // check refused what was typed): other fields' focus changes on the way
+    // back are not the user's and are not told.
+    int m_refocus = 0;
+    // The edit field typed into since the logic last read or wrote it, and
+    // whether the program itself is setting a text.
+    int m_typed = 0;
+    int m_settingText = 0;
+    // The field whose leaving the logic is being told, and whether the
+    // logic sent the focus back to it meanwhile.
+    int m_leaving = 0;
+    int m_refused = 0;
+    // The field the user left whose leaving is still to be told, and
+    // whether a check refused since the user's last key or press.
+    int m_pendingLeave = 0;
+    int m_refusedSinceInput = 0;
+    std::string m_reservedMnemonics;
     // Set while the program itself changes a list: GTK reports some of
     // those changes as the user's selection, which a dialog must not see.
     int m_listUpdate = 0;

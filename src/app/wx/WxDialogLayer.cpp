@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/colordlg.h>
+#include <wx/control.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/notebook.h>
@@ -146,6 +147,9 @@ public:
             buttons->Add(button, 0, wxLEFT, 6);
             m_buttons[id] = button;
             button->Bind(wxEVT_LEFT_DOWN, [this, alive, id](wxMouseEvent& event) {
+                if (*alive)
+                    if (CWxControlHost* page = PageHost())
+                        page->UserActs();
                 MSG msg;
                 msg.message = WM_LBUTTONDOWN;
                 msg.controlId = id;
@@ -154,7 +158,7 @@ public:
                 event.Skip();
             });
             button->Bind(wxEVT_BUTTON, [this, alive, id](wxCommandEvent&) {
-                if (*alive)
+                if (*alive && (id == IDCANCEL || FieldTaken()))
                     m_sheet.HandleButton(id);
             });
         }
@@ -184,9 +188,15 @@ public:
                 event.Veto();
                 const int index = event.GetSelection();
                 m_window->CallAfter([this, alive, index] {
-                    if (*alive)
+                    if (*alive && FieldTaken())
                         m_sheet.HandleTab(index);
                 });
+            });
+            m_book->Bind(wxEVT_LEFT_DOWN, [this, alive](wxMouseEvent& event) {
+                event.Skip();
+                if (*alive)
+                    if (CWxControlHost* page = PageHost())
+                        page->UserActs();
             });
         }
     }
@@ -218,6 +228,16 @@ public:
             return nullptr;
         wxPanel* panel = m_panels[static_cast<size_t>(index)];
         auto host = std::make_unique<CWxControlHost>(*dialogTemplate, &page, panel, nullptr);
+        // Alt and the letter of Next, Back or Apply press that button, not
+        // a field of the page.
+        std::string letters;
+        for (const auto& entry : m_buttons) {
+            wxString plain;
+            const int at = wxControl::FindAccelIndex(entry.second->GetLabel(), &plain);
+            if (at != wxNOT_FOUND)
+                letters += std::string(wxString(wxTolower(plain[size_t(at)])).utf8_str());
+        }
+        host->ReserveMnemonics(letters);
         host->Build();
         page.SetNativeHandle(panel);
         return host;
@@ -275,15 +295,28 @@ private:
         const int count = m_sheet.GetPageCount();
         if (!step || count < 2)
             return 0;
-        m_sheet.HandleTab((m_sheet.GetActiveIndex() + step + count) % count);
+        if (CWxControlHost* page = PageHost())
+            page->UserActs();
+        if (FieldTaken())
+            m_sheet.HandleTab((m_sheet.GetActiveIndex() + step + count) % count);
         return 1;
+    }
+
+    CWxControlHost* PageHost() const {
+        CPropertyPage* page = m_sheet.GetActivePage();
+        return page ? dynamic_cast<CWxControlHost*>(page->GetHost()) : nullptr;
+    }
+
+    // The field the user left on the page (or typed into) taken before a
+    // button or tab of the sheet acts; 0 when its check refused.
+    int FieldTaken() {
+        CWxControlHost* page = PageHost();
+        return page ? page->TakeLeftField(0) : 1;
     }
 
     int RouteKey(const wxKeyEvent& event) {
         int key = event.GetKeyCode() == WXK_NUMPAD_ENTER ? VK_RETURN : event.GetKeyCode();
-        CPropertyPage* page = m_sheet.GetActivePage();
-        auto* host = page ? dynamic_cast<CWxControlHost*>(page->GetHost()) : nullptr;
-        if (host)
+        if (CWxControlHost* host = PageHost())
             return host->RouteKey(key);
         if (key == VK_ESCAPE || key == VK_RETURN) {
             m_sheet.HandleDialogKey(key);

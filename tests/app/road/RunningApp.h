@@ -71,6 +71,20 @@ public:
 
 namespace wxtest {
 
+// A turned part: a cylinder of radius kShaftRadius about the X axis, from
+// x = 0 to kShaftLength, as kShaftSides flat sides (ASCII STL).
+constexpr double kShaftRadius = 12.0;
+constexpr double kShaftLength = 50.0;
+constexpr int kShaftSides = 72;
+std::string ShaftStl();
+
+// The rotary moves of a QPL-1 program ("!ZEX<x>Z<z>A<turn>;" in machine
+// steps and degrees), each with the speed it runs at.
+struct RotaryMove {
+    double x, z, turn, speed;
+};
+std::vector<RotaryMove> RotaryMoves(const std::string& bytes, double stepsPerMm);
+
 // The Model sheet: its Origin tab, the origin of that number (4: the top
 // face's centre) chosen, the sheet saved as the screenshot named, then OK.
 void ChooseModelOrigin(wxDialog* modelSheet, int origin, const std::string& shot);
@@ -114,6 +128,13 @@ public:
     // and, for NC code, an option of its machine that asks for it with the
     // Japanese language bundle beside the program (dir/bin/kv4).
     void SetUpWorld(bool ncCode = true);
+
+    // The rotary machine of the samples folder added through File > Open,
+    // chosen with its rotary unit in File > Select Machine, and its cutting
+    // parameters added; each step's message recorded and checked.
+    void SetUpRotaryMachine(const std::string& samples);
+    // The turned part (ShaftStl) written and opened as the model.
+    void OpenShaft();
 
     FakePrinterSystem printers;
     FakePrinterSystemScope printerScope{printers};

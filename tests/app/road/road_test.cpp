@@ -90,10 +90,6 @@ using namespace wxtest;
 namespace {
 
 const char* const kProcessName = "Dome Finish";
-// Controls of the machine selection (their header's names clash with the
-// process dialogs' in one file).
-constexpr int kSelectMachineModel = 1020;
-constexpr int kSelectMachineRotary = 1314;
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -376,70 +372,6 @@ TEST(Road, NewcomerCutsTheSampleModelSavesReopensAndCutsTheSame) {
         ADD_FAILURE() << "message " << shown.request.id << ": " << shown.request.text;
 }
 
-// A turned part: a cylinder of radius kShaftRadius about the X axis, from
-// x = 0 to kShaftLength, as kShaftSides flat sides (ASCII STL).
-constexpr double kShaftRadius = 12.0;
-constexpr double kShaftLength = 50.0;
-constexpr int kShaftSides = 72;
-
-std::string ShaftStl() {
-    const double pi = 3.14159265358979323846;
-    auto at = [&](double x, int i) {
-        const double a = 2.0 * pi * (i % kShaftSides) / kShaftSides;
-        return std::array<double, 3>{x, kShaftRadius * std::cos(a), kShaftRadius * std::sin(a)};
-    };
-    std::ostringstream out;
-    out.precision(17);
-    auto facet = [&](const std::array<double, 3>& a, const std::array<double, 3>& b,
-                     const std::array<double, 3>& c) {
-        out << " facet normal 0 0 0\n  outer loop\n";
-        for (const auto* v : {&a, &b, &c})
-            out << "   vertex " << (*v)[0] << ' ' << (*v)[1] << ' ' << (*v)[2] << '\n';
-        out << "  endloop\n endfacet\n";
-    };
-    out << "solid shaft\n";
-    const std::array<double, 3> left{0.0, 0.0, 0.0}, right{kShaftLength, 0.0, 0.0};
-    for (int i = 0; i < kShaftSides; ++i) {
-        facet(at(0.0, i), at(kShaftLength, i), at(kShaftLength, i + 1));
-        facet(at(0.0, i), at(kShaftLength, i + 1), at(0.0, i + 1));
-        facet(left, at(0.0, i + 1), at(0.0, i));
-        facet(right, at(kShaftLength, i), at(kShaftLength, i + 1));
-    }
-    out << "endsolid shaft\n";
-    return out.str();
-}
-
-// The rotary moves of a QPL-1 program ("!ZEX<x>Z<z>A<turn>;" in machine
-// steps and degrees), each with the speed it runs at.
-struct RotaryMove {
-    double x, z, turn, speed;
-};
-
-std::vector<RotaryMove> RotaryMoves(const std::string& bytes, double stepsPerMm) {
-    std::vector<RotaryMove> moves;
-    std::istringstream in(bytes);
-    std::string line;
-    double speed = 0.0;
-    while (std::getline(in, line)) {
-        if (const size_t v = line.find("!VZ"); v != std::string::npos)
-            speed = std::strtod(line.c_str() + v + 3, nullptr);
-        const size_t at = line.find("!ZEX");
-        if (at == std::string::npos)
-            continue;
-        const char* p = line.c_str() + at + 4;
-        char* end = nullptr;
-        RotaryMove move{};
-        move.x = std::strtod(p, &end) / stepsPerMm;
-        if (*end != 'Z')
-            continue;
-        move.z = std::strtod(end + 1, &end) / stepsPerMm;
-        move.turn = *end == 'A' ? std::strtod(end + 1, nullptr) : 0.0;
-        move.speed = speed;
-        moves.push_back(move);
-    }
-    return moves;
-}
-
 // A machine whose rotary unit centres the work, brought in as a user does
 // from the example files under samples/: the machine's CSV through File >
 // Open, chosen with its rotary unit in File > Select Machine, its cutting
@@ -458,53 +390,9 @@ TEST(Road, RotaryMachineFromTheSamplesCutsATurnedPartAllAround) {
     ASSERT_NO_FATAL_FAILURE(road.Start());
     ASSERT_EQ(0, GetAppContext()->IsJapanese());
 
-    // The machine: added with its own message.
-    road.prompt->answers.push_back(std::string(KV4_SAMPLES_DIR) + "/rotary_mill.csv");
-    road.ChooseMenu(ID_FILE_OPEN);
-    ASSERT_EQ(1u, road.sink->Count());
-    EXPECT_NE(std::string::npos, road.sink->Messages()[0].request.text.find("Rotary Mill"));
-    road.sink->Clear();
-
-    // File > Select Machine: the new model with its rotary unit.
-    {
-        DialogScript script;
-        script.Expect("select machine", kSelectMachineModel, [](wxDialog* d) {
-            auto* models = dynamic_cast<wxControlWithItems*>(Shown(d, kSelectMachineModel));
-            ASSERT_NE(nullptr, models);
-            const int rotaryMill = models->FindString("Rotary Mill");
-            ASSERT_GE(rotaryMill, 0);
-            models->SetSelection(rotaryMill);
-            wxCommandEvent choose(dynamic_cast<wxChoice*>(models) ? wxEVT_CHOICE : wxEVT_COMBOBOX, kSelectMachineModel);
-            choose.SetInt(rotaryMill);
-            Send(models, choose);
-            SetCheck(Shown(d, kSelectMachineRotary), true);
-            EXPECT_FALSE(SaveScreenshot(d, "road_rotary_select_machine").empty());
-            ClickButton(d->FindWindow(IDOK));
-        });
-        EXPECT_EQ(std::vector<std::string>{"select machine"},
-                  script.Run([&] { road.ChooseMenu(ID_FILE_SELECT_MACHINE); }));
-    }
-    // The new machine has no cutting parameters yet: said once.
-    EXPECT_EQ(std::vector<unsigned>{3001u}, road.sink->Ids());
-    road.sink->Clear();
-
-    // Its cutting parameters, merged with their own message.
-    road.prompt->answers.push_back(std::string(KV4_SAMPLES_DIR) + "/rotary_mill_cutting.csv");
-    road.ChooseMenu(ID_FILE_OPEN);
-    ASSERT_EQ(1u, road.sink->Count());
-    EXPECT_EQ("切削条件が更新されました。", road.sink->Messages()[0].request.text);
-    road.sink->Clear();
-
-    // The turned part, opened as a model.
-    const std::string shaft = road.dir.File("models") + "/shaft.stl";
-    {
-        std::ofstream out(shaft, std::ios::binary);
-        out << ShaftStl();
-    }
-    road.prompt->answers.push_back(shaft);
-    road.ChooseMenu(ID_FILE_OPEN);
-    ASSERT_NE(nullptr, road.Part());
-    road.Settle();
+    // The machine, its cutting parameters and the turned part.
+    ASSERT_NO_FATAL_FAILURE(road.SetUpRotaryMachine(KV4_SAMPLES_DIR));
+    ASSERT_NO_FATAL_FAILURE(road.OpenShaft());
     EXPECT_EQ(1, road.Doc().GetProject()->GetModel()->GetRotaryMode());
 
     // Ctrl+N: cylindrical finishing with the ball end mill, made at once.

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <wx/app.h>
 #include <wx/bookctrl.h>
@@ -38,6 +42,11 @@
 using namespace wxtest;
 
 namespace {
+
+// Controls of the machine selection (their header's names clash with the
+// process dialogs' in one file).
+constexpr int kSelectMachineModel = 1020;
+constexpr int kSelectMachineRotary = 1314;
 
 CWx3DGLView* FindViewWindow(wxWindow* top) {
     for (wxWindow* child : top->GetChildren()) {
@@ -308,4 +317,109 @@ void RoadWorld::SetUpWorld(bool ncCode) {
     profile.WriteProfileString("Machine", "Driver", kRoadPrinter);
     profile.WriteProfileInt("ViewOption", "GL", 1);
     ASSERT_EQ(1, profile.Save());
+}
+
+
+std::string wxtest::ShaftStl() {
+    const double pi = 3.14159265358979323846;
+    auto at = [&](double x, int i) {
+        const double a = 2.0 * pi * (i % kShaftSides) / kShaftSides;
+        return std::array<double, 3>{x, kShaftRadius * std::cos(a), kShaftRadius * std::sin(a)};
+    };
+    std::ostringstream out;
+    out.precision(17);
+    auto facet = [&](const std::array<double, 3>& a, const std::array<double, 3>& b,
+                     const std::array<double, 3>& c) {
+        out << " facet normal 0 0 0\n  outer loop\n";
+        for (const auto* v : {&a, &b, &c})
+            out << "   vertex " << (*v)[0] << ' ' << (*v)[1] << ' ' << (*v)[2] << '\n';
+        out << "  endloop\n endfacet\n";
+    };
+    out << "solid shaft\n";
+    const std::array<double, 3> left{0.0, 0.0, 0.0}, right{kShaftLength, 0.0, 0.0};
+    for (int i = 0; i < kShaftSides; ++i) {
+        facet(at(0.0, i), at(kShaftLength, i), at(kShaftLength, i + 1));
+        facet(at(0.0, i), at(kShaftLength, i + 1), at(0.0, i + 1));
+        facet(left, at(0.0, i + 1), at(0.0, i));
+        facet(right, at(kShaftLength, i), at(kShaftLength, i + 1));
+    }
+    out << "endsolid shaft\n";
+    return out.str();
+}
+
+std::vector<wxtest::RotaryMove> wxtest::RotaryMoves(const std::string& bytes, double stepsPerMm) {
+    std::vector<RotaryMove> moves;
+    std::istringstream in(bytes);
+    std::string line;
+    double speed = 0.0;
+    while (std::getline(in, line)) {
+        if (const size_t v = line.find("!VZ"); v != std::string::npos)
+            speed = std::strtod(line.c_str() + v + 3, nullptr);
+        const size_t at = line.find("!ZEX");
+        if (at == std::string::npos)
+            continue;
+        const char* p = line.c_str() + at + 4;
+        char* end = nullptr;
+        RotaryMove move{};
+        move.x = std::strtod(p, &end) / stepsPerMm;
+        if (*end != 'Z')
+            continue;
+        move.z = std::strtod(end + 1, &end) / stepsPerMm;
+        move.turn = *end == 'A' ? std::strtod(end + 1, nullptr) : 0.0;
+        move.speed = speed;
+        moves.push_back(move);
+    }
+    return moves;
+}
+
+void RoadWorld::SetUpRotaryMachine(const std::string& samples) {
+    // The machine: added with its own message.
+    prompt->answers.push_back(std::string(samples) + "/rotary_mill.csv");
+    ChooseMenu(ID_FILE_OPEN);
+    ASSERT_EQ(1u, sink->Count());
+    EXPECT_NE(std::string::npos, sink->Messages()[0].request.text.find("Rotary Mill"));
+    sink->Clear();
+
+    // File > Select Machine: the new model with its rotary unit.
+    {
+        DialogScript script;
+        script.Expect("select machine", kSelectMachineModel, [](wxDialog* d) {
+            auto* models = dynamic_cast<wxControlWithItems*>(Shown(d, kSelectMachineModel));
+            ASSERT_NE(nullptr, models);
+            const int rotaryMill = models->FindString("Rotary Mill");
+            ASSERT_GE(rotaryMill, 0);
+            models->SetSelection(rotaryMill);
+            wxCommandEvent choose(dynamic_cast<wxChoice*>(models) ? wxEVT_CHOICE : wxEVT_COMBOBOX, kSelectMachineModel);
+            choose.SetInt(rotaryMill);
+            Send(models, choose);
+            SetCheck(Shown(d, kSelectMachineRotary), true);
+            EXPECT_FALSE(SaveScreenshot(d, "road_rotary_select_machine").empty());
+            ClickButton(d->FindWindow(IDOK));
+        });
+        EXPECT_EQ(std::vector<std::string>{"select machine"},
+                  script.Run([&] { ChooseMenu(ID_FILE_SELECT_MACHINE); }));
+    }
+    // The new machine has no cutting parameters yet: said once.
+    EXPECT_EQ(std::vector<unsigned>{3001u}, sink->Ids());
+    sink->Clear();
+
+    // Its cutting parameters, merged with their own message.
+    prompt->answers.push_back(std::string(samples) + "/rotary_mill_cutting.csv");
+    ChooseMenu(ID_FILE_OPEN);
+    ASSERT_EQ(1u, sink->Count());
+    EXPECT_EQ("切削条件が更新されました。", sink->Messages()[0].request.text);
+    sink->Clear();
+}
+
+void RoadWorld::OpenShaft() {
+    // The turned part, opened as a model.
+    const std::string shaft = dir.File("models") + "/shaft.stl";
+    {
+        std::ofstream out(shaft, std::ios::binary);
+        out << ShaftStl();
+    }
+    prompt->answers.push_back(shaft);
+    ChooseMenu(ID_FILE_OPEN);
+    ASSERT_NE(nullptr, Part());
+    Settle();
 }

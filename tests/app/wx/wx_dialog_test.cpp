@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -33,7 +34,7 @@
 
 namespace {
 
-enum : int { kDlg = 9501, kPage1 = 9502, kPage2 = 9503, kLength = 1001, kOther = 1002 };
+enum : int { kDlg = 9501, kPage1 = 9502, kPage2 = 9503, kLabels = 9504, kLength = 1001, kOther = 1002 };
 
 void RegisterTemplates() {
     CDialogTemplate t;
@@ -58,6 +59,20 @@ void RegisterTemplates() {
         page.controls = {{kLength, ControlKind::Edit, 0, "", 10, 10, 60, 12, 0}};
         RegisterDialogTemplate(page);
     }
+    // Labels whose mnemonics meet the wizard's buttons (< &Back, &Next >).
+    CDialogTemplate labels;
+    labels.id = kLabels;
+    labels.style = DS_CHILD;
+    labels.cx = 150;
+    labels.cy = 90;
+    labels.controls = {{kLength, ControlKind::Edit, 0, "", 80, 10, 60, 12, 0},
+                       {2001, ControlKind::Static, 0, "E&nd angle:", 10, 10, 60, 8, 0},
+                       {2002, ControlKind::Static, 0, "&Depth:", 10, 22, 60, 8, 0},
+                       {2003, ControlKind::Static, 0, "\xE7\xB5\x82\xE4\xBA\x86(&N):", 10, 34, 60, 8, 0},
+                       {2004, ControlKind::Static, 0, "R&&D &notes", 10, 46, 60, 8, 0},
+                       {2005, ControlKind::CheckBox, 0, "&Both", 10, 58, 60, 10, 0},
+                       {2006, ControlKind::Static, 0, "&Start:", 10, 72, 60, 8, 0}};
+    RegisterDialogTemplate(labels);
 }
 
 class CLengthDlg : public CPropertyPageDlg {
@@ -338,6 +353,33 @@ TEST_F(WxDialogTest, WizardInABookControl) {
     EXPECT_EQ(34.0, second.m_value);
     EXPECT_EQ(1, first.m_destroyed);
     EXPECT_EQ(1, second.m_destroyed);
+}
+
+// Alt and the letter of a wizard button press the button: a page's label
+// with that letter marks another of its letters, or none.
+TEST_F(WxDialogTest, PageLabelsGiveUpTheMnemonicsOfTheWizardsButtons) {
+    CWizPage page(kLabels), last(kPage2);
+    CPropertySheet sheet(0);
+    sheet.AddPage(&page);
+    sheet.AddPage(&last);
+    sheet.SetWizardMode();
+    std::map<int, std::string> shown;
+    WhenShown([&] {
+        auto* window = static_cast<wxDialog*>(sheet.GetNativeHandle());
+        for (int id = 2001; id <= 2006; ++id)
+            if (wxWindow* label = Child(page, id))
+                shown[id] = label->GetLabel().utf8_string();
+        window->EndModal(IDCANCEL);
+    });
+    sheet.DoModal();
+    const std::map<int, std::string> expected = {
+        {2001, "End &angle:"},  // d is the next label's
+        {2002, "&Depth:"},
+        {2003, "\xE7\xB5\x82\xE4\xBA\x86:"},  // no letter of its own left
+        {2004, "R&&D n&otes"},
+        {2005, "B&oth"},
+        {2006, "&Start:"}};
+    EXPECT_EQ(expected, shown);
 }
 
 TEST(WxMessageSinkTest, MapsTypesToButtonsAndAnswersBack) {
