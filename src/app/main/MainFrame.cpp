@@ -17,6 +17,7 @@
 #include "app/view/KV4View.h"
 #include "ui/res/LanguageBundle.h"
 #include "app/shell/AppShell.h"
+#include "app/wx/WxPlacement.h"
 #include "app/wx/WxResources.h"
 #include "platform/StringTable.h"
 #include "platform/Trace.h"
@@ -194,7 +195,9 @@ bool CMainFrame::Show(bool show) {
 void CMainFrame::TrackNormalRect() {
     if (!IsShown() || IsMaximized() || IsIconized() || IsFullScreen())
         return;
-    m_normalRect = GetRect();
+    // Where the display has the window: the toolkit's own idea of its place
+    // may be the inside of the border's, and would creep at every start.
+    m_normalRect = WxOuterRect(this);
 }
 
 void CMainFrame::OnMoveOrSize(wxEvent& event) {

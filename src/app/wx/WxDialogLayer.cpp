@@ -9,7 +9,6 @@
 #include <wx/button.h>
 #include <wx/colordlg.h>
 #include <wx/dialog.h>
-#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
@@ -28,6 +27,7 @@
 #include "app/wx/WxControlHost.h"
 #include "app/wx/WxMessageSink.h"
 #include "app/wx/WxModalFocus.h"
+#include "app/wx/WxPlacement.h"
 #include "app/wx/WxWnd.h"
 
 namespace {
@@ -57,8 +57,7 @@ wxString Text(unsigned id) {
 // scrolled area as large as the screen allows: every control stays
 // reachable. Windows that fit are left as they are.
 void ScrollIfLargerThanScreen(wxDialog* window) {
-    const int display = wxDisplay::GetFromWindow(window);
-    const wxRect area = wxDisplay(display < 0 ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect area = WxScreenAreaOf(window->GetParent() ? window->GetParent() : window);
     const wxSize frame = window->GetSize() - window->GetClientSize();
     const wxSize room(area.width - frame.x, area.height - frame.y);
     const wxSize client = window->GetClientSize();
@@ -204,7 +203,7 @@ public:
         }
         m_window->Fit();
         ScrollIfLargerThanScreen(m_window);
-        m_window->CentreOnParent();
+        WxPlaceOverOwner(m_window, m_window->GetParent());
         if (!m_sheet.IsEnded())
             m_window->ShowModal();
         *m_alive = false;
@@ -317,7 +316,7 @@ int CWxDialogBackend::RunModal(CDialog& dialog) {
         dialog.SetNativeHandle(window);
         dialog.AttachHost(&host);
         ScrollIfLargerThanScreen(window);
-        window->CentreOnParent();
+        WxPlaceOverOwner(window, owner);
         dialog.RunInitDialog();
         if (!dialog.IsEnded())
             window->ShowModal();
@@ -352,7 +351,7 @@ std::unique_ptr<IControlHost> CWxDialogBackend::CreateModeless(CDialog& dialog, 
     host->Build();
     dialog.SetNativeHandle(window);
     ScrollIfLargerThanScreen(window);
-    window->CentreOnParent();
+    WxPlaceOverOwner(window, window->GetParent());
     return host;
 }
 

@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <wx/bookctrl.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -25,6 +27,7 @@
 #include "app/shell/FrameLayout.h"
 #include "app/shell/PreferenceDlg.h"
 #include "app/shell/ViewOptionDlg.h"
+#include "app/wx/WxPlacement.h"
 #include "ui/UiDefs.h"
 #include "app/view/KV4View.h"
 #include "dialogs/process/NewProcIds.h"
@@ -91,11 +94,18 @@ protected:
         ASSERT_TRUE(run && run->frame) << "the program did not start";
     }
 
-    // A window's centre within a few pixels of the main window's.
+    // A window centred over the main window within a few pixels, as far as
+    // the screen allows: it stands whole on the screen.
     static void ExpectCentredOverFrame(wxWindow* window, const std::string& what) {
-        const wxRect frame = run->frame->GetScreenRect(), r = window->GetScreenRect();
-        EXPECT_NEAR(frame.x + frame.width / 2, r.x + r.width / 2, 4) << what << " x";
-        EXPECT_NEAR(frame.y + frame.height / 2, r.y + r.height / 2, 4) << what << " y";
+        const wxRect frame = WxOuterRect(run->frame), r = WxOuterRect(window);
+        const wxRect screen = wxDisplay(0u).GetClientArea();
+        auto centred = [](int ownerStart, int ownerLength, int length, int screenStart, int screenLength) {
+            const int at = ownerStart + (ownerLength - length) / 2;
+            return std::max(screenStart, std::min(at, screenStart + screenLength - length));
+        };
+        EXPECT_NEAR(centred(frame.x, frame.width, r.width, screen.x, screen.width), r.x, 4) << what << " x";
+        EXPECT_NEAR(centred(frame.y, frame.height, r.height, screen.y, screen.height), r.y, 4) << what << " y";
+        EXPECT_TRUE(screen.Contains(r)) << what << " stands partly off the screen";
     }
 
     // The pointer off the main window: the next key goes where the

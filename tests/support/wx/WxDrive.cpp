@@ -136,6 +136,12 @@ wxDialog* ModalDialog() {
     return latest;
 }
 
+bool WaitManaged(wxTopLevelWindow* window, int milliseconds) {
+    // The window manager frames a window before it maps it and hands it
+    // the keyboard last: once the window is active, its border is known.
+    return RunUntil([window] { return window->IsShownOnScreen() && window->IsActive(); }, milliseconds);
+}
+
 int PathPixels(const wxImage& image) {
     int count = 0;
     for (int y = 0; y < image.GetHeight(); ++y)

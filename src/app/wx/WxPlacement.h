@@ -1,0 +1,23 @@
+#pragma once
+// Where and how large a dialog, sheet or wizard opens: laid out from its
+// content before it is shown, whole on the screen (scrolling inside when
+// the screen is too small), centred over its owner, at the same size and
+// place every time it opens.
+
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+// Fixes window's client size as it stands (its content laid out), keeps
+// it on the owner's screen and centres it over owner. The toolkit would
+// otherwise hold the first show of a window back until the window manager
+// told its border and then shrink the client area by that border, losing
+// the place asked for; with a fixed client size the border adds to the
+// outer size instead, and the window is centred again once it is known.
+void WxPlaceOverOwner(wxTopLevelWindow* window, wxWindow* owner);
+
+// The screen area (work area of the display) window stands on.
+wxRect WxScreenAreaOf(const wxWindow* window);
+
+// Where a shown top-level window stands on the screen with the border the
+// window manager draws round it, as the display has it.
+wxRect WxOuterRect(wxWindow* top);
