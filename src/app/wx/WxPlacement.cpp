@@ -4,13 +4,20 @@
 #ifdef __WXGTK__
 #include <dlfcn.h>
 #endif
-#include <memory>
 
+#include <wx/clntdata.h>
 #include <wx/display.h>
 // After the window: the weak reference must see the window derive from wxTrackable.
 #include <wx/weakref.h>
 
 namespace {
+
+// The size a window was centred at, and whether its logic placed it since.
+struct CPlacement : wxClientData {
+    explicit CPlacement(const wxSize& placedSize) : size(placedSize) {}
+    wxSize size;
+    bool kept = false;
+};
 
 // The top-left corner that centres size over owner, inside area.
 wxPoint CentredOver(const wxRect& owner, const wxSize& size, const wxRect& area) {
@@ -67,17 +74,24 @@ void WxPlaceOverOwner(wxTopLevelWindow* window, wxWindow* owner) {
     // The border the window manager draws round the window becomes known
     // after the window is on the screen (the first time, or when it differs
     // from the last window's), and a dialog may lay itself out anew as it
-    // initialises: when the outer size changes the window is centred again.
-    // Only then, so that a window the user moved stays put.
+    // initialises: when the outer size changes the window is centred again,
+    // unless its own logic has placed it since.
+    auto* placement = new CPlacement(window->GetSize());
+    window->SetClientObject(placement);
     wxWeakRef<wxWindow> weakOwner(owner);
-    auto placedSize = std::make_shared<wxSize>(window->GetSize());
-    window->Bind(wxEVT_SIZE, [window, weakOwner, placedSize](wxSizeEvent& event) {
+    window->Bind(wxEVT_SIZE, [window, weakOwner](wxSizeEvent& event) {
         event.Skip();
+        auto* placed = dynamic_cast<CPlacement*>(window->GetClientObject());
         const wxSize size = window->GetSize();
-        if (size == *placedSize)
+        if (!placed || placed->kept || size == placed->size)
             return;
-        *placedSize = size;
+        placed->size = size;
         const wxRect screen = WxScreenAreaOf(weakOwner ? weakOwner.get() : window);
         window->Move(CentredOver(OwnerRect(weakOwner.get(), screen), size, screen));
     });
+}
+
+void WxKeepPlace(wxTopLevelWindow* window) {
+    if (auto* placed = dynamic_cast<CPlacement*>(window->GetClientObject()))
+        placed->kept = true;
 }

@@ -14,6 +14,9 @@
 // the place asked for; with a fixed client size the border adds to the
 // outer size instead, and the window is centred again once it is known.
 void WxPlaceOverOwner(wxTopLevelWindow* window, wxWindow* owner);
+// The window's own logic placed it (a pop-up under its button): it stays
+// there whatever its size does.
+void WxKeepPlace(wxTopLevelWindow* window);
 
 // The screen area (work area of the display) window stands on.
 wxRect WxScreenAreaOf(const wxWindow* window);
