@@ -7,6 +7,7 @@
 
 #include <wx/clntdata.h>
 #include <wx/display.h>
+#include <wx/scrolwin.h>
 // After the window: the weak reference must see the window derive from wxTrackable.
 #include <wx/weakref.h>
 
@@ -25,6 +26,13 @@ wxPoint CentredOver(const wxRect& owner, const wxSize& size, const wxRect& area)
     at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - size.x));
     at.y = std::max(area.y, std::min(at.y, area.GetBottom() + 1 - size.y));
     return at;
+}
+
+bool Scrolls(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren())
+        if (dynamic_cast<wxScrolledWindow*>(child))
+            return true;
+    return false;
 }
 
 wxRect OwnerRect(wxWindow* owner, const wxRect& area) {
@@ -87,8 +95,21 @@ void WxPlaceOverOwner(wxTopLevelWindow* window, wxWindow* owner) {
             return;
         placed->size = size;
         const wxRect screen = WxScreenAreaOf(weakOwner ? weakOwner.get() : window);
+        // A window whose content scrolls had the screen's room less a
+        // border guessed before it was known: it shrinks to fit.
+        const wxSize excess(std::max(0, size.x - screen.width), std::max(0, size.y - screen.height));
+        if (excess != wxSize() && Scrolls(window)) {
+            window->SetClientSize(window->GetClientSize() - excess);
+            return;
+        }
         window->Move(CentredOver(OwnerRect(weakOwner.get(), screen), size, screen));
     });
+}
+
+void WxShowAtOnce(wxTopLevelWindow* window) {
+    if (!window->IsShown())
+        window->SetClientSize(window->GetClientSize());
+    window->Show();
 }
 
 void WxKeepPlace(wxTopLevelWindow* window) {

@@ -14,6 +14,13 @@
 // the place asked for; with a fixed client size the border adds to the
 // outer size instead, and the window is centred again once it is known.
 void WxPlaceOverOwner(wxTopLevelWindow* window, wxWindow* owner);
+// Shows a window not shown before at once, at its place and size: with its
+// client size fixed, so that the toolkit does not hold the show back until
+// the window manager told the border (meanwhile laying the content out in a
+// window one pixel high, with warnings of negative sizes, and losing the
+// place). The border then adds to the outer size.
+void WxShowAtOnce(wxTopLevelWindow* window);
+
 // The window's own logic placed it (a pop-up under its button): it stays
 // there whatever its size does.
 void WxKeepPlace(wxTopLevelWindow* window);

@@ -20,6 +20,7 @@
 #include "ui/res/LanguageBundle.h"
 #include "app/wx/Dib.h"
 #include "app/wx/SplashWnd.h"
+#include "app/wx/WxPlacement.h"
 #include "app/wx/WxResources.h"
 #include "app/wx/WxSoundPlayer.h"
 #include "support/TempDir.h"
@@ -130,7 +131,7 @@ protected:
         m_frame = new wxFrame(nullptr, wxID_ANY, "Main", wxPoint(0, 0), wxSize(900, 700));
         m_frame->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent&) { ++m_keys; });
         m_frame->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { ++m_clicks; });
-        m_frame->Show();
+        WxShowAtOnce(m_frame);
         wxEvtHandler::AddFilter(&m_filter);
         CSplashWnd::EnableSplashScreen(true);
     }
