@@ -168,7 +168,7 @@ TEST_P(WindowSweep, EveryWindowFitsAndSpeaksItsLanguage) {
             wxTheApp->CallAfter([&] {
                 if (auto* window = static_cast<wxWindow*>(dialog.GetNativeHandle())) {
                     FillAsTheProgramDoes(id, dialog.GetHost());
-                    WaitManaged(window);
+                    WaitManaged(static_cast<wxTopLevelWindow*>(window));
                     Check(window, "dialog " + name, "dialog_" + name, ShownAlways(id));
                     ++shown;
                 }
@@ -253,7 +253,7 @@ TEST(WindowSweepScrolling, AWindowLargerThanTheScreenScrollsToEveryControl) {
     wxTheApp->CallAfter([&] {
         auto* window = static_cast<wxWindow*>(dialog.GetNativeHandle());
         ASSERT_NE(nullptr, window);
-        WaitManaged(window);
+        WaitManaged(static_cast<wxTopLevelWindow*>(window));
         const wxRect screen = wxDisplay(0u).GetClientArea();
         EXPECT_LE(window->GetSize().x, screen.width);
         EXPECT_LE(window->GetSize().y, screen.height);
