@@ -179,16 +179,12 @@ void CMainFrame::ShowWithCommand(int showCommand) {
 }
 
 bool CMainFrame::Show(bool show) {
-    if (show && !IsShown()) {
-        // Left alone, the toolkit holds the first show back until the
-        // window manager told the border's size, meanwhile lays the bars out
-        // in a window one pixel high (and warns of their negative sizes),
-        // and loses the window's place. A fixed client size shows it at
-        // once; the border then adds to it, so the outer size is set again
-        // when the border is known.
-        m_outerSizeOwed = GetSize();
-        SetClientSize(GetClientSize());
-    }
+    // Left alone, the toolkit would hold the first show back until the
+    // window manager told the border's size, meanwhile lay the bars out in a
+    // window one pixel high (warning of their negative sizes) and lose the
+    // window's place.
+    if (show)
+        WxFixSizeForFirstShow(this);
     return wxFrame::Show(show);
 }
 
@@ -201,12 +197,6 @@ void CMainFrame::TrackNormalRect() {
 }
 
 void CMainFrame::OnMoveOrSize(wxEvent& event) {
-    if (event.GetEventType() == wxEVT_SIZE && m_outerSizeOwed != wxSize() && IsShown() && !IsMaximized() &&
-        !IsFullScreen() && !IsIconized() && GetSize() != m_outerSizeOwed) {
-        const wxSize owed = m_outerSizeOwed;
-        m_outerSizeOwed = wxSize();
-        SetSize(owed);
-    }
     TrackNormalRect();
     event.Skip();
 }

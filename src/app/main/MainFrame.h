@@ -110,7 +110,6 @@ private:
     CKV4Doc* m_doc = nullptr;
     int m_waitDepth = 0;
     wxRect m_normalRect;
-    wxSize m_outerSizeOwed;  // set again once the window manager's border is known
     bool m_idleSeen = false;
     bool m_modalSeen = false;  // a modal window was open at the last idle time
     wxAuiManager m_aui;

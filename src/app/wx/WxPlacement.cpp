@@ -1,6 +1,7 @@
 #include "app/wx/WxPlacement.h"
 
 #include <algorithm>
+#include <memory>
 #ifdef __WXGTK__
 #include <dlfcn.h>
 #endif
@@ -106,9 +107,30 @@ void WxPlaceOverOwner(wxTopLevelWindow* window, wxWindow* owner) {
     });
 }
 
+void WxFixSizeForFirstShow(wxTopLevelWindow* window) {
+    if (window->IsShown())
+        return;
+    const wxSize outer = window->GetSize();
+    window->SetClientSize(window->GetClientSize());
+    if (!window->HasFlag(wxRESIZE_BORDER))
+        return;
+    // A resizable window keeps the outer size asked for: set again once,
+    // when the border has made it larger.
+    auto owed = std::make_shared<bool>(true);
+    window->Bind(wxEVT_SIZE, [window, outer, owed](wxSizeEvent& event) {
+        event.Skip();
+        if (!*owed || !window->IsShown() || window->IsMaximized() || window->IsFullScreen() ||
+            window->IsIconized() || window->GetSize() == outer)
+            return;
+        *owed = false;
+        // After the toolkit let go of the client size it held for the show
+        // (it does so when idle), or the window could not shrink.
+        window->CallAfter([window, outer] { window->SetSize(outer); });
+    });
+}
+
 void WxShowAtOnce(wxTopLevelWindow* window) {
-    if (!window->IsShown())
-        window->SetClientSize(window->GetClientSize());
+    WxFixSizeForFirstShow(window);
     window->Show();
 }
 

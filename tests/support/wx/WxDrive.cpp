@@ -9,6 +9,8 @@
 #include <wx/radiobut.h>
 #include <wx/timer.h>
 
+#include "app/wx/WxPlacement.h"
+
 namespace wxtest {
 
 void Pump(int rounds) {
@@ -138,8 +140,19 @@ wxDialog* ModalDialog() {
 
 bool WaitManaged(wxTopLevelWindow* window, int milliseconds) {
     // The window manager frames a window before it maps it and hands it
-    // the keyboard last: once the window is active, its border is known.
-    return RunUntil([window] { return window->IsShownOnScreen() && window->IsActive(); }, milliseconds);
+    // the keyboard last; the toolkit then knows the border (a captioned
+    // window is larger than its client area), and the display has the
+    // window at the size the toolkit asked for once the window manager
+    // configured it.
+    const bool managed = RunUntil(
+        [window] {
+            return window->IsShownOnScreen() && window->IsActive() &&
+                   (!window->HasFlag(wxCAPTION) || window->GetSize() != window->GetClientSize()) &&
+                   WxOuterRect(window).GetSize() == window->GetSize();
+        },
+        milliseconds);
+    Pump(3);
+    return managed;
 }
 
 int PathPixels(const wxImage& image) {
