@@ -29,6 +29,22 @@ wxPoint CentredOver(const wxRect& owner, const wxSize& size, const wxRect& area)
     return at;
 }
 
+// Makes the toolkit's window of a top-level window now, before it is
+// shown: the toolkit then lays the content out at the window's size and
+// shows it at once. Whether that could be done.
+bool RealizeNow(wxTopLevelWindow* window) {
+#ifdef __WXGTK__
+    using Realize = void (*)(void*);
+    static const auto realize = reinterpret_cast<Realize>(dlsym(RTLD_DEFAULT, "gtk_widget_realize"));
+    if (realize && window->GetHandle()) {
+        realize(window->GetHandle());
+        return true;
+    }
+#endif
+    (void)window;
+    return false;
+}
+
 bool Scrolls(wxWindow* window) {
     for (wxWindow* child : window->GetChildren())
         if (dynamic_cast<wxScrolledWindow*>(child))
@@ -110,12 +126,13 @@ void WxPlaceOverOwner(wxTopLevelWindow* window, wxWindow* owner) {
 void WxFixSizeForFirstShow(wxTopLevelWindow* window) {
     if (window->IsShown())
         return;
-    const wxSize outer = window->GetSize();
-    window->SetClientSize(window->GetClientSize());
-    if (!window->HasFlag(wxRESIZE_BORDER))
+    if (!window->HasFlag(wxRESIZE_BORDER) || !RealizeNow(window)) {
+        window->SetClientSize(window->GetClientSize());
         return;
+    }
     // A resizable window keeps the outer size asked for: set again once,
     // when the border has made it larger.
+    const wxSize outer = window->GetSize();
     auto owed = std::make_shared<bool>(true);
     window->Bind(wxEVT_SIZE, [window, outer, owed](wxSizeEvent& event) {
         event.Skip();
@@ -123,9 +140,12 @@ void WxFixSizeForFirstShow(wxTopLevelWindow* window) {
             window->IsIconized() || window->GetSize() == outer)
             return;
         *owed = false;
-        // After the toolkit let go of the client size it held for the show
-        // (it does so when idle), or the window could not shrink.
-        window->CallAfter([window, outer] { window->SetSize(outer); });
+        // Once the toolkit is done with the allocation that told it.
+        wxWeakRef<wxTopLevelWindow> alive(window);
+        window->CallAfter([alive, outer] {
+            if (alive)
+                alive->SetSize(outer);
+        });
     });
 }
 

@@ -15,11 +15,12 @@
 // outer size instead, and the window is centred again once it is known.
 void WxPlaceOverOwner(wxTopLevelWindow* window, wxWindow* owner);
 // Prepares a window not shown before to show at once, at its place and
-// size: with its client size fixed, the toolkit does not hold the show back
-// until the window manager told the border (meanwhile laying the content
-// out in a window one pixel high, with warnings of negative sizes, and
-// losing the place). The border then adds to the outer size; a resizable
-// window takes the outer size it had again once the border is known.
+// size, so that the toolkit does not hold the show back until the window
+// manager told the border (meanwhile laying the content out in a window one
+// pixel high, with warnings of negative sizes, and losing the place). A
+// fixed-size window gets its client size fixed, and the border adds to it;
+// a resizable one is laid out at once and takes the outer size it had
+// again once the border is known.
 void WxFixSizeForFirstShow(wxTopLevelWindow* window);
 // The same, and the window shown.
 void WxShowAtOnce(wxTopLevelWindow* window);

@@ -143,16 +143,17 @@ bool WaitManaged(wxTopLevelWindow* window, int milliseconds) {
     // the keyboard last; the toolkit then knows the border (a captioned
     // window is larger than its client area), and the display has the
     // window at the size the toolkit asked for once the window manager
-    // configured it.
+    // configured it. What the program does on learning the border (a size
+    // set again) is configured too.
+    auto configured = [window] { return WxOuterRect(window).GetSize() == window->GetSize(); };
     const bool managed = RunUntil(
-        [window] {
+        [window, configured] {
             return window->IsShownOnScreen() && window->IsActive() &&
-                   (!window->HasFlag(wxCAPTION) || window->GetSize() != window->GetClientSize()) &&
-                   WxOuterRect(window).GetSize() == window->GetSize();
+                   (!window->HasFlag(wxCAPTION) || window->GetSize() != window->GetClientSize()) && configured();
         },
         milliseconds);
     Pump(3);
-    return managed;
+    return RunUntil(configured, milliseconds) && managed;
 }
 
 int PathPixels(const wxImage& image) {
