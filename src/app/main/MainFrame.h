@@ -110,6 +110,7 @@ private:
     CKV4Doc* m_doc = nullptr;
     int m_waitDepth = 0;
     wxRect m_normalRect;
+    wxSize m_borderAdded;  // by the window manager to the size asked for at the first show
     bool m_idleSeen = false;
     bool m_modalSeen = false;  // a modal window was open at the last idle time
     wxAuiManager m_aui;

@@ -1,6 +1,7 @@
 #include "app/wx/WxPlacement.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #ifdef __WXGTK__
 #include <dlfcn.h>
@@ -123,29 +124,27 @@ void WxPlaceOverOwner(wxTopLevelWindow* window, wxWindow* owner) {
     });
 }
 
-void WxFixSizeForFirstShow(wxTopLevelWindow* window) {
+void WxFixSizeForFirstShow(wxTopLevelWindow* window, std::function<void(const wxSize&)> borderKnown) {
     if (window->IsShown())
         return;
     if (!window->HasFlag(wxRESIZE_BORDER) || !RealizeNow(window)) {
         window->SetClientSize(window->GetClientSize());
         return;
     }
-    // A resizable window keeps the outer size asked for: set again once,
-    // when the border has made it larger.
+    if (!borderKnown)
+        return;
+    // The border adds to the outer size once the window manager told it;
+    // resizing the window back then would leave its content laid out for
+    // the larger one.
     const wxSize outer = window->GetSize();
-    auto owed = std::make_shared<bool>(true);
-    window->Bind(wxEVT_SIZE, [window, outer, owed](wxSizeEvent& event) {
+    auto told = std::make_shared<bool>(false);
+    window->Bind(wxEVT_SIZE, [window, outer, told, borderKnown](wxSizeEvent& event) {
         event.Skip();
-        if (!*owed || !window->IsShown() || window->IsMaximized() || window->IsFullScreen() ||
+        if (*told || !window->IsShown() || window->IsMaximized() || window->IsFullScreen() ||
             window->IsIconized() || window->GetSize() == outer)
             return;
-        *owed = false;
-        // Once the toolkit is done with the allocation that told it.
-        wxWeakRef<wxTopLevelWindow> alive(window);
-        window->CallAfter([alive, outer] {
-            if (alive)
-                alive->SetSize(outer);
-        });
+        *told = true;
+        borderKnown(window->GetSize() - outer);
     });
 }
 

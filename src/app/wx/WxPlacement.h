@@ -4,6 +4,8 @@
 // the screen is too small), centred over its owner, at the same size and
 // place every time it opens.
 
+#include <functional>
+
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -18,10 +20,11 @@ void WxPlaceOverOwner(wxTopLevelWindow* window, wxWindow* owner);
 // size, so that the toolkit does not hold the show back until the window
 // manager told the border (meanwhile laying the content out in a window one
 // pixel high, with warnings of negative sizes, and losing the place). A
-// fixed-size window gets its client size fixed, and the border adds to it;
-// a resizable one is laid out at once and takes the outer size it had
-// again once the border is known.
-void WxFixSizeForFirstShow(wxTopLevelWindow* window);
+// fixed-size window gets its client size fixed; a resizable one is laid
+// out at once. The border then adds to the outer size: borderKnown is told
+// by how much.
+void WxFixSizeForFirstShow(wxTopLevelWindow* window,
+                           std::function<void(const wxSize&)> borderKnown = nullptr);
 // The same, and the window shown.
 void WxShowAtOnce(wxTopLevelWindow* window);
 
