@@ -75,6 +75,10 @@ void ScrollIfLargerThanScreen(wxDialog* window) {
         sheet->SetSizer(sizer, false);
         sheet->Layout();
     }
+    // A moved book control keeps its size, so it would not size its pages
+    // again: they would stay at the toolkit's default size, empty.
+    for (wxWindow* child : sheet->GetChildren())
+        child->SendSizeEvent();
     scroller->SetVirtualSize(client);
     scroller->SetScrollRate(10, 10);
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -204,6 +208,9 @@ public:
         m_window->Fit();
         ScrollIfLargerThanScreen(m_window);
         WxPlaceOverOwner(m_window, m_window->GetParent());
+        // The book sizes its pages to its own size once it stands in the
+        // window as shown (also inside a scrolled area).
+        m_book->SendSizeEvent(wxSEND_EVENT_POST);
         if (!m_sheet.IsEnded())
             m_window->ShowModal();
         *m_alive = false;
