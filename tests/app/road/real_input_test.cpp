@@ -36,6 +36,7 @@
 #include "dialogs/setup/SetupDialogIds.h"
 #include "project/Model.h"
 #include "project/Project.h"
+#include "platform/Messages.h"
 #include "support/wx/DialogScript.h"
 #include "support/wx/RealInput.h"
 #include "support/wx/Screenshot.h"
@@ -370,6 +371,76 @@ TEST_F(RealInput, DialogsOpenCentredOverTheMainWindow) {
         });
         EXPECT_EQ(std::vector<std::string>{c.name}, script.Run([&] { run->ChooseMenu(c.command); }));
     }
+}
+
+// The windows a user opens again and again, with a control of their first
+// page that tells them apart.
+struct ReopenCase {
+    const char* name;
+    int command;
+    int mark;
+};
+const ReopenCase kReopened[] = {
+    {"new process", ID_SET_NEW_PROCESS, IDC_NEWPROC_FINISHING},
+    {"model", ID_SET_MODEL, IDC_MODEL_SIZE_X},
+    {"modeling_form", ID_SET_MODELING_FORM, IDC_FRAME_MARGIN_LEFT},
+    {"cutting_position", ID_SET_CUTTING_POSITION, IDC_CUTPOS_PROCESS},
+};
+
+// A message box of the program, answered with a click on OK.
+void ShowAndAnswerAMessage() {
+    DialogScript script;
+    script.Expect("message", wxID_OK, [](wxDialog* box) {
+        ClickOn(box->FindWindow(wxID_OK));
+        EXPECT_TRUE(RunUntil([&] { return !box->IsModal(); }, kWait)) << "the message's OK";
+    });
+    script.Run([] {
+        MessageRequest request;
+        request.text = "A message between two windows";
+        request.type = MB_OK | MB_ICONINFORMATION;
+        CurrentMessageSink().Show(request);
+    });
+}
+
+// Each window opened five times, a message box in between, over a main
+// window of its own size and over a maximised one: the same size every
+// time, centred over the main window.
+TEST_F(RealInput, WindowsOpenAtOneSizeCentredEveryTime) {
+    ASSERT_NE(nullptr, run->Part()) << "the sample model";
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised main window" : "main window of its own size");
+        run->frame->Maximize(maximised);
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return run->frame->IsMaximized() == maximised &&
+                       WxOuterRect(run->frame).GetSize() == run->frame->GetSize();
+            },
+            kWait));
+        run->Settle();
+        for (const ReopenCase& c : kReopened) {
+            SCOPED_TRACE(c.name);
+            wxSize first;
+            for (int time = 0; time < 5; ++time) {
+                DialogScript script;
+                script.Expect(c.name, c.mark, [&](wxDialog* d) {
+                    ExpectCentredOverFrame(d, c.name);
+                    const wxSize size = WxOuterRect(d).GetSize();
+                    if (time == 0)
+                        first = size;
+                    EXPECT_EQ(first, size) << "open " << time + 1;
+                    PressKey(WXK_ESCAPE);
+                    EXPECT_TRUE(RunUntil([&] { return !d->IsModal(); }, kWait)) << "Esc";
+                });
+                EXPECT_EQ(std::vector<std::string>{c.name}, script.Run([&] {
+                    run->ChooseMenu(c.command);
+                    RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
+                }));
+                ShowAndAnswerAMessage();
+            }
+        }
+    }
+    run->frame->Maximize(false);
+    RunUntil([] { return !run->frame->IsMaximized(); }, kWait);
 }
 
 }  // namespace
