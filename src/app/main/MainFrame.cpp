@@ -19,6 +19,7 @@
 #include "app/view/KV4View.h"
 #include "ui/res/LanguageBundle.h"
 #include "app/shell/AppShell.h"
+#include "app/wx/WxPlacement.h"
 #include "app/wx/WxResources.h"
 #include "platform/StringTable.h"
 #include "platform/Trace.h"
@@ -187,10 +188,25 @@ void CMainFrame::ShowWithCommand(int showCommand) {
     Update();
 }
 
+bool CMainFrame::Show(bool show) {
+    // Left alone, the toolkit would hold the first show back until the
+    // window manager told the border's size, meanwhile lay the bars out in a
+    // window one pixel high (warning of their negative sizes) and lose the
+    // window's place. Shown at once, the border adds to the size asked for:
+    // what is stored is the size asked for, so that it does not grow at
+    // every start.
+    if (show)
+        WxFixSizeForFirstShow(this, [this](const wxSize& border) { m_borderAdded = border; });
+    return wxFrame::Show(show);
+}
+
 void CMainFrame::TrackNormalRect() {
     if (!IsShown() || IsMaximized() || IsIconized() || IsFullScreen())
         return;
-    m_normalRect = GetRect();
+    // The place where the display has the window (the toolkit's own idea of
+    // it may be the inside of the border's, and would creep at every start)
+    // and the size the window was given, less the border added at the show.
+    m_normalRect = wxRect(WxOuterRect(this).GetPosition(), GetSize() - m_borderAdded);
 }
 
 void CMainFrame::OnMoveOrSize(wxEvent& event) {

@@ -55,6 +55,8 @@ public:
     void SetWaitCursor(int on) override;
     // Shows the window with the show command of the settings (3 maximised).
     void ShowWithCommand(int showCommand);
+    // The first show lays the window out at once, at its place and size.
+    bool Show(bool show = true) override;
     // The placement a close stores: the last normal rectangle.
     wxRect GetNormalRect() const { return m_normalRect; }
     void PostCommand(int command);
@@ -110,6 +112,7 @@ private:
     CKV4Doc* m_doc = nullptr;
     int m_waitDepth = 0;
     wxRect m_normalRect;
+    wxSize m_borderAdded;  // by the window manager to the size asked for at the first show
     bool m_idleSeen = false;
     bool m_modalSeen = false;  // a modal window was open at the last idle time
     wxAuiManager m_aui;

@@ -23,6 +23,7 @@
 #include "ui/Dialog.h"
 #include "ui/UiDefs.h"
 #include "app/wx/WxDrawnList.h"
+#include "app/wx/WxPlacement.h"
 
 namespace {
 
@@ -1084,8 +1085,10 @@ unsigned CWxControlHost::GetControlCursor(int id) const {
 
 void CWxControlHost::MoveWindowTo(int screenX, int screenY) {
     IControlHost::MoveWindowTo(screenX, screenY);
-    if (m_top && m_top == m_container)
+    if (m_top && m_top == m_container) {
+        WxKeepPlace(m_top);
         m_top->Move(screenX, screenY);
+    }
 }
 
 void CWxControlHost::GetWindowOrigin(int* screenX, int* screenY) const {

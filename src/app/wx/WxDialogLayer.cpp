@@ -10,7 +10,6 @@
 #include <wx/colordlg.h>
 #include <wx/control.h>
 #include <wx/dialog.h>
-#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
@@ -29,6 +28,7 @@
 #include "app/wx/WxControlHost.h"
 #include "app/wx/WxMessageSink.h"
 #include "app/wx/WxModalFocus.h"
+#include "app/wx/WxPlacement.h"
 #include "app/wx/WxWnd.h"
 
 namespace {
@@ -58,8 +58,7 @@ wxString Text(unsigned id) {
 // scrolled area as large as the screen allows: every control stays
 // reachable. Windows that fit are left as they are.
 void ScrollIfLargerThanScreen(wxDialog* window) {
-    const int display = wxDisplay::GetFromWindow(window);
-    const wxRect area = wxDisplay(display < 0 ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect area = WxScreenAreaOf(window->GetParent() ? window->GetParent() : window);
     const wxSize frame = window->GetSize() - window->GetClientSize();
     const wxSize room(area.width - frame.x, area.height - frame.y);
     const wxSize client = window->GetClientSize();
@@ -77,6 +76,10 @@ void ScrollIfLargerThanScreen(wxDialog* window) {
         sheet->SetSizer(sizer, false);
         sheet->Layout();
     }
+    // A moved book control keeps its size, so it would not size its pages
+    // again: they would stay at the toolkit's default size, empty.
+    for (wxWindow* child : sheet->GetChildren())
+        child->SendSizeEvent();
     scroller->SetVirtualSize(client);
     scroller->SetScrollRate(10, 10);
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -214,7 +217,10 @@ public:
         }
         m_window->Fit();
         ScrollIfLargerThanScreen(m_window);
-        m_window->CentreOnParent();
+        WxPlaceOverOwner(m_window, m_window->GetParent());
+        // The book sizes its pages to its own size once it stands in the
+        // window as shown (also inside a scrolled area).
+        m_book->SendSizeEvent(wxSEND_EVENT_POST);
         if (!m_sheet.IsEnded())
             m_window->ShowModal();
         *m_alive = false;
@@ -350,7 +356,7 @@ int CWxDialogBackend::RunModal(CDialog& dialog) {
         dialog.SetNativeHandle(window);
         dialog.AttachHost(&host);
         ScrollIfLargerThanScreen(window);
-        window->CentreOnParent();
+        WxPlaceOverOwner(window, owner);
         dialog.RunInitDialog();
         if (!dialog.IsEnded())
             window->ShowModal();
@@ -385,7 +391,7 @@ std::unique_ptr<IControlHost> CWxDialogBackend::CreateModeless(CDialog& dialog, 
     host->Build();
     dialog.SetNativeHandle(window);
     ScrollIfLargerThanScreen(window);
-    window->CentreOnParent();
+    WxPlaceOverOwner(window, window->GetParent());
     return host;
 }
 

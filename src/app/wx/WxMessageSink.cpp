@@ -6,6 +6,7 @@
 
 #include "ui/UiStrings.h"
 #include "app/wx/WxModalFocus.h"
+#include "app/wx/WxPlacement.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -101,8 +102,7 @@ public:
                 SetClientSize(wxSize(titleWidth, GetClientSize().y));
                 Layout();
             }
-            if (GetParent())
-                CentreOnParent();
+            WxPlaceOverOwner(this, GetParent());
         }
         return wxDialog::ShowModal();
     }

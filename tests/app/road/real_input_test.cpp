@@ -25,6 +25,7 @@
 
 #include <wx/bookctrl.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -35,6 +36,7 @@
 #include "app/shell/FrameLayout.h"
 #include "app/shell/PreferenceDlg.h"
 #include "app/shell/ViewOptionDlg.h"
+#include "app/wx/WxPlacement.h"
 #include "ui/UiDefs.h"
 #include "ui/UiStrings.h"
 #include "app/view/KV4View.h"
@@ -45,6 +47,7 @@
 #include "dialogs/setup/SetupDialogIds.h"
 #include "project/Model.h"
 #include "project/Project.h"
+#include "platform/Messages.h"
 #include "support/wx/DialogScript.h"
 #include "support/wx/RealInput.h"
 #include "support/wx/Screenshot.h"
@@ -126,11 +129,18 @@ protected:
         ASSERT_TRUE(run && run->frame) << "the program did not start";
     }
 
-    // A window's centre within a few pixels of the main window's.
+    // A window centred over the main window within a few pixels, as far as
+    // the screen allows: it stands whole on the screen.
     static void ExpectCentredOverFrame(wxWindow* window, const std::string& what) {
-        const wxRect frame = run->frame->GetScreenRect(), r = window->GetScreenRect();
-        EXPECT_NEAR(frame.x + frame.width / 2, r.x + r.width / 2, 4) << what << " x";
-        EXPECT_NEAR(frame.y + frame.height / 2, r.y + r.height / 2, 4) << what << " y";
+        const wxRect frame = WxOuterRect(run->frame), r = WxOuterRect(window);
+        const wxRect screen = wxDisplay(0u).GetClientArea();
+        auto centred = [](int ownerStart, int ownerLength, int length, int screenStart, int screenLength) {
+            const int at = ownerStart + (ownerLength - length) / 2;
+            return std::max(screenStart, std::min(at, screenStart + screenLength - length));
+        };
+        EXPECT_NEAR(centred(frame.x, frame.width, r.width, screen.x, screen.width), r.x, 4) << what << " x";
+        EXPECT_NEAR(centred(frame.y, frame.height, r.height, screen.y, screen.height), r.y, 4) << what << " y";
+        EXPECT_TRUE(screen.Contains(r)) << what << " stands partly off the screen";
     }
 
 
@@ -1152,6 +1162,76 @@ TEST_F(RotaryRealInput, AltNPressesNextOnThePageWithAnEndAngle) {
     });
     EXPECT_EQ(std::vector<std::string>{"new process"}, script.Run([&] { run->ChooseMenu(ID_SET_NEW_PROCESS); }));
     EXPECT_EQ(processes, run->Part()->GetProcesses()->GetSize());
+}
+
+// The windows a user opens again and again, with a control of their first
+// page that tells them apart.
+struct ReopenCase {
+    const char* name;
+    int command;
+    int mark;
+};
+const ReopenCase kReopened[] = {
+    {"new process", ID_SET_NEW_PROCESS, IDC_NEWPROC_FINISHING},
+    {"model", ID_SET_MODEL, IDC_MODEL_SIZE_X},
+    {"modeling_form", ID_SET_MODELING_FORM, IDC_FRAME_MARGIN_LEFT},
+    {"cutting_position", ID_SET_CUTTING_POSITION, IDC_CUTPOS_PROCESS},
+};
+
+// A message box of the program, answered with a click on OK.
+void ShowAndAnswerAMessage() {
+    DialogScript script;
+    script.Expect("message", wxID_OK, [](wxDialog* box) {
+        ClickOn(box->FindWindow(wxID_OK));
+        EXPECT_TRUE(RunUntil([&] { return !box->IsModal(); }, kWait)) << "the message's OK";
+    });
+    script.Run([] {
+        MessageRequest request;
+        request.text = "A message between two windows";
+        request.type = MB_OK | MB_ICONINFORMATION;
+        CurrentMessageSink().Show(request);
+    });
+}
+
+// Each window opened five times, a message box in between, over a main
+// window of its own size and over a maximised one: the same size every
+// time, centred over the main window.
+TEST_F(RealInput, WindowsOpenAtOneSizeCentredEveryTime) {
+    ASSERT_NE(nullptr, run->Part()) << "the sample model";
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised main window" : "main window of its own size");
+        run->frame->Maximize(maximised);
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return run->frame->IsMaximized() == maximised &&
+                       WxOuterRect(run->frame).GetSize() == run->frame->GetSize();
+            },
+            kWait));
+        run->Settle();
+        for (const ReopenCase& c : kReopened) {
+            SCOPED_TRACE(c.name);
+            wxSize first;
+            for (int time = 0; time < 5; ++time) {
+                DialogScript script;
+                script.Expect(c.name, c.mark, [&](wxDialog* d) {
+                    ExpectCentredOverFrame(d, c.name);
+                    const wxSize size = WxOuterRect(d).GetSize();
+                    if (time == 0)
+                        first = size;
+                    EXPECT_EQ(first, size) << "open " << time + 1;
+                    PressKey(WXK_ESCAPE);
+                    EXPECT_TRUE(RunUntil([&] { return !d->IsModal(); }, kWait)) << "Esc";
+                });
+                EXPECT_EQ(std::vector<std::string>{c.name}, script.Run([&] {
+                    run->ChooseMenu(c.command);
+                    RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
+                }));
+                ShowAndAnswerAMessage();
+            }
+        }
+    }
+    run->frame->Maximize(false);
+    RunUntil([] { return !run->frame->IsMaximized(); }, kWait);
 }
 
 }  // namespace

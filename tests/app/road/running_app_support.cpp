@@ -87,7 +87,7 @@ void RunningApp::Start(const std::string& programPath, const std::vector<std::st
     initialised = true;
     frame = app->GetMainFrame();
     ASSERT_NE(nullptr, frame);
-    ASSERT_TRUE(RunUntil([this] { return frame->IsShownOnScreen(); }, 10000));
+    ASSERT_TRUE(WaitManaged(frame));
     window = FindViewWindow(frame);
     ASSERT_NE(nullptr, window);
     view = static_cast<CKV4View*>(window->GetView());

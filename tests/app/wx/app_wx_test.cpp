@@ -23,10 +23,12 @@
 #include "ui/res/LanguageBundle.h"
 #include "app/wx/Dib.h"
 #include "app/wx/SplashWnd.h"
+#include "app/wx/WxPlacement.h"
 #include "app/wx/WxResources.h"
 #include "app/wx/WxSoundPlayer.h"
 #include "support/TempDir.h"
 #include "support/wx/Screenshot.h"
+#include "support/wx/WxDrive.h"
 #include "support/wx/WxEnvironment.h"
 
 namespace {
@@ -133,7 +135,8 @@ protected:
         m_frame = new wxFrame(nullptr, wxID_ANY, "Main", wxPoint(0, 0), wxSize(900, 700));
         m_frame->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent&) { ++m_keys; });
         m_frame->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { ++m_clicks; });
-        m_frame->Show();
+        WxShowAtOnce(m_frame);
+        wxtest::WaitManaged(m_frame);
         wxEvtHandler::AddFilter(&m_filter);
         CSplashWnd::EnableSplashScreen(true);
     }
@@ -171,7 +174,7 @@ TEST_F(SplashTest, ShowsCentredOverTheMainWindowAndGoesAfterTwoSeconds) {
     const wxRect rect = splash->GetScreenRect();
     EXPECT_EQ(wxSize(400, 260), rect.GetSize());
     // Over the main window, wherever that stands.
-    const wxRect frame = m_frame->GetScreenRect();
+    const wxRect frame = WxOuterRect(m_frame);
     EXPECT_NEAR(frame.x + frame.width / 2, rect.x + rect.width / 2, 2);
     EXPECT_NEAR(frame.y + frame.height / 2, rect.y + rect.height / 2, 2);
     // What shows: the grey frame and the picture inside it.

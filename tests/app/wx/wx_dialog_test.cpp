@@ -26,6 +26,7 @@
 #include "ui/PropertyPageDlg.h"
 #include "ui/PropertySheet.h"
 #include "app/wx/WxMessageSink.h"
+#include "app/wx/WxPlacement.h"
 #include "app/wx/WxWnd.h"
 #include "support/RecordingMessageSink.h"
 #include "support/wx/RealInput.h"
@@ -282,10 +283,10 @@ TEST_F(WxDialogTest, ProgressWindowDisablesItsOwnerAndReportsCancel) {
 TEST_F(WxDialogTest, ProgressWindowGivesTheKeyboardBackToItsOwner) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Main", wxPoint(100, 100), wxSize(400, 200));
     auto* field = new wxTextCtrl(frame, wxID_ANY);
-    frame->Show();
+    WxShowAtOnce(frame);
     CWxWnd mainWnd(frame);
     CWnd* previousMain = SetMainWnd(&mainWnd);
-    ASSERT_TRUE(wxtest::RunUntil([&] { return frame->IsShownOnScreen(); }, 10000));
+    ASSERT_TRUE(wxtest::WaitManaged(frame));
     wxtest::ClickOn(field);
     ASSERT_TRUE(wxtest::RunUntil([&] { return wxWindow::FindFocus() == field; }, 10000));
     wxtest::PressKey('a');

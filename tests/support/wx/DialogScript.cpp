@@ -63,6 +63,7 @@ void DialogScript::Poll() {
         return;
     }
     m_busy = true;
+    WaitManaged(dialog);
     Pump(2);
     if (m_steps.empty() || !Shown(dialog, m_steps.front().markId)) {
         ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().utf8_string() << "\""

@@ -9,6 +9,8 @@
 #include <wx/radiobut.h>
 #include <wx/timer.h>
 
+#include "app/wx/WxPlacement.h"
+
 namespace wxtest {
 
 void Pump(int rounds) {
@@ -134,6 +136,24 @@ wxDialog* ModalDialog() {
         if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal())
             latest = dialog;
     return latest;
+}
+
+bool WaitManaged(wxTopLevelWindow* window, int milliseconds) {
+    // The window manager frames a window before it maps it and hands it
+    // the keyboard last; the toolkit then knows the border (a captioned
+    // window is larger than its client area), and the display has the
+    // window at the size the toolkit asked for once the window manager
+    // configured it. What the program does on learning the border (a size
+    // set again) is configured too.
+    auto configured = [window] { return WxOuterRect(window).GetSize() == window->GetSize(); };
+    const bool managed = RunUntil(
+        [window, configured] {
+            return window->IsShownOnScreen() && window->IsActive() &&
+                   (!window->HasFlag(wxCAPTION) || window->GetSize() != window->GetClientSize()) && configured();
+        },
+        milliseconds);
+    Pump(3);
+    return RunUntil(configured, milliseconds) && managed;
 }
 
 int PathPixels(const wxImage& image) {

@@ -9,6 +9,7 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 namespace wxtest {
@@ -40,6 +41,10 @@ void ChooseMenu(wxWindow* frame, int command);
 void PressCtrl(wxWindow* window, int key);
 // The dialog running modally (the innermost one), null when none.
 wxDialog* ModalDialog();
+// Waits until the window manager has the window on the screen as a user
+// sees it: mapped, framed (its border known, so its size and place are
+// final) and given the keyboard. Whether that came within the time (ms).
+bool WaitManaged(wxTopLevelWindow* window, int milliseconds = 10000);
 
 // Pixels of the default path colour, pure blue within the tolerance of the
 // drawing: red and green below 40, blue above 200.

@@ -168,7 +168,7 @@ TEST_P(WindowSweep, EveryWindowFitsAndSpeaksItsLanguage) {
             wxTheApp->CallAfter([&] {
                 if (auto* window = static_cast<wxWindow*>(dialog.GetNativeHandle())) {
                     FillAsTheProgramDoes(id, dialog.GetHost());
-                    RunUntil([&] { return window->IsShownOnScreen(); }, 5000);
+                    WaitManaged(static_cast<wxTopLevelWindow*>(window));
                     Check(window, "dialog " + name, "dialog_" + name, ShownAlways(id));
                     ++shown;
                 }
@@ -186,7 +186,7 @@ TEST_P(WindowSweep, EveryWindowFitsAndSpeaksItsLanguage) {
             sheet.SetWizardMode();
         wxTheApp->CallAfter([&] {
             if (wxDialog* window = ModalDialog()) {
-                RunUntil([&] { return window->IsShownOnScreen(); }, 5000);
+                WaitManaged(window);
                 Check(window, (wizard ? "wizard page " : "sheet page ") + name, "page_" + name,
                       ShownAlways(id));
                 ++shown;
@@ -206,7 +206,7 @@ TEST_P(WindowSweep, EveryWindowFitsAndSpeaksItsLanguage) {
             seen = dialog != nullptr;
             if (!dialog)
                 return;
-            RunUntil([&] { return dialog->IsShownOnScreen(); }, 5000);
+            WaitManaged(dialog);
             Check(dialog, std::string("message box ") + box.name, std::string("message_") + box.name, true);
             wxButton* last = nullptr;
             std::function<void(wxWindow*)> find = [&](wxWindow* w) {
@@ -253,7 +253,7 @@ TEST(WindowSweepScrolling, AWindowLargerThanTheScreenScrollsToEveryControl) {
     wxTheApp->CallAfter([&] {
         auto* window = static_cast<wxWindow*>(dialog.GetNativeHandle());
         ASSERT_NE(nullptr, window);
-        RunUntil([&] { return window->IsShownOnScreen(); }, 5000);
+        WaitManaged(static_cast<wxTopLevelWindow*>(window));
         const wxRect screen = wxDisplay(0u).GetClientArea();
         EXPECT_LE(window->GetSize().x, screen.width);
         EXPECT_LE(window->GetSize().y, screen.height);
