@@ -35,6 +35,7 @@
 #include "platform/File.h"
 #include "platform/Messages.h"
 #include "platform/TempFiles.h"
+#include "PeakMemory.h"
 
 namespace {
 
@@ -48,21 +49,8 @@ private:
     IMessageSink* m_previous;
 };
 
-long StatusKb(const std::string& key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.compare(0, key.size(), key) == 0)
-            return std::atol(line.c_str() + key.size() + 1);
-    return 0;
-}
-
-bool ResetPeak() {
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-    out.flush();
-    return static_cast<bool>(out);
-}
+using bench::ResetPeak;
+using bench::StatusKb;
 
 // The benchmark's files, removed at exit.
 class TempFiles {

@@ -25,6 +25,7 @@
 #include "project/DivPart.h"
 #include "project/Project.h"
 #include "project/ProjectFile.h"
+#include "PeakMemory.h"
 
 namespace {
 
@@ -140,25 +141,8 @@ void BM_OpenProject(benchmark::State& state) {
     state.counters["to_raw"] = total / state.iterations() / raw;
 }
 
-// A field of /proc/self/status in kB, 0 when it cannot be read.
-long StatusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.compare(0, key.size(), key) == 0)
-            return std::atol(line.c_str() + key.size());
-    return 0;
-}
-
-// Starts the peak (VmHWM) afresh at the current size; false where the
-// kernel does not allow it.
-bool ResetPeak() {
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-    out.flush();
-    return static_cast<bool>(out);
-}
+using bench::ResetPeak;
+using bench::StatusKb;
 
 void BM_OpenThenSave(benchmark::State& state) {
     Fixture& fx = Fixture::Get();
