@@ -59,7 +59,14 @@ wxString Text(unsigned id) {
 // reachable. Windows that fit are left as they are.
 void ScrollIfLargerThanScreen(wxDialog* window) {
     const wxRect area = WxScreenAreaOf(window->GetParent() ? window->GetParent() : window);
-    const wxSize frame = window->GetSize() - window->GetClientSize();
+    wxSize frame = window->GetSize() - window->GetClientSize();
+    // Before the first window of its kind is shown the toolkit does not
+    // know the border the window manager draws: the owner's, known since
+    // it is on the screen, stands for it (a window just larger than the
+    // screen less that border would lose its bottom row off the screen).
+    wxWindow* owner = window->GetParent() ? wxGetTopLevelParent(window->GetParent()) : nullptr;
+    if (frame == wxSize() && window->HasFlag(wxCAPTION) && owner && owner->IsShownOnScreen())
+        frame = WxBorderOf(owner);
     const wxSize room(area.width - frame.x, area.height - frame.y);
     const wxSize client = window->GetClientSize();
     if (client.x <= room.x && client.y <= room.y)
