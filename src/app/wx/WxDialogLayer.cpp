@@ -59,7 +59,14 @@ wxString Text(unsigned id) {
 // reachable. Windows that fit are left as they are.
 void ScrollIfLargerThanScreen(wxDialog* window) {
     const wxRect area = WxScreenAreaOf(window->GetParent() ? window->GetParent() : window);
-    const wxSize frame = window->GetSize() - window->GetClientSize();
+    wxSize frame = window->GetSize() - window->GetClientSize();
+    // Before the first window of its kind is shown the toolkit does not
+    // know the border the window manager draws: the owner's, known since
+    // it is on the screen, stands for it (a window just larger than the
+    // screen less that border would lose its bottom row off the screen).
+    wxWindow* owner = window->GetParent() ? wxGetTopLevelParent(window->GetParent()) : nullptr;
+    if (frame == wxSize() && window->HasFlag(wxCAPTION) && owner && owner->IsShownOnScreen())
+        frame = WxBorderOf(owner);
     const wxSize room(area.width - frame.x, area.height - frame.y);
     const wxSize client = window->GetClientSize();
     if (client.x <= room.x && client.y <= room.y)
@@ -68,18 +75,20 @@ void ScrollIfLargerThanScreen(wxDialog* window) {
     // scrolled area: scrolling moves that panel only, never a hidden control.
     auto* scroller = new wxScrolledWindow(window, wxID_ANY, wxPoint(0, 0), client);
     auto* sheet = new wxPanel(scroller, wxID_ANY, wxPoint(0, 0), client);
+    // GTK hides a control moved into a shown parent until the next idle
+    // time; meanwhile it has no place in the window, and neither have the
+    // pages of a book control (the window showed empty). Moved into a
+    // hidden panel, the controls stay shown and the panel shows them all.
+    sheet->Hide();
     for (wxWindow* child : wxWindowList(window->GetChildren()))
         if (child != scroller && !child->IsTopLevel())
             child->Reparent(sheet);
+    sheet->Show();
     if (wxSizer* sizer = window->GetSizer()) {
         window->SetSizer(nullptr, false);
         sheet->SetSizer(sizer, false);
         sheet->Layout();
     }
-    // A moved book control keeps its size, so it would not size its pages
-    // again: they would stay at the toolkit's default size, empty.
-    for (wxWindow* child : sheet->GetChildren())
-        child->SendSizeEvent();
     scroller->SetVirtualSize(client);
     scroller->SetScrollRate(10, 10);
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -218,9 +227,6 @@ public:
         m_window->Fit();
         ScrollIfLargerThanScreen(m_window);
         WxPlaceOverOwner(m_window, m_window->GetParent());
-        // The book sizes its pages to its own size once it stands in the
-        // window as shown (also inside a scrolled area).
-        m_book->SendSizeEvent(wxSEND_EVENT_POST);
         if (!m_sheet.IsEnded())
             m_window->ShowModal();
         *m_alive = false;

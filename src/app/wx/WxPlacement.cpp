@@ -87,6 +87,26 @@ wxRect WxOuterRect(wxWindow* top) {
     return top->GetScreenRect();
 }
 
+wxSize WxBorderOf(wxWindow* top) {
+#ifdef __WXGTK__
+    using WindowOf = void* (*)(void*);
+    using Extent = int (*)(void*);
+    static const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto widthOf = reinterpret_cast<Extent>(dlsym(RTLD_DEFAULT, "gdk_window_get_width"));
+    static const auto heightOf = reinterpret_cast<Extent>(dlsym(RTLD_DEFAULT, "gdk_window_get_height"));
+    if (windowOf && widthOf && heightOf && top->IsShownOnScreen()) {
+        if (void* window = windowOf(top->GetHandle())) {
+            const wxSize outer = WxOuterRect(top).GetSize();
+            const wxSize inner(widthOf(window), heightOf(window));
+            if (inner.x > 0 && inner.y > 0 && outer.x >= inner.x && outer.y >= inner.y)
+                return outer - inner;
+        }
+    }
+#endif
+    (void)top;
+    return wxSize();
+}
+
 wxRect WxScreenAreaOf(const wxWindow* window) {
     const int display = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
     return wxDisplay(display < 0 ? 0u : static_cast<unsigned>(display)).GetClientArea();

@@ -35,6 +35,10 @@ void WxKeepPlace(wxTopLevelWindow* window);
 // The screen area (work area of the display) window stands on.
 wxRect WxScreenAreaOf(const wxWindow* window);
 
+// The border the window manager draws round a shown top-level window, as
+// the display has it (none when it cannot be told).
+wxSize WxBorderOf(wxWindow* top);
+
 // Where a shown top-level window stands on the screen with the border the
 // window manager draws round it, as the display has it.
 wxRect WxOuterRect(wxWindow* top);

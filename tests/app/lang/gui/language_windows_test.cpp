@@ -97,8 +97,9 @@ public:
             opened = dialog != nullptr;
             if (!dialog)
                 return;
-            RunUntil([&] { return dialog->IsShownOnScreen(); }, 2000);
-            RunUntil([] { return false; }, 200);
+            // At the size the window manager gives it (a window larger
+            // than the screen shrinks once the border is known).
+            WaitManaged(dialog);
             script(dialog);
         });
         wxCommandEvent event(wxEVT_MENU, command);
@@ -169,10 +170,18 @@ TEST_P(LanguageWindows, FrameModelSheetAndWizardShowEveryLabelWhole) {
     int pages = 0;
     frame.RunCommandWithDialog(ID_SET_MODEL, [&](wxDialog* sheet) {
         CheckWindow(sheet, "Model sheet", texts, faults);
-        wxBookCtrlBase* book = nullptr;
-        for (wxWindow* child : sheet->GetChildren())
-            if (!book)
-                book = dynamic_cast<wxBookCtrlBase*>(child);
+        // On a small screen the book stands inside the sheet's scrolled area.
+        std::function<wxBookCtrlBase*(wxWindow*)> bookIn = [&](wxWindow* window) -> wxBookCtrlBase* {
+            for (wxWindow* child : window->GetChildren()) {
+                auto* found = dynamic_cast<wxBookCtrlBase*>(child);
+                if (!found && !child->IsTopLevel())
+                    found = bookIn(child);
+                if (found)
+                    return found;
+            }
+            return nullptr;
+        };
+        wxBookCtrlBase* book = bookIn(sheet);
         pages = book ? static_cast<int>(book->GetPageCount()) : 0;
         for (int page = 0; page < pages; ++page) {
             book->SetSelection(page);
