@@ -1234,4 +1234,128 @@ TEST_F(RealInput, WindowsOpenAtOneSizeCentredEveryTime) {
     RunUntil([] { return !run->frame->IsMaximized(); }, kWait);
 }
 
+
+// Every shown control of a window lies whole inside the client area of its
+// parent and of the window as the window manager framed it, on the screen:
+// a row cut off at the bottom of a page shows here. Faults name the window,
+// the page and the control.
+void ExpectControlsWhole(wxTopLevelWindow* top, const std::string& window, const std::string& page) {
+    ASSERT_TRUE(WaitManaged(top)) << window;
+    const wxRect outer = WxOuterRect(top);
+    const wxRect client(top->ClientToScreen(wxPoint(0, 0)), top->GetClientSize());
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    EXPECT_TRUE(outer.Contains(client)) << window << ": client area outside the frame";
+    EXPECT_TRUE(screen.Contains(outer)) << window << " stands partly off the screen";
+    const wxRect visible = client.Intersect(screen);
+    std::function<void(wxWindow*)> walk = [&](wxWindow* parent) {
+        const wxRect inside =
+            parent == top ? visible
+                          : wxRect(parent->ClientToScreen(wxPoint(0, 0)), parent->GetClientSize()).Intersect(visible);
+        for (wxWindow* child : parent->GetChildren()) {
+            if (child->IsTopLevel() || !child->IsShownOnScreen())
+                continue;
+            const wxRect r(child->GetScreenPosition(), child->GetSize());
+            EXPECT_TRUE(inside.Contains(r))
+                << window << ", page \"" << page << "\": control " << child->GetId() << " \""
+                << child->GetLabel().utf8_string() << "\" at (" << r.x - client.x << ", " << r.y - client.y << ") "
+                << r.width << "x" << r.height << " not whole in the visible client area ("
+                << inside.x - client.x << ", " << inside.y - client.y << ") " << inside.width << "x" << inside.height;
+            walk(child);
+        }
+    };
+    walk(top);
+}
+
+std::string PageName(wxBookCtrlBase* book) {
+    const int page = book->GetSelection();
+    const std::string text = book->GetPageText(size_t(page)).utf8_string();
+    return text.empty() ? std::to_string(page + 1) : text;
+}
+
+// The New Process wizard of the kind (its type page's radios) walked by
+// clicks on Next to the name page, every page checked; the pages that show
+// a mark saved as screenshots named after it. Holes are added on the
+// drilling page so that Next goes on. Ends with Cancel.
+void WalkTheWizard(RunningApp& run, const std::string& name, const std::vector<int>& kind,
+                   const std::map<int, std::string>& shots) {
+    SCOPED_TRACE(name);
+    DialogScript script;
+    script.Expect("new process", kind.front(), [&](wxDialog* wizard) {
+        wxBookCtrlBase* book = BookOf(wizard);
+        ASSERT_NE(nullptr, book);
+        for (int radio : kind)
+            ClickOn(Shown(wizard, radio));
+        for (int page = 0; page < 16; ++page) {
+            RunFor(100);
+            ExpectControlsWhole(wizard, "the New Process wizard (" + name + ")", std::to_string(page + 1));
+            for (const auto& shot : shots)
+                if (Shown(wizard, shot.first))
+                    EXPECT_FALSE(SaveScreenshot(wizard, shot.second).empty());
+            if (Shown(wizard, ID_WIZFINISH))
+                break;
+            if (wxWindow* add = Shown(wizard, IDC_DRILL_NEW)) {
+                ClickOn(add);
+                RunFor(200);
+            }
+            const int shown = book->GetSelection();
+            ClickOn(wizard->FindWindow(ID_WIZNEXT));
+            ASSERT_TRUE(RunUntil([&] { return book->GetSelection() != shown; }, kWait)) << "Next on page " << page + 1;
+        }
+        EXPECT_NE(nullptr, Shown(wizard, ID_WIZFINISH)) << "the name page";
+        ClickOn(wizard->FindWindow(IDCANCEL));
+        EXPECT_TRUE(RunUntil([&] { return !wizard->IsModal(); }, kWait)) << "Cancel";
+    });
+    EXPECT_EQ(std::vector<std::string>{"new process"}, script.Run([&] {
+        run.ChooseMenu(ID_SET_NEW_PROCESS);
+        RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
+    }));
+}
+
+// The New Process wizard for drilling, whose cutting-parameter page has the
+// dwell at the hole's bottom as its seventh row, and the three sheets, every
+// page shown by a click on its tab: every control whole in the window as
+// framed.
+TEST_F(RealInput, EveryRowOfEveryPageStandsWholeInItsWindow) {
+    ASSERT_NE(nullptr, run->Part()) << "the sample model";
+    WalkTheWizard(*run, "drilling", {IDC_NEWPROC_DRILLING}, {{IDC_CUTPARAM_STAY, "whole_drilling_dwell"}});
+    WalkTheWizard(*run, "finishing", {IDC_NEWPROC_FINISHING}, {});
+    for (const SheetCase& sheet : kSheets) {
+        SCOPED_TRACE(sheet.name);
+        DialogScript script;
+        script.Expect(sheet.name, sheet.mark, [&](wxDialog* d) {
+            wxBookCtrlBase* book = BookOf(d);
+            ASSERT_NE(nullptr, book);
+            for (int page = 0; page < int(book->GetPageCount()); ++page) {
+                if (page > 0) {
+                    const wxPoint tab = TabCentre(book, page);
+                    ASSERT_NE(-1, tab.x) << "no tab " << page;
+                    ClickAtScreen(tab);
+                    ASSERT_TRUE(ShowsPage(book, page)) << "click on tab " << page;
+                }
+                RunFor(100);
+                ExpectControlsWhole(d, sheet.name, PageName(book));
+                EXPECT_FALSE(
+                    SaveScreenshot(d, std::string("whole_") + sheet.name + "_" + std::to_string(page + 1)).empty());
+            }
+            ClickOn(d->FindWindow(IDCANCEL));
+            EXPECT_TRUE(RunUntil([&] { return !d->IsModal(); }, kWait)) << "Cancel";
+        });
+        EXPECT_EQ(std::vector<std::string>{sheet.name}, script.Run([&] {
+            run->ChooseMenu(sheet.command);
+            RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
+        }));
+    }
+}
+
+// The cylindrical roughing and finishing pages of the wizard on the rotary
+// machine: the End Height row and the circumscribed radius's button whole.
+TEST_F(RotaryRealInput, EveryRowOfTheCylindricalPagesStandsWhole) {
+    WalkTheWizard(*run, "cylindrical_roughing", {IDC_NEWPROC_CYLINDRICAL, IDC_NEWPROC_ROUGHING},
+                  {{IDC_CYL_PARTIAL, "whole_cylindrical_roughing_area"}});
+    WalkTheWizard(*run, "cylindrical_finishing", {IDC_NEWPROC_CYLINDRICAL, IDC_NEWPROC_FINISHING},
+                  {{IDC_CYL_PARTIAL, "whole_cylindrical_finishing_area"}});
+    WalkTheWizard(*run, "cylindrical_surfacing", {IDC_NEWPROC_CYLINDRICAL, IDC_NEWPROC_SURFACING},
+                  {{IDC_CYL_RADIUS, "whole_cylindrical_surfacing_area"}});
+}
+
 }  // namespace
