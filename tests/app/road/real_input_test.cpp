@@ -1358,4 +1358,84 @@ TEST_F(RotaryRealInput, EveryRowOfTheCylindricalPagesStandsWhole) {
                   {{IDC_CYL_RADIUS, "whole_cylindrical_surfacing_area"}});
 }
 
+
+// The same in German, whose texts are the longest: the program started with
+// the German bundle beside it, on the flat machine with a finishing process
+// (the cutting position can then be set) and on the rotary machine with the
+// turned part.
+class GermanRealInput : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            FAIL() << "run under xvfb-run: the program needs a display";
+        run.SetUpWorld(false);
+        std::filesystem::copy_file(std::string(KV4_LANG_DIR) + "/de/kv4.lang", run.dir.File("bin") + "/kv4.lang",
+                                   std::filesystem::copy_options::overwrite_existing);
+        run.Start();
+        ASSERT_TRUE(run.frame) << "the program did not start";
+        if (GetParam()) {
+            run.SetUpRotaryMachine(KV4_SAMPLES_DIR);
+            run.OpenShaft();
+            ASSERT_NE(nullptr, run.Part()) << "the turned part";
+            return;
+        }
+        run.prompt->answers.push_back(run.model);
+        run.ChooseMenu(ID_FILE_OPEN);
+        run.Settle();
+        ASSERT_NE(nullptr, run.Part()) << "the sample model";
+        DialogScript script;
+        script.Expect("new process", IDC_NEWPROC_FINISHING, [](wxDialog* wizard) {
+            ClickRadio(Shown(wizard, IDC_NEWPROC_FINISHING));
+            for (int page = 0; page < 16 && !Shown(wizard, ID_WIZFINISH); ++page)
+                ClickButton(wizard->FindWindow(ID_WIZNEXT));
+            ClickButton(wizard->FindWindow(ID_WIZFINISH));
+        });
+        script.Run([&] { run.ChooseMenu(ID_SET_NEW_PROCESS); });
+        run.Settle();
+    }
+    RoadWorld run;
+};
+
+TEST_P(GermanRealInput, EveryRowOfEveryPageStandsWholeInItsWindow) {
+    if (GetParam()) {
+        WalkTheWizard(run, "de_cylindrical_roughing", {IDC_NEWPROC_CYLINDRICAL, IDC_NEWPROC_ROUGHING},
+                      {{IDC_CYL_PARTIAL, "whole_de_cylindrical_roughing_area"}});
+        WalkTheWizard(run, "de_cylindrical_finishing", {IDC_NEWPROC_CYLINDRICAL, IDC_NEWPROC_FINISHING},
+                      {{IDC_CYL_PARTIAL, "whole_de_cylindrical_finishing_area"}});
+        WalkTheWizard(run, "de_cylindrical_surfacing", {IDC_NEWPROC_CYLINDRICAL, IDC_NEWPROC_SURFACING},
+                      {{IDC_CYL_RADIUS, "whole_de_cylindrical_surfacing_area"}});
+        return;
+    }
+    WalkTheWizard(run, "de_drilling", {IDC_NEWPROC_DRILLING}, {{IDC_CUTPARAM_STAY, "whole_de_drilling_dwell"}});
+    for (const SheetCase& sheet : kSheets) {
+        SCOPED_TRACE(sheet.name);
+        DialogScript script;
+        script.Expect(sheet.name, sheet.mark, [&](wxDialog* d) {
+            wxBookCtrlBase* book = BookOf(d);
+            ASSERT_NE(nullptr, book);
+            for (int page = 0; page < int(book->GetPageCount()); ++page) {
+                if (page > 0) {
+                    const wxPoint tab = TabCentre(book, page);
+                    ASSERT_NE(-1, tab.x) << "no tab " << page;
+                    ClickAtScreen(tab);
+                    ASSERT_TRUE(ShowsPage(book, page)) << "click on tab " << page;
+                }
+                RunFor(100);
+                ExpectControlsWhole(d, sheet.name, PageName(book));
+                EXPECT_FALSE(
+                    SaveScreenshot(d, std::string("whole_de_") + sheet.name + "_" + std::to_string(page + 1)).empty());
+            }
+            ClickOn(d->FindWindow(IDCANCEL));
+            EXPECT_TRUE(RunUntil([&] { return !d->IsModal(); }, kWait)) << "Cancel";
+        });
+        EXPECT_EQ(std::vector<std::string>{sheet.name}, script.Run([&] {
+            run.ChooseMenu(sheet.command);
+            RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
+        }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FlatAndRotary, GermanRealInput, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Rotary" : "Flat"; });
+
 }  // namespace
