@@ -23,7 +23,10 @@
 #include <string>
 #include <vector>
 
+#include <wx/anybutton.h>
+#include <wx/bitmap.h>
 #include <wx/bookctrl.h>
+#include <wx/control.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/textctrl.h>
@@ -1260,6 +1263,16 @@ void ExpectControlsWhole(wxTopLevelWindow* top, const std::string& window, const
                 << child->GetLabel().utf8_string() << "\" at (" << r.x - client.x << ", " << r.y - client.y << ") "
                 << r.width << "x" << r.height << " not whole in the visible client area ("
                 << inside.x - client.x << ", " << inside.y - client.y << ") " << inside.width << "x" << inside.height;
+            // A button's text and picture side by side within it.
+            if (auto* button = dynamic_cast<wxAnyButton*>(child)) {
+                const wxString text = wxControl::RemoveMnemonics(button->GetLabel());
+                const wxBitmap picture = button->GetBitmap();
+                const int needed = (text.empty() ? 0 : button->GetTextExtent(text).x) +
+                                   (picture.IsOk() ? picture.GetWidth() : 0);
+                EXPECT_LE(needed, button->GetClientSize().x)
+                    << window << ", page \"" << page << "\": button " << child->GetId() << " \""
+                    << text.utf8_string() << "\" cuts its text or picture";
+            }
             walk(child);
         }
     };
