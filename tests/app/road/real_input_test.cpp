@@ -107,11 +107,14 @@ protected:
         // around it on the screen.
         run->frame->SetSize(wxRect(160, 120, 960, 780));
         RunUntil([] { return run->frame->GetScreenRect().GetPosition() == wxPoint(160, 120); }, kWait);
+        OpenSampleWithProcess();
+    }
+    // The sample model opened with a finishing process as the wizard
+    // proposes it: the cutting position can then be set.
+    static void OpenSampleWithProcess() {
         run->prompt->answers.push_back(run->model);
         run->ChooseMenu(ID_FILE_OPEN);
         run->Settle();
-        // A finishing process as the wizard proposes it: the cutting
-        // position can then be set.
         DialogScript script;
         script.Expect("new process", IDC_NEWPROC_FINISHING, [](wxDialog* wizard) {
             ClickRadio(Shown(wizard, IDC_NEWPROC_FINISHING));
@@ -376,6 +379,10 @@ TEST_F(RealInput, AcceleratorsReachTheFrameAfterEveryKindOfClosing) {
         EXPECT_EQ(asked + 1, run->prompt->asked.size());
         ExpectCtrlOReachesFrame("the message box's OK");
     }
+    // The changes were given up: the tests after this one start again
+    // from the sample model and its process.
+    if (!run->Part())
+        OpenSampleWithProcess();
 }
 
 // Dialogs that open straight from the menus, each centred over the main
