@@ -5,7 +5,9 @@
 // open. Values typed into the fields of the wizard's pages, the sheets and
 // the settings dialogs, left by Tab, by a click on another field or by a
 // button of the page, reach the process and its cutting data (also on the
-// rotary machine of the samples with a turned part). Messages are the program's real message boxes, answered by a click
+// rotary machine of the samples with a turned part). Every page of the
+// wizard and the sheets shows every control whole in its window, in English
+// and in German. Messages are the program's real message boxes, answered by a click
 // on their button. Before each key the pointer leaves the main window, so a
 // key reaches the frame only when the frame has the keyboard, not merely
 // the pointer.
@@ -1331,14 +1333,10 @@ void WalkTheWizard(RunningApp& run, const std::string& name, const std::vector<i
     }));
 }
 
-// The New Process wizard for drilling, whose cutting-parameter page has the
-// dwell at the hole's bottom as its seventh row, and the three sheets, every
-// page shown by a click on its tab: every control whole in the window as
-// framed.
-TEST_F(RealInput, EveryRowOfEveryPageStandsWholeInItsWindow) {
-    ASSERT_NE(nullptr, run->Part()) << "the sample model";
-    WalkTheWizard(*run, "drilling", {IDC_NEWPROC_DRILLING}, {{IDC_CUTPARAM_STAY, "whole_drilling_dwell"}});
-    WalkTheWizard(*run, "finishing", {IDC_NEWPROC_FINISHING}, {});
+// The Model sheet, the Modeling Form and the Cutting-position Setup, every
+// page shown by a click on its tab and checked; each page saved as a
+// screenshot named after shots, the sheet and the page.
+void WalkTheSheets(RunningApp& run, const std::string& shots) {
     for (const SheetCase& sheet : kSheets) {
         SCOPED_TRACE(sheet.name);
         DialogScript script;
@@ -1355,16 +1353,27 @@ TEST_F(RealInput, EveryRowOfEveryPageStandsWholeInItsWindow) {
                 RunFor(100);
                 ExpectControlsWhole(d, sheet.name, PageName(book));
                 EXPECT_FALSE(
-                    SaveScreenshot(d, std::string("whole_") + sheet.name + "_" + std::to_string(page + 1)).empty());
+                    SaveScreenshot(d, shots + sheet.name + "_" + std::to_string(page + 1)).empty());
             }
             ClickOn(d->FindWindow(IDCANCEL));
             EXPECT_TRUE(RunUntil([&] { return !d->IsModal(); }, kWait)) << "Cancel";
         });
         EXPECT_EQ(std::vector<std::string>{sheet.name}, script.Run([&] {
-            run->ChooseMenu(sheet.command);
+            run.ChooseMenu(sheet.command);
             RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
         }));
     }
+}
+
+// The New Process wizard for drilling, whose cutting-parameter page has the
+// dwell at the hole's bottom as its seventh row, and the three sheets, every
+// page shown by a click on its tab: every control whole in the window as
+// framed.
+TEST_F(RealInput, EveryRowOfEveryPageStandsWholeInItsWindow) {
+    ASSERT_NE(nullptr, run->Part()) << "the sample model";
+    WalkTheWizard(*run, "drilling", {IDC_NEWPROC_DRILLING}, {{IDC_CUTPARAM_STAY, "whole_drilling_dwell"}});
+    WalkTheWizard(*run, "finishing", {IDC_NEWPROC_FINISHING}, {});
+    WalkTheSheets(*run, "whole_");
 }
 
 // The cylindrical roughing and finishing pages of the wizard on the rotary
@@ -1427,32 +1436,7 @@ TEST_P(GermanRealInput, EveryRowOfEveryPageStandsWholeInItsWindow) {
         return;
     }
     WalkTheWizard(run, "de_drilling", {IDC_NEWPROC_DRILLING}, {{IDC_CUTPARAM_STAY, "whole_de_drilling_dwell"}});
-    for (const SheetCase& sheet : kSheets) {
-        SCOPED_TRACE(sheet.name);
-        DialogScript script;
-        script.Expect(sheet.name, sheet.mark, [&](wxDialog* d) {
-            wxBookCtrlBase* book = BookOf(d);
-            ASSERT_NE(nullptr, book);
-            for (int page = 0; page < int(book->GetPageCount()); ++page) {
-                if (page > 0) {
-                    const wxPoint tab = TabCentre(book, page);
-                    ASSERT_NE(-1, tab.x) << "no tab " << page;
-                    ClickAtScreen(tab);
-                    ASSERT_TRUE(ShowsPage(book, page)) << "click on tab " << page;
-                }
-                RunFor(100);
-                ExpectControlsWhole(d, sheet.name, PageName(book));
-                EXPECT_FALSE(
-                    SaveScreenshot(d, std::string("whole_de_") + sheet.name + "_" + std::to_string(page + 1)).empty());
-            }
-            ClickOn(d->FindWindow(IDCANCEL));
-            EXPECT_TRUE(RunUntil([&] { return !d->IsModal(); }, kWait)) << "Cancel";
-        });
-        EXPECT_EQ(std::vector<std::string>{sheet.name}, script.Run([&] {
-            run.ChooseMenu(sheet.command);
-            RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
-        }));
-    }
+    WalkTheSheets(run, "whole_de_");
 }
 
 INSTANTIATE_TEST_SUITE_P(FlatAndRotary, GermanRealInput, ::testing::Values(false, true),
