@@ -907,8 +907,19 @@ void CWxControlHost::SetPictureCell(int id, unsigned stripId, int cell, int cell
     }
     if (picture)
         picture->SetBitmap(icon.IsOk() ? icon : wxNullBitmap);
-    else if (icon.IsOk())
+    else if (icon.IsOk()) {
+        // A button with a picture shows the picture alone, as the system's
+        // picture buttons do: GTK would set its text beside the picture, and
+        // a translated text longer than "Fit" is then cut in the small
+        // button. The text stays as the button's tool tip.
+        // The picture first: a button without text gets no picture later.
         button->SetBitmap(icon);
+        const wxString text = wxControl::RemoveMnemonics(button->GetLabel());
+        if (!text.empty()) {
+            button->SetToolTip(text);
+            button->SetLabel(wxString());
+        }
+    }
 }
 
 namespace {

@@ -5,7 +5,9 @@
 // open. Values typed into the fields of the wizard's pages, the sheets and
 // the settings dialogs, left by Tab, by a click on another field or by a
 // button of the page, reach the process and its cutting data (also on the
-// rotary machine of the samples with a turned part). Messages are the program's real message boxes, answered by a click
+// rotary machine of the samples with a turned part). Every page of the
+// wizard and the sheets shows every control whole in its window, in English
+// and in German. Messages are the program's real message boxes, answered by a click
 // on their button. Before each key the pointer leaves the main window, so a
 // key reaches the frame only when the frame has the keyboard, not merely
 // the pointer.
@@ -23,7 +25,10 @@
 #include <string>
 #include <vector>
 
+#include <wx/anybutton.h>
+#include <wx/bitmap.h>
 #include <wx/bookctrl.h>
+#include <wx/control.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/textctrl.h>
@@ -104,11 +109,14 @@ protected:
         // around it on the screen.
         run->frame->SetSize(wxRect(160, 120, 960, 780));
         RunUntil([] { return run->frame->GetScreenRect().GetPosition() == wxPoint(160, 120); }, kWait);
+        OpenSampleWithProcess();
+    }
+    // The sample model opened with a finishing process as the wizard
+    // proposes it: the cutting position can then be set.
+    static void OpenSampleWithProcess() {
         run->prompt->answers.push_back(run->model);
         run->ChooseMenu(ID_FILE_OPEN);
         run->Settle();
-        // A finishing process as the wizard proposes it: the cutting
-        // position can then be set.
         DialogScript script;
         script.Expect("new process", IDC_NEWPROC_FINISHING, [](wxDialog* wizard) {
             ClickRadio(Shown(wizard, IDC_NEWPROC_FINISHING));
@@ -373,6 +381,10 @@ TEST_F(RealInput, AcceleratorsReachTheFrameAfterEveryKindOfClosing) {
         EXPECT_EQ(asked + 1, run->prompt->asked.size());
         ExpectCtrlOReachesFrame("the message box's OK");
     }
+    // The changes were given up: the tests after this one start again
+    // from the sample model and its process.
+    if (!run->Part())
+        OpenSampleWithProcess();
 }
 
 // Dialogs that open straight from the menus, each centred over the main
@@ -1233,5 +1245,201 @@ TEST_F(RealInput, WindowsOpenAtOneSizeCentredEveryTime) {
     run->frame->Maximize(false);
     RunUntil([] { return !run->frame->IsMaximized(); }, kWait);
 }
+
+
+// Every shown control of a window lies whole inside the client area of its
+// parent and of the window as the window manager framed it, on the screen:
+// a row cut off at the bottom of a page shows here. Faults name the window,
+// the page and the control.
+void ExpectControlsWhole(wxTopLevelWindow* top, const std::string& window, const std::string& page) {
+    ASSERT_TRUE(WaitManaged(top)) << window;
+    const wxRect outer = WxOuterRect(top);
+    const wxRect client(top->ClientToScreen(wxPoint(0, 0)), top->GetClientSize());
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    EXPECT_TRUE(outer.Contains(client)) << window << ": client area outside the frame";
+    EXPECT_TRUE(screen.Contains(outer)) << window << " stands partly off the screen";
+    const wxRect visible = client.Intersect(screen);
+    std::function<void(wxWindow*)> walk = [&](wxWindow* parent) {
+        const wxRect inside =
+            parent == top ? visible
+                          : wxRect(parent->ClientToScreen(wxPoint(0, 0)), parent->GetClientSize()).Intersect(visible);
+        for (wxWindow* child : parent->GetChildren()) {
+            if (child->IsTopLevel() || !child->IsShownOnScreen())
+                continue;
+            const wxRect r(child->GetScreenPosition(), child->GetSize());
+            EXPECT_TRUE(inside.Contains(r))
+                << window << ", page \"" << page << "\": control " << child->GetId() << " \""
+                << child->GetLabel().utf8_string() << "\" at (" << r.x - client.x << ", " << r.y - client.y << ") "
+                << r.width << "x" << r.height << " not whole in the visible client area ("
+                << inside.x - client.x << ", " << inside.y - client.y << ") " << inside.width << "x" << inside.height;
+            // A button's text and picture side by side within it.
+            if (auto* button = dynamic_cast<wxAnyButton*>(child)) {
+                const wxString text = wxControl::RemoveMnemonics(button->GetLabel());
+                const wxBitmap picture = button->GetBitmap();
+                const int needed = (text.empty() ? 0 : button->GetTextExtent(text).x) +
+                                   (picture.IsOk() ? picture.GetWidth() : 0);
+                EXPECT_LE(needed, button->GetClientSize().x)
+                    << window << ", page \"" << page << "\": button " << child->GetId() << " \""
+                    << text.utf8_string() << "\" cuts its text or picture";
+            }
+            walk(child);
+        }
+    };
+    walk(top);
+}
+
+std::string PageName(wxBookCtrlBase* book) {
+    const int page = book->GetSelection();
+    const std::string text = book->GetPageText(size_t(page)).utf8_string();
+    return text.empty() ? std::to_string(page + 1) : text;
+}
+
+// The New Process wizard of the kind (its type page's radios) walked by
+// clicks on Next to the name page, every page checked; the pages that show
+// a mark saved as screenshots named after it. Holes are added on the
+// drilling page so that Next goes on. Ends with Cancel.
+void WalkTheWizard(RunningApp& run, const std::string& name, const std::vector<int>& kind,
+                   const std::map<int, std::string>& shots) {
+    SCOPED_TRACE(name);
+    DialogScript script;
+    script.Expect("new process", kind.front(), [&](wxDialog* wizard) {
+        wxBookCtrlBase* book = BookOf(wizard);
+        ASSERT_NE(nullptr, book);
+        for (int radio : kind)
+            ClickOn(Shown(wizard, radio));
+        for (int page = 0; page < 16; ++page) {
+            RunFor(100);
+            ExpectControlsWhole(wizard, "the New Process wizard (" + name + ")", std::to_string(page + 1));
+            for (const auto& shot : shots)
+                if (Shown(wizard, shot.first))
+                    EXPECT_FALSE(SaveScreenshot(wizard, shot.second).empty());
+            if (Shown(wizard, ID_WIZFINISH))
+                break;
+            if (wxWindow* add = Shown(wizard, IDC_DRILL_NEW)) {
+                ClickOn(add);
+                RunFor(200);
+            }
+            const int shown = book->GetSelection();
+            ClickOn(wizard->FindWindow(ID_WIZNEXT));
+            ASSERT_TRUE(RunUntil([&] { return book->GetSelection() != shown; }, kWait)) << "Next on page " << page + 1;
+        }
+        EXPECT_NE(nullptr, Shown(wizard, ID_WIZFINISH)) << "the name page";
+        ClickOn(wizard->FindWindow(IDCANCEL));
+        EXPECT_TRUE(RunUntil([&] { return !wizard->IsModal(); }, kWait)) << "Cancel";
+    });
+    EXPECT_EQ(std::vector<std::string>{"new process"}, script.Run([&] {
+        run.ChooseMenu(ID_SET_NEW_PROCESS);
+        RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
+    }));
+}
+
+// The Model sheet, the Modeling Form and the Cutting-position Setup, every
+// page shown by a click on its tab and checked; each page saved as a
+// screenshot named after shots, the sheet and the page.
+void WalkTheSheets(RunningApp& run, const std::string& shots) {
+    for (const SheetCase& sheet : kSheets) {
+        SCOPED_TRACE(sheet.name);
+        DialogScript script;
+        script.Expect(sheet.name, sheet.mark, [&](wxDialog* d) {
+            wxBookCtrlBase* book = BookOf(d);
+            ASSERT_NE(nullptr, book);
+            for (int page = 0; page < int(book->GetPageCount()); ++page) {
+                if (page > 0) {
+                    const wxPoint tab = TabCentre(book, page);
+                    ASSERT_NE(-1, tab.x) << "no tab " << page;
+                    ClickAtScreen(tab);
+                    ASSERT_TRUE(ShowsPage(book, page)) << "click on tab " << page;
+                }
+                RunFor(100);
+                ExpectControlsWhole(d, sheet.name, PageName(book));
+                EXPECT_FALSE(
+                    SaveScreenshot(d, shots + sheet.name + "_" + std::to_string(page + 1)).empty());
+            }
+            ClickOn(d->FindWindow(IDCANCEL));
+            EXPECT_TRUE(RunUntil([&] { return !d->IsModal(); }, kWait)) << "Cancel";
+        });
+        EXPECT_EQ(std::vector<std::string>{sheet.name}, script.Run([&] {
+            run.ChooseMenu(sheet.command);
+            RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
+        }));
+    }
+}
+
+// The New Process wizard for drilling, whose cutting-parameter page has the
+// dwell at the hole's bottom as its seventh row, and the three sheets, every
+// page shown by a click on its tab: every control whole in the window as
+// framed.
+TEST_F(RealInput, EveryRowOfEveryPageStandsWholeInItsWindow) {
+    ASSERT_NE(nullptr, run->Part()) << "the sample model";
+    WalkTheWizard(*run, "drilling", {IDC_NEWPROC_DRILLING}, {{IDC_CUTPARAM_STAY, "whole_drilling_dwell"}});
+    WalkTheWizard(*run, "finishing", {IDC_NEWPROC_FINISHING}, {});
+    WalkTheSheets(*run, "whole_");
+}
+
+// The cylindrical roughing and finishing pages of the wizard on the rotary
+// machine: the End Height row and the circumscribed radius's button whole.
+TEST_F(RotaryRealInput, EveryRowOfTheCylindricalPagesStandsWhole) {
+    WalkTheWizard(*run, "cylindrical_roughing", {IDC_NEWPROC_CYLINDRICAL, IDC_NEWPROC_ROUGHING},
+                  {{IDC_CYL_PARTIAL, "whole_cylindrical_roughing_area"}});
+    WalkTheWizard(*run, "cylindrical_finishing", {IDC_NEWPROC_CYLINDRICAL, IDC_NEWPROC_FINISHING},
+                  {{IDC_CYL_PARTIAL, "whole_cylindrical_finishing_area"}});
+    WalkTheWizard(*run, "cylindrical_surfacing", {IDC_NEWPROC_CYLINDRICAL, IDC_NEWPROC_SURFACING},
+                  {{IDC_CYL_RADIUS, "whole_cylindrical_surfacing_area"}});
+}
+
+
+// The same in German, whose texts are the longest: the program started with
+// the German bundle beside it, on the flat machine with a finishing process
+// (the cutting position can then be set) and on the rotary machine with the
+// turned part.
+class GermanRealInput : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            FAIL() << "run under xvfb-run: the program needs a display";
+        run.SetUpWorld(false);
+        std::filesystem::copy_file(std::string(KV4_LANG_DIR) + "/de/kv4.lang", run.dir.File("bin") + "/kv4.lang",
+                                   std::filesystem::copy_options::overwrite_existing);
+        run.Start();
+        ASSERT_TRUE(run.frame) << "the program did not start";
+        if (GetParam()) {
+            run.SetUpRotaryMachine(KV4_SAMPLES_DIR);
+            run.OpenShaft();
+            ASSERT_NE(nullptr, run.Part()) << "the turned part";
+            return;
+        }
+        run.prompt->answers.push_back(run.model);
+        run.ChooseMenu(ID_FILE_OPEN);
+        run.Settle();
+        ASSERT_NE(nullptr, run.Part()) << "the sample model";
+        DialogScript script;
+        script.Expect("new process", IDC_NEWPROC_FINISHING, [](wxDialog* wizard) {
+            ClickRadio(Shown(wizard, IDC_NEWPROC_FINISHING));
+            for (int page = 0; page < 16 && !Shown(wizard, ID_WIZFINISH); ++page)
+                ClickButton(wizard->FindWindow(ID_WIZNEXT));
+            ClickButton(wizard->FindWindow(ID_WIZFINISH));
+        });
+        script.Run([&] { run.ChooseMenu(ID_SET_NEW_PROCESS); });
+        run.Settle();
+    }
+    RoadWorld run;
+};
+
+TEST_P(GermanRealInput, EveryRowOfEveryPageStandsWholeInItsWindow) {
+    if (GetParam()) {
+        WalkTheWizard(run, "de_cylindrical_roughing", {IDC_NEWPROC_CYLINDRICAL, IDC_NEWPROC_ROUGHING},
+                      {{IDC_CYL_PARTIAL, "whole_de_cylindrical_roughing_area"}});
+        WalkTheWizard(run, "de_cylindrical_finishing", {IDC_NEWPROC_CYLINDRICAL, IDC_NEWPROC_FINISHING},
+                      {{IDC_CYL_PARTIAL, "whole_de_cylindrical_finishing_area"}});
+        WalkTheWizard(run, "de_cylindrical_surfacing", {IDC_NEWPROC_CYLINDRICAL, IDC_NEWPROC_SURFACING},
+                      {{IDC_CYL_RADIUS, "whole_de_cylindrical_surfacing_area"}});
+        return;
+    }
+    WalkTheWizard(run, "de_drilling", {IDC_NEWPROC_DRILLING}, {{IDC_CUTPARAM_STAY, "whole_de_drilling_dwell"}});
+    WalkTheSheets(run, "whole_de_");
+}
+
+INSTANTIATE_TEST_SUITE_P(FlatAndRotary, GermanRealInput, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Rotary" : "Flat"; });
 
 }  // namespace
