@@ -10,6 +10,7 @@
 #include "IgesFiles.h"
 #include "import/Iges.h"
 #include "import/IgesRecords.h"
+#include "import/StrictNumbers.h"
 #include "support/ScriptedProgress.h"
 #include "support/TempDir.h"
 
@@ -243,11 +244,15 @@ TEST(IgesStructure, ParameterTokens) {
     reader.Close();
     const std::vector<std::string> expected = {"a,b", "1.5e3", "1.5e3", "", ";x,y", "7", "", ""};
     EXPECT_EQ(values, expected);
-    EXPECT_EQ(IgesToDouble(values[1]), 1500.0);
-    EXPECT_EQ(IgesToDouble(values[2]), 1500.0);
-    EXPECT_EQ(IgesToDouble(""), 0.0);
-    EXPECT_EQ(IgesToDouble("  -2.5e1xyz"), -25.0);
-    EXPECT_EQ(IgesToDouble("inf"), 0.0);
+    // The numbers are read whole: the D exponent as e, nothing of a value
+    // that only starts with a number.
+    double number = 0.0;
+    EXPECT_TRUE(ReadStrictReal(values[1], number));
+    EXPECT_EQ(number, 1500.0);
+    EXPECT_TRUE(ReadStrictReal(values[2], number));
+    EXPECT_EQ(number, 1500.0);
+    for (const char* damaged : {"", "  -2.5e1xyz", "inf"})
+        EXPECT_FALSE(ReadStrictReal(damaged, number)) << damaged;
     EXPECT_EQ(IgesToInt(" 12 "), 12);
 }
 
