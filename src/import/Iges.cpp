@@ -255,6 +255,7 @@ void CIges::Reset() {
     m_stringValue = false;
     m_entityCounts.clear();
     m_faces.clear();
+    m_samples.clear();
 }
 
 int CIges::Read() {
@@ -323,6 +324,7 @@ int CIges::Convert(CGeometry* geometry) {
     m_resolution = geometry->resolution;
     m_entityCounts.clear();
     m_faces.clear();
+    m_samples.clear();
     // What the records converted so far will still take from the face
     // budget when they are tessellated: their entities and the faces
     // counted for their subfigures.
@@ -411,7 +413,11 @@ CIges::tagFACES CIges::FacesOf(const CIgesEntity& record) {
 }
 
 CIges::tagFACES CIges::SampleFaces(CIgesEntity& record) {
-    tagFACES faces;
+    // Once per record, however many subfigures list it.
+    const auto known = m_samples.find(&record);
+    if (known != m_samples.end())
+        return known->second;
+    tagFACES& faces = m_samples[&record];
     CFaceBudget trial(CFaceBudget::Remaining());
     std::unique_ptr<CGeoEntity> geo = record.MakeGeo(*this);
     if (!geo)

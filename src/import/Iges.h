@@ -199,6 +199,7 @@ private:
     tagFACES SampleFaces(CIgesEntity& record);
     std::unordered_map<const CIgesEntity*, int64_t> m_entityCounts;
     std::unordered_map<const CIgesEntity*, tagFACES> m_faces;
+    std::unordered_map<const CIgesEntity*, tagFACES> m_samples;
     double m_resolution = 0.0;  // of the geometry being converted into
 };
 
