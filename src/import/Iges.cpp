@@ -343,7 +343,8 @@ int CIges::Convert(CGeometry* geometry) {
         if (!CFaceBudget::Check(SaturatedSum(promised, entities)))
             return 0;
         const tagFACES faces = FacesOf(*record);
-        if (!CFaceBudget::Check(SaturatedSum(SaturatedSum(promised, entities), SaturatedSum(faces.taken, faces.held))))
+        if (!CFaceBudget::Check(
+                SaturatedSum(SaturatedSum(promised, entities), SaturatedSum(faces.taken, faces.held))))
             return 0;
         std::unique_ptr<CGeoEntity> geo = record->MakeGeo(*this);
         if (!geo) {

@@ -112,11 +112,12 @@ inline IgesTestFile IgesNestedSubfigures(IgesTestEntity member, int levels, int 
     IgesTestFile f;
     member.status = dependent;
     f.entities.push_back(member);
-    f.entities.push_back({308, "308,0,3HSUB,1," + std::to_string(IgesTestFile::DE(0)) + ";", 0, 0, dependent});
+    f.entities.push_back(
+        {308, "308,0,3HSUB,1," + std::to_string(IgesTestFile::DE(0)) + ";", 0, 0, dependent});
     for (int level = 1; level <= levels; ++level) {
         const int instance = static_cast<int>(f.entities.size());
-        f.entities.push_back(
-            {408, "408," + std::to_string(IgesTestFile::DE(instance - 1)) + ",0.,0.,0.,1.;", 0, 0, dependent});
+        f.entities.push_back({408, "408," + std::to_string(IgesTestFile::DE(instance - 1)) + ",0.,0.,0.,1.;",
+                              0, 0, dependent});
         std::string members;
         for (int i = 0; i < copies; ++i)
             members += "," + std::to_string(IgesTestFile::DE(instance));

@@ -325,8 +325,8 @@ TEST(IgesStructure, IntegersWrittenAsWholeRealsAndStringsAsNumbers) {
         const char* text;
         int value;  // -1: the read fails
     } cases[] = {
-        {"2", 2},      {"2.", 2},     {"2.0", 2},     {"2.E0", 2},     {"20.E-1", 2},
-        {"2.5", -1},   {"2.0.0", -1}, {"NaN", -1},    {"1.E10", -1},   {"2x", -1},
+        {"2", 2},    {"2.", 2},     {"2.0", 2},  {"2.E0", 2},   {"20.E-1", 2},
+        {"2.5", -1}, {"2.0.0", -1}, {"NaN", -1}, {"1.E10", -1}, {"2x", -1},
     };
     // Field 15 (form) of the composite's second D line, columns 33-40.
     auto withForm = [](const IgesTestFile& f, const std::string& form) {

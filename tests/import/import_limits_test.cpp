@@ -70,11 +70,9 @@ std::vector<IgesTestEntity> Revolution(const std::string& endAngle, const std::s
             {120, "120,1,3," + startAngle + "," + endAngle + ";"}};
 }
 
-// A twisted patch whose first count (K1) is the text given.
+// A twisted patch whose first count (K1, 1) is the text given.
 IgesTestEntity PatchWithCount(const std::string& k1) {
-    return {128, "128," + k1 +
-                     ",1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,10.,0.,0.,0.,10.,0.,10.,10.,"
-                     "10.,0.,1.,0.,1.;"};
+    return {128, "128," + k1 + TwistedPatch().params.substr(std::string("128,1").size())};
 }
 
 // Composite curves nested `levels` deep, each listing the one below ten
@@ -92,9 +90,8 @@ std::vector<IgesTestEntity> NestedComposites(int levels) {
     }
     entities.push_back({110, "110,0.,10.,10.,10.,10.,10.;", 0, 0, dependent});
     const int n = static_cast<int>(entities.size());
-    entities.push_back(
-        {118, "118," + std::to_string(IgesTestFile::DE(n - 2)) + "," + std::to_string(IgesTestFile::DE(n - 1)) +
-                  ",0,0;"});
+    entities.push_back({118, "118," + std::to_string(IgesTestFile::DE(n - 2)) + "," +
+                                 std::to_string(IgesTestFile::DE(n - 1)) + ",0,0;"});
     return entities;
 }
 
@@ -152,8 +149,9 @@ TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
     int64_t patchFaces = 0;
     {
         CGeometry g;
-        ASSERT_EQ(ImportModelFile(dir.Write("patch.igs", Iges({TwistedPatch()})), g, tagIMPORTOPTIONS(), nullptr),
-                  1);
+        ASSERT_EQ(
+            ImportModelFile(dir.Write("patch.igs", Iges({TwistedPatch()})), g, tagIMPORTOPTIONS(), nullptr),
+            1);
         patchFaces = Faces(g);
         ASSERT_GT(patchFaces, 1);
     }
@@ -430,10 +428,10 @@ TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
          {0, 0, 0},
          {10, 10, 10}},
         {"IGES blanked surface whose matrix chain comes round again",
-         dir.Write("blanked.igs",
-                   Iges({TwistedPatch(), {128, TwistedPatch().params, 0, 5, "01000000"},
-                         Matrix("1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0.", 7),
-                         Matrix("1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0.", 5)})),
+         dir.Write("blanked.igs", Iges({TwistedPatch(),
+                                        {128, TwistedPatch().params, 0, 5, "01000000"},
+                                        Matrix("1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0.", 7),
+                                        Matrix("1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0.", 5)})),
          GEO_IMPORT_FACE_LIMIT,
          1,
          {},
@@ -450,8 +448,8 @@ TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
          {10, 10, 10}},
         {"IGES dependent line of a ruled surface, its matrix pointer to no entry",
          dir.Write("ruled.igs", Iges({{110, "110,0.,0.,0.,10.,0.,0.;", 0, 99, "00010000"},
-                                       {110, "110,0.,10.,10.,10.,10.,10.;", 0, 0, "00010000"},
-                                       {118, "118,1,3,0,0;"}})),
+                                      {110, "110,0.,10.,10.,10.,10.,10.;", 0, 0, "00010000"},
+                                      {118, "118,1,3,0,0;"}})),
          GEO_IMPORT_FACE_LIMIT,
          0,
          {kUnexpectedFormat},
