@@ -342,6 +342,9 @@ int CIges::Convert(CGeometry* geometry) {
         const int64_t entities = EntitiesOf(*record);
         if (!CFaceBudget::Check(SaturatedSum(promised, entities)))
             return 0;
+        // Every trial copy counts once at least in the record's faces: the
+        // trials together may take what the record may still have.
+        m_trialRoom = std::max<int64_t>(0, CFaceBudget::Remaining() - SaturatedSum(promised, entities));
         const tagFACES faces = FacesOf(*record);
         if (!CFaceBudget::Check(
                 SaturatedSum(SaturatedSum(promised, entities), SaturatedSum(faces.taken, faces.held))))
@@ -419,18 +422,16 @@ CIges::tagFACES CIges::SampleFaces(CIgesEntity& record) {
     if (known != m_samples.end())
         return known->second;
     tagFACES& faces = m_samples[&record];
-    CFaceBudget trial(CFaceBudget::Remaining());
+    CFaceBudget trial(m_trialRoom);
     std::unique_ptr<CGeoEntity> geo = record.MakeGeo(*this);
     if (!geo)
         return faces;
     geo->resolution = m_resolution;
     geo->Tessellate(nullptr, 1);
-    // A copy that alone would pass what is left of the budget: every copy
-    // is too many.
-    if (trial.Exceeded())
-        faces.taken = kSaturatedCount;
-    else
-        faces.taken = trial.Used();
+    // A copy that would pass what is left of the budget: every copy is too
+    // many.
+    faces.taken = trial.Exceeded() ? kSaturatedCount : trial.Used();
+    m_trialRoom = trial.Exceeded() ? 0 : m_trialRoom - trial.Used();
     if (const auto* mesh = dynamic_cast<const CGeoPolyMesh*>(geo->GetApproximation()))
         faces.mesh = mesh->faces.GetSize();
     return faces;

@@ -194,13 +194,14 @@ private:
     int64_t EntitiesOf(const CIgesEntity& record);
     tagFACES FacesOf(const CIgesEntity& record);
     // One conversion of a record that is no subfigure, tessellated as the
-    // model's will be, under a budget of its own: the faces it takes and
-    // those of its own mesh.
+    // model's will be, under a budget of its own (what is left of
+    // m_trialRoom): the faces it takes and those of its own mesh.
     tagFACES SampleFaces(CIgesEntity& record);
     std::unordered_map<const CIgesEntity*, int64_t> m_entityCounts;
     std::unordered_map<const CIgesEntity*, tagFACES> m_faces;
     std::unordered_map<const CIgesEntity*, tagFACES> m_samples;
     double m_resolution = 0.0;  // of the geometry being converted into
+    int64_t m_trialRoom = 0;    // faces the trial conversions of a record may still take
 };
 
 // The count at the start of a Hollerith string or a section's first field:
