@@ -17,6 +17,12 @@
 // - TwistedPatchesPastTheBudget: the same raised 20 km, 200 x 200 cells
 //   each: refused once the patches made so far and the next would pass the
 //   budget ("peak_MB" stays far below the 1.7 GB of a model at the budget).
+// - NestedSubfigures/levels: IGES subfigures nested `levels` deep, each
+//   level placing the one below ten times, over one twisted patch (a file of
+//   about 4 kB). 7 and 5 levels (ten million and a hundred thousand copies)
+//   are refused before any copy is made, 4 levels (ten thousand) load;
+//   "to_one_patch" is the time against importing the lone patch in the same
+//   run, "peak_MB" must stay below 2 GB (the copies used to pass 4 GB).
 
 #include <benchmark/benchmark.h>
 
@@ -194,6 +200,36 @@ void BM_TwistedPatchesPastTheBudget(benchmark::State& state) {
     }
 }
 
+// Each level a definition listing its instance of the level below ten times.
+void BM_NestedSubfigures(benchmark::State& state) {
+    const int levels = static_cast<int>(state.range(0));
+    const std::string patch =
+        "128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,10.,0.,0.,0.,10.,0.,10.,10.,10.,"
+        "0.,1.,0.,1.;";
+    IgesTestFile lone;
+    lone.entities = {{128, patch}};
+    static const std::string onePatch = TempFiles::Write("one_patch.igs", lone.Text());
+    const std::string nested = TempFiles::Write("nested" + std::to_string(levels) + ".igs",
+                                                IgesNestedSubfigures({128, patch}, levels, 10).Text());
+    const int expected = levels <= 4 ? 1 : 0;
+    for (auto _ : state) {
+        const Run base = Import(onePatch);
+        const Run r = Import(nested);
+        if (base.result != 1 || r.result != expected) {
+            state.SkipWithError(expected ? "refused" : "accepted");
+            break;
+        }
+        if (r.peakMb > 2048.0) {
+            state.SkipWithError("past 2 GB");
+            break;
+        }
+        state.counters["to_one_patch"] = r.seconds / base.seconds;
+        state.counters["seconds"] = r.seconds;
+        state.counters["faces"] = static_cast<double>(r.faces);
+        state.counters["peak_MB"] = r.peakMb;
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_FarArc)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -201,3 +237,4 @@ BENCHMARK(BM_RefusedArray)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AtTheBudget)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TwistedPatches)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TwistedPatchesPastTheBudget)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NestedSubfigures)->Arg(7)->Arg(5)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,6 +1,7 @@
 #include "geometry/FaceBudget.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -39,6 +40,13 @@ bool CFaceBudget::Take(int64_t faces) {
 
 bool CFaceBudget::InForceExceeded() {
     return t_budget != nullptr && t_budget->m_exceeded;
+}
+
+int64_t CFaceBudget::Remaining() {
+    const CFaceBudget* b = t_budget;
+    if (b == nullptr)
+        return INT64_MAX;
+    return b->m_exceeded ? 0 : b->m_limit - b->m_used;
 }
 
 int64_t GridFaces(double a, double b) {

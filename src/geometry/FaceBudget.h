@@ -33,6 +33,10 @@ public:
     static bool Check(int64_t faces);
     // true when the budget in force has run out.
     static bool InForceExceeded();
+    // The faces the budget in force still holds (none once it has run
+    // out); INT64_MAX without one. For a trial run under a budget of its
+    // own that must not ask for more than the import may still make.
+    static int64_t Remaining();
 
     bool Exceeded() const { return m_exceeded; }
     int64_t Limit() const { return m_limit; }

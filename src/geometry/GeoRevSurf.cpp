@@ -22,6 +22,24 @@ namespace {
 constexpr double kMinTurnSegments = 4.0;
 constexpr double kFallbackAngleStep = 0.5235987755833333;
 
+// The angle turned from start to end: the end raised by whole turns until
+// it passes the start (equal angles make a full turn), and no more than one
+// turn, since turning further lays the same faces over each other. Worked
+// out on the difference, never by adding turns to the angles: from about
+// 1e16 on a double holds no step finer than a radian or two, and such an
+// angle plus a turn leaves three flat faces of a cylinder. 0 for angles
+// that are not finite.
+int TurnSpan(double start, double end, double& span) {
+    if (!std::isfinite(start) || !std::isfinite(end))
+        return 0;
+    span = end - start;
+    if (!std::isfinite(span) || span > GEO_TWO_PI)
+        span = GEO_TWO_PI;
+    else if (span <= 0.0)
+        span = std::fmod(span, GEO_TWO_PI) + GEO_TWO_PI;
+    return 1;
+}
+
 }  // namespace
 
 CGeoRevSurf::~CGeoRevSurf() = default;
@@ -121,13 +139,15 @@ int CGeoRevSurf::BuildMesh(int model) {
     auto* mesh = dynamic_cast<CGeoPolyMesh*>(GetApproximation());
     if (mesh == nullptr || dynamic_cast<const CGeoLine*>(axis.get()) == nullptr || !profile)
         return 0;
-    const double a = startAngle;
-    double b = endAngle;
-    if (!RaiseEndAngle(a, b) || !IsGreaterTol(resolution, 0.0))
+    double span = 0.0;
+    if (!TurnSpan(startAngle, endAngle, span) || !IsGreaterTol(resolution, 0.0))
         return 0;
-    // Turning further than once round lays the same faces over each other.
-    if (b - a > GEO_TWO_PI)
-        b = a + GEO_TWO_PI;
+    // A turn is the same turn whole turns further on: the model's angles
+    // start within one turn of zero, where steps of a fraction of a turn
+    // stay exact. The parameter mesh keeps the file's angles, in which
+    // trimming curves on the surface are given.
+    const double a = model ? std::fmod(startAngle, GEO_TWO_PI) : startAngle;
+    const double b = a + span;
     const double step = AngleStep();
     profile->resolution = resolution;
     if (!profile->Tessellate(nullptr, 0))

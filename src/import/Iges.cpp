@@ -1,11 +1,15 @@
 #include "import/Iges.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
+#include "geometry/FaceBudget.h"
 #include "geometry/GeoEntity.h"
+#include "geometry/GeoPolyMesh.h"
 #include "geometry/Geometry.h"
 #include "import/IgesRecords.h"
 #include "import/ImportReport.h"
@@ -22,6 +26,25 @@ constexpr size_t kParameterData = 64;
 constexpr size_t kFieldWidth = 8;
 constexpr int kDirectoryFields = 20;
 constexpr int kGlobalParameters = 25;
+
+// Counts of what a conversion would make stop growing here, far past any
+// budget.
+constexpr int64_t kSaturatedCount = INT64_MAX / 4;
+
+int64_t SaturatedSum(int64_t a, int64_t b) {
+    return a >= kSaturatedCount - b ? kSaturatedCount : a + b;
+}
+
+// A record Convert takes by itself: drawn, independent, not parametric and
+// of a top-level type.
+bool IsDrawnTopLevel(const CIgesEntity& record) {
+    return record.visible && !record.physicallyDependent && !record.parametricUse &&
+           IsIgesTopLevelType(record.type);
+}
+
+bool IsSubfigureType(int type) {
+    return type == 308 || type == 408;
+}
 
 void TrimRight(std::string& s) {
     size_t n = s.size();
@@ -48,8 +71,14 @@ int IgesToInt(const std::string& value) {
     return StrToIntC(NumberPrefix(value).c_str());
 }
 
-double IgesToDouble(const std::string& value) {
-    return StrToDoubleC(NumberPrefix(value).c_str());
+bool ReadIgesInt(const std::string& value, int& out) {
+    if (ReadStrictInt(value, out))
+        return true;
+    double v = 0.0;
+    if (!ReadStrictReal(value, v) || v != std::floor(v) || v < INT_MIN || v > INT_MAX)
+        return false;
+    out = static_cast<int>(v);
+    return true;
 }
 
 // ---------------------------------------------------------------- records
@@ -66,7 +95,7 @@ int CIgesEntity::ReadDE(CIges& reader) {
             continue;
         switch (i) {
             case 7:
-                if (!ReadStrictInt(field, matrixDE))
+                if (!ReadIgesInt(field, matrixDE))
                     return 0;
                 break;
             case 9: {
@@ -85,7 +114,7 @@ int CIgesEntity::ReadDE(CIges& reader) {
                 break;
             }
             case 15:
-                if (!ReadStrictInt(field, form))
+                if (!ReadIgesInt(field, form))
                     return 0;
                 break;
             default:
@@ -96,12 +125,11 @@ int CIgesEntity::ReadDE(CIges& reader) {
 }
 
 int CIgesEntity::ReadParams(CIges& reader) {
-    std::string value;
-    if (!reader.NextIgesParameter(value, deNumber))
-        return 0;
     int read = 0;
-    return ReadStrictInt(value, read) && read == type ? 1 : 0;
+    return reader.ParamIntOr0(deNumber, read) && read == type ? 1 : 0;
 }
+
+void CIgesEntity::AddReferences(std::vector<int>& /*des*/) const {}
 
 void CIgesEntity::Dump(CIges& /*reader*/, int level) {
     TraceDebugF("%*s[%d] D:%d F:%d T:%d\n", 2 * level, "", type, deNumber, form, matrixDE);
@@ -224,6 +252,10 @@ void CIges::Reset() {
     m_unreadEntries.clear();
     m_lostSurfaces = 0;
     m_leftOut = 0;
+    m_stringValue = false;
+    m_entityCounts.clear();
+    m_faces.clear();
+    m_samples.clear();
 }
 
 int CIges::Read() {
@@ -238,12 +270,40 @@ int CIges::Read() {
                : 0;
 }
 
+std::vector<const CIgesEntity*> CIges::ConvertedRecords() const {
+    std::vector<const CIgesEntity*> converted;
+    std::vector<const CIgesEntity*> waiting;
+    std::unordered_set<const CIgesEntity*> met;
+    for (int i = 0; i < m_entities->GetSize(); ++i) {
+        const CIgesEntity* record = m_entities->GetAt(i);
+        if (IsDrawnTopLevel(*record) && met.insert(record).second)
+            waiting.push_back(record);
+    }
+    // Walked with a list of its own: a chain of references as long as the
+    // file holds must not take the stack.
+    std::vector<int> des;
+    while (!waiting.empty()) {
+        const CIgesEntity* record = waiting.back();
+        waiting.pop_back();
+        converted.push_back(record);
+        des.clear();
+        record->AddReferences(des);
+        for (int de : des) {
+            const CIgesEntity* referenced = m_entities->Find(de);
+            if (referenced && met.insert(referenced).second)
+                waiting.push_back(referenced);
+        }
+    }
+    return converted;
+}
+
 int CIges::CheckMatrixPointers() const {
     // A pointer to an entry that is not there, or not a matrix, would leave
-    // the entity where the file does not put it: the file is damaged.
+    // the entity where the file does not put it: the file is damaged. A
+    // record that is never converted places nothing, so its pointers do not
+    // matter.
     const int count = m_entities->GetSize();
-    for (int i = 0; i < count; ++i) {
-        const CIgesEntity* record = m_entities->GetAt(i);
+    for (const CIgesEntity* record : ConvertedRecords()) {
         int steps = 0;
         for (int de = record->matrixDE; de != 0; ++steps) {
             const CIgesEntity* matrix = m_entities->Find(de);
@@ -261,14 +321,34 @@ int CIges::Convert(CGeometry* geometry) {
         return 0;
     geometry->Reset();
     m_leftOut = m_lostSurfaces;
+    m_resolution = geometry->resolution;
+    m_entityCounts.clear();
+    m_faces.clear();
+    m_samples.clear();
+    // What the records converted so far will still take from the face
+    // budget when they are tessellated: their entities and the faces
+    // counted for their subfigures.
+    int64_t promised = 0;
     for (int i = 0; i < m_entities->GetSize(); ++i) {
         CIgesEntity* record = m_entities->GetAt(i);
-        if (!record->visible || record->physicallyDependent || record->parametricUse)
-            continue;
         // Curves, points and matrices become geometry only inside the
         // records that refer to them.
-        if (!IsIgesTopLevelType(record->type))
+        if (!IsDrawnTopLevel(*record))
             continue;
+        // The copies a record will make are counted before they are made,
+        // each entity as one face at least (an entity costs about as much
+        // as a face); the faces only once the count fits, since counting
+        // them converts one copy of each placed record.
+        const int64_t entities = EntitiesOf(*record);
+        if (!CFaceBudget::Check(SaturatedSum(promised, entities)))
+            return 0;
+        // Every trial copy counts once at least in the record's faces: the
+        // trials together may take what the record may still have.
+        m_trialRoom = std::max<int64_t>(0, CFaceBudget::Remaining() - SaturatedSum(promised, entities));
+        const tagFACES faces = FacesOf(*record);
+        if (!CFaceBudget::Check(
+                SaturatedSum(SaturatedSum(promised, entities), SaturatedSum(faces.taken, faces.held))))
+            return 0;
         std::unique_ptr<CGeoEntity> geo = record->MakeGeo(*this);
         if (!geo) {
             // A surface that gives nothing is a hole in the model the user
@@ -277,11 +357,84 @@ int CIges::Convert(CGeometry* geometry) {
                 ++m_leftOut;
             continue;
         }
-        if (!geometry->Add(geo.get()))
+        // The composites' copies of their members' meshes are made by the
+        // tessellation, which takes only the members' own faces.
+        if (!CFaceBudget::Take(faces.held) || !geometry->Add(geo.get()))
             return 0;
         geo.release();
+        promised = SaturatedSum(promised, SaturatedSum(entities, faces.taken));
     }
     return 1;
+}
+
+int64_t CIges::EntitiesOf(const CIgesEntity& record) {
+    const auto known = m_entityCounts.find(&record);
+    if (known != m_entityCounts.end())
+        return known->second;
+    // A record met again inside its own conversion converts to nothing
+    // there.
+    m_entityCounts.emplace(&record, 0);
+    int64_t count = record.OwnEntityCount();
+    std::vector<int> des;
+    record.AddReferences(des);
+    for (int de : des)
+        if (const CIgesEntity* referenced = m_entities->Find(de))
+            count = SaturatedSum(count, EntitiesOf(*referenced));
+    m_entityCounts[&record] = count;
+    return count;
+}
+
+CIges::tagFACES CIges::FacesOf(const CIgesEntity& record) {
+    const auto known = m_faces.find(&record);
+    if (known != m_faces.end())
+        return known->second;
+    m_faces.emplace(&record, tagFACES());
+    // A subfigure's composite appends its members' meshes into its own; the
+    // faces of a member that is no subfigure are learnt from one copy.
+    const bool subfigure = IsSubfigureType(record.type);
+    tagFACES faces;
+    std::vector<int> des;
+    record.AddReferences(des);
+    for (int de : des) {
+        CIgesEntity* referenced = m_entities->Find(de);
+        if (!referenced)
+            continue;
+        tagFACES part = FacesOf(*referenced);
+        if (subfigure && !IsSubfigureType(referenced->type)) {
+            const tagFACES sample = SampleFaces(*referenced);
+            part.taken = sample.taken;
+            part.mesh = sample.mesh;
+        }
+        faces.taken = SaturatedSum(faces.taken, part.taken);
+        faces.held = SaturatedSum(faces.held, part.held);
+        if (subfigure) {
+            faces.held = SaturatedSum(faces.held, part.mesh);
+            faces.mesh = SaturatedSum(faces.mesh, part.mesh);
+        }
+    }
+    m_faces[&record] = faces;
+    return faces;
+}
+
+CIges::tagFACES CIges::SampleFaces(CIgesEntity& record) {
+    // Once per record, however many subfigures list it.
+    const auto known = m_samples.find(&record);
+    if (known != m_samples.end())
+        return known->second;
+    tagFACES& faces = m_samples[&record];
+    CFaceBudget trial(m_trialRoom);
+    std::unique_ptr<CGeoEntity> geo = record.MakeGeo(*this);
+    if (!geo)
+        return faces;
+    geo->resolution = m_resolution;
+    geo->Tessellate(nullptr, 1);
+    // A copy that would pass what is left of the budget: every copy is too
+    // many.
+    faces.taken = trial.Exceeded() ? kSaturatedCount : trial.Used();
+    m_trialRoom = trial.Exceeded() ? 0 : m_trialRoom - trial.Used();
+    if (const auto* mesh = dynamic_cast<const CGeoPolyMesh*>(geo->GetApproximation()))
+        faces.mesh = mesh->faces.GetSize();
+    return faces;
 }
 
 int CIges::GetIgesLine(std::string& line) {
@@ -520,6 +673,7 @@ size_t CIges::FindDelimiter(size_t from) const {
 
 int CIges::NextToken(std::string& value, bool global, int de) {
     value.clear();
+    m_stringValue = false;
     // Fetches one more line of the section into the buffer: 1 appended,
     // 2 the line belongs elsewhere (pushed back), 0 broken.
     auto fetch = [&]() -> int {
@@ -563,6 +717,7 @@ int CIges::NextToken(std::string& value, bool global, int de) {
         }
         value.assign(m_buffer, 0, static_cast<size_t>(n));
         m_buffer.erase(0, std::min(m_buffer.size(), static_cast<size_t>(n) + 1));
+        m_stringValue = true;
         return 1;
     }
     const size_t d = value.find_first_of("Dd");
@@ -592,18 +747,19 @@ int CIges::NextIgesDirectoryField(std::string& value) {
 
 int CIges::ParamIntKeep(int de, int& v) {
     std::string value;
-    if (!NextIgesParameter(value, de))
+    // A string is no number, whatever it holds ("2H99" is text).
+    if (!NextIgesParameter(value, de) || m_stringValue)
         return 0;
     // The whole value is the number: "1.0.0" or "3x" is damage, not the
     // number it starts with.
-    if (!value.empty() && !ReadStrictInt(value, v))
+    if (!value.empty() && !ReadIgesInt(value, v))
         return 0;
     return 1;
 }
 
 int CIges::ParamDoubleKeep(int de, double& v) {
     std::string value;
-    if (!NextIgesParameter(value, de))
+    if (!NextIgesParameter(value, de) || m_stringValue)
         return 0;
     if (value.empty())
         return 1;

@@ -12,10 +12,12 @@
 // or scale from the Global section is applied, and a record's transformation
 // matrix is attached to its kernel entity, never multiplied into coordinates.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "geometry/TArray.h"
 #include "geometry/TMatrix.h"
@@ -57,6 +59,13 @@ public:
     // A copy of the matrix of the transformation-matrix record with that DE
     // number; null when that names no such record.
     static std::unique_ptr<TMatrix<double>> CopyMatrixOf(CIges& reader, int de);
+    // Appends the DE numbers of the records that ToGeo converts, one per
+    // conversion (a number named twice is converted twice). The base names
+    // none.
+    virtual void AddReferences(std::vector<int>& des) const;
+    // The kernel entities ToGeo makes of the record's own: the entity and
+    // its segments, patches or members; not those of its references.
+    virtual int64_t OwnEntityCount() const { return 1; }
     // Dumps the record with that DE number at level, unless it is already
     // being dumped further up (a reference cycle).
     static void DumpReferenced(CIges& reader, int de, int level);
@@ -106,9 +115,15 @@ public:
     int CreateIgesEntity();
     int ReadIgesParameters();
     int ReadIgesTerminate();
-    // Every matrix pointer, and every pointer of the matrices it leads to,
-    // names a matrix of the file, and no chain comes round again; else 0.
+    // The matrix pointer of every record that Convert converts (at top
+    // level or through references), and every pointer of the matrices it
+    // leads to, names a matrix of the file, and no chain comes round again;
+    // else 0. Records that are never converted (a lone curve, a blanked or
+    // dependent entity nothing refers to) place nothing, whatever they name.
     int CheckMatrixPointers() const;
+    // The records Convert converts: the drawn records of the top-level
+    // types and every record they reach through references, each once.
+    std::vector<const CIgesEntity*> ConvertedRecords() const;
 
     // Tokenizers: 1 with the next value (empty for a defaulted parameter),
     // 0 when the file is broken. NextIgesParameter reads only P lines that
@@ -118,7 +133,9 @@ public:
     int NextIgesDirectoryField(std::string& value);
 
     // Typed parameter reads for the records: 1, or 0 when the tokenizer
-    // failed or the number is not finite (beyond the range of a double).
+    // failed, the value is a string (a Hollerith string where a number
+    // belongs) or the number is not finite (beyond the range of a double).
+    // An integer may be written as a real with a whole value ("1.").
     // Keep leaves the variable as it is for an empty value; the Or0 forms
     // store 0 then.
     int ParamIntKeep(int de, int& v);
@@ -164,9 +181,35 @@ private:
     std::string m_recordDelimiter = ";";
     std::unordered_set<int> m_unreadEntries;  // DE numbers of drawn entries without a record
     int m_lostSurfaces = 0;                   // of them, the ones whose parameters are a surface's
+    bool m_stringValue = false;               // the last token was a Hollerith string
+
+    // What converting a record costs, counted before anything is made:
+    // subfigures place their definitions again and again, so that a few
+    // records can stand for millions of copies.
+    struct tagFACES {
+        int64_t taken = 0;  // faces the tessellation of the copies takes from the budget
+        int64_t held = 0;   // faces the subfigures' composites hold as copies of their members' meshes
+        int64_t mesh = 0;   // faces of the conversion's own mesh
+    };
+    int64_t EntitiesOf(const CIgesEntity& record);
+    tagFACES FacesOf(const CIgesEntity& record);
+    // One conversion of a record that is no subfigure, tessellated as the
+    // model's will be, under a budget of its own (what is left of
+    // m_trialRoom): the faces it takes and those of its own mesh.
+    tagFACES SampleFaces(CIgesEntity& record);
+    std::unordered_map<const CIgesEntity*, int64_t> m_entityCounts;
+    std::unordered_map<const CIgesEntity*, tagFACES> m_faces;
+    std::unordered_map<const CIgesEntity*, tagFACES> m_samples;
+    double m_resolution = 0.0;  // of the geometry being converted into
+    int64_t m_trialRoom = 0;    // faces the trial conversions of a record may still take
 };
 
-// A parameter value as a number: leading blanks skipped, conversion stops at
-// the first character that does not belong to the number, no number gives 0.
+// The count at the start of a Hollerith string or a section's first field:
+// leading blanks skipped, conversion stops at the first character that does
+// not belong to the number, no number gives 0.
 int IgesToInt(const std::string& value);
-double IgesToDouble(const std::string& value);
+// An integer parameter or directory field: a whole number within the int
+// range, also when written as a real ("1.", "1.0"), as some writers put
+// flags, counts and forms; a fraction ("4.5"), trailing text ("1.0.0") or
+// a word ("NaN") is damage.
+bool ReadIgesInt(const std::string& value, int& out);

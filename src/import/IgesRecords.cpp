@@ -79,6 +79,11 @@ int ReadDEList(CIges& reader, int de, int count, TArray<int, int>& des) {
     return 1;
 }
 
+void AppendDEs(const TArray<int, int>& from, std::vector<int>& des) {
+    for (int i = 0; i < from.GetSize(); ++i)
+        des.push_back(from[i]);
+}
+
 int ReadPoint(CIges& reader, int de, CVector& p) {
     return reader.ParamDoubleOr0(de, p.x) && reader.ParamDoubleOr0(de, p.y) && reader.ParamDoubleOr0(de, p.z);
 }
@@ -204,6 +209,10 @@ std::unique_ptr<CGeoEntity> CIgesCompCurve::ToGeo(CIges& reader) {
     if (!comp || !ConvertAll(reader, memberDEs, comp->members))
         return nullptr;
     return comp;
+}
+
+void CIgesCompCurve::AddReferences(std::vector<int>& des) const {
+    AppendDEs(memberDEs, des);
 }
 
 void CIgesCompCurve::Dump(CIges& reader, int level) {
@@ -358,6 +367,10 @@ std::unique_ptr<CGeoEntity> CIgesPSplineCurve::ToGeo(CIges& reader) {
     return comp;
 }
 
+int64_t CIgesPSplineCurve::OwnEntityCount() const {
+    return 1 + segments.GetSize();
+}
+
 std::unique_ptr<CGeoEntity> CIgesAPSplineCurve::ToGeo(CIges& /*reader*/) {
     auto spline = NewGeo<CGeoPSplineCurve>();
     if (!spline)
@@ -504,6 +517,10 @@ std::unique_ptr<CGeoEntity> CIgesOfsCurve::ToGeo(CIges& reader) {
     return offset;
 }
 
+void CIgesOfsCurve::AddReferences(std::vector<int>& des) const {
+    des.push_back(baseCurveDE);
+}
+
 void CIgesOfsCurve::Dump(CIges& reader, int level) {
     CIgesEntity::Dump(reader, level);
     DumpReferenced(reader, baseCurveDE, level + 1);
@@ -540,6 +557,15 @@ int CIgesBoundCurve::ReadParams(CIges& reader) {
 
 std::unique_ptr<CGeoEntity> CIgesBoundCurve::ToGeo(CIges& reader) {
     return ComposeParts(reader, members);
+}
+
+void CIgesBoundCurve::AddReferences(std::vector<int>& des) const {
+    for (int i = 0; i < members.GetSize(); ++i)
+        AppendDEs(members[i]->paramCurveDEs, des);
+}
+
+int64_t CIgesBoundCurve::OwnEntityCount() const {
+    return 1 + members.GetSize();
 }
 
 void CIgesBoundCurve::Dump(CIges& reader, int level) {
@@ -587,6 +613,11 @@ std::unique_ptr<CGeoEntity> CIgesCurveOnPSurf::ToGeo(CIges& reader) {
     return projected;
 }
 
+void CIgesCurveOnPSurf::AddReferences(std::vector<int>& des) const {
+    des.push_back(curveDE);
+    des.push_back(surfaceDE);
+}
+
 void CIgesCurveOnPSurf::Dump(CIges& reader, int level) {
     CIgesEntity::Dump(reader, level);
     DumpReferenced(reader, surfaceDE, level + 1);
@@ -630,6 +661,10 @@ std::unique_ptr<CGeoEntity> CIgesPlane::ToGeo(CIges& reader) {
     }
     plane->boundary = ConvertReferenced(reader, boundaryDE);
     return plane;
+}
+
+void CIgesPlane::AddReferences(std::vector<int>& des) const {
+    des.push_back(boundaryDE);
 }
 
 // ---------------------------------------------------------------- 114
@@ -695,6 +730,10 @@ std::unique_ptr<CGeoEntity> CIgesPSplineSurf::ToGeo(CIges& reader) {
     return comp;
 }
 
+int64_t CIgesPSplineSurf::OwnEntityCount() const {
+    return 1 + patches.GetSize();
+}
+
 std::unique_ptr<CGeoEntity> CIgesAPSplineSurf::ToGeo(CIges& /*reader*/) {
     if (degree < 1 || degree > 3)
         return nullptr;
@@ -745,6 +784,11 @@ std::unique_ptr<CGeoEntity> CIgesRuledSurf::ToGeo(CIges& reader) {
     return ruled;
 }
 
+void CIgesRuledSurf::AddReferences(std::vector<int>& des) const {
+    des.push_back(curve1DE);
+    des.push_back(curve2DE);
+}
+
 // ---------------------------------------------------------------- 120
 
 int CIgesRevSurf::ReadParams(CIges& reader) {
@@ -769,6 +813,11 @@ std::unique_ptr<CGeoEntity> CIgesRevSurf::ToGeo(CIges& reader) {
     rev->startAngle = startAngle;
     rev->endAngle = endAngle;
     return rev;
+}
+
+void CIgesRevSurf::AddReferences(std::vector<int>& des) const {
+    des.push_back(axisDE);
+    des.push_back(generatrixDE);
 }
 
 // ---------------------------------------------------------------- 122
@@ -799,6 +848,10 @@ std::unique_ptr<CGeoEntity> CIgesCylSurf::ToGeo(CIges& reader) {
     cyl->curve = std::move(directrix);
     cyl->direction = lineEnd - start;
     return cyl;
+}
+
+void CIgesCylSurf::AddReferences(std::vector<int>& des) const {
+    des.push_back(directrixDE);
 }
 
 // ---------------------------------------------------------------- 128
@@ -894,6 +947,10 @@ std::unique_ptr<CGeoEntity> CIgesOfsSurf::ToGeo(CIges& reader) {
     return offset;
 }
 
+void CIgesOfsSurf::AddReferences(std::vector<int>& des) const {
+    des.push_back(surfaceDE);
+}
+
 // ---------------------------------------------------------------- 143
 
 int CIgesBoundSurf::ReadParams(CIges& reader) {
@@ -914,6 +971,10 @@ std::unique_ptr<CGeoEntity> CIgesBoundSurf::ToGeo(CIges& reader) {
     if (!bound || !ConvertAll(reader, boundaryDEs, bound->members))
         return nullptr;
     return bound;
+}
+
+void CIgesBoundSurf::AddReferences(std::vector<int>& des) const {
+    AppendDEs(boundaryDEs, des);
 }
 
 // ---------------------------------------------------------------- 144
@@ -945,6 +1006,13 @@ std::unique_ptr<CGeoEntity> CIgesTrimSurf::ToGeo(CIges& reader) {
     return trim;
 }
 
+void CIgesTrimSurf::AddReferences(std::vector<int>& des) const {
+    des.push_back(surfaceDE);
+    if (outerDE > 0)
+        des.push_back(outerDE);
+    AppendDEs(innerDEs, des);
+}
+
 void CIgesTrimSurf::Dump(CIges& reader, int level) {
     CIgesEntity::Dump(reader, level);
     DumpReferenced(reader, surfaceDE, level + 1);
@@ -971,6 +1039,10 @@ std::unique_ptr<CGeoEntity> CIgesSubFigDef::ToGeo(CIges& reader) {
     return comp;
 }
 
+void CIgesSubFigDef::AddReferences(std::vector<int>& des) const {
+    AppendDEs(memberDEs, des);
+}
+
 // ---------------------------------------------------------------- 408
 
 int CIgesSubFigIns::ReadParams(CIges& reader) {
@@ -989,6 +1061,10 @@ std::unique_ptr<CGeoEntity> CIgesSubFigIns::ToGeo(CIges& reader) {
     if (!comp || !comp->members.Add(std::move(definition)))
         return nullptr;
     return comp;
+}
+
+void CIgesSubFigIns::AddReferences(std::vector<int>& des) const {
+    des.push_back(definitionDE);
 }
 
 std::unique_ptr<TMatrix<double>> CIgesSubFigIns::MakeMatrix(CIges& reader) {

@@ -6,7 +6,9 @@
 // independent entities). "Required" references that convert to nothing make
 // the referring record convert to nothing as well.
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "geometry/TArray.h"
 #include "geometry/TMatrix.h"
@@ -37,6 +39,7 @@ public:
 class CIgesCompCurve : public CIgesEntity {  // 102
 public:
     CIgesCompCurve() : CIgesEntity(102) {}
+    void AddReferences(std::vector<int>& des) const override;
     int ReadParams(CIges& reader) override;
     std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
     void Dump(CIges& reader, int level) override;
@@ -86,6 +89,7 @@ public:
 class CIgesPSplineCurve : public CIgesEntity {  // 112
 public:
     CIgesPSplineCurve() : CIgesEntity(112) {}
+    int64_t OwnEntityCount() const override;
     int ReadParams(CIges& reader) override;
     std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
     TPArray<CIgesAPSplineCurve> segments;
@@ -126,6 +130,7 @@ public:
 class CIgesOfsCurve : public CIgesEntity {  // 130
 public:
     CIgesOfsCurve() : CIgesEntity(130) {}
+    void AddReferences(std::vector<int>& des) const override;
     int ReadParams(CIges& reader) override;
     std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
     void Dump(CIges& reader, int level) override;
@@ -151,6 +156,8 @@ public:
 class CIgesBoundCurve : public CIgesEntity {  // 141
 public:
     CIgesBoundCurve() : CIgesEntity(141) {}
+    void AddReferences(std::vector<int>& des) const override;
+    int64_t OwnEntityCount() const override;
     int ReadParams(CIges& reader) override;
     std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
     void Dump(CIges& reader, int level) override;
@@ -161,6 +168,7 @@ public:
 class CIgesCurveOnPSurf : public CIgesEntity {  // 142
 public:
     CIgesCurveOnPSurf() : CIgesEntity(142) {}
+    void AddReferences(std::vector<int>& des) const override;
     int ReadParams(CIges& reader) override;
     std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
     void Dump(CIges& reader, int level) override;
@@ -173,6 +181,7 @@ public:
 class CIgesPlane : public CIgesEntity {  // 108
 public:
     CIgesPlane() : CIgesEntity(108) {}
+    void AddReferences(std::vector<int>& des) const override;
     int ReadParams(CIges& reader) override;
     std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
     int axisKind = 0;
@@ -192,6 +201,7 @@ public:
 class CIgesPSplineSurf : public CIgesEntity {  // 114
 public:
     CIgesPSplineSurf() : CIgesEntity(114) {}
+    int64_t OwnEntityCount() const override;
     int ReadParams(CIges& reader) override;
     std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
     TPArray<CIgesAPSplineSurf> patches;  // by u segment, then v segment
@@ -202,6 +212,7 @@ public:
 class CIgesRuledSurf : public CIgesEntity {  // 118
 public:
     CIgesRuledSurf() : CIgesEntity(118) {}
+    void AddReferences(std::vector<int>& des) const override;
     int ReadParams(CIges& reader) override;
     std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
     int curve1DE = -1;
@@ -213,6 +224,7 @@ public:
 class CIgesRevSurf : public CIgesEntity {  // 120
 public:
     CIgesRevSurf() : CIgesEntity(120) {}
+    void AddReferences(std::vector<int>& des) const override;
     int ReadParams(CIges& reader) override;
     std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
     int axisDE = -1;
@@ -224,6 +236,7 @@ public:
 class CIgesCylSurf : public CIgesEntity {  // 122
 public:
     CIgesCylSurf() : CIgesEntity(122) {}
+    void AddReferences(std::vector<int>& des) const override;
     int ReadParams(CIges& reader) override;
     std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
     int directrixDE = -1;
@@ -247,6 +260,7 @@ public:
 class CIgesOfsSurf : public CIgesEntity {  // 140
 public:
     CIgesOfsSurf() : CIgesEntity(140) {}
+    void AddReferences(std::vector<int>& des) const override;
     int ReadParams(CIges& reader) override;
     std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
     double distance = 10.0;
@@ -257,6 +271,7 @@ public:
 class CIgesBoundSurf : public CIgesEntity {  // 143
 public:
     CIgesBoundSurf() : CIgesEntity(143) {}
+    void AddReferences(std::vector<int>& des) const override;
     int ReadParams(CIges& reader) override;
     std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
     int surfaceDE = -1;
@@ -266,6 +281,7 @@ public:
 class CIgesTrimSurf : public CIgesEntity {  // 144
 public:
     CIgesTrimSurf() : CIgesEntity(144) {}
+    void AddReferences(std::vector<int>& des) const override;
     int ReadParams(CIges& reader) override;
     std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
     void Dump(CIges& reader, int level) override;
@@ -277,6 +293,7 @@ public:
 class CIgesSubFigDef : public CIgesEntity {  // 308
 public:
     CIgesSubFigDef() : CIgesEntity(308) {}
+    void AddReferences(std::vector<int>& des) const override;
     int ReadParams(CIges& reader) override;
     std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
     TArray<int, int> memberDEs;
@@ -287,6 +304,7 @@ public:
 class CIgesSubFigIns : public CIgesEntity {  // 408
 public:
     CIgesSubFigIns() : CIgesEntity(408) {}
+    void AddReferences(std::vector<int>& des) const override;
     int ReadParams(CIges& reader) override;
     std::unique_ptr<CGeoEntity> ToGeo(CIges& reader) override;
     std::unique_ptr<TMatrix<double>> MakeMatrix(CIges& reader) override;

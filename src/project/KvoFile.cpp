@@ -279,11 +279,13 @@ int CKvoFile::ReadExternalModel(const std::string& name) {
     manager.namedRefusals = 1;
     if (!manager.ReadsExtension(C3DDataMgr::GetExtension(path)))
         throw CArchiveException(CArchiveException::badFormat, path);
-    // The same budget, checks and messages as opening the model itself.
+    // The same budget, checks and messages as opening the model itself, at
+    // the resolution the model is tessellated at (a reader that counts the
+    // faces of what it places tessellates a copy first).
+    geometry->resolution = model.m_angleTolerance;
     CFaceBudget budget;
     if (!manager.LoadModelFile(path, geometry, nullptr))
         return budget.Exceeded() ? RefuseTooManyFaces(*geometry, budget) : 0;
-    geometry->resolution = model.m_angleTolerance;
     tagMODELCHECK check;
     check.leftOut = manager.leftOut;
     check.reportLeftOut = C3DDataMgr::IsIgesExtension(C3DDataMgr::GetExtension(path));

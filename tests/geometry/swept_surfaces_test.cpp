@@ -129,6 +129,45 @@ TEST(GeoRevSurf, PartialTurnsParameterMeshAndFailures) {
     EXPECT_TRUE(Near(noProfile.EvalSurface(0.5, 1.0), CVector()));
 }
 
+// The angle turned depends on the difference of the angles alone, however
+// far from zero they lie: the mesh of a cylinder of radius 5 and height 10
+// has the area of the part of the cylinder that angle covers (the chords
+// fall short by far less than 1 %).
+TEST(GeoRevSurf, FarAnglesTurnAsNearOnes) {
+    const double turn = 2 * M_PI;
+    const struct Case {
+        const char* what;
+        double start, end;
+        double angle;  // turned
+    } cases[] = {
+        {"equal angles", 0.0, 0.0, turn},
+        {"equal far angles", 1e16, 1e16, turn},
+        {"far angles 100 apart", 1e16, 1e16 + 100, turn},
+        {"angles of opposite overflowing sign", -1e300, 1e300, turn},
+        {"far angles 2 apart", 1e16, 1e16 + 2, 2.0},
+        {"an end below the start", 2.5 * M_PI, 0.0, 1.5 * M_PI},
+        {"a far end 16 below the start", 1e17, 1e17 - 16, 6 * M_PI - 16},
+    };
+    for (const Case& c : cases) {
+        CGeoRevSurf rev;
+        MakeRev(rev, {0, 0, 0}, {0, 0, 1}, std::make_unique<CGeoLine>(CVector(5, 0, 0), CVector(5, 0, 10)));
+        rev.startAngle = c.start;
+        rev.endAngle = c.end;
+        ASSERT_EQ(rev.Tessellate(nullptr, 1), 1) << c.what;
+        const CGeoPolyMesh* mesh = Mesh(rev);
+        double area = 0.0;
+        for (int i = 0; i < mesh->faces.GetSize(); ++i) {
+            const CGeoIndexFace* f = mesh->faces.GetAt(i);
+            CVector n;
+            for (int k = 0; k < f->count; ++k)
+                n += mesh->vertices[f->index[k]].Cross(mesh->vertices[f->index[(k + 1) % f->count]]);
+            area += 0.5 * n.Length();
+        }
+        const double exact = 5 * 10 * c.angle;
+        EXPECT_NEAR(area, exact, 0.01 * exact) << c.what;
+    }
+}
+
 TEST(GeoCylSurf, TwoVerticesPerDirectrixPoint) {
     struct Case {
         const char* what;

@@ -100,3 +100,30 @@ struct IgesTestFile {
 
     std::string Text(const std::string& eol = "\n") const { return Join(Lines(), eol); }
 };
+
+// Subfigures nested `levels` deep over one member (kept out of the drawing
+// as a dependent entity): the definition (308) of each level lists its one
+// instance (408) of the level below `copies` times, and one drawn instance,
+// moved by `at` (IGES text "x,y,z"), places the top: copies^levels copies
+// of the member in a file of a few kB.
+inline IgesTestFile IgesNestedSubfigures(IgesTestEntity member, int levels, int copies,
+                                         const std::string& at = "0.,0.,0.") {
+    const std::string dependent = "00010000";
+    IgesTestFile f;
+    member.status = dependent;
+    f.entities.push_back(member);
+    f.entities.push_back(
+        {308, "308,0,3HSUB,1," + std::to_string(IgesTestFile::DE(0)) + ";", 0, 0, dependent});
+    for (int level = 1; level <= levels; ++level) {
+        const int instance = static_cast<int>(f.entities.size());
+        f.entities.push_back({408, "408," + std::to_string(IgesTestFile::DE(instance - 1)) + ",0.,0.,0.,1.;",
+                              0, 0, dependent});
+        std::string members;
+        for (int i = 0; i < copies; ++i)
+            members += "," + std::to_string(IgesTestFile::DE(instance));
+        f.entities.push_back({308, "308,0,3HSUB," + std::to_string(copies) + members + ";", 0, 0, dependent});
+    }
+    const int top = static_cast<int>(f.entities.size()) - 1;
+    f.entities.push_back({408, "408," + std::to_string(IgesTestFile::DE(top)) + "," + at + ",1.;"});
+    return f;
+}

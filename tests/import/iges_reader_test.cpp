@@ -10,6 +10,7 @@
 #include "IgesFiles.h"
 #include "import/Iges.h"
 #include "import/IgesRecords.h"
+#include "import/StrictNumbers.h"
 #include "support/ScriptedProgress.h"
 #include "support/TempDir.h"
 
@@ -243,11 +244,15 @@ TEST(IgesStructure, ParameterTokens) {
     reader.Close();
     const std::vector<std::string> expected = {"a,b", "1.5e3", "1.5e3", "", ";x,y", "7", "", ""};
     EXPECT_EQ(values, expected);
-    EXPECT_EQ(IgesToDouble(values[1]), 1500.0);
-    EXPECT_EQ(IgesToDouble(values[2]), 1500.0);
-    EXPECT_EQ(IgesToDouble(""), 0.0);
-    EXPECT_EQ(IgesToDouble("  -2.5e1xyz"), -25.0);
-    EXPECT_EQ(IgesToDouble("inf"), 0.0);
+    // The numbers are read whole: the D exponent as e, nothing of a value
+    // that only starts with a number.
+    double number = 0.0;
+    EXPECT_TRUE(ReadStrictReal(values[1], number));
+    EXPECT_EQ(number, 1500.0);
+    EXPECT_TRUE(ReadStrictReal(values[2], number));
+    EXPECT_EQ(number, 1500.0);
+    for (const char* damaged : {"", "  -2.5e1xyz", "inf"})
+        EXPECT_FALSE(ReadStrictReal(damaged, number)) << damaged;
     EXPECT_EQ(IgesToInt(" 12 "), 12);
 }
 
@@ -308,6 +313,53 @@ TEST(IgesStructure, StatusNumberAndDirectoryFields) {
         EXPECT_EQ(e->form, 7);
         EXPECT_EQ(e->matrixDE, 1);
         EXPECT_EQ(e->type, 110);
+    }
+}
+
+// Integers in the directory fields and the parameters: a whole real is the
+// integer (some writers put forms, flags and counts as "2."), any other
+// text fails the read, and so does a string where a number belongs ("1H2"
+// is text, not 2).
+TEST(IgesStructure, IntegersWrittenAsWholeRealsAndStringsAsNumbers) {
+    const struct Case {
+        const char* text;
+        int value;  // -1: the read fails
+    } cases[] = {
+        {"2", 2},    {"2.", 2},     {"2.0", 2},  {"2.E0", 2},   {"20.E-1", 2},
+        {"2.5", -1}, {"2.0.0", -1}, {"NaN", -1}, {"1.E10", -1}, {"2x", -1},
+    };
+    // Field 15 (form) of the composite's second D line, columns 33-40.
+    auto withForm = [](const IgesTestFile& f, const std::string& form) {
+        return Mutate(f, [&](auto& l) { l[FirstOf(l, 'D') + 3].replace(32, 8, IgesField(form)); });
+    };
+    for (const Case& c : cases) {
+        IgesTestFile f;
+        f.entities = {{124, "124;"}, {102, std::string("102,") + c.text + ",1,1;"}};
+        ReadResult count = ReadText(f.Text());
+        f.entities[1].params = "102,2,1,1;";
+        ReadResult form = ReadText(withForm(f, c.text));
+        EXPECT_EQ(count.result, c.value >= 0 ? 1 : 0) << c.text;
+        EXPECT_EQ(form.result, c.value >= 0 ? 1 : 0) << c.text;
+        if (c.value < 0)
+            continue;
+        auto* composite = dynamic_cast<CIgesCompCurve*>(count.Find(3));
+        ASSERT_NE(composite, nullptr) << c.text;
+        EXPECT_EQ(composite->memberDEs.GetSize(), c.value) << c.text;
+        EXPECT_EQ(form.Find(3)->form, c.value) << c.text;
+    }
+    // The matrix pointer (field 7, columns 49-56) as a whole real.
+    IgesTestFile f;
+    f.entities = {{124, "124;"}, {110, "110;"}};
+    ReadResult matrix =
+        ReadText(Mutate(f, [](auto& l) { l[FirstOf(l, 'D') + 2].replace(48, 8, IgesField("1.")); }));
+    ASSERT_EQ(matrix.result, 1);
+    EXPECT_EQ(matrix.Find(3)->matrixDE, 1);
+
+    for (const IgesTestEntity& e : {IgesTestEntity{102, "102,1H2,1,1;"}, IgesTestEntity{102, "3H102,2,1,1;"},
+                                    IgesTestEntity{116, "116,1.,2H10,3.;"}}) {
+        IgesTestFile strings;
+        strings.entities = {{124, "124;"}, e};
+        EXPECT_EQ(ReadText(strings.Text()).result, 0) << e.params;
     }
 }
 

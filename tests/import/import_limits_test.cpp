@@ -62,12 +62,58 @@ std::vector<IgesTestEntity> FarArcCylinder(const std::string& radius) {
     return {{100, "100,0.,0.,0.," + radius + ",0.,0.," + radius + ";"}, {122, "122,1,0.,0.,10.;"}};
 }
 
-// A cylinder of radius 10 about the Z axis, 20 high, turned from 0 to the
-// end angle given (radians, as IGES text).
-std::vector<IgesTestEntity> Revolution(const std::string& endAngle) {
+// A cylinder of radius 10 about the Z axis, 20 high, turned from the start
+// angle to the end angle given (radians, as IGES text).
+std::vector<IgesTestEntity> Revolution(const std::string& endAngle, const std::string& startAngle = "0.") {
     return {{110, "110,0.,0.,0.,0.,0.,1.;"},
             {110, "110,10.,0.,0.,10.,0.,20.;"},
-            {120, "120,1,3,0.," + endAngle + ";"}};
+            {120, "120,1,3," + startAngle + "," + endAngle + ";"}};
+}
+
+// A twisted patch whose first count (K1, 1) is the text given.
+IgesTestEntity PatchWithCount(const std::string& k1) {
+    return {128, "128," + k1 + TwistedPatch().params.substr(std::string("128,1").size())};
+}
+
+// Composite curves nested `levels` deep, each listing the one below ten
+// times, over a line: 10^levels lines for the ruled surface between the top
+// composite and a line beside it.
+std::vector<IgesTestEntity> NestedComposites(int levels) {
+    const std::string dependent = "00010000";
+    std::vector<IgesTestEntity> entities = {{110, "110,0.,0.,0.,10.,0.,0.;", 0, 0, dependent}};
+    for (int level = 1; level <= levels; ++level) {
+        const std::string below = std::to_string(IgesTestFile::DE(level - 1));
+        std::string members;
+        for (int i = 0; i < 10; ++i)
+            members += "," + below;
+        entities.push_back({102, "102,10" + members + ";", 0, 0, dependent});
+    }
+    entities.push_back({110, "110,0.,10.,10.,10.,10.,10.;", 0, 0, dependent});
+    const int n = static_cast<int>(entities.size());
+    entities.push_back({118, "118," + std::to_string(IgesTestFile::DE(n - 2)) + "," +
+                                 std::to_string(IgesTestFile::DE(n - 1)) + ",0,0;"});
+    return entities;
+}
+
+// The area of the meshes, each face's from its Newell normal.
+double Area(const CGeometry& g) {
+    double area = 0.0;
+    for (int i = 0; i < g.GetCount(); ++i) {
+        const auto* mesh = dynamic_cast<const CGeoPolyMesh*>(g.GetAt(i)->GetApproximation());
+        if (!mesh)
+            continue;
+        for (int f = 0; f < mesh->faces.GetSize(); ++f) {
+            const CGeoIndexFace* face = mesh->faces.GetAt(f);
+            CVector n;
+            for (int k = 0; k < face->count; ++k) {
+                const CVector& a = mesh->vertices[face->index[k]];
+                const CVector& b = mesh->vertices[face->index[(k + 1) % face->count]];
+                n += a.Cross(b);
+            }
+            area += 0.5 * n.Length();
+        }
+    }
+    return area;
 }
 
 // A DXF block "B" of one non-planar 3DFACE (a unit of extent on every axis).
@@ -99,6 +145,18 @@ TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
     // profile is one segment): n = ceil(2 pi / ((res x 4 degrees) / sqrt r)).
     const int64_t turnFaces = static_cast<int64_t>(
         std::max(4.0, std::ceil(2 * kPi / ((res * 4.0 * kPi / 180.0) / std::sqrt(10.0)))));
+    // The faces of one twisted patch, which every copy of it carries.
+    int64_t patchFaces = 0;
+    {
+        CGeometry g;
+        ASSERT_EQ(
+            ImportModelFile(dir.Write("patch.igs", Iges({TwistedPatch()})), g, tagIMPORTOPTIONS(), nullptr),
+            1);
+        patchFaces = Faces(g);
+        ASSERT_GT(patchFaces, 1);
+    }
+    // A cylinder of radius 10, 20 high.
+    const double cylinderArea = 2 * M_PI * 10 * 20;
     struct Case {
         const char* name;
         std::string file;
@@ -107,6 +165,7 @@ TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
         std::vector<unsigned> messages;
         int64_t faces;     // -1: not checked
         CVector min, max;  // checked when max.x > min.x
+        double area = -1;  // checked within 1 % when not negative
     } cases[] = {
         // Far-away points are merged without a search through every vertex.
         {"cylinder on an arc 1e12 away",
@@ -248,6 +307,155 @@ TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
          -1,
          {},
          {}},
+        // IGES: the copies subfigures and composites would make are counted,
+        // with the faces they carry, before any is made.
+        {"IGES subfigures 7 deep placing 10 copies each",
+         dir.Write("sub7.igs", IgesNestedSubfigures(TwistedPatch(), 7, 10).Text()),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kTooManyFaces},
+         -1,
+         {},
+         {}},
+        {"IGES subfigures 5 deep placing 10 copies each",
+         dir.Write("sub5.igs", IgesNestedSubfigures(TwistedPatch(), 5, 10).Text()),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kTooManyFaces},
+         -1,
+         {},
+         {}},
+        {"IGES subfigures 2 deep, the top moved 100 along X",
+         dir.Write("sub2.igs", IgesNestedSubfigures(TwistedPatch(), 2, 10, "100.,0.,0.").Text()),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         100 * patchFaces,
+         {100, 0, 0},
+         {110, 10, 10}},
+        {"IGES composite curves 8 deep under a ruled surface",
+         dir.Write("comp8.igs", Iges(NestedComposites(8))),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kTooManyFaces},
+         -1,
+         {},
+         {}},
+        // IGES: a turn from a far angle is still one whole turn.
+        {"IGES surface of revolution from 1e16 to 1e16 + 100",
+         dir.Write("far_turn.igs", Iges(Revolution("10000000000000100.", "1.0D16"))),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         turnFaces,
+         {-10, -10, 0},
+         {10, 10, 20},
+         cylinderArea},
+        {"IGES surface of revolution from -1e300 to 1e300",
+         dir.Write("wide_turn.igs", Iges(Revolution("1.0D300", "-1.0D300"))),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         turnFaces,
+         {-10, -10, 0},
+         {10, 10, 20},
+         cylinderArea},
+        // IGES: a string is no number; an integer written as a whole real is.
+        {"IGES control point written as the string 2H10",
+         dir.Write("string_real.igs", Iges({TwistedPatch(0, "2H10")})),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kUnexpectedFormat},
+         -1,
+         {},
+         {}},
+        {"IGES count written as the string 1H1",
+         dir.Write("string_int.igs", Iges({PatchWithCount("1H1")})),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kUnexpectedFormat},
+         -1,
+         {},
+         {}},
+        {"IGES count written as 1.",
+         dir.Write("count_point.igs", Iges({PatchWithCount("1.")})),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         patchFaces,
+         {0, 0, 0},
+         {10, 10, 10}},
+        {"IGES count written as 1.0",
+         dir.Write("count_zero.igs", Iges({PatchWithCount("1.0")})),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         patchFaces,
+         {0, 0, 0},
+         {10, 10, 10}},
+        {"IGES count 4.5",
+         dir.Write("count_half.igs", Iges({PatchWithCount("4.5")})),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kUnexpectedFormat},
+         -1,
+         {},
+         {}},
+        {"IGES count 1.0.0",
+         dir.Write("count_twice.igs", Iges({PatchWithCount("1.0.0")})),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kUnexpectedFormat},
+         -1,
+         {},
+         {}},
+        {"IGES count NaN",
+         dir.Write("count_nan.igs", Iges({PatchWithCount("NaN")})),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kUnexpectedFormat},
+         -1,
+         {},
+         {}},
+        // IGES: a matrix pointer matters only where it places converted
+        // geometry.
+        {"IGES lone curve with a matrix pointer to no entry",
+         dir.Write("lone.igs", Iges({TwistedPatch(), {110, "110,0.,0.,0.,1.,0.,0.;", 0, 99}})),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         patchFaces,
+         {0, 0, 0},
+         {10, 10, 10}},
+        {"IGES blanked surface whose matrix chain comes round again",
+         dir.Write("blanked.igs", Iges({TwistedPatch(),
+                                        {128, TwistedPatch().params, 0, 5, "01000000"},
+                                        Matrix("1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0.", 7),
+                                        Matrix("1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0.", 5)})),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         patchFaces,
+         {0, 0, 0},
+         {10, 10, 10}},
+        {"IGES dependent surface nothing uses, its matrix pointer to no entry",
+         dir.Write("dependent.igs", Iges({TwistedPatch(), {128, TwistedPatch().params, 0, 99, "00010000"}})),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         patchFaces,
+         {0, 0, 0},
+         {10, 10, 10}},
+        {"IGES dependent line of a ruled surface, its matrix pointer to no entry",
+         dir.Write("ruled.igs", Iges({{110, "110,0.,0.,0.,10.,0.,0.;", 0, 99, "00010000"},
+                                      {110, "110,0.,10.,10.,10.,10.,10.;", 0, 0, "00010000"},
+                                      {118, "118,1,3,0,0;"}})),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kUnexpectedFormat},
+         -1,
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         RecordingMessageSink sink;
@@ -262,6 +470,9 @@ TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
         }
         if (c.faces >= 0) {
             EXPECT_EQ(Faces(g), c.faces) << c.name;
+        }
+        if (c.area >= 0) {
+            EXPECT_NEAR(Area(g), c.area, 0.01 * c.area) << c.name;
         }
         if (c.max.x > c.min.x) {
             const double tol = 0.1;  // a turn of 29 chords falls short of the radius by 0.06

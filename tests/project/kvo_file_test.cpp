@@ -354,6 +354,9 @@ TEST(KvoFile, NamedModelPassesTheChecksOfOpeningIt) {
     world.dir.Write(
         "huge.dxf",
         DxfDrawing(DxfInsert("B", CVector(), {{70, "3000"}, {71, "3000"}, {44, "2"}, {45, "2"}}), block));
+    // Ten million copies of the first patch, through seven levels of
+    // subfigures placing ten each.
+    world.dir.Write("nested.igs", IgesNestedSubfigures({128, patch + "0.,1.,0.,1.;"}, 7, 10).Text());
     struct Case {
         const char* name;
         const char* model;
@@ -372,6 +375,7 @@ TEST(KvoFile, NamedModelPassesTheChecksOfOpeningIt) {
          0,
          {0},
          "broken.igs has a bad format."},
+        {"IGES subfigures placing ten million copies", "nested.igs", 5.0, 0, {22601}, "5000000 faces"},
     };
     for (const Case& c : cases) {
         ModelWorld fresh;
