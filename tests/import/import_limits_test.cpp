@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "DxfFiles.h"
 #include "IgesFiles.h"
+#include "ModelFiles.h"
 #include "geometry/GeoPolyMesh.h"
 #include "geometry/Geometry.h"
 #include "import/ModelImport.h"
@@ -21,6 +24,7 @@ namespace import_limits_test {
 
 namespace {
 
+constexpr unsigned kNot3dShape = 3011;
 constexpr unsigned kUnexpectedFormat = 61728;
 constexpr unsigned kTooManyFaces = 22601;
 
@@ -88,6 +92,20 @@ std::string NestedFanOut() {
         blocks = DxfJoin({blocks, DxfBlock(name.c_str(), ArrayInsert(inner.c_str(), 10, 1))});
     }
     return DxfDrawing(DxfInsert("L7", CVector()), blocks);
+}
+
+// Triangles of consecutive steps along the line t (1, 2, 3): extent on
+// every axis, no area.
+std::vector<TestTriangle> LineTriangles(const std::vector<double>& steps) {
+    auto at = [](double t) {
+        return std::array<float, 3>{static_cast<float>(t), static_cast<float>(2 * t), static_cast<float>(3 * t)};
+    };
+    std::vector<TestTriangle> out;
+    for (size_t i = 0; i + 2 < steps.size(); ++i) {
+        const auto a = at(steps[i]), b = at(steps[i + 1]), c = at(steps[i + 2]);
+        out.push_back(TestTriangle{{{a[0], a[1], a[2]}, {b[0], b[1], b[2]}, {c[0], c[1], c[2]}}});
+    }
+    return out;
 }
 
 }  // namespace
@@ -248,6 +266,32 @@ TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
          -1,
          {},
          {}},
+        // Models and budgets: a model in metres is small, not flat; only
+        // faces that all lie on a line are no shape.
+        {"100 mm ball written in metres",
+         dir.Write("ball.stl", BinaryStl(SphereTriangles(0.05, 100, 100))),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         19800,
+         {-0.05, -0.05, -0.05},
+         {0.05, 0.05, 0.05}},
+        {"4 mm cube written in metres",
+         dir.Write("cube.stl", BinaryStl(CubeTriangles(0.004f))),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         12,
+         {0, 0, 0},
+         {0.004, 0.004, 0.004}},
+        {"triangles on one line, rounded to single precision",
+         dir.Write("line.stl", BinaryStl(LineTriangles({0.1, 0.7, 1.3, 2.9, 3.7, 1e3}))),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kNot3dShape},
+         -1,
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         RecordingMessageSink sink;
@@ -264,7 +308,9 @@ TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
             EXPECT_EQ(Faces(g), c.faces) << c.name;
         }
         if (c.max.x > c.min.x) {
-            const double tol = 0.1;  // a turn of 29 chords falls short of the radius by 0.06
+            // A turn of 29 chords falls short of the radius by 0.06; a model
+            // in metres is held to a hundredth of its size.
+            const double tol = std::min(0.1, (c.max.x - c.min.x) / 100);
             EXPECT_NEAR(g.displayBox.min.x, c.min.x, tol) << c.name;
             EXPECT_NEAR(g.displayBox.min.y, c.min.y, tol) << c.name;
             EXPECT_NEAR(g.displayBox.min.z, c.min.z, tol) << c.name;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -264,6 +265,21 @@ TEST(KvoFile, DamagedOrForeignFilesAreRefused) {
                  for (CVector& p : f)
                      p = CVector(p.x > 0 ? 1.7e308 : -1.7e308, p.y > 0 ? 1.7e308 : -1.7e308,
                                  p.z > 0 ? 1.7e308 : -1.7e308);
+         }),
+         badFormat},
+        // The scale is the file's too: one that gives no finite, positive
+        // size is damage, said once with the file's name.
+        {"scale NaN", file([](KvoBytes& k) { k.scale = std::nan(""); }), badFormat},
+        {"scale 0", file([](KvoBytes& k) { k.scale = 0.0; }), badFormat},
+        {"negative scale", file([](KvoBytes& k) { k.scale = -10000.0; }), badFormat},
+        {"version-1 scale -1.6e46", file([](KvoBytes& k) {
+             k.version = 1;
+             k.scale = -1.6e46;
+         }),
+         badFormat},
+        {"scale 1e308 on a 40 m box", file([](KvoBytes& k) {
+             k.scale = 1e308;
+             k.facets = BoxFacets(CVector(40000, 30000, 10000));
          }),
          badFormat},
         // A name with a zero byte names no file: the data file is damaged.
