@@ -221,9 +221,9 @@ int CKvoFile::ReadKvoFacets(int count) {
     CModel& model = *m_project->GetModel();
     CGeometry& geometry = *model.GetGeometry();
     geometry.Reset();
+    // Stored facets cost what the file holds, as an STL's do: the budget
+    // is only for what the tessellation would make of them.
     CFaceBudget budget;
-    if (!CFaceBudget::Check(count))
-        return RefuseTooManyFaces(geometry, budget);
     CArchive& ar = *GetArchive();
     std::unique_ptr<CGeoPolyhedron> polyhedron;
     for (int i = 0; i < count; ++i) {

@@ -94,6 +94,57 @@ std::string NestedFanOut() {
     return DxfDrawing(DxfInsert("L7", CVector()), blocks);
 }
 
+// Points far out on every axis, which no face uses.
+std::vector<CVector> FarPoints(int count) {
+    std::vector<CVector> out;
+    for (int i = 0; i < count; ++i)
+        out.emplace_back(1000.0 + i, -1000.0 - i, 5000.0 + i);
+    return out;
+}
+
+// A block of one polyface: `points` points of which (with a face) the
+// first three make a triangle of a unit of extent on every axis, the rest
+// far away.
+DxfGroups ManyPointsBlock(const char* name, int points, bool withFace) {
+    std::vector<CVector> p = FarPoints(points);
+    p[0] = CVector(0, 0, 0);
+    p[1] = CVector(1, 0, 0.5);
+    p[2] = CVector(0, 1, 1);
+    return DxfBlock(name, DxfPolyface(p, withFace ? std::vector<std::vector<int>>{{1, 2, 3}}
+                                                  : std::vector<std::vector<int>>{}));
+}
+
+// The four faces of the unit tetrahedron, in the drawing itself.
+DxfGroups Tetrahedron() {
+    const CVector o(0, 0, 0), x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    return DxfJoin({DxfFace("3DFACE", {o, y, x}), DxfFace("3DFACE", {o, x, z}), DxfFace("3DFACE", {o, z, y}),
+                    DxfFace("3DFACE", {x, y, z})});
+}
+
+// Blocks C1..C<depth>, each inserting the one below once, C0 one face;
+// the drawing places C<depth> in cells x cells.
+std::string ChainOfBlocks(int depth, int cells) {
+    DxfGroups blocks = OneFaceBlock("C0");
+    for (int level = 1; level <= depth; ++level) {
+        const std::string name = "C" + std::to_string(level), inner = "C" + std::to_string(level - 1);
+        blocks = DxfJoin({blocks, DxfBlock(name.c_str(), DxfInsert(inner.c_str(), CVector()))});
+    }
+    const std::string top = "C" + std::to_string(depth);
+    return DxfDrawing(ArrayInsert(top.c_str(), cells, cells), blocks);
+}
+
+// columns x rows copies of the one face of OneFaceBlock, 2 apart, written
+// out in the drawing itself.
+std::string OwnFaces(int columns, int rows) {
+    DxfGroups faces;
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r) {
+            const double x = 2.0 * c, y = 2.0 * r;
+            faces = DxfJoin({faces, DxfFace("3DFACE", {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 1}, {x, y + 1, 1}})});
+        }
+    return DxfDrawing(faces);
+}
+
 // Triangles of consecutive steps along the line t (1, 2, 3): extent on
 // every axis, no area.
 std::vector<TestTriangle> LineTriangles(const std::vector<double>& steps) {
@@ -290,6 +341,63 @@ TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
          0,
          {kNot3dShape},
          -1,
+         {},
+         {}},
+        // Placing costs what the placed faces cost: points no face uses,
+        // and records without a face, are not placed.
+        {"polyface of 202 points and one face, 100 x 100 copies",
+         dir.Write("points.dxf", DxfDrawing(ArrayInsert("P", 100, 100), ManyPointsBlock("P", 202, true))),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         10000,
+         {0, 0, 0},
+         {199, 199, 1}},
+        {"polyface of 1000 points and no face, 3162 x 3162 copies, and a tetrahedron",
+         dir.Write("nofaces.dxf",
+                   DxfDrawing(DxfJoin({ArrayInsert("P", 3162, 3162), Tetrahedron()}),
+                              ManyPointsBlock("P", 1000, false))),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         4,
+         {0, 0, 0},
+         {1, 1, 1}},
+        {"polygon mesh of one row, 3162 x 3162 copies, and a tetrahedron",
+         dir.Write("onerow.dxf", DxfDrawing(DxfJoin({ArrayInsert("R", 3162, 3162), Tetrahedron()}),
+                                            DxfBlock("R", DxfPolygonMesh(16, 1, 1000, FarPoints(1000))))),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         4,
+         {0, 0, 0},
+         {1, 1, 1}},
+        // 1300 x 1300 cells, each placing a face through 60 blocks: 10^8
+        // placements for 1.69 million faces, refused before any is made.
+        {"a face placed through 60 nested blocks, 1300 x 1300 times",
+         dir.Write("chain.dxf", ChainOfBlocks(60, 1300)),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kUnexpectedFormat},
+         -1,
+         {},
+         {}},
+        // The faces a file holds one by one cost what the file holds, in
+        // every reader: only what placements make is counted.
+        {"100 faces of the drawing itself past a budget of 99",
+         dir.Write("own.dxf", OwnFaces(10, 10)),
+         99,
+         1,
+         {},
+         100,
+         {0, 0, 0},
+         {19, 19, 1}},
+        {"100 STL triangles past a budget of 99",
+         dir.Write("own.stl", BinaryStl(Triangles(100))),
+         99,
+         1,
+         {},
+         100,
          {},
          {}},
     };
