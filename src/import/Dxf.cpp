@@ -382,6 +382,11 @@ long long CDxfPolyline::FaceCount() const {
     return 0;
 }
 
+long long CDxfPolyline::BudgetFaces() const {
+    const long long faces = FaceCount();
+    return faces > 0 ? faces + kMeshEntityFaces : 0;
+}
+
 int CDxfPolyline::PlacesFinite(const CDxf& reader, int placement) const {
     if (flags & kPolygonMesh)
         return ::PlacesFinite(reader, placement, grid.elements.GetData(),
@@ -664,7 +669,7 @@ int CDxf::SumRecords(const Records& records, int depth, tagPLACINGCOST& cost) {
                 continue;
             cost.count = std::min(cost.count + 1, limit);
             if (depth > 0)
-                cost.faces = AddCopies(cost.faces, 1, faces, kMaxFaces);
+                cost.faces = AddCopies(cost.faces, 1, record->BudgetFaces(), kMaxFaces);
             continue;
         }
         const auto& insert = static_cast<const CDxfInsert&>(*record);

@@ -56,6 +56,11 @@ public:
     // The faces one placement of the record makes; a record without any is
     // never placed.
     virtual long long FaceCount() const { return 0; }
+    // What one placement of the record takes from the face budget, counted
+    // in faces of a facet model (the budget's unit of memory): its faces,
+    // and for a mesh, which becomes an entity of its own with its own
+    // approximation, CDxfPolyline::kMeshEntityFaces more.
+    virtual long long BudgetFaces() const { return FaceCount(); }
 
     int kind = 0;        // 1 3DFACE and SOLID, 2 POLYLINE, 3 INSERT
     int paperSpace = 0;  // group 67: 1 for an entity of a paper-space layout
@@ -86,6 +91,12 @@ public:
     std::unique_ptr<CGeoEntity> ToGeo(const CDxf& reader, int placement) const override;
     int PlacesFinite(const CDxf& reader, int placement) const override;
     long long FaceCount() const override;
+    long long BudgetFaces() const override;
+
+    // A placed mesh weighs about as much as this many faces more than its
+    // own (a million one-face polyfaces take about 800 MB, a million
+    // facets about 350 MB).
+    static constexpr long long kMeshEntityFaces = 2;
 
     // A polyface in a block is paid for at every placement: it keeps only
     // the points its faces use (in their order) and the faces whose points
@@ -144,7 +155,7 @@ public:
         // goes.
         int summed = 0;  // 0 not yet, 1 while its INSERTs are summed, 2 done
         long long placedCount = 0;
-        long long placedFaces = 0;  // faces of those records, up to kMaxFaces
+        long long placedFaces = 0;  // their BudgetFaces, up to kMaxFaces
         long long placedPlacements = 0;
         int height = 0;
     };
@@ -199,8 +210,9 @@ private:
     // defined, a cycle, or nesting past kMaxDepth.
     CDxfBlockObj* SumInsert(const CDxfInsert& insert, int depth);
     // What placing a list costs: the records with faces it places, its own
-    // with those of its INSERTs (up to kMaxCount + 1); the faces its
-    // INSERTs place, with its own in a block (depth > 0; up to kMaxFaces);
+    // with those of its INSERTs (up to kMaxCount + 1); what they take from
+    // the face budget (BudgetFaces): those its INSERTs place, with its own
+    // in a block (depth > 0; up to kMaxFaces);
     // the placements its INSERTs make (up to kMaxCount + 1).
     struct tagPLACINGCOST {
         long long count = 0;

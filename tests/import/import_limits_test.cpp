@@ -372,6 +372,23 @@ TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
          4,
          {0, 0, 0},
          {1, 1, 1}},
+        // A placed mesh is an entity of its own: its face and two more.
+        {"100 placed one-face polyfaces within a budget of 300",
+         dir.Write("meshes.dxf", DxfDrawing(ArrayInsert("P", 10, 10), ManyPointsBlock("P", 3, true))),
+         300,
+         1,
+         {},
+         100,
+         {0, 0, 0},
+         {19, 19, 1}},
+        {"100 placed one-face polyfaces past a budget of 299",
+         dir.Write("meshes.dxf", DxfDrawing(ArrayInsert("P", 10, 10), ManyPointsBlock("P", 3, true))),
+         299,
+         0,
+         {kTooManyFaces},
+         -1,
+         {},
+         {}},
         // 1300 x 1300 cells, each placing a face through 60 blocks: 10^8
         // placements for 1.69 million faces, refused before any is made.
         {"a face placed through 60 nested blocks, 1300 x 1300 times",
