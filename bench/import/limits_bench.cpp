@@ -214,19 +214,6 @@ void BM_TwistedPatchesPastTheBudget(benchmark::State& state) {
 constexpr double kMaxSeconds = 30.0;
 constexpr double kMaxPeakMb = 2048.0;
 
-// A block "P" of one polyface of `points` points; with a face, the first
-// three make a triangle and the rest lie far away, unused.
-DxfGroups ManyPointsBlock(int points, bool withFace) {
-    std::vector<CVector> p;
-    for (int i = 0; i < points; ++i)
-        p.emplace_back(1000.0 + i, -1000.0 - i, 5000.0 + i);
-    p[0] = CVector(0, 0, 0);
-    p[1] = CVector(1, 0, 0.5);
-    p[2] = CVector(0, 1, 1);
-    return DxfBlock("P", DxfPolyface(p, withFace ? std::vector<std::vector<int>>{{1, 2, 3}}
-                                                 : std::vector<std::vector<int>>{}));
-}
-
 DxfGroups CellsOf(const char* block, int columns, int rows) {
     return DxfInsert(block, CVector(),
                      {{70, std::to_string(columns)}, {71, std::to_string(rows)}, {44, "2"}, {45, "2"}});
@@ -250,8 +237,8 @@ bool WithinBounds(benchmark::State& state, const Run& r, int result, long long f
 }
 
 void BM_PolyfacePoints(benchmark::State& state) {
-    static const std::string path =
-        TempFiles::Write("points.dxf", DxfDrawing(CellsOf("P", 1000, 1000), ManyPointsBlock(202, true)));
+    static const std::string path = TempFiles::Write(
+        "points.dxf", DxfDrawing(CellsOf("P", 1000, 1000), DxfFarPointsBlock("P", 202, true)));
     static const std::string plain = TempFiles::Write("plain.dxf", FaceArray(1000, 1000));
     for (auto _ : state) {
         const Run r = Import(path);
@@ -269,19 +256,17 @@ void BM_PolyfacePoints(benchmark::State& state) {
 // One-face polyfaces placed 1290 x 1290 times: 1,664,100 meshes, each
 // taking its face and two more from the budget (4,992,300 of 5,000,000).
 void BM_PolyfacesAtTheBudget(benchmark::State& state) {
-    static const std::string path =
-        TempFiles::Write("polyfaces.dxf", DxfDrawing(CellsOf("P", 1290, 1290), ManyPointsBlock(3, true)));
+    static const std::string path = TempFiles::Write(
+        "polyfaces.dxf", DxfDrawing(CellsOf("P", 1290, 1290), DxfFarPointsBlock("P", 3, true)));
     for (auto _ : state)
         if (!WithinBounds(state, Import(path), 1, 1290LL * 1290))
             break;
 }
 
 void BM_FacelessMeshes(benchmark::State& state) {
-    const CVector o(0, 0, 0), x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
-    const DxfGroups tetrahedron = DxfJoin({DxfFace("3DFACE", {o, y, x}), DxfFace("3DFACE", {o, x, z}),
-                                           DxfFace("3DFACE", {o, z, y}), DxfFace("3DFACE", {x, y, z})});
-    static const std::string path = TempFiles::Write(
-        "faceless.dxf", DxfDrawing(DxfJoin({CellsOf("P", 3162, 3162), tetrahedron}), ManyPointsBlock(1000, false)));
+    static const std::string path =
+        TempFiles::Write("faceless.dxf", DxfDrawing(DxfJoin({CellsOf("P", 3162, 3162), DxfTetrahedron()}),
+                                                    DxfFarPointsBlock("P", 1000, false)));
     for (auto _ : state)
         if (!WithinBounds(state, Import(path), 1, 4))
             break;
@@ -293,7 +278,8 @@ void BM_ChainedBlocks(benchmark::State& state) {
         const std::string name = "C" + std::to_string(level), inner = "C" + std::to_string(level - 1);
         blocks = DxfJoin({blocks, DxfBlock(name.c_str(), DxfInsert(inner.c_str(), CVector()))});
     }
-    static const std::string path = TempFiles::Write("chain.dxf", DxfDrawing(CellsOf("C60", 1300, 1300), blocks));
+    static const std::string path =
+        TempFiles::Write("chain.dxf", DxfDrawing(CellsOf("C60", 1300, 1300), blocks));
     for (auto _ : state)
         if (!WithinBounds(state, Import(path), 0, -1))
             break;

@@ -75,7 +75,8 @@ inline std::vector<TestTriangle> SphereTriangles(double radius, int segments, in
                                     static_cast<float>(radius * std::cos(polar))};
     };
     std::vector<TestTriangle> out;
-    auto add = [&](const std::array<float, 3>& a, const std::array<float, 3>& b, const std::array<float, 3>& c) {
+    auto add = [&](const std::array<float, 3>& a, const std::array<float, 3>& b,
+                   const std::array<float, 3>& c) {
         out.push_back(TestTriangle{{{a[0], a[1], a[2]}, {b[0], b[1], b[2]}, {c[0], c[1], c[2]}}});
     };
     for (int i = 0; i < stacks; ++i)
@@ -92,7 +93,8 @@ inline std::vector<TestTriangle> SphereTriangles(double radius, int segments, in
 
 // The twelve triangles of the cube 0..edge, two a side.
 inline std::vector<TestTriangle> CubeTriangles(float e) {
-    const float c[8][3] = {{0, 0, 0}, {e, 0, 0}, {e, e, 0}, {0, e, 0}, {0, 0, e}, {e, 0, e}, {e, e, e}, {0, e, e}};
+    const float c[8][3] = {{0, 0, 0}, {e, 0, 0}, {e, e, 0}, {0, e, 0},
+                           {0, 0, e}, {e, 0, e}, {e, e, e}, {0, e, e}};
     const int q[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
     std::vector<TestTriangle> out;
     for (const auto& f : q) {

@@ -94,33 +94,6 @@ std::string NestedFanOut() {
     return DxfDrawing(DxfInsert("L7", CVector()), blocks);
 }
 
-// Points far out on every axis, which no face uses.
-std::vector<CVector> FarPoints(int count) {
-    std::vector<CVector> out;
-    for (int i = 0; i < count; ++i)
-        out.emplace_back(1000.0 + i, -1000.0 - i, 5000.0 + i);
-    return out;
-}
-
-// A block of one polyface: `points` points of which (with a face) the
-// first three make a triangle of a unit of extent on every axis, the rest
-// far away.
-DxfGroups ManyPointsBlock(const char* name, int points, bool withFace) {
-    std::vector<CVector> p = FarPoints(points);
-    p[0] = CVector(0, 0, 0);
-    p[1] = CVector(1, 0, 0.5);
-    p[2] = CVector(0, 1, 1);
-    return DxfBlock(name, DxfPolyface(p, withFace ? std::vector<std::vector<int>>{{1, 2, 3}}
-                                                  : std::vector<std::vector<int>>{}));
-}
-
-// The four faces of the unit tetrahedron, in the drawing itself.
-DxfGroups Tetrahedron() {
-    const CVector o(0, 0, 0), x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
-    return DxfJoin({DxfFace("3DFACE", {o, y, x}), DxfFace("3DFACE", {o, x, z}), DxfFace("3DFACE", {o, z, y}),
-                    DxfFace("3DFACE", {x, y, z})});
-}
-
 // Blocks C1..C<depth>, each inserting the one below once, C0 one face;
 // the drawing places C<depth> in cells x cells.
 std::string ChainOfBlocks(int depth, int cells) {
@@ -140,7 +113,8 @@ std::string OwnFaces(int columns, int rows) {
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r) {
             const double x = 2.0 * c, y = 2.0 * r;
-            faces = DxfJoin({faces, DxfFace("3DFACE", {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 1}, {x, y + 1, 1}})});
+            faces = DxfJoin(
+                {faces, DxfFace("3DFACE", {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 1}, {x, y + 1, 1}})});
         }
     return DxfDrawing(faces);
 }
@@ -149,7 +123,8 @@ std::string OwnFaces(int columns, int rows) {
 // every axis, no area.
 std::vector<TestTriangle> LineTriangles(const std::vector<double>& steps) {
     auto at = [](double t) {
-        return std::array<float, 3>{static_cast<float>(t), static_cast<float>(2 * t), static_cast<float>(3 * t)};
+        return std::array<float, 3>{static_cast<float>(t), static_cast<float>(2 * t),
+                                    static_cast<float>(3 * t)};
     };
     std::vector<TestTriangle> out;
     for (size_t i = 0; i + 2 < steps.size(); ++i) {
@@ -346,7 +321,7 @@ TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
         // Placing costs what the placed faces cost: points no face uses,
         // and records without a face, are not placed.
         {"polyface of 202 points and one face, 100 x 100 copies",
-         dir.Write("points.dxf", DxfDrawing(ArrayInsert("P", 100, 100), ManyPointsBlock("P", 202, true))),
+         dir.Write("points.dxf", DxfDrawing(ArrayInsert("P", 100, 100), DxfFarPointsBlock("P", 202, true))),
          GEO_IMPORT_FACE_LIMIT,
          1,
          {},
@@ -354,9 +329,8 @@ TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
          {0, 0, 0},
          {199, 199, 1}},
         {"polyface of 1000 points and no face, 3162 x 3162 copies, and a tetrahedron",
-         dir.Write("nofaces.dxf",
-                   DxfDrawing(DxfJoin({ArrayInsert("P", 3162, 3162), Tetrahedron()}),
-                              ManyPointsBlock("P", 1000, false))),
+         dir.Write("nofaces.dxf", DxfDrawing(DxfJoin({ArrayInsert("P", 3162, 3162), DxfTetrahedron()}),
+                                             DxfFarPointsBlock("P", 1000, false))),
          GEO_IMPORT_FACE_LIMIT,
          1,
          {},
@@ -364,8 +338,8 @@ TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
          {0, 0, 0},
          {1, 1, 1}},
         {"polygon mesh of one row, 3162 x 3162 copies, and a tetrahedron",
-         dir.Write("onerow.dxf", DxfDrawing(DxfJoin({ArrayInsert("R", 3162, 3162), Tetrahedron()}),
-                                            DxfBlock("R", DxfPolygonMesh(16, 1, 1000, FarPoints(1000))))),
+         dir.Write("onerow.dxf", DxfDrawing(DxfJoin({ArrayInsert("R", 3162, 3162), DxfTetrahedron()}),
+                                            DxfBlock("R", DxfPolygonMesh(16, 1, 1000, DxfFarPoints(1000))))),
          GEO_IMPORT_FACE_LIMIT,
          1,
          {},
@@ -374,7 +348,7 @@ TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
          {1, 1, 1}},
         // A placed mesh is an entity of its own: its face and two more.
         {"100 placed one-face polyfaces within a budget of 300",
-         dir.Write("meshes.dxf", DxfDrawing(ArrayInsert("P", 10, 10), ManyPointsBlock("P", 3, true))),
+         dir.Write("meshes.dxf", DxfDrawing(ArrayInsert("P", 10, 10), DxfFarPointsBlock("P", 3, true))),
          300,
          1,
          {},
@@ -382,7 +356,7 @@ TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
          {0, 0, 0},
          {19, 19, 1}},
         {"100 placed one-face polyfaces past a budget of 299",
-         dir.Write("meshes.dxf", DxfDrawing(ArrayInsert("P", 10, 10), ManyPointsBlock("P", 3, true))),
+         dir.Write("meshes.dxf", DxfDrawing(ArrayInsert("P", 10, 10), DxfFarPointsBlock("P", 3, true))),
          299,
          0,
          {kTooManyFaces},
