@@ -24,11 +24,11 @@
 //   small factor, 2 to 5, as a placed mesh is an entity of its own: the
 //   points no face uses are not placed); PolyfacesAtTheBudget, a one-face
 //   polyface placed 1290 x 1290 times, as many placed meshes as the budget
-//   lets through (each counts its face and two more); FacelessMeshes, a polyface of
-//   1,000 points and no face placed 3162 x 3162 times beside a tetrahedron
-//   (the tetrahedron, in milliseconds); ChainedBlocks, a face placed
-//   through 60 nested blocks 1300 x 1300 times (refused before anything is
-//   placed).
+//   lets through (each counts its face and two more; about 1.3 GB);
+//   FacelessMeshes, a polyface of 1,000 points and no face placed 3162 x
+//   3162 times beside a tetrahedron (the tetrahedron, in milliseconds);
+//   ChainedBlocks, a face placed through 60 nested blocks 1300 x 1300
+//   times (refused before anything is placed).
 
 #include <benchmark/benchmark.h>
 
