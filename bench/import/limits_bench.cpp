@@ -17,6 +17,18 @@
 // - TwistedPatchesPastTheBudget: the same raised 20 km, 200 x 200 cells
 //   each: refused once the patches made so far and the next would pass the
 //   budget ("peak_MB" stays far below the 1.7 GB of a model at the budget).
+// - DXF fan-outs, each bound to answer within 30 s and 2 GB (the run fails
+//   otherwise): PolyfacePoints, a polyface of 202 points and one face
+//   placed 1000 x 1000 times (10^6 faces, accepted; "to_plain_per_face",
+//   its time per face over that of 10^6 placed 3DFACEs, stays within a
+//   small factor, 2 to 5, as a placed mesh is an entity of its own: the
+//   points no face uses are not placed); PolyfacesAtTheBudget, a one-face
+//   polyface placed 1290 x 1290 times, as many placed meshes as the budget
+//   lets through (each counts its face and two more; about 1.3 GB);
+//   FacelessMeshes, a polyface of 1,000 points and no face placed 3162 x
+//   3162 times beside a tetrahedron (the tetrahedron, in milliseconds);
+//   ChainedBlocks, a face placed through 60 nested blocks 1300 x 1300
+//   times (refused before anything is placed).
 // - NestedSubfigures/levels: IGES subfigures nested `levels` deep, each
 //   level placing the one below ten times, over one twisted patch (a file of
 //   about 4 kB). 7 and 5 levels (ten million and a hundred thousand copies)
@@ -31,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "../../tests/import/DxfFiles.h"
@@ -120,6 +133,9 @@ struct Run {
 Run Import(const std::string& path, double resolution = 0.0) {
     QuietSink sink;
     Run run;
+    // What an earlier import freed goes back to the system first, so that
+    // this one's peak is its own, not a reuse of memory already counted.
+    malloc_trim(0);
     const bool peak = ResetPeak();
     const long before = StatusKb("VmRSS");
     const auto start = std::chrono::steady_clock::now();
@@ -230,6 +246,81 @@ void BM_NestedSubfigures(benchmark::State& state) {
     }
 }
 
+// DXF fan-outs: the bounds every such file must answer within.
+constexpr double kMaxSeconds = 30.0;
+constexpr double kMaxPeakMb = 2048.0;
+
+DxfGroups CellsOf(const char* block, int columns, int rows) {
+    return DxfInsert(block, CVector(),
+                     {{70, std::to_string(columns)}, {71, std::to_string(rows)}, {44, "2"}, {45, "2"}});
+}
+
+// Fails the run when an import passes the bounds or answers otherwise
+// than expected; false then.
+bool WithinBounds(benchmark::State& state, const Run& r, int result, long long faces) {
+    state.counters["s"] = r.seconds;
+    state.counters["peak_MB"] = r.peakMb;
+    state.counters["faces"] = static_cast<double>(r.faces);
+    if (r.result != result || (faces >= 0 && r.faces != faces)) {
+        state.SkipWithError("wrong answer");
+        return false;
+    }
+    if (r.seconds > kMaxSeconds || r.peakMb > kMaxPeakMb) {
+        state.SkipWithError("past 30 s or 2 GB");
+        return false;
+    }
+    return true;
+}
+
+void BM_PolyfacePoints(benchmark::State& state) {
+    static const std::string path = TempFiles::Write(
+        "points.dxf", DxfDrawing(CellsOf("P", 1000, 1000), DxfFarPointsBlock("P", 202, true)));
+    static const std::string plain = TempFiles::Write("plain.dxf", FaceArray(1000, 1000));
+    for (auto _ : state) {
+        const Run r = Import(path);
+        if (!WithinBounds(state, r, 1, 1000000))
+            break;
+        const Run p = Import(plain);
+        if (p.result != 1 || p.faces == 0) {
+            state.SkipWithError("plain faces refused");
+            break;
+        }
+        state.counters["to_plain_per_face"] = (r.seconds / r.faces) / (p.seconds / p.faces);
+    }
+}
+
+// One-face polyfaces placed 1290 x 1290 times: 1,664,100 meshes, each
+// taking its face and two more from the budget (4,992,300 of 5,000,000).
+void BM_PolyfacesAtTheBudget(benchmark::State& state) {
+    static const std::string path = TempFiles::Write(
+        "polyfaces.dxf", DxfDrawing(CellsOf("P", 1290, 1290), DxfFarPointsBlock("P", 3, true)));
+    for (auto _ : state)
+        if (!WithinBounds(state, Import(path), 1, 1290LL * 1290))
+            break;
+}
+
+void BM_FacelessMeshes(benchmark::State& state) {
+    static const std::string path =
+        TempFiles::Write("faceless.dxf", DxfDrawing(DxfJoin({CellsOf("P", 3162, 3162), DxfTetrahedron()}),
+                                                    DxfFarPointsBlock("P", 1000, false)));
+    for (auto _ : state)
+        if (!WithinBounds(state, Import(path), 1, 4))
+            break;
+}
+
+void BM_ChainedBlocks(benchmark::State& state) {
+    DxfGroups blocks = DxfBlock("C0", DxfFace("3DFACE", {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 1}}));
+    for (int level = 1; level <= 60; ++level) {
+        const std::string name = "C" + std::to_string(level), inner = "C" + std::to_string(level - 1);
+        blocks = DxfJoin({blocks, DxfBlock(name.c_str(), DxfInsert(inner.c_str(), CVector()))});
+    }
+    static const std::string path =
+        TempFiles::Write("chain.dxf", DxfDrawing(CellsOf("C60", 1300, 1300), blocks));
+    for (auto _ : state)
+        if (!WithinBounds(state, Import(path), 0, -1))
+            break;
+}
+
 }  // namespace
 
 BENCHMARK(BM_FarArc)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -237,4 +328,8 @@ BENCHMARK(BM_RefusedArray)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AtTheBudget)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TwistedPatches)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TwistedPatchesPastTheBudget)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PolyfacePoints)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PolyfacesAtTheBudget)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FacelessMeshes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ChainedBlocks)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_NestedSubfigures)->Arg(7)->Arg(5)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);

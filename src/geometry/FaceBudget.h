@@ -3,7 +3,9 @@
 // ask for any number of faces through small numbers (an array of copies, a
 // fine grid over a huge surface); every builder of a large mesh takes its
 // faces from the budget before it makes them, and an import whose budget
-// runs out is refused instead of taking the machine's memory.
+// runs out is refused instead of taking the machine's memory. Faces a
+// file stores one by one (an STL's triangles, a drawing's own faces) cost
+// what the file holds and are not counted.
 //
 // A budget is in force for the thread while a CFaceBudget lives (the
 // innermost one when they nest); without one, Take always succeeds.

@@ -27,6 +27,7 @@ constexpr int kPolyface = 64;
 constexpr int kFaceRecord = 128;
 constexpr int kFacePoint = 64;
 
+constexpr int kPolylineKind = 2;
 constexpr int kInsertKind = 3;
 
 bool ParseInt(const std::string& value, int& out) {
@@ -294,6 +295,38 @@ int CDxfPolyline::ReadPolyface(CDxf& reader) {
     }
 }
 
+void CDxfPolyline::KeepFacePointsOnly() {
+    if ((flags & (kPolyline3D | kPolygonMesh)) || !(flags & kPolyface))
+        return;
+    const size_t pointCount = points.size();
+    std::vector<int> renumbered(pointCount, -1);
+    std::vector<CPolyFacet> kept;
+    for (const CPolyFacet& f : faces) {
+        // A face that points past the points is dropped, as converting
+        // would drop it.
+        bool inside = true;
+        for (int k = 0; k < f.count; ++k)
+            inside = inside && f.index[k] >= 0 && static_cast<size_t>(f.index[k]) < pointCount;
+        if (!inside)
+            continue;
+        for (int k = 0; k < f.count; ++k)
+            renumbered[static_cast<size_t>(f.index[k])] = 0;
+        kept.push_back(f);
+    }
+    std::vector<CVector> used;
+    for (size_t i = 0; i < pointCount; ++i) {
+        if (renumbered[i] < 0)
+            continue;
+        renumbered[i] = static_cast<int>(used.size());
+        used.push_back(points[i]);
+    }
+    for (CPolyFacet& f : kept)
+        for (int k = 0; k < f.count; ++k)
+            f.index[k] = renumbered[static_cast<size_t>(f.index[k])];
+    points.swap(used);
+    faces.swap(kept);
+}
+
 std::unique_ptr<CGeoEntity> CDxfPolyline::ToGeo(const CDxf& reader, int placement) const {
     if (flags & kPolyline3D)
         return nullptr;
@@ -347,6 +380,11 @@ long long CDxfPolyline::FaceCount() const {
     if (flags & kPolyface)
         return static_cast<long long>(faces.size());
     return 0;
+}
+
+long long CDxfPolyline::BudgetFaces() const {
+    const long long faces = FaceCount();
+    return faces > 0 ? faces + kMeshEntityFaces : 0;
 }
 
 int CDxfPolyline::PlacesFinite(const CDxf& reader, int placement) const {
@@ -438,6 +476,8 @@ int CDxf::AddRecord(std::unique_ptr<CDxfEntity> record) {
     // Paper space holds the sheets' views and notes, not the model.
     if (!m_currentBlock && record->paperSpace)
         return 1;
+    if (m_currentBlock && record->kind == kPolylineKind)
+        static_cast<CDxfPolyline&>(*record).KeepFacePointsOnly();
     try {
         if (m_currentBlock)
             m_currentBlock->records.push_back(std::move(record));
@@ -606,37 +646,44 @@ CDxf::CDxfBlockObj* CDxf::SumInsert(const CDxfInsert& insert, int depth) {
     if (block->summed == 1 || depth > kMaxDepth)
         return nullptr;
     block->summed = 1;
-    long long count = 0;
-    long long faces = 0;
-    int height = 0;
-    if (!SumRecords(block->records, depth, count, faces, height))
+    tagPLACINGCOST cost;
+    if (!SumRecords(block->records, depth, cost))
         return nullptr;
-    block->placedCount = count;
-    block->placedFaces = faces;
-    block->height = height + 1;
+    block->placedCount = cost.count;
+    block->placedFaces = cost.faces;
+    block->placedPlacements = cost.placements;
+    block->height = cost.height + 1;
     block->summed = 2;
     return block;
 }
 
-int CDxf::SumRecords(const Records& records, int depth, long long& count, long long& faces, int& height) {
+int CDxf::SumRecords(const Records& records, int depth, tagPLACINGCOST& cost) {
     const long long limit = kMaxCount + 1;
-    count = 0;
-    faces = 0;
-    height = 0;
+    cost = tagPLACINGCOST();
     for (const auto& record : records) {
         if (record->kind != kInsertKind) {
-            count = std::min(count + 1, limit);
-            faces = AddCopies(faces, 1, record->FaceCount(), kMaxFaces);
+            // A record without a face (points of no face, a grid of one
+            // row, a 3-D polyline) gives nothing and is never placed.
+            const long long faces = record->FaceCount();
+            if (faces <= 0)
+                continue;
+            cost.count = std::min(cost.count + 1, limit);
+            if (depth > 0)
+                cost.faces = AddCopies(cost.faces, 1, record->BudgetFaces(), kMaxFaces);
             continue;
         }
         const auto& insert = static_cast<const CDxfInsert&>(*record);
         const CDxfBlockObj* block = SumInsert(insert, depth + 1);
         if (!block)
             return 0;
-        height = std::max(height, block->height);
+        cost.height = std::max(cost.height, block->height);
+        if (block->placedCount == 0)
+            continue;
         const long long cells = Cells(insert);
-        count = AddCopies(count, cells, block->placedCount, limit);
-        faces = AddCopies(faces, cells, block->placedFaces, kMaxFaces);
+        cost.count = AddCopies(cost.count, cells, block->placedCount, limit);
+        cost.faces = AddCopies(cost.faces, cells, block->placedFaces, kMaxFaces);
+        cost.placements = AddCopies(cost.placements, cells, 1, limit);
+        cost.placements = AddCopies(cost.placements, cells, block->placedPlacements, limit);
     }
     return 1;
 }
@@ -644,7 +691,8 @@ int CDxf::SumRecords(const Records& records, int depth, long long& count, long l
 void CDxf::Expand(const Records& records, int outer) {
     for (const auto& record : records) {
         if (record->kind != kInsertKind) {
-            m_placed.push_back({record.get(), outer});
+            if (record->FaceCount() > 0)
+                m_placed.push_back({record.get(), outer});
             continue;
         }
         const auto& insert = static_cast<const CDxfInsert&>(*record);
@@ -677,14 +725,14 @@ void CDxf::Expand(const Records& records, int outer) {
 int CDxf::PlaceInserts() {
     // Everything is checked before anything is placed, so that a damaged
     // count is refused before it is paid for.
-    long long count = 0;
-    long long faces = 0;
-    int height = 0;
-    if (!SumRecords(m_records, 0, count, faces, height) || count > kMaxCount || height > kMaxDepth ||
-        !CFaceBudget::Check(faces))
+    tagPLACINGCOST cost;
+    // Past the budget is the reason a user can act on; it is said first.
+    if (!SumRecords(m_records, 0, cost) || !CFaceBudget::Check(cost.faces) || cost.count > kMaxCount ||
+        cost.placements > kMaxCount || cost.height > kMaxDepth)
         return 0;
     try {
-        m_placed.reserve(static_cast<size_t>(count));
+        m_placed.reserve(static_cast<size_t>(cost.count));
+        m_placements.reserve(static_cast<size_t>(cost.placements));
         Expand(m_records, -1);
     } catch (const std::bad_alloc& e) {
         ReportImportException(e);

@@ -53,8 +53,14 @@ public:
     virtual std::unique_ptr<CGeoEntity> ToGeo(const CDxf& reader, int placement) const;
     // 1 when every point of the record lands on finite coordinates.
     virtual int PlacesFinite(const CDxf& reader, int placement) const;
-    // The faces one placement of the record makes.
+    // The faces one placement of the record makes; a record without any is
+    // never placed.
     virtual long long FaceCount() const { return 0; }
+    // What one placement of the record takes from the face budget, counted
+    // in faces of a facet model (the budget's unit of memory): its faces,
+    // and for a mesh, which becomes an entity of its own with its own
+    // approximation, CDxfPolyline::kMeshEntityFaces more.
+    virtual long long BudgetFaces() const { return FaceCount(); }
 
     int kind = 0;        // 1 3DFACE and SOLID, 2 POLYLINE, 3 INSERT
     int paperSpace = 0;  // group 67: 1 for an entity of a paper-space layout
@@ -85,6 +91,17 @@ public:
     std::unique_ptr<CGeoEntity> ToGeo(const CDxf& reader, int placement) const override;
     int PlacesFinite(const CDxf& reader, int placement) const override;
     long long FaceCount() const override;
+    long long BudgetFaces() const override;
+
+    // A placed mesh weighs about as much as this many faces more than its
+    // own (a million one-face polyfaces take about 800 MB, a million
+    // facets about 350 MB).
+    static constexpr long long kMeshEntityFaces = 2;
+
+    // A polyface in a block is paid for at every placement: it keeps only
+    // the points its faces use (in their order) and the faces whose points
+    // it has, so that a placement costs what its faces cost.
+    void KeepFacePointsOnly();
 
     int flags = 0;  // the POLYLINE's group 70
     TMatrix<CVector> grid;
@@ -132,11 +149,14 @@ public:
         CVector base;  // the block point that an INSERT puts at its insertion point
         Records records;
         // Worked out by PlaceInserts for the blocks that the drawing uses:
-        // the records one placement of the block makes (all levels, up to
-        // kMaxCount + 1), and how many blocks deep its nesting goes.
+        // the records with faces that one placement of the block makes (all
+        // levels, up to kMaxCount + 1), the placements it makes for its
+        // INSERTs' cells (likewise), and how many blocks deep its nesting
+        // goes.
         int summed = 0;  // 0 not yet, 1 while its INSERTs are summed, 2 done
         long long placedCount = 0;
-        long long placedFaces = 0;  // faces of those records, up to kMaxFaces
+        long long placedFaces = 0;  // their BudgetFaces, up to kMaxFaces
+        long long placedPlacements = 0;
         int height = 0;
     };
 
@@ -166,11 +186,13 @@ public:
     int ReadBlock();
     int ReadEntities();
     // Once the file is read: every INSERT of the drawing expanded through
-    // its blocks into placed records. 0 for an INSERT of a block that is
-    // not defined, blocks that insert themselves or nest deeper than
-    // kMaxDepth, more than kMaxCount records, more faces than the import's
-    // face budget allows (counted before anything is placed), or a placed
-    // point that is not finite.
+    // its blocks into placed records; records without a face are not
+    // placed. 0 for an INSERT of a block that is not defined, blocks that
+    // insert themselves or nest deeper than kMaxDepth, more than kMaxCount
+    // records or placements, more placed faces than the import's face
+    // budget allows (counted before anything is placed), or a placed point
+    // that is not finite. The drawing's own faces cost what the file holds
+    // and are not counted, as no facet reader counts them.
     int PlaceInserts();
 
     const Records& GetRecords() const { return m_records; }
@@ -187,9 +209,18 @@ private:
     // The block of an INSERT summed (its INSERTs first); 0 for a block not
     // defined, a cycle, or nesting past kMaxDepth.
     CDxfBlockObj* SumInsert(const CDxfInsert& insert, int depth);
-    // Records placed by the INSERTs of a list, with their own, up to
-    // kMaxCount + 1, and their faces, up to kMaxFaces.
-    int SumRecords(const Records& records, int depth, long long& count, long long& faces, int& height);
+    // What placing a list costs: the records with faces it places, its own
+    // with those of its INSERTs (up to kMaxCount + 1); what they take from
+    // the face budget (BudgetFaces): those its INSERTs place, with its own
+    // in a block (depth > 0; up to kMaxFaces);
+    // the placements its INSERTs make (up to kMaxCount + 1).
+    struct tagPLACINGCOST {
+        long long count = 0;
+        long long faces = 0;
+        long long placements = 0;
+        int height = 0;
+    };
+    int SumRecords(const Records& records, int depth, tagPLACINGCOST& cost);
     void Expand(const Records& records, int outer);
 
     Records m_records;

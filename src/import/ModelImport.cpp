@@ -1,5 +1,6 @@
 #include "import/ModelImport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -45,33 +46,48 @@ int DropFacelessSurfaces(CGeometry& geometry) {
     return dropped;
 }
 
-// A face whose area exceeds the tolerance: a face that collapsed onto a
-// line or a point at one resolution is no surface at any.
+// A face has an area when it stands off its longest edge by more than this
+// share of that edge. Points of one line rounded to single precision (as
+// STL files store them) stand off it by some 1e-7 of their coordinates; a
+// real face, however small its unit makes it, by far more than 1e-6.
+constexpr double kFlatShare = 1e-6;
+
+// Whether a face has an area of its own. Its area (half the length of its
+// Newell normal) is measured against the square of its longest edge, not
+// against the length tolerance: a model written in metres has faces whose
+// area is far below any length tolerance, yet it is a shape to be sized.
+// A face that collapsed onto a line or a point at one resolution is no
+// surface at any.
+bool FaceHasArea(const CGeoPolyMesh& mesh, const CGeoIndexFace& face) {
+    const int vertexCount = mesh.vertices.GetSize();
+    for (int k = 0; k < face.count; ++k)
+        if (face.index[k] < 0 || face.index[k] >= vertexCount)
+            return false;
+    // Measured from the first corner, so that a face far from the origin
+    // keeps the digits of its own size.
+    const CVector& o = mesh.vertices[face.index[0]];
+    double nx = 0.0, ny = 0.0, nz = 0.0, longest = 0.0;
+    for (int k = 0; k < face.count; ++k) {
+        const CVector s = mesh.vertices[face.index[k]] - o;
+        const CVector t = mesh.vertices[face.index[(k + 1) % face.count]] - o;
+        nx += (s.y - t.y) * (s.z + t.z);
+        ny += (s.z - t.z) * (s.x + t.x);
+        nz += (s.x - t.x) * (s.y + t.y);
+        const CVector e = t - s;
+        longest = std::max(longest, e.x * e.x + e.y * e.y + e.z * e.z);
+    }
+    // Twice the area against the squared longest edge: alike in unit.
+    return std::sqrt(nx * nx + ny * ny + nz * nz) > kFlatShare * longest;
+}
+
 bool HasRealFace(const CGeometry& geometry) {
     for (int i = 0; i < geometry.GetCount(); ++i) {
         const auto* mesh = dynamic_cast<const CGeoPolyMesh*>(geometry.GetAt(i)->GetApproximation());
         if (!mesh)
             continue;
-        const int vertexCount = mesh->vertices.GetSize();
         for (int f = 0; f < mesh->faces.GetSize(); ++f) {
             const CGeoIndexFace* face = mesh->faces.GetAt(f);
-            if (!face)
-                continue;
-            // Half the length of the polygon's Newell normal is its area.
-            double nx = 0.0, ny = 0.0, nz = 0.0;
-            bool inside = true;
-            for (int k = 0; k < face->count && inside; ++k) {
-                const int a = face->index[k], b = face->index[(k + 1) % face->count];
-                inside = a >= 0 && a < vertexCount && b >= 0 && b < vertexCount;
-                if (!inside)
-                    break;
-                const CVector& s = mesh->vertices[a];
-                const CVector& t = mesh->vertices[b];
-                nx += (s.y - t.y) * (s.z + t.z);
-                ny += (s.z - t.z) * (s.x + t.x);
-                nz += (s.x - t.x) * (s.y + t.y);
-            }
-            if (inside && 0.5 * std::sqrt(nx * nx + ny * ny + nz * nz) > GEO_TOLERANCE)
+            if (face && FaceHasArea(*mesh, *face))
                 return true;
         }
     }

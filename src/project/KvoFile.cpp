@@ -1,5 +1,6 @@
 #include "project/KvoFile.h"
 
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -162,7 +163,10 @@ int CKvoFile::ReadKvoHeader() {
         if (ar.Read(block, size) != size)
             throw CArchiveException(CArchiveException::endOfFile);
     }
-    if (m_topSurface < 0 || m_topSurface > kMaxTopSurface || m_rotation > kMaxRotation)
+    // A scale that is no positive number (NaN, 0, a mirror, a fuzzed sign)
+    // gives no size the model could be cut at.
+    if (m_topSurface < 0 || m_topSurface > kMaxTopSurface || m_rotation > kMaxRotation ||
+        !(std::isfinite(m_scale) && m_scale > 0.0))
         ThrowBadFormat();
     return 1;
 }
@@ -193,6 +197,14 @@ int CKvoFile::ReadKvoModel() {
             model.SetRotaryMode(rotary->workCentering);
     if (!model.Orient() || !ApplyOrientation())
         return 0;
+    // The file's scale comes after the import's checks: a finite scale can
+    // still carry a finite model past the range of a double.
+    const CVector& size = model.m_size;
+    if (!std::isfinite(size.x) || !std::isfinite(size.y) || !std::isfinite(size.z)) {
+        model.GetGeometry()->Reset();
+        ReportException(CArchiveException(CArchiveException::badFormat));
+        return 0;
+    }
     if (!IsGreaterTol(model.m_size.x, 0.0) || !IsGreaterTol(model.m_size.y, 0.0) ||
         !IsGreaterTol(model.m_size.z, 0.0)) {
         model.GetGeometry()->Reset();
@@ -209,9 +221,9 @@ int CKvoFile::ReadKvoFacets(int count) {
     CModel& model = *m_project->GetModel();
     CGeometry& geometry = *model.GetGeometry();
     geometry.Reset();
+    // Stored facets cost what the file holds, as an STL's do: the budget
+    // is only for what the tessellation would make of them.
     CFaceBudget budget;
-    if (!CFaceBudget::Check(count))
-        return RefuseTooManyFaces(geometry, budget);
     CArchive& ar = *GetArchive();
     std::unique_ptr<CGeoPolyhedron> polyhedron;
     for (int i = 0; i < count; ++i) {
@@ -298,7 +310,7 @@ int CKvoFile::ApplyOrientation() {
     static const double kAboutY[] = {0.0, 0.0, kThreeQuarterTurn, kQuarterTurn, 0.0, 0.0};
     static const double kAboutZ[] = {0.0, kQuarterTurn, GEO_PI, kThreeQuarterTurn};
     if (m_topSurface < 0 || m_topSurface > kMaxTopSurface || m_rotation > kMaxRotation) {
-        ReportProjectException(CArchiveException(CArchiveException::badFormat));
+        ReportException(CArchiveException(CArchiveException::badFormat));
         return 0;
     }
     CModel& model = *m_project->GetModel();

@@ -121,3 +121,30 @@ inline DxfGroups DxfInsert(const char* block, const CVector& at, const DxfGroups
         {{{0, "INSERT"}, {8, "0"}, {2, block}, {10, DxfNum(at.x)}, {20, DxfNum(at.y)}, {30, DxfNum(at.z)}},
          more});
 }
+
+// Points far out on every axis, 1000 mm and more from the origin.
+inline std::vector<CVector> DxfFarPoints(int count) {
+    std::vector<CVector> out;
+    for (int i = 0; i < count; ++i)
+        out.emplace_back(1000.0 + i, -1000.0 - i, 5000.0 + i);
+    return out;
+}
+
+// A block of one polyface of `points` points (at least three): with a
+// face, the first three make a triangle of a unit of extent on every axis
+// and the rest lie far out, used by no face; without, no point is used.
+inline DxfGroups DxfFarPointsBlock(const char* name, int points, bool withFace) {
+    std::vector<CVector> p = DxfFarPoints(points);
+    p[0] = CVector(0, 0, 0);
+    p[1] = CVector(1, 0, 0.5);
+    p[2] = CVector(0, 1, 1);
+    return DxfBlock(name, DxfPolyface(p, withFace ? std::vector<std::vector<int>>{{1, 2, 3}}
+                                                  : std::vector<std::vector<int>>{}));
+}
+
+// The four 3DFACEs of the unit tetrahedron.
+inline DxfGroups DxfTetrahedron() {
+    const CVector o(0, 0, 0), x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    return DxfJoin({DxfFace("3DFACE", {o, y, x}), DxfFace("3DFACE", {o, x, z}), DxfFace("3DFACE", {o, z, y}),
+                    DxfFace("3DFACE", {x, y, z})});
+}

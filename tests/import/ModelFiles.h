@@ -2,6 +2,8 @@
 // Byte-level writers of small model files for the reader tests, written from
 // the file layouts, independent of the readers.
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -58,6 +60,53 @@ inline std::vector<TestTriangle> Triangles(int n) {
     std::vector<TestTriangle> out;
     for (int i = 0; i < n; ++i)
         out.push_back(MakeTriangle(i));
+    return out;
+}
+
+// A UV sphere about the origin: `segments` around Z, `stacks` from pole to
+// pole, 2 x segments x (stacks - 1) triangles (a modeller's export of a
+// ball).
+inline std::vector<TestTriangle> SphereTriangles(double radius, int segments, int stacks) {
+    const double pi = 3.14159265358979323846;
+    auto at = [&](int stack, int segment) {
+        const double polar = pi * stack / stacks, azimuth = 2.0 * pi * segment / segments;
+        return std::array<float, 3>{static_cast<float>(radius * std::sin(polar) * std::cos(azimuth)),
+                                    static_cast<float>(radius * std::sin(polar) * std::sin(azimuth)),
+                                    static_cast<float>(radius * std::cos(polar))};
+    };
+    std::vector<TestTriangle> out;
+    auto add = [&](const std::array<float, 3>& a, const std::array<float, 3>& b,
+                   const std::array<float, 3>& c) {
+        out.push_back(TestTriangle{{{a[0], a[1], a[2]}, {b[0], b[1], b[2]}, {c[0], c[1], c[2]}}});
+    };
+    for (int i = 0; i < stacks; ++i)
+        for (int j = 0; j < segments; ++j) {
+            const auto a = at(i, j), b = at(i, j + 1), c = at(i + 1, j), d = at(i + 1, j + 1);
+            // Two corners of a cell at a pole are the pole: one triangle.
+            if (i > 0)
+                add(a, c, b);
+            if (i < stacks - 1)
+                add(b, c, d);
+        }
+    return out;
+}
+
+// The twelve triangles of the cube 0..edge, two a side.
+inline std::vector<TestTriangle> CubeTriangles(float e) {
+    const float c[8][3] = {{0, 0, 0}, {e, 0, 0}, {e, e, 0}, {0, e, 0},
+                           {0, 0, e}, {e, 0, e}, {e, e, e}, {0, e, e}};
+    const int q[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    std::vector<TestTriangle> out;
+    for (const auto& f : q) {
+        const int halves[2][3] = {{f[0], f[1], f[2]}, {f[0], f[2], f[3]}};
+        for (const auto& h : halves) {
+            TestTriangle t;
+            for (int k = 0; k < 3; ++k)
+                for (int a = 0; a < 3; ++a)
+                    t.c[k][a] = c[h[k]][a];
+            out.push_back(t);
+        }
+    }
     return out;
 }
 

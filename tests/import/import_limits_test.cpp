@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "DxfFiles.h"
 #include "IgesFiles.h"
+#include "ModelFiles.h"
 #include "geometry/GeoPolyMesh.h"
 #include "geometry/Geometry.h"
 #include "import/ModelImport.h"
@@ -21,6 +24,7 @@ namespace import_limits_test {
 
 namespace {
 
+constexpr unsigned kNot3dShape = 3011;
 constexpr unsigned kUnexpectedFormat = 61728;
 constexpr unsigned kTooManyFaces = 22601;
 
@@ -134,6 +138,46 @@ std::string NestedFanOut() {
         blocks = DxfJoin({blocks, DxfBlock(name.c_str(), ArrayInsert(inner.c_str(), 10, 1))});
     }
     return DxfDrawing(DxfInsert("L7", CVector()), blocks);
+}
+
+// Blocks C1..C<depth>, each inserting the one below once, C0 one face;
+// the drawing places C<depth> in cells x cells.
+std::string ChainOfBlocks(int depth, int cells) {
+    DxfGroups blocks = OneFaceBlock("C0");
+    for (int level = 1; level <= depth; ++level) {
+        const std::string name = "C" + std::to_string(level), inner = "C" + std::to_string(level - 1);
+        blocks = DxfJoin({blocks, DxfBlock(name.c_str(), DxfInsert(inner.c_str(), CVector()))});
+    }
+    const std::string top = "C" + std::to_string(depth);
+    return DxfDrawing(ArrayInsert(top.c_str(), cells, cells), blocks);
+}
+
+// columns x rows copies of the one face of OneFaceBlock, 2 apart, written
+// out in the drawing itself.
+std::string OwnFaces(int columns, int rows) {
+    DxfGroups faces;
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r) {
+            const double x = 2.0 * c, y = 2.0 * r;
+            faces = DxfJoin(
+                {faces, DxfFace("3DFACE", {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 1}, {x, y + 1, 1}})});
+        }
+    return DxfDrawing(faces);
+}
+
+// Triangles of consecutive steps along the line t (1, 2, 3): extent on
+// every axis, no area.
+std::vector<TestTriangle> LineTriangles(const std::vector<double>& steps) {
+    auto at = [](double t) {
+        return std::array<float, 3>{static_cast<float>(t), static_cast<float>(2 * t),
+                                    static_cast<float>(3 * t)};
+    };
+    std::vector<TestTriangle> out;
+    for (size_t i = 0; i + 2 < steps.size(); ++i) {
+        const auto a = at(steps[i]), b = at(steps[i + 1]), c = at(steps[i + 2]);
+        out.push_back(TestTriangle{{{a[0], a[1], a[2]}, {b[0], b[1], b[2]}, {c[0], c[1], c[2]}}});
+    }
+    return out;
 }
 
 }  // namespace
@@ -456,6 +500,105 @@ TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
          -1,
          {},
          {}},
+        // Models and budgets: a model in metres is small, not flat; only
+        // faces that all lie on a line are no shape.
+        {"100 mm ball written in metres",
+         dir.Write("ball.stl", BinaryStl(SphereTriangles(0.05, 100, 100))),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         19800,
+         {-0.05, -0.05, -0.05},
+         {0.05, 0.05, 0.05}},
+        {"4 mm cube written in metres",
+         dir.Write("cube.stl", BinaryStl(CubeTriangles(0.004f))),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         12,
+         {0, 0, 0},
+         {0.004, 0.004, 0.004}},
+        {"triangles on one line, rounded to single precision",
+         dir.Write("line.stl", BinaryStl(LineTriangles({0.1, 0.7, 1.3, 2.9, 3.7, 1e3}))),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kNot3dShape},
+         -1,
+         {},
+         {}},
+        // Placing costs what the placed faces cost: points no face uses,
+        // and records without a face, are not placed.
+        {"polyface of 202 points and one face, 100 x 100 copies",
+         dir.Write("points.dxf", DxfDrawing(ArrayInsert("P", 100, 100), DxfFarPointsBlock("P", 202, true))),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         10000,
+         {0, 0, 0},
+         {199, 199, 1}},
+        {"polyface of 1000 points and no face, 3162 x 3162 copies, and a tetrahedron",
+         dir.Write("nofaces.dxf", DxfDrawing(DxfJoin({ArrayInsert("P", 3162, 3162), DxfTetrahedron()}),
+                                             DxfFarPointsBlock("P", 1000, false))),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         4,
+         {0, 0, 0},
+         {1, 1, 1}},
+        {"polygon mesh of one row, 3162 x 3162 copies, and a tetrahedron",
+         dir.Write("onerow.dxf", DxfDrawing(DxfJoin({ArrayInsert("R", 3162, 3162), DxfTetrahedron()}),
+                                            DxfBlock("R", DxfPolygonMesh(16, 1, 1000, DxfFarPoints(1000))))),
+         GEO_IMPORT_FACE_LIMIT,
+         1,
+         {},
+         4,
+         {0, 0, 0},
+         {1, 1, 1}},
+        // A placed mesh is an entity of its own: its face and two more.
+        {"100 placed one-face polyfaces within a budget of 300",
+         dir.Write("meshes.dxf", DxfDrawing(ArrayInsert("P", 10, 10), DxfFarPointsBlock("P", 3, true))),
+         300,
+         1,
+         {},
+         100,
+         {0, 0, 0},
+         {19, 19, 1}},
+        {"100 placed one-face polyfaces past a budget of 299",
+         dir.Write("meshes.dxf", DxfDrawing(ArrayInsert("P", 10, 10), DxfFarPointsBlock("P", 3, true))),
+         299,
+         0,
+         {kTooManyFaces},
+         -1,
+         {},
+         {}},
+        // 1300 x 1300 cells, each placing a face through 60 blocks: 10^8
+        // placements for 1.69 million faces, refused before any is made.
+        {"a face placed through 60 nested blocks, 1300 x 1300 times",
+         dir.Write("chain.dxf", ChainOfBlocks(60, 1300)),
+         GEO_IMPORT_FACE_LIMIT,
+         0,
+         {kUnexpectedFormat},
+         -1,
+         {},
+         {}},
+        // The faces a file holds one by one cost what the file holds, in
+        // every reader: only what placements make is counted.
+        {"100 faces of the drawing itself past a budget of 99",
+         dir.Write("own.dxf", OwnFaces(10, 10)),
+         99,
+         1,
+         {},
+         100,
+         {0, 0, 0},
+         {19, 19, 1}},
+        {"100 STL triangles past a budget of 99",
+         dir.Write("own.stl", BinaryStl(Triangles(100))),
+         99,
+         1,
+         {},
+         100,
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         RecordingMessageSink sink;
@@ -475,7 +618,9 @@ TEST(ImportLimits, EveryFileLoadsRightOrIsRefusedOnceWithItsReason) {
             EXPECT_NEAR(Area(g), c.area, 0.01 * c.area) << c.name;
         }
         if (c.max.x > c.min.x) {
-            const double tol = 0.1;  // a turn of 29 chords falls short of the radius by 0.06
+            // A turn of 29 chords falls short of the radius by 0.06; a model
+            // in metres is held to a hundredth of its size.
+            const double tol = std::min(0.1, (c.max.x - c.min.x) / 100);
             EXPECT_NEAR(g.displayBox.min.x, c.min.x, tol) << c.name;
             EXPECT_NEAR(g.displayBox.min.y, c.min.y, tol) << c.name;
             EXPECT_NEAR(g.displayBox.min.z, c.min.z, tol) << c.name;

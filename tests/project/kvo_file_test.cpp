@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "../import/DxfFiles.h"
 #include "../import/IgesFiles.h"
+#include "../import/ModelFiles.h"
 #include "geometry/GeoPolyhedron.h"
 #include "project/KvoFile.h"
 #include "project/ModelTestSupport.h"
@@ -169,21 +171,31 @@ TEST(KvoFile, ScaleUnitsByVersion) {
         int32_t version;
         double stored;
         double factor;
+        CVector box;
     } cases[] = {
-        {2, 10000.0, 1.0}, {1, 1000.0, 1.0}, {1, 500.0, 0.5}, {3, 25000.0, 2.5}, {5, 10000.0, 1.0},
+        {2, 10000.0, 1.0, {10, 20, 30}},
+        {1, 1000.0, 1.0, {10, 20, 30}},
+        {1, 500.0, 0.5, {10, 20, 30}},
+        {3, 25000.0, 2.5, {10, 20, 30}},
+        {5, 10000.0, 1.0, {10, 20, 30}},
+        // A 4 mm cube stored in metres is small, not flat: it opens.
+        {6, 10000.0, 1.0, {0.004, 0.004, 0.004}},
     };
     for (const Case& c : cases) {
         ModelWorld world;
         KvoBytes kvo;
         kvo.version = c.version;
         kvo.scale = c.stored;
-        kvo.facets = BoxFacets(CVector(10, 20, 30));
-        const std::string what = "v" + std::to_string(c.version) + " scale " + std::to_string(c.stored);
-        ASSERT_EQ(ReadKvo(world, world.dir.Write("s.kvo", kvo.Bytes())).result, 1) << what;
+        kvo.facets = BoxFacets(c.box);
+        const std::string what = "v" + std::to_string(c.version) + " scale " + std::to_string(c.stored) +
+                                 " box " + std::to_string(c.box.x);
+        const KvoRun run = ReadKvo(world, world.dir.Write("s.kvo", kvo.Bytes()));
+        ASSERT_EQ(run.result, 1) << what;
+        EXPECT_TRUE(run.texts.empty()) << what;
         const CModel& model = *world.project.GetModel();
         EXPECT_NEAR(model.m_scale.x, c.factor, 1e-12) << what;
         EXPECT_NEAR(model.m_scale.z, c.factor, 1e-12) << what;
-        ExpectExtent(Extent(model), CVector(10, 20, 30) * c.factor, what);
+        ExpectExtent(Extent(model), c.box * c.factor, what);
     }
 }
 
@@ -264,6 +276,21 @@ TEST(KvoFile, DamagedOrForeignFilesAreRefused) {
                  for (CVector& p : f)
                      p = CVector(p.x > 0 ? 1.7e308 : -1.7e308, p.y > 0 ? 1.7e308 : -1.7e308,
                                  p.z > 0 ? 1.7e308 : -1.7e308);
+         }),
+         badFormat},
+        // The scale is the file's too: one that gives no finite, positive
+        // size is damage, said once with the file's name.
+        {"scale NaN", file([](KvoBytes& k) { k.scale = std::nan(""); }), badFormat},
+        {"scale 0", file([](KvoBytes& k) { k.scale = 0.0; }), badFormat},
+        {"negative scale", file([](KvoBytes& k) { k.scale = -10000.0; }), badFormat},
+        {"version-1 scale -1.6e46", file([](KvoBytes& k) {
+             k.version = 1;
+             k.scale = -1.6e46;
+         }),
+         badFormat},
+        {"scale 1e308 on a 40 m box", file([](KvoBytes& k) {
+             k.scale = 1e308;
+             k.facets = BoxFacets(CVector(40000, 30000, 10000));
          }),
          badFormat},
         // A name with a zero byte names no file: the data file is damaged.
@@ -354,6 +381,9 @@ TEST(KvoFile, NamedModelPassesTheChecksOfOpeningIt) {
     world.dir.Write(
         "huge.dxf",
         DxfDrawing(DxfInsert("B", CVector(), {{70, "3000"}, {71, "3000"}, {44, "2"}, {45, "2"}}), block));
+    // Models written in metres: small, not flat.
+    world.dir.Write("ball.stl", BinaryStl(SphereTriangles(0.05, 100, 100)));
+    world.dir.Write("cube.stl", BinaryStl(CubeTriangles(0.004f)));
     // Ten million copies of the first patch, through seven levels of
     // subfigures placing ten each.
     world.dir.Write("nested.igs", IgesNestedSubfigures({128, patch + "0.,1.,0.,1.;"}, 7, 10).Text());
@@ -364,18 +394,28 @@ TEST(KvoFile, NamedModelPassesTheChecksOfOpeningIt) {
         int result;
         std::vector<unsigned> messages;
         std::string text;  // a part of the one message, when there is one
+        double size;       // the opened model's extent on every axis
     } cases[] = {
-        {"IGES model that loses a surface", "lossy.igs", 5.0, 1, {22600}, "1 surfaces"},
-        {"DXF model past the face budget", "huge.dxf", 5.0, 0, {22601}, "5000000 faces"},
-        {"only a damaged trimmed surface", "broken.igs", 10.0, 0, {0}, "broken.igs has a bad format."},
-        {"only a damaged trimmed surface, finer", "broken.igs", 5.0, 0, {0}, "broken.igs has a bad format."},
+        {"IGES model that loses a surface", "lossy.igs", 5.0, 1, {22600}, "1 surfaces", 10.0},
+        {"DXF model past the face budget", "huge.dxf", 5.0, 0, {22601}, "5000000 faces", 0.0},
+        {"only a damaged trimmed surface", "broken.igs", 10.0, 0, {0}, "broken.igs has a bad format.", 0.0},
+        {"only a damaged trimmed surface, finer",
+         "broken.igs",
+         5.0,
+         0,
+         {0},
+         "broken.igs has a bad format.",
+         0.0},
         {"only a damaged trimmed surface, coarser",
          "broken.igs",
          20.0,
          0,
          {0},
-         "broken.igs has a bad format."},
-        {"IGES subfigures placing ten million copies", "nested.igs", 5.0, 0, {22601}, "5000000 faces"},
+         "broken.igs has a bad format.",
+         0.0},
+        {"100 mm ball written in metres", "ball.stl", 10.0, 1, {}, "", 0.1},
+        {"4 mm cube written in metres", "cube.stl", 10.0, 1, {}, "", 0.004},
+        {"IGES subfigures placing ten million copies", "nested.igs", 5.0, 0, {22601}, "5000000 faces", 0.0},
     };
     for (const Case& c : cases) {
         ModelWorld fresh;
@@ -385,8 +425,12 @@ TEST(KvoFile, NamedModelPassesTheChecksOfOpeningIt) {
         const KvoRun run = ReadKvo(fresh, world.dir.Write("job.kvo", kvo.Bytes()));
         EXPECT_EQ(run.result, c.result) << c.name;
         EXPECT_EQ(run.messages, c.messages) << c.name;
-        ASSERT_EQ(run.texts.size(), 1u) << c.name;
-        EXPECT_NE(run.texts[0].find(c.text), std::string::npos) << c.name << ": " << run.texts[0];
+        ASSERT_EQ(run.texts.size(), c.messages.size()) << c.name;
+        if (!c.text.empty()) {
+            EXPECT_NE(run.texts[0].find(c.text), std::string::npos) << c.name << ": " << run.texts[0];
+        }
+        if (c.result)
+            ExpectExtent(Extent(*fresh.project.GetModel()), CVector(c.size, c.size, c.size), c.name);
     }
 }
 

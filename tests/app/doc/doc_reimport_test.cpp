@@ -15,6 +15,7 @@
 #include "geometry/Geometry.h"
 #include "import/DxfFiles.h"
 #include "import/IgesFiles.h"
+#include "import/ModelFiles.h"
 #include "project/Model.h"
 #include "project/Project.h"
 #include "project/ProjectTestSupport.h"
@@ -219,6 +220,37 @@ TEST(DocReimport, RefusedModelsLeaveTheProjectAsItWas) {
         EXPECT_EQ(source, Model(d.doc).m_sourcePath) << c.what;
         ASSERT_EQ(1, SaveProjectFile(*d.doc.GetProject(), after));
         EXPECT_EQ(TempDir::Read(before), TempDir::Read(after)) << c.what;
+    }
+}
+
+// A modeller that exports at scale 1 writes millimetres as metres: such a
+// model is small, not flat. It opens, and a re-import takes it, so that
+// the user can size it in Set > Model.
+TEST(DocOpenModel, ModelsWrittenInMetresOpenAndReimport) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        CVector size;
+    } cases[] = {
+        {"ball.stl", BinaryStl(SphereTriangles(0.05, 100, 100)), {0.1, 0.1, 0.1}},
+        {"cube.stl", BinaryStl(CubeTriangles(0.004f)), {0.004, 0.004, 0.004}},
+    };
+    for (const Case& c : cases) {
+        DocWorld d;
+        RecordingMessageSink sink;
+        const std::string path = d.w.dir.Write(c.name, c.bytes);
+        ASSERT_EQ(1, d.doc.OpenDocumentFile(path)) << c.name;
+        EXPECT_TRUE(sink.Ids().empty()) << c.name;
+        EXPECT_NEAR(c.size.x, Model(d.doc).m_size.x, 1e-6) << c.name;
+        EXPECT_NEAR(c.size.z, Model(d.doc).m_size.z, 1e-6) << c.name;
+        EXPECT_EQ(path, Model(d.doc).m_sourcePath) << c.name;
+
+        DocWorld other;
+        ASSERT_EQ(1, other.doc.OpenDocumentFile(other.WriteBox("part.stl"))) << c.name;
+        EXPECT_EQ(1, other.doc.ReimportModelFile(path)) << c.name;
+        EXPECT_TRUE(sink.Ids().empty()) << c.name;
+        EXPECT_NEAR(c.size.y, Model(other.doc).m_size.y, 1e-6) << c.name;
+        EXPECT_EQ(path, Model(other.doc).m_sourcePath) << c.name;
     }
 }
 
