@@ -3,7 +3,11 @@
 #include <filesystem>
 
 HeardSound::HeardSound(const std::string& file)
-    : m_file(file), m_driver("SDL_AUDIODRIVER", "disk"), m_output("SDL_DISKAUDIOFILE", file) {}
+    : m_file(file), m_driver("SDL_AUDIODRIVER", "disk"), m_output("SDL_DISKAUDIOFILE", file) {
+    // Nothing heard before counts.
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+}
 
 std::string HeardSound::Bytes() const {
     std::error_code error;

@@ -13,6 +13,7 @@
 
 class HeardSound {
 public:
+    // file: where the output writes (removed first when it is there).
     explicit HeardSound(const std::string& file);
     const std::string& File() const { return m_file; }
     // What the output has played so far (empty before it was opened).

@@ -155,7 +155,7 @@ TEST(SoundPlayer, StopANewSoundAndTheEndCutTheSoundOff) {
         // The output was closed: what it wrote is all it will write.
         const std::string cut = WithoutLeadingSilence(heard.Bytes(), '\x80');
         EXPECT_LT(cut.size(), longSamples.size() / 2);
-        EXPECT_EQ(longSamples.substr(0, cut.size()), cut);
+        EXPECT_TRUE(longSamples.compare(0, cut.size(), cut) == 0) << "not the file's samples";
 
         ASSERT_EQ(SoundResult::Playing, player.Play(longFile));
         ASSERT_TRUE(WaitFor(started));
