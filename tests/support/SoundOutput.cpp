@@ -1,5 +1,6 @@
 #include "support/SoundOutput.h"
 
+#include <cstdint>
 #include <filesystem>
 
 HeardSound::HeardSound(const std::string& file)
@@ -12,6 +13,25 @@ HeardSound::HeardSound(const std::string& file)
 std::string HeardSound::Bytes() const {
     std::error_code error;
     return std::filesystem::exists(m_file, error) ? TempDir::Read(m_file) : std::string();
+}
+
+namespace {
+
+std::string Le(uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+}  // namespace
+
+std::string CanonicalWave(int rate, int channels, int bits, const std::string& samples) {
+    const auto align = uint32_t(channels * bits / 8);
+    const auto size = uint32_t(samples.size());
+    return "RIFF" + Le(36 + size, 4) + "WAVEfmt " + Le(16, 4) + Le(1, 2) + Le(uint32_t(channels), 2) +
+           Le(uint32_t(rate), 4) + Le(uint32_t(rate) * align, 4) + Le(align, 2) + Le(uint32_t(bits), 2) + "data" +
+           Le(size, 4) + samples;
 }
 
 std::string CanonicalWaveSamples(const std::string& path) {

@@ -33,6 +33,9 @@ private:
     ScopedEnv m_driver;
 };
 
+// A canonical ".wav" file's bytes: PCM samples (whole frames) after the
+// 44-byte header.
+std::string CanonicalWave(int rate, int channels, int bits, const std::string& samples);
 // The samples of a canonical ".wav" file (the 44-byte header that the
 // shipped sound and the tests' fixtures have).
 std::string CanonicalWaveSamples(const std::string& path);

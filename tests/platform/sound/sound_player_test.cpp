@@ -33,22 +33,6 @@ bool WaitFor(const std::function<bool()>& done) {
     return true;
 }
 
-std::string Le16(unsigned v) {
-    return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-}
-
-std::string Le32(uint32_t v) {
-    return Le16(v & 0xFFFF) + Le16(v >> 16);
-}
-
-// A canonical PCM file.
-std::string Wave(int rate, int channels, int bits, const std::string& samples) {
-    const unsigned align = unsigned(channels * bits / 8);
-    return "RIFF" + Le32(uint32_t(36 + samples.size())) + "WAVEfmt " + Le32(16) + Le16(1) + Le16(unsigned(channels)) +
-           Le32(uint32_t(rate)) + Le32(uint32_t(rate) * align) + Le16(align) + Le16(unsigned(bits)) + "data" +
-           Le32(uint32_t(samples.size())) + samples;
-}
-
 // seconds of a ramp that never stays silent, in whole frames.
 std::string Ramp(int rate, int channels, int bits, double seconds) {
     const size_t bytes = size_t(std::lround(seconds * rate)) * size_t(channels * bits / 8);
@@ -119,7 +103,7 @@ TEST(SoundPlayer, EachPcmFormatPlaysAtItsOwnRate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.rate << " Hz, " << c.channels << " ch, " << c.bits << " bits");
         const std::string samples = Ramp(c.rate, c.channels, c.bits, 0.05);
-        const std::string file = dir.Write("sound.wav", Wave(c.rate, c.channels, c.bits, samples));
+        const std::string file = dir.Write("sound.wav", CanonicalWave(c.rate, c.channels, c.bits, samples));
         HeardSound heard(dir.File("heard.raw"));
         CSoundPlayer player;
         ASSERT_EQ(SoundResult::Playing, player.Play(file));
@@ -138,11 +122,11 @@ TEST(SoundPlayer, EachPcmFormatPlaysAtItsOwnRate) {
 TEST(SoundPlayer, StopANewSoundAndTheEndCutTheSoundOff) {
     TempDir dir;
     const std::string longSamples = Ramp(8000, 1, 8, 10.0);
-    const std::string longFile = dir.Write("long.wav", Wave(8000, 1, 8, longSamples));
+    const std::string longFile = dir.Write("long.wav", CanonicalWave(8000, 1, 8, longSamples));
     std::string shortSamples = Ramp(8000, 1, 8, 0.05);
     for (char& b : shortSamples)
         b = static_cast<char>(b + 3);
-    const std::string shortFile = dir.Write("short.wav", Wave(8000, 1, 8, shortSamples));
+    const std::string shortFile = dir.Write("short.wav", CanonicalWave(8000, 1, 8, shortSamples));
     HeardSound heard(dir.File("heard.raw"));
     const auto started = [&heard] { return !WithoutLeadingSilence(heard.Bytes(), '\x80').empty(); };
     {

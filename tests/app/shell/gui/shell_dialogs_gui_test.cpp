@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,15 +82,7 @@ TEST_F(ShellDialogsGuiTest, PlayAndStopReachTheSoundOutput) {
     std::string tone;
     for (int i = 0; i < 8000 * 10; ++i)  // 10 s of 8-bit mono at 8000 Hz
         tone += static_cast<char>(i % 2 ? 0x30 : 0xD0);
-    const auto le = [](uint32_t v, int bytes) {
-        std::string out;
-        for (int i = 0; i < bytes; ++i)
-            out += static_cast<char>((v >> (8 * i)) & 0xFF);
-        return out;
-    };
-    const std::string longSound =
-        dir.Write("long.wav", "RIFF" + le(36 + tone.size(), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
-                                  le(8000, 4) + le(8000, 4) + le(1, 2) + le(8, 2) + "data" + le(tone.size(), 4) + tone);
+    const std::string longSound = dir.Write("long.wav", CanonicalWave(8000, 1, 8, tone));
     const std::string text = dir.Write("notes.wav", "not a sound at all\n");
     enum class Then { Said, Heard, StopCuts };
     const struct Row {
