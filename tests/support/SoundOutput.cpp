@@ -30,8 +30,8 @@ std::string CanonicalWave(int rate, int channels, int bits, const std::string& s
     const auto align = uint32_t(channels * bits / 8);
     const auto size = uint32_t(samples.size());
     return "RIFF" + Le(36 + size, 4) + "WAVEfmt " + Le(16, 4) + Le(1, 2) + Le(uint32_t(channels), 2) +
-           Le(uint32_t(rate), 4) + Le(uint32_t(rate) * align, 4) + Le(align, 2) + Le(uint32_t(bits), 2) + "data" +
-           Le(size, 4) + samples;
+           Le(uint32_t(rate), 4) + Le(uint32_t(rate) * align, 4) + Le(align, 2) + Le(uint32_t(bits), 2) +
+           "data" + Le(size, 4) + samples;
 }
 
 std::string CanonicalWaveSamples(const std::string& path) {
@@ -46,7 +46,8 @@ std::string WithoutLeadingSilence(const std::string& bytes, char silence) {
     return start == std::string::npos ? std::string() : bytes.substr(start);
 }
 
-::testing::AssertionResult HeardWhole(const std::string& heardBytes, const std::string& samplesBytes, char silence) {
+::testing::AssertionResult HeardWhole(const std::string& heardBytes, const std::string& samplesBytes,
+                                      char silence) {
     const std::string heard = WithoutLeadingSilence(heardBytes, silence);
     const std::string samples = WithoutLeadingSilence(samplesBytes, silence);
     if (samples.empty())

@@ -62,7 +62,8 @@ bool CKV4App::OnInit() {
         return m_shell.Launch({program, file});
     });
     m_sound = std::make_unique<CSoundPlayer>();
-    SetCutSoundPlayer([this](const std::string& file) { return m_sound->Play(file) == SoundResult::Playing ? 1 : 0; });
+    SetCutSoundPlayer(
+        [this](const std::string& file) { return m_sound->Play(file) == SoundResult::Playing ? 1 : 0; });
     SetCutSoundStopper([this] { m_sound->Stop(); });
 
     std::vector<std::string> args;

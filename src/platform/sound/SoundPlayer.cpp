@@ -21,6 +21,7 @@ Uint16 BufferFrames(int rate) {
         frames = static_cast<Uint16>(frames * 2);
     return frames;
 }
+
 // How often the end of the queued samples is looked for.
 constexpr std::chrono::milliseconds kDrainPoll(20);
 
@@ -59,11 +60,13 @@ struct CSoundPlayer::Impl {
 
     // The watcher of one sound: waits until the output has taken every
     // sample and played its last buffers, or until stopped, then closes
-    // the output (which cuts off what is left).
+    // the output (which cuts off what is left). An output that went away
+    // meanwhile (a sound server ended) takes nothing more and is closed.
     void Watch(SDL_AudioDeviceID device, std::chrono::microseconds tail) {
         {
             std::unique_lock<std::mutex> lock(mutex);
-            while (!stopping && SDL_GetQueuedAudioSize(device) > 0)
+            while (!stopping && SDL_GetQueuedAudioSize(device) > 0 &&
+                   SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_PLAYING)
                 wake.wait_for(lock, kDrainPoll);
             wake.wait_for(lock, tail, [this] { return stopping; });
         }

@@ -167,7 +167,8 @@ TEST(CutProgDlgWindow, TheSoundAtTheStopsIsHeardOrSaidOnceAndTheOutputRunsToItsE
         QueueClick(dlg, IDOK);
         dlg.WaitForEnd();
         dlg.Destroy();
-        EXPECT_EQ(row.said ? std::vector<unsigned>{IDS_SOUND_NOT_PLAYED} : std::vector<unsigned>{}, sink.Ids());
+        EXPECT_EQ(row.said ? std::vector<unsigned>{IDS_SOUND_NOT_PLAYED} : std::vector<unsigned>{},
+                  sink.Ids());
         EXPECT_EQ("", log->GetBuffer().utf8_string());
         delete wxLog::SetActiveTarget(previousLog.release());
         SetCutSoundPlayer(previousPlayer);
@@ -251,8 +252,8 @@ TEST(CutProgDlgWindow, MessagesDuringTheOutputStandOverItsWindowAndHoldTheKeyboa
     context.Settings().BeepFile = dir.File("beep.wav");  // not there: the sound's message
     CAppContextScope scope(context);
     CSoundPlayer player;
-    const CutSoundPlayer previousPlayer =
-        SetCutSoundPlayer([&player](const std::string& file) { return player.Play(file) == SoundResult::Playing; });
+    const CutSoundPlayer previousPlayer = SetCutSoundPlayer(
+        [&player](const std::string& file) { return player.Play(file) == SoundResult::Playing; });
 
     // The main window as the program makes it.
     auto* main = new wxFrame(nullptr, wxID_ANY, "KV4", wxDefaultPosition, wxSize(900, 700));

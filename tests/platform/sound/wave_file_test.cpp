@@ -85,26 +85,28 @@ TEST(WaveFile, ReadsThePcmFormatsOfTheWarningSounds) {
         int rate, channels, bits;
         std::string data;
     } cases[] = {
-        {"8-bit mono 8000", Riff(Chunk("fmt ", FmtBody({1, 1, 8000, 8})) + Chunk("data", pcm)), 8000, 1, 8, pcm},
-        {"8-bit stereo 11025", Riff(Chunk("fmt ", FmtBody({1, 2, 11025, 8})) + Chunk("data", pcm)), 11025, 2, 8,
+        {"8-bit mono 8000", Riff(Chunk("fmt ", FmtBody({1, 1, 8000, 8})) + Chunk("data", pcm)), 8000, 1, 8,
          pcm},
-        {"16-bit mono 48000", Riff(Chunk("fmt ", FmtBody({1, 1, 48000, 16})) + Chunk("data", pcm)), 48000, 1, 16,
-         pcm},
-        {"16-bit stereo 44100", Riff(Chunk("fmt ", FmtBody({1, 2, 44100, 16})) + Chunk("data", pcm)), 44100, 2, 16,
-         pcm},
+        {"8-bit stereo 11025", Riff(Chunk("fmt ", FmtBody({1, 2, 11025, 8})) + Chunk("data", pcm)), 11025, 2,
+         8, pcm},
+        {"16-bit mono 48000", Riff(Chunk("fmt ", FmtBody({1, 1, 48000, 16})) + Chunk("data", pcm)), 48000, 1,
+         16, pcm},
+        {"16-bit stereo 44100", Riff(Chunk("fmt ", FmtBody({1, 2, 44100, 16})) + Chunk("data", pcm)), 44100,
+         2, 16, pcm},
         // Other chunks before, between and after, one of odd length with
         // its pad byte, and an 18-byte format chunk (an empty extension).
-        {"chunks around", Riff(Chunk("LIST", "INFOabc") + Chunk("fmt ", FmtBody({1, 1, 22050, 16}) + Le16(0)) +
-                               Chunk("fact", Le32(24)) + Chunk("data", pcm) + Chunk("id3 ", "x")),
+        {"chunks around",
+         Riff(Chunk("LIST", "INFOabc") + Chunk("fmt ", FmtBody({1, 1, 22050, 16}) + Le16(0)) +
+              Chunk("fact", Le32(24)) + Chunk("data", pcm) + Chunk("id3 ", "x")),
          22050, 1, 16, pcm},
         // A partial last frame (47 bytes of 4-byte frames) is dropped.
-        {"partial frame", Riff(Chunk("fmt ", FmtBody({1, 2, 44100, 16})) + Chunk("data", pcm.substr(0, 47))), 44100,
-         2, 16, pcm.substr(0, 44)},
+        {"partial frame", Riff(Chunk("fmt ", FmtBody({1, 2, 44100, 16})) + Chunk("data", pcm.substr(0, 47))),
+         44100, 2, 16, pcm.substr(0, 44)},
         // Bytes after the RIFF data are no part of the sound.
-        {"trailing bytes", Riff(Chunk("fmt ", FmtBody({1, 1, 8000, 8})) + Chunk("data", pcm)) + "junk", 8000, 1, 8,
-         pcm},
-        {"extensible PCM", Riff(Chunk("fmt ", FmtBody(ext) + Extension(16, 1)) + Chunk("data", pcm)), 32000, 2, 16,
-         pcm},
+        {"trailing bytes", Riff(Chunk("fmt ", FmtBody({1, 1, 8000, 8})) + Chunk("data", pcm)) + "junk", 8000,
+         1, 8, pcm},
+        {"extensible PCM", Riff(Chunk("fmt ", FmtBody(ext) + Extension(16, 1)) + Chunk("data", pcm)), 32000,
+         2, 16, pcm},
         {"no samples", Riff(Chunk("fmt ", FmtBody({1, 1, 8000, 8})) + Chunk("data", "")), 8000, 1, 8, ""},
     };
     for (const Case& c : cases) {
@@ -153,7 +155,8 @@ TEST(WaveFile, RefusesWhatIsNoPlayableSound) {
         {"byte rate contradicts", Riff(Chunk("fmt ", FmtBody({1, 1, 22050, 16, -1, 22050})) + data)},
         {"extensible, not PCM", Riff(Chunk("fmt ", FmtBody(ext) + Extension(16, 3)) + data)},
         {"extensible, fewer valid bits", Riff(Chunk("fmt ", FmtBody(ext) + Extension(12, 1)) + data)},
-        {"extensible, cut extension", Riff(Chunk("fmt ", FmtBody(ext) + Extension(16, 1).substr(0, 20)) + data)},
+        {"extensible, cut extension",
+         Riff(Chunk("fmt ", FmtBody(ext) + Extension(16, 1).substr(0, 20)) + data)},
         {"samples past the end", Riff(fmt + bigData)},
         {"RIFF longer than the file", longRiff},
     };
@@ -171,8 +174,8 @@ TEST(WaveFile, RefusesWhatIsNoPlayableSound) {
 // there), and random damage never reads outside the bytes given: what is
 // accepted lies within them.
 TEST(WaveFile, CutAndDamagedFilesAreReadWithinTheirBytes) {
-    const std::string whole =
-        Riff(Chunk("LIST", "INFOab") + Chunk("fmt ", FmtBody({1, 2, 11025, 16})) + Chunk("data", Samples(64)));
+    const std::string whole = Riff(Chunk("LIST", "INFOab") + Chunk("fmt ", FmtBody({1, 2, 11025, 16})) +
+                                   Chunk("data", Samples(64)));
     for (size_t n = 0; n < whole.size(); ++n) {
         int ok = 1;
         Parse(whole.substr(0, n), ok);
@@ -197,7 +200,8 @@ TEST(WaveFile, CutAndDamagedFilesAreReadWithinTheirBytes) {
 TEST(WaveFile, ReadsFilesAndRefusesWhatIsNoSoundFile) {
     TempDir dir;
     const std::string pcm = Samples(100);
-    const std::string good = dir.Write("good.wav", Riff(Chunk("fmt ", FmtBody({1, 1, 8000, 8})) + Chunk("data", pcm)));
+    const std::string good =
+        dir.Write("good.wav", Riff(Chunk("fmt ", FmtBody({1, 1, 8000, 8})) + Chunk("data", pcm)));
     WaveSound sound;
     ASSERT_EQ(1, ReadWaveFile(good, sound));
     EXPECT_EQ(pcm, DataOf(sound));
@@ -207,7 +211,8 @@ TEST(WaveFile, ReadsFilesAndRefusesWhatIsNoSoundFile) {
     EXPECT_EQ(16, sound.bits);
     // 0.12 s and 0.18 s of tone with 0.06 s of silence between.
     EXPECT_EQ(2u * (2646 + 1323 + 3969), sound.data.size());
-    for (const std::string& bad : {dir.File("missing.wav"), dir.Path(), dir.Write("notes.wav", "not a sound\n")}) {
+    for (const std::string& bad :
+         {dir.File("missing.wav"), dir.Path(), dir.Write("notes.wav", "not a sound\n")}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(0, ReadWaveFile(bad, sound));
         EXPECT_TRUE(sound.data.empty());

@@ -103,7 +103,8 @@ TEST_F(ShellDialogsGuiTest, PlayAndStopReachTheSoundOutput) {
         HeardSound heard(dir.File("heard.raw"));
         std::unique_ptr<NoSoundOutput> none(row.output ? nullptr : new NoSoundOutput);
         CSoundPlayer player;
-        SetCutSoundPlayer([&player](const std::string& file) { return player.Play(file) == SoundResult::Playing; });
+        SetCutSoundPlayer(
+            [&player](const std::string& file) { return player.Play(file) == SoundResult::Playing; });
         SetCutSoundStopper([&player] { player.Stop(); });
         CPreferenceDlg dlg;
         dlg.m_beep = 1;
@@ -120,12 +121,15 @@ TEST_F(ShellDialogsGuiTest, PlayAndStopReachTheSoundOutput) {
             if (row.then == Then::Said) {
                 EXPECT_TRUE(RunUntil([this] { return !sink.Ids().empty(); }, 10000)) << "nothing said";
             } else {
-                EXPECT_TRUE(RunUntil([&] { return !WithoutLeadingSilence(heard.Bytes(), row.file == longSound ? '\x80' : '\0').empty(); }, 10000))
+                const char silence = row.file == longSound ? '\x80' : '\0';  // 8 or 16 bits
+                EXPECT_TRUE(
+                    RunUntil([&] { return !WithoutLeadingSilence(heard.Bytes(), silence).empty(); }, 10000))
                     << "the output heard nothing";
             }
             if (row.then == Then::StopCuts) {
                 wxtest::ClickOn(stop);
-                EXPECT_TRUE(RunUntil([&player] { return !player.IsPlaying(); }, 10000)) << "Stop did not end it";
+                EXPECT_TRUE(RunUntil([&player] { return !player.IsPlaying(); }, 10000))
+                    << "Stop did not end it";
             }
             if (row.then == Then::Heard) {
                 EXPECT_TRUE(RunUntil([&player] { return !player.IsPlaying(); }, 10000));
