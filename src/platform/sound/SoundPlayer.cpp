@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/sound/WaveFile.h"
 
@@ -21,6 +22,10 @@ Uint16 BufferFrames(int rate) {
         frames = static_cast<Uint16>(frames * 2);
     return frames;
 }
+
+// What a sound server may still hold when the library has handed it the
+// last samples (a desktop's default latency is well below it).
+constexpr std::chrono::microseconds kServerLatency(250000);
 
 // How often the end of the queued samples is looked for.
 constexpr std::chrono::milliseconds kDrainPoll(20);
@@ -116,7 +121,11 @@ SoundResult CSoundPlayer::Play(const std::string& file) {
         m->EndAudio();
         return SoundResult::NoOutput;
     }
-    if (SDL_QueueAudio(device, sound.data.data(), static_cast<Uint32>(sound.data.size())) != 0) {
+    // One buffer of silence first: a sound server may drop the first
+    // samples of a stream that starts while it settles.
+    const std::vector<uint8_t> lead(size_t(have.size), have.silence);
+    if (SDL_QueueAudio(device, lead.data(), have.size) != 0 ||
+        SDL_QueueAudio(device, sound.data.data(), static_cast<Uint32>(sound.data.size())) != 0) {
         SDL_CloseAudioDevice(device);
         m->EndAudio();
         return SoundResult::NoOutput;
@@ -124,8 +133,10 @@ SoundResult CSoundPlayer::Play(const std::string& file) {
     m->format = {have.freq, have.channels, static_cast<int>(SDL_AUDIO_BITSIZE(have.format))};
     m->playing = 1;
     SDL_PauseAudioDevice(device, 0);
-    // Once the queue is empty the device still holds up to two buffers.
-    const std::chrono::microseconds tail(2000000LL * have.samples / have.freq);
+    // Once the queue is empty the library still holds up to two buffers,
+    // and a sound server its own (closing the output does not wait for
+    // them to be heard).
+    const std::chrono::microseconds tail(2000000LL * have.samples / have.freq + kServerLatency.count());
     m->watcher = std::thread([this, device, tail] { m->Watch(device, tail); });
     return SoundResult::Playing;
 }
