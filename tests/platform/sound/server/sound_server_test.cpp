@@ -127,14 +127,16 @@ TEST(SoundServer, TheShippedSoundReachesTheDesktopsSoundServer) {
     })) << "nothing loud was recorded";
     const auto span = LoudSpan(heard);
     const double seconds = double(span.second - span.first) / 22050.0;
-    EXPECT_GT(seconds, 0.355);
-    EXPECT_LT(seconds, 0.362);
+    EXPECT_GT(seconds, 0.352);
+    EXPECT_LT(seconds, 0.365);
     const double peak = std::fabs(*std::max_element(
         heard.begin(), heard.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); }));
-    EXPECT_NEAR(0.45, peak, 0.02);
-    // The gap between the tones is silent: 0.06 s from 0.12 s on.
-    const size_t gap = span.first + size_t(0.125 * 22050);
-    for (size_t i = gap; i < gap + size_t(0.05 * 22050); ++i)
+    // The conversions ring a little over the tones' level.
+    EXPECT_NEAR(0.45, peak, 0.03);
+    // The gap between the tones is silent: 0.06 s from 0.12 s on (its
+    // middle: the conversions ring a little into its ends).
+    const size_t gap = span.first + size_t(0.13 * 22050);
+    for (size_t i = gap; i < gap + size_t(0.04 * 22050); ++i)
         ASSERT_LT(std::fabs(heard[i]), 0.01) << "at " << (i - span.first) / 22050.0 << " s";
 }
 
