@@ -1,7 +1,9 @@
 #include "support/SoundOutput.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <thread>
 
 HeardSound::HeardSound(const std::string& file)
     : m_file(file), m_driver("SDL_AUDIODRIVER", "disk"), m_output("SDL_DISKAUDIOFILE", file) {
@@ -64,4 +66,14 @@ std::string WithoutLeadingSilence(const std::string& bytes, char silence) {
     if (noise != std::string::npos)
         return ::testing::AssertionFailure() << "not silent after the sound, at byte " << noise;
     return ::testing::AssertionSuccess();
+}
+
+bool WaitForSound(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }

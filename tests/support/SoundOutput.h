@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "support/TempDir.h"
@@ -46,3 +47,8 @@ std::string WithoutLeadingSilence(const std::string& bytes, char silence);
 // from their first sound: the output plays silence from its opening until
 // the sound starts.
 ::testing::AssertionResult HeardWhole(const std::string& heard, const std::string& samples, char silence);
+
+// Waits until done (checked every few milliseconds) for something the
+// player or a sound server reaches on its own; false after 20 s, far beyond
+// a normal run.
+bool WaitForSound(const std::function<bool()>& done);

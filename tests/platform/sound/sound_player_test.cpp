@@ -6,32 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/sound/SoundPlayer.h"
 #include "support/SoundOutput.h"
 #include "support/TempDir.h"
 
 namespace sound_player_test {
-
-// Waits for a condition the player reaches on its own; long enough for any
-// machine, far beyond a normal run.
-bool WaitFor(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 // seconds of a ramp that never stays silent, in whole frames.
 std::string Ramp(int rate, int channels, int bits, double seconds) {
@@ -64,7 +49,7 @@ TEST(SoundPlayer, TheShippedSoundIsHeardWholeAtItsOwnFormat) {
     EXPECT_EQ(22050, format.rate);
     EXPECT_EQ(1, format.channels);
     EXPECT_EQ(16, format.bits);
-    ASSERT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
+    ASSERT_TRUE(WaitForSound([&] { return !player.IsPlaying(); }));
 
     const std::string samples = CanonicalWaveSamples(KV4_SHIPPED_BEEP);
     EXPECT_TRUE(HeardWhole(heard.Bytes(), samples, '\0'));
@@ -111,7 +96,7 @@ TEST(SoundPlayer, EachPcmFormatPlaysAtItsOwnRate) {
         EXPECT_EQ(c.rate, format.rate);
         EXPECT_EQ(c.channels, format.channels);
         EXPECT_EQ(c.bits, format.bits);
-        ASSERT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
+        ASSERT_TRUE(WaitForSound([&] { return !player.IsPlaying(); }));
         EXPECT_TRUE(HeardWhole(heard.Bytes(), samples, c.bits == 8 ? '\x80' : '\0'));
     }
 }
@@ -132,7 +117,7 @@ TEST(SoundPlayer, StopANewSoundAndTheEndCutTheSoundOff) {
     {
         CSoundPlayer player;
         ASSERT_EQ(SoundResult::Playing, player.Play(longFile));
-        ASSERT_TRUE(WaitFor(started));
+        ASSERT_TRUE(WaitForSound(started));
         player.Stop();
         EXPECT_EQ(0, player.IsPlaying());
         EXPECT_EQ(0, player.OutputFormat().rate);
@@ -142,15 +127,15 @@ TEST(SoundPlayer, StopANewSoundAndTheEndCutTheSoundOff) {
         EXPECT_TRUE(longSamples.compare(0, cut.size(), cut) == 0) << "not the file's samples";
 
         ASSERT_EQ(SoundResult::Playing, player.Play(longFile));
-        ASSERT_TRUE(WaitFor(started));
+        ASSERT_TRUE(WaitForSound(started));
         ASSERT_EQ(SoundResult::Playing, player.Play(shortFile));
-        ASSERT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
+        ASSERT_TRUE(WaitForSound([&] { return !player.IsPlaying(); }));
         EXPECT_TRUE(HeardWhole(heard.Bytes(), shortSamples, '\x80'));
     }
     const size_t before = ThreadCount();
     auto player = std::make_unique<CSoundPlayer>();
     ASSERT_EQ(SoundResult::Playing, player->Play(longFile));
-    ASSERT_TRUE(WaitFor(started));
+    ASSERT_TRUE(WaitForSound(started));
     EXPECT_GT(ThreadCount(), before);
     player.reset();
     EXPECT_EQ(before, ThreadCount());
@@ -181,7 +166,7 @@ TEST(SoundPlayer, UnreadableFilesAndNoOutputAreToldApart) {
     EXPECT_FALSE(std::filesystem::exists(heard.File()));
     // Once an output is there again, the next sound finds it.
     ASSERT_EQ(SoundResult::Playing, player.Play(KV4_SHIPPED_BEEP));
-    ASSERT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
+    ASSERT_TRUE(WaitForSound([&] { return !player.IsPlaying(); }));
     EXPECT_TRUE(HeardWhole(heard.Bytes(), CanonicalWaveSamples(KV4_SHIPPED_BEEP), '\0'));
 }
 

@@ -11,29 +11,18 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/sound/SoundPlayer.h"
+#include "support/SoundOutput.h"
 #include "support/TempDir.h"
 
 namespace sound_server_test {
-
-bool WaitFor(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 // A program started with its output and its messages to files, ended
 // (SIGTERM, then waited for) with the object.
@@ -97,7 +86,7 @@ TEST(SoundServer, TheShippedSoundReachesTheDesktopsSoundServer) {
                  "--disallow-exit", "-L", "module-null-sink sink_name=kv4", "-L",
                  "module-native-protocol-unix auth-anonymous=1 socket=" + socket},
                 dir.File("server.out"), dir.File("server.log"));
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(socket) || !pulse.Running(); }) &&
+    ASSERT_TRUE(WaitForSound([&] { return std::filesystem::exists(socket) || !pulse.Running(); }) &&
                 pulse.Running())
         << TempDir::Read(dir.File("server.log"));
     // The monitor is recorded at the sound's own format: the sink's is
@@ -112,15 +101,15 @@ TEST(SoundServer, TheShippedSoundReachesTheDesktopsSoundServer) {
         const auto bytes = std::filesystem::file_size(recording, noFileYet);
         return noFileYet ? 0 : bytes;
     };
-    ASSERT_TRUE(WaitFor([&] { return recorded() > 0 || !record.Running(); }) && record.Running())
+    ASSERT_TRUE(WaitForSound([&] { return recorded() > 0 || !record.Running(); }) && record.Running())
         << TempDir::Read(dir.File("recorder.log"));
 
     CSoundPlayer player;
     ASSERT_EQ(SoundResult::Playing, player.Play(KV4_SHIPPED_BEEP));
-    ASSERT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
+    ASSERT_TRUE(WaitForSound([&] { return !player.IsPlaying(); }));
     // Recorded to its end: 0.1 s of silence after the sound.
     std::vector<double> heard;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitForSound([&] {
         heard = Samples(TempDir::Read(recording));
         const auto span = LoudSpan(heard);
         return span.second > span.first && heard.size() > span.second + 2205;
