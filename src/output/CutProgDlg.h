@@ -62,15 +62,15 @@ struct CutProgItem {
 
 // Plays a sound file asynchronously (the output's stops). The default does
 // nothing; the program installs a real player, tests a recording one. The
-// player answers 0 when the file is missing or is no sound it can read, 1
-// otherwise (no audio device is not an error: nothing is heard).
+// player answers 0 when the file is missing or is no sound it can read, and
+// when no sound output at all could be opened; 1 once the sound plays.
 using CutSoundPlayer = std::function<int(const std::string& file)>;
 CutSoundPlayer SetCutSoundPlayer(CutSoundPlayer player);
 // Stops what the player started; the program installs it beside the player.
 using CutSoundStopper = std::function<void()>;
 CutSoundStopper SetCutSoundStopper(CutSoundStopper stopper);
 // Plays a file through the player in force; nothing for an empty name or
-// without a player. 0 only when the player could not read the file.
+// without a player. 0 when the player could not play it.
 int PlayCutSound(const std::string& file);
 
 // "Can't play the sound file %1." (a warning; the output goes on).

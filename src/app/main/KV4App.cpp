@@ -12,13 +12,13 @@
 #include "app/wx/SplashWnd.h"
 #include "app/wx/WxDialogLayer.h"
 #include "app/wx/WxResources.h"
-#include "app/wx/WxSoundPlayer.h"
 #include "app/wx/WxWnd.h"
 #include "dialogs/setup/LibraryCommandDialogs.h"
 #include "output/CutProgDlg.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/Trace.h"
+#include "platform/sound/SoundPlayer.h"
 #include "project/Model.h"
 #include "project/OutputRequest.h"
 #include "project/Project.h"
@@ -61,8 +61,10 @@ bool CKV4App::OnInit() {
     SetSimulatorLauncher([this](const std::string& program, const std::string& file) {
         return m_shell.Launch({program, file});
     });
-    SetCutSoundPlayer(PlayWaveFile);
-    SetCutSoundStopper(StopWaveFile);
+    m_sound = std::make_unique<CSoundPlayer>();
+    SetCutSoundPlayer(
+        [this](const std::string& file) { return m_sound->Play(file) == SoundResult::Playing ? 1 : 0; });
+    SetCutSoundStopper([this] { m_sound->Stop(); });
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
@@ -93,6 +95,8 @@ void CKV4App::ExitStep() {
     SetFilePrompt(nullptr);
     SetCutSoundPlayer(nullptr);
     SetCutSoundStopper(nullptr);
+    // Cuts a sound still playing and ends the audio library's threads.
+    m_sound.reset();
     SetSimulatorLauncher(nullptr);
     if (m_splashFilter) {
         wxEvtHandler::RemoveFilter(m_splashFilter.get());

@@ -15,6 +15,7 @@
 #include "app/shell/IAppHost.h"
 
 class CKV4View;
+class CSoundPlayer;
 class CMainFrame;
 class CWxWnd;
 class CSplashEventFilter;
@@ -63,6 +64,8 @@ private:
     CMainFrame* m_frame = nullptr;
     std::unique_ptr<CWxWnd> m_mainWnd;
     std::unique_ptr<CSplashEventFilter> m_splashFilter;
+    // The warning sound of the output stops and of Preferences > Play.
+    std::unique_ptr<CSoundPlayer> m_sound;
     std::string m_programPath;
     int m_showCommand = 1;
     bool m_exited = false;

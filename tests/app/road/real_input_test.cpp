@@ -53,6 +53,7 @@
 #include "project/Model.h"
 #include "project/Project.h"
 #include "platform/Messages.h"
+#include "support/SoundOutput.h"
 #include "support/wx/DialogScript.h"
 #include "support/wx/RealInput.h"
 #include "support/wx/Screenshot.h"
@@ -484,6 +485,30 @@ void TypeInto(wxTextCtrl* field, const std::string& text) {
     PressKey('a', wxMOD_CONTROL);
     TypeKeys(text);
     ASSERT_TRUE(RunUntil([&] { return TextOf(field) == text; }, kWait)) << "typed " << text << ", shows " << TextOf(field);
+}
+
+// File > Preferences in the program as started: the shipped sound's name
+// typed into Sound Name, then Play clicked in the real window sends it
+// through the program's player to the sound output (here the audio
+// library's file output, read back), whole, with nothing said; the dialog
+// then closes with Escape.
+TEST_F(RealInput, PreferencesPlayIsHeardThroughTheSoundOutput) {
+    const std::string samples = CanonicalWaveSamples(KV4_SHIPPED_BEEP);
+    HeardSound heard(run->dir.File("heard.raw"));
+    DialogScript script;
+    script.Expect("preferences", IDC_PREF_PLAY, [&](wxDialog* d) {
+        ASSERT_TRUE(WaitManaged(d, kWait));
+        auto* file = dynamic_cast<wxTextCtrl*>(Shown(d, IDC_PREF_SOUND_FILE));
+        ASSERT_NE(nullptr, file);
+        TypeInto(file, KV4_SHIPPED_BEEP);
+        ClickOn(Shown(d, IDC_PREF_PLAY));
+        EXPECT_TRUE(RunUntil([&] { return HeardWhole(heard.Bytes(), samples, '\0'); }, kWait))
+            << HeardWhole(heard.Bytes(), samples, '\0').message();
+        EXPECT_FALSE(SaveScreenshot(d, "preferences_play").empty());
+        PressKey(WXK_ESCAPE);
+        EXPECT_TRUE(RunUntil([&] { return !d->IsModal(); }, kWait)) << "Escape";
+    });
+    EXPECT_EQ(std::vector<std::string>{"preferences"}, script.Run([] { run->ChooseMenu(ID_PREFERENCES); }));
 }
 
 void LeaveField(wxWindow* page, const Typed& t) {

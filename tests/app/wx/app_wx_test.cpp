@@ -4,16 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <functional>
+#include <memory>
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/frame.h>
-#include <wx/log.h>
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -25,7 +22,6 @@
 #include "app/wx/SplashWnd.h"
 #include "app/wx/WxPlacement.h"
 #include "app/wx/WxResources.h"
-#include "app/wx/WxSoundPlayer.h"
 #include "support/TempDir.h"
 #include "support/wx/Screenshot.h"
 #include "support/wx/WxDrive.h"
@@ -232,41 +228,6 @@ TEST_F(SplashTest, APressHidesItAndIsEaten) {
     CSplashWnd::EnableSplashScreen(false);
     CSplashWnd::ShowSplashScreen(m_frame);
     EXPECT_EQ(nullptr, CSplashWnd::Current());
-}
-
-// Whether the machine has a sound device the toolkit's service plays
-// through (the Open Sound System's device, opened as the service opens it).
-bool SoundDeviceOpens() {
-    const int fd = open("/dev/dsp", O_WRONLY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    close(fd);
-    return true;
-}
-
-// The warning sound that ships with the program plays where a sound device
-// is; without one, and for a missing file or one that is no sound, the
-// answer is 0, without the toolkit's own error (which would show its box at
-// the next idle time).
-TEST(WaveFilePlayer, PlaysTheShippedSoundOnlyWhereItCanBeHeard) {
-    REQUIRE_WX();
-    TempDir dir;
-    const std::string text = dir.Write("notes.wav", "not a sound at all\n");
-    const int device = SoundDeviceOpens() ? 1 : 0;
-    EXPECT_EQ(device, HasWaveDevice());
-    struct Case {
-        std::string file;
-        int played;
-    } cases[] = {{KV4_SHIPPED_BEEP, device}, {dir.File("missing.wav"), 0}, {text, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        wxLogBuffer* log = new wxLogBuffer();
-        std::unique_ptr<wxLog> previous(wxLog::SetActiveTarget(log));
-        EXPECT_EQ(c.played, PlayWaveFile(c.file));
-        StopWaveFile();
-        EXPECT_EQ("", log->GetBuffer().utf8_string());
-        delete wxLog::SetActiveTarget(previous.release());
-    }
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -20,12 +23,13 @@
 
 #include "core/AppContext.h"
 #include "app/wx/WxDrawnList.h"
-#include "app/wx/WxSoundPlayer.h"
 #include "app/wx/WxWnd.h"
 #include "output/CutDlg.h"
 #include "output/CutProgDlg.h"
+#include "platform/sound/SoundPlayer.h"
 #include "support/FakePrinterSystem.h"
 #include "support/RecordingMessageSink.h"
+#include "support/SoundOutput.h"
 #include "support/TempDir.h"
 #include "platform/Messages.h"
 #include "support/wx/RealInput.h"
@@ -109,45 +113,73 @@ TEST(CutProgDlgWindow, StopsAreAnsweredThroughTheWindow) {
     dlg.Destroy();
 }
 
-// A warning sound that is missing, with the program's player: one message
-// of the program's own for the whole output, no toolkit error box, the
-// window stays up at every stop and the output runs to its end.
-TEST(CutProgDlgWindow, AMissingSoundWarnsOnceAndTheOutputRunsToItsEnd) {
+// The warning sound at the stops of an output, with the program's player
+// heard through the audio library's file-writing output: a sound that
+// plays says nothing and is heard; a missing sound, and the shipped sound
+// on a machine without any sound output, are said once for the whole
+// output in the program's own words, with no toolkit error box; the window
+// stays up at every stop and the output runs to its end.
+TEST(CutProgDlgWindow, TheSoundAtTheStopsIsHeardOrSaidOnceAndTheOutputRunsToItsEnd) {
     REQUIRE_WX();
     TempDir dir;
-    CAppContext context;
-    context.Settings().Beep = 1;
-    context.Settings().BeepFile = dir.File("beep.wav");
-    CAppContextScope scope(context);
-    const CutSoundPlayer previousPlayer = SetCutSoundPlayer(PlayWaveFile);
-    RecordingMessageSink sink;
-    wxLogBuffer* log = new wxLogBuffer();
-    std::unique_ptr<wxLog> previousLog(wxLog::SetActiveTarget(log));
+    const struct Row {
+        const char* name;
+        std::string file;
+        bool output;
+        bool said;
+    } rows[] = {
+        {"shipped sound", KV4_SHIPPED_BEEP, true, false},
+        {"missing", dir.File("beep.wav"), true, true},
+        {"no sound output", KV4_SHIPPED_BEEP, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CAppContext context;
+        context.Settings().Beep = 1;
+        context.Settings().BeepFile = row.file;
+        CAppContextScope scope(context);
+        HeardSound heard(dir.File("heard.raw"));
+        std::unique_ptr<NoSoundOutput> none(row.output ? nullptr : new NoSoundOutput);
+        CSoundPlayer player;
+        const CutSoundPlayer previousPlayer = SetCutSoundPlayer(
+            [&player](const std::string& file) { return player.Play(file) == SoundResult::Playing; });
+        RecordingMessageSink sink;
+        wxLogBuffer* log = new wxLogBuffer();
+        std::unique_ptr<wxLog> previousLog(wxLog::SetActiveTarget(log));
 
-    CCutProgDlg dlg(105);
-    ASSERT_EQ(1, dlg.Create(nullptr));
-    auto* window = static_cast<wxDialog*>(dlg.GetNativeHandle());
-    // A tool change before each process after the first: a stop with its sound.
-    dlg.SetProcesses(
-        {Item("Roughing", 1, "Flat 6"), Item("Finishing", 1, "Ball 3"), Item("Pencil", 1, "Ball 1")});
-    QueueClick(dlg, IDOK);
-    ASSERT_EQ(1, dlg.WaitForStart());
-    ASSERT_EQ(1, dlg.BeginProcess(0));
-    for (int process = 1; process < 3; ++process) {
-        SCOPED_TRACE(process);
+        CCutProgDlg dlg(105);
+        ASSERT_EQ(1, dlg.Create(nullptr));
+        auto* window = static_cast<wxDialog*>(dlg.GetNativeHandle());
+        // A tool change before each process after the first: a stop with its sound.
+        dlg.SetProcesses(
+            {Item("Roughing", 1, "Flat 6"), Item("Finishing", 1, "Ball 3"), Item("Pencil", 1, "Ball 1")});
         QueueClick(dlg, IDOK);
-        ASSERT_EQ(1, dlg.BeginProcess(process));
-        for (int i = 0; i < 10; ++i)
-            wxTheApp->Yield(true);
-        EXPECT_TRUE(window->IsShown());
+        ASSERT_EQ(1, dlg.WaitForStart());
+        ASSERT_EQ(1, dlg.BeginProcess(0));
+        for (int process = 1; process < 3; ++process) {
+            SCOPED_TRACE(process);
+            QueueClick(dlg, IDOK);
+            ASSERT_EQ(1, dlg.BeginProcess(process));
+            for (int i = 0; i < 10; ++i)
+                wxTheApp->Yield(true);
+            EXPECT_TRUE(window->IsShown());
+        }
+        QueueClick(dlg, IDOK);
+        dlg.WaitForEnd();
+        dlg.Destroy();
+        EXPECT_EQ(row.said ? std::vector<unsigned>{IDS_SOUND_NOT_PLAYED} : std::vector<unsigned>{},
+                  sink.Ids());
+        EXPECT_EQ("", log->GetBuffer().utf8_string());
+        delete wxLog::SetActiveTarget(previousLog.release());
+        SetCutSoundPlayer(previousPlayer);
+        if (row.said) {
+            EXPECT_EQ("Can't play the sound file:\n" + row.file, sink.Messages()[0].request.text);
+        } else {
+            // The last stop's sound, heard to its end while the output went on.
+            EXPECT_TRUE(RunUntil([&player] { return !player.IsPlaying(); }, 10000));
+            EXPECT_TRUE(HeardWhole(heard.Bytes(), CanonicalWaveSamples(row.file), '\0'));
+        }
     }
-    QueueClick(dlg, IDOK);
-    dlg.WaitForEnd();
-    dlg.Destroy();
-    EXPECT_EQ(std::vector<unsigned>{IDS_SOUND_NOT_PLAYED}, sink.Ids());
-    EXPECT_EQ("", log->GetBuffer().utf8_string());
-    delete wxLog::SetActiveTarget(previousLog.release());
-    SetCutSoundPlayer(previousPlayer);
 }
 
 // The next message box of the run: once it is on the screen and holds the
@@ -219,7 +251,9 @@ TEST(CutProgDlgWindow, MessagesDuringTheOutputStandOverItsWindowAndHoldTheKeyboa
     context.Settings().Beep = 1;
     context.Settings().BeepFile = dir.File("beep.wav");  // not there: the sound's message
     CAppContextScope scope(context);
-    const CutSoundPlayer previousPlayer = SetCutSoundPlayer(PlayWaveFile);
+    CSoundPlayer player;
+    const CutSoundPlayer previousPlayer = SetCutSoundPlayer(
+        [&player](const std::string& file) { return player.Play(file) == SoundResult::Playing; });
 
     // The main window as the program makes it.
     auto* main = new wxFrame(nullptr, wxID_ANY, "KV4", wxDefaultPosition, wxSize(900, 700));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,10 @@
 #include "ui/IControlHost.h"
 #include "ui/OutputFileDlg.h"
 #include "app/wx/WxResources.h"
-#include "app/wx/WxSoundPlayer.h"
 #include "output/CutProgDlg.h"
+#include "platform/sound/SoundPlayer.h"
 #include "support/RecordingMessageSink.h"
+#include "support/SoundOutput.h"
 #include "support/TempDir.h"
 #include "support/wx/RealInput.h"
 #include "support/wx/ShownDialog.h"
@@ -69,48 +71,91 @@ TEST_F(ShellDialogsGuiTest, PreferenceShowsKeysAndBeepState) {
     });
 }
 
-// Play clicked in the dialog with the program's player: a sound that
-// cannot be heard (a file that is not there; the shipped sound where the
-// machine has no sound device) is said in the program's words, naming the
-// file, and the dialog stays; a sound that plays says nothing.
-TEST_F(ShellDialogsGuiTest, PlayOfASoundThatCannotBeHeardSaysSo) {
-    const CutSoundPlayer previous = SetCutSoundPlayer(PlayWaveFile);
+// Play and Stop clicked in the dialog with the program's player, heard
+// through the audio library's file-writing output: the shipped sound is
+// heard whole and nothing is said; a long sound is cut off by Stop; a file
+// that is missing or no sound, and the shipped sound on a machine without
+// any sound output, are said once in the program's words, naming the file,
+// and the dialog stays.
+TEST_F(ShellDialogsGuiTest, PlayAndStopReachTheSoundOutput) {
     TempDir dir;
+    std::string tone;
+    for (int i = 0; i < 8000 * 10; ++i)  // 10 s of 8-bit mono at 8000 Hz
+        tone += static_cast<char>(i % 2 ? 0x30 : 0xD0);
+    const std::string longSound = dir.Write("long.wav", CanonicalWave(8000, 1, 8, tone));
+    const std::string text = dir.Write("notes.wav", "not a sound at all\n");
+    enum class Then { Said, Heard, StopCuts };
     const struct Row {
+        const char* name;
         std::string file;
-        bool heard;
-    } rows[] = {{dir.File("missing.wav"), false}, {KV4_SHIPPED_BEEP, HasWaveDevice() == 1}};
+        bool output;
+        Then then;
+    } rows[] = {
+        {"missing", dir.File("missing.wav"), true, Then::Said},
+        {"not a sound", text, true, Then::Said},
+        {"no sound output", KV4_SHIPPED_BEEP, false, Then::Said},
+        {"shipped sound", KV4_SHIPPED_BEEP, true, Then::Heard},
+        {"long sound, stopped", longSound, true, Then::StopCuts},
+    };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.file);
+        SCOPED_TRACE(row.name);
         sink.Clear();
+        HeardSound heard(dir.File("heard.raw"));
+        std::unique_ptr<NoSoundOutput> none(row.output ? nullptr : new NoSoundOutput);
+        CSoundPlayer player;
+        SetCutSoundPlayer(
+            [&player](const std::string& file) { return player.Play(file) == SoundResult::Playing; });
+        SetCutSoundStopper([&player] { player.Stop(); });
         CPreferenceDlg dlg;
         dlg.m_beep = 1;
         dlg.m_beepFile = row.file;
         bool stayed = false;
         RunShown(dlg, "preference_play", [&](wxWindow* window) {
             wxWindow* play = window->FindWindow(IDC_PREF_PLAY);
-            ASSERT_NE(nullptr, play);
-            ASSERT_TRUE(RunUntil([play] { return play->IsShownOnScreen() && play->IsEnabled(); }, 10000));
-            bool clicked = false;
-            play->Bind(wxEVT_BUTTON, [&clicked](wxCommandEvent& event) {
-                clicked = true;
-                event.Skip();
-            });
+            wxWindow* stop = window->FindWindow(IDC_PREF_STOP);
+            ASSERT_TRUE(play && stop);
+            // Clicked once the window manager has placed the window.
+            ASSERT_TRUE(wxtest::WaitManaged(static_cast<wxDialog*>(window), 10000));
+            ASSERT_TRUE(play->IsEnabled());
             wxtest::ClickOn(play);
-            EXPECT_TRUE(RunUntil([&clicked] { return clicked; }, 10000)) << "the click did not reach Play";
+            if (row.then == Then::Said) {
+                EXPECT_TRUE(RunUntil([this] { return !sink.Ids().empty(); }, 10000)) << "nothing said";
+            } else {
+                const char silence = row.file == longSound ? '\x80' : '\0';  // 8 or 16 bits
+                EXPECT_TRUE(
+                    RunUntil([&] { return !WithoutLeadingSilence(heard.Bytes(), silence).empty(); }, 10000))
+                    << "the output heard nothing";
+            }
+            if (row.then == Then::StopCuts) {
+                wxtest::ClickOn(stop);
+                EXPECT_TRUE(RunUntil([&player] { return !player.IsPlaying(); }, 10000))
+                    << "Stop did not end it";
+            }
+            if (row.then == Then::Heard) {
+                EXPECT_TRUE(RunUntil([&player] { return !player.IsPlaying(); }, 10000));
+            }
             Pump();
             stayed = window->IsShown();
         });
-        StopWaveFile();
         EXPECT_TRUE(stayed);
-        if (row.heard) {
-            EXPECT_TRUE(sink.Ids().empty());
-        } else {
+        if (row.then == Then::Said) {
             ASSERT_EQ(std::vector<unsigned>{IDS_SOUND_NOT_PLAYED}, sink.Ids());
             EXPECT_EQ("Can't play the sound file:\n" + row.file, sink.Messages()[0].request.text);
+        } else {
+            EXPECT_TRUE(sink.Ids().empty());
         }
+        if (row.then == Then::Heard) {
+            EXPECT_TRUE(HeardWhole(heard.Bytes(), CanonicalWaveSamples(row.file), '\0'));
+        }
+        if (row.then == Then::StopCuts) {
+            const std::string cut = WithoutLeadingSilence(heard.Bytes(), '\x80');
+            EXPECT_FALSE(cut.empty());
+            EXPECT_LT(cut.size(), tone.size() / 2) << "Stop did not cut the sound off";
+            EXPECT_TRUE(tone.compare(0, cut.size(), cut) == 0) << "not the file's samples";
+        }
+        SetCutSoundPlayer(nullptr);
+        SetCutSoundStopper(nullptr);
     }
-    SetCutSoundPlayer(previous);
 }
 
 TEST_F(ShellDialogsGuiTest, ViewOptionsShowsSwatchesWithoutGl) {
