@@ -73,6 +73,16 @@ int CDialog::UpdateData(int save) {
         ok = 0;
     }
     m_inExchange = 0;
+    if (!save) {
+        // Every value shown takes its field's display form, whichever
+        // path wrote it (opening, Back, a refused OK, a recomputation).
+        std::vector<CEdit*> edits;
+        for (const auto& subclass : m_subclasses)
+            edits.push_back(subclass.second);
+        for (CEdit* edit : edits)
+            if (FindSubclass(edit->GetDlgCtrlID()) == edit)
+                edit->OnTextLoaded();
+    }
     return ok;
 }
 
