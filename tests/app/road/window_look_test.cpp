@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,10 +21,12 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "RunningApp.h"
 #include "app/doc/DocCommands.h"
 #include "app/view/KV4View.h"
+#include "app/wx/SplashWnd.h"
 #include "app/wx/WxPlacement.h"
 #include "dialogs/process/DrillForm.h"
 #include "dialogs/process/NewProcIds.h"
@@ -41,6 +44,10 @@ namespace window_look_test {
 // Long enough for any window to come, far beyond a normal run.
 constexpr int kWait = 10000;
 
+// The tool list of Add/Remove Tool (its header's names clash with the
+// process dialogs').
+constexpr int kToolList = 1372;
+
 wxBookCtrlBase* BookOf(wxWindow* dialog) {
     for (wxWindow* child : dialog->GetChildren())
         if (auto* book = dynamic_cast<wxBookCtrlBase*>(child))
@@ -53,6 +60,8 @@ void StartOrFail(RoadWorld& run) {
         FAIL() << "run under xvfb-run: the program needs a display";
     run.Start();
     ASSERT_TRUE(run.frame) << "the program did not start";
+    // The splash of a start without a file eats the first press: gone first.
+    ASSERT_TRUE(RunUntil([] { return CSplashWnd::Current() == nullptr; }, kWait)) << "the splash stays";
 }
 
 void OpenSample(RoadWorld& run) {
@@ -213,5 +222,212 @@ TEST(WindowLook, RotaryNumbersShowTrimmedAtOpenAndAfterBack) {
         });
     }
 }
+
+// A window centred over the main window within a few pixels, as far as the
+// screen allows.
+void ExpectCentredOver(wxWindow* owner, wxWindow* window, const std::string& what) {
+    const wxRect frame = WxOuterRect(owner), r = WxOuterRect(window);
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    auto centred = [](int ownerStart, int ownerLength, int length, int screenStart, int screenLength) {
+        const int at = ownerStart + (ownerLength - length) / 2;
+        return std::max(screenStart, std::min(at, screenStart + screenLength - length));
+    };
+    EXPECT_NEAR(centred(frame.x, frame.width, r.width, screen.x, screen.width), r.x, 4) << what << " x";
+    EXPECT_NEAR(centred(frame.y, frame.height, r.height, screen.y, screen.height), r.y, 4) << what << " y";
+}
+
+// The pointer off the main window: the next key goes where the keyboard
+// focus is.
+void PointerAway() {
+    wxUIActionSimulator input;
+    input.MouseMove(wxPoint(4, 4));
+    RunUntil([] { return wxGetMousePosition() == wxPoint(4, 4); }, kWait);
+}
+
+// The first Print dialog of a start, opened by Ctrl+P, and a second one:
+// both centred over the main window, which stands off the screen's centre.
+TEST(WindowLook, FirstPrintDialogOfAStartOpensCentred) {
+    RoadWorld run;
+    run.SetUpWorld();
+    run.printers.AddPrinter("Office");  // a printer besides the machine's queue
+    StartOrFail(run);
+    run.frame->SetSize(wxRect(60, 40, 900, 700));
+    ASSERT_TRUE(RunUntil([&] { return WxOuterRect(run.frame).GetPosition() == wxPoint(60, 40); }, kWait));
+    OpenSample(run);
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE("print " + std::to_string(time + 1));
+        DialogScript script;
+        script.Expect("print", wxID_OK, [&](wxDialog* print) {
+            ASSERT_TRUE(WaitManaged(print));
+            ExpectCentredOver(run.frame, print, "the Print dialog");
+            SaveScreenshot(print, "print_dialog_" + std::to_string(time + 1));
+            PressKey(WXK_ESCAPE);
+            EXPECT_TRUE(RunUntil([&] { return !print->IsModal(); }, kWait)) << "Esc";
+        });
+        EXPECT_EQ(std::vector<std::string>{"print"}, script.Run([&] {
+            PointerAway();
+            PressKey('p', wxMOD_CONTROL);
+            RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
+        }));
+    }
+    EXPECT_TRUE(run.printers.jobs.empty());
+}
+
+// Add/Remove Tool through the menu, under the guard that fails the test on
+// any warning of the toolkit.
+TEST(WindowLook, AddRemoveToolOpensWithoutToolkitWarnings) {
+    RoadWorld run;
+    run.SetUpWorld();
+    StartOrFail(run);
+    for (int time = 0; time < 2; ++time) {
+        DialogScript script;
+        script.Expect("add/remove tool", kToolList, [&](wxDialog* tools) {
+            ASSERT_TRUE(WaitManaged(tools));
+            SaveScreenshot(tools, "add_remove_tool_" + std::to_string(time + 1));
+            ClickOn(tools->FindWindow(IDCANCEL));
+            EXPECT_TRUE(RunUntil([&] { return !tools->IsModal(); }, kWait)) << "Cancel";
+        });
+        EXPECT_EQ(std::vector<std::string>{"add/remove tool"}, script.Run([&] {
+            run.ChooseMenu(ID_OPTIONS_TOOL);
+            RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
+        }));
+    }
+}
+
+// The Model sheet as it opens, before anything scrolled it: OK and Cancel
+// stand whole in the part of the window that shows. On a screen it fits
+// on this holds at once; the ctest entry WindowLookSmallScreen runs it on
+// a screen of 1024 x 600, where the sheet scrolls inside the screen.
+TEST(WindowLookSmallScreen, ModelSheetOpensWithItsButtonsWhole) {
+    RoadWorld run;
+    run.SetUpWorld();
+    StartOrFail(run);
+    OpenSample(run);
+    DialogScript script;
+    script.Expect("model", IDC_MODEL_SIZE_X, [&](wxDialog* sheet) {
+        ASSERT_TRUE(WaitManaged(sheet));
+        const wxRect visible =
+            wxRect(sheet->ClientToScreen(wxPoint(0, 0)), sheet->GetClientSize()).Intersect(wxDisplay(0u).GetGeometry());
+        SaveScreenshot(sheet, "model_sheet_at_open");
+        for (const int id : {IDOK, IDCANCEL}) {
+            wxWindow* button = sheet->FindWindow(id);
+            ASSERT_NE(nullptr, button);
+            const wxRect r = button->GetScreenRect();
+            EXPECT_TRUE(visible.Contains(r))
+                << "button " << id << " at (" << r.x << ", " << r.y << ") " << r.width << "x" << r.height
+                << ", the window shows (" << visible.x << ", " << visible.y << ") " << visible.width << "x"
+                << visible.height;
+        }
+        ClickOn(sheet->FindWindow(IDCANCEL));
+        EXPECT_TRUE(RunUntil([&] { return !sheet->IsModal(); }, kWait)) << "Cancel";
+    });
+    EXPECT_EQ(std::vector<std::string>{"model"}, script.Run([&] {
+        run.ChooseMenu(ID_SET_MODEL);
+        RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
+    }));
+}
+
+// The size pane of the status bar: empty on a first start, empty again
+// after an open that failed (its message answered by a click), the size
+// of the model once one is open.
+TEST(WindowLook, SizePaneIsEmptyAfterAFailedOpen) {
+    RoadWorld run;
+    run.SetUpWorld();
+    run.recordMessages = false;  // the program's own message box
+    StartOrFail(run);
+    wxStatusBar* bar = run.frame->GetStatusBar();
+    ASSERT_NE(nullptr, bar);
+    ASSERT_GE(bar->GetFieldsCount(), 2);
+    EXPECT_EQ("", bar->GetStatusText(1).utf8_string()) << "first start";
+
+    const std::string broken = run.dir.File("broken.stl");
+    std::ofstream(broken) << "solid broken\nthis is no facet\n";
+    run.prompt->answers.push_back(broken);
+    DialogScript script;
+    script.Expect("message", wxID_OK, [&](wxDialog* box) {
+        ASSERT_TRUE(WaitManaged(box));
+        // The frame's idle time has come and gone while the box came up.
+        EXPECT_EQ("", bar->GetStatusText(1).utf8_string()) << "while the failed open's message shows";
+        ClickOn(box->FindWindow(wxID_OK));
+        EXPECT_TRUE(RunUntil([&] { return !box->IsModal(); }, kWait)) << "OK";
+    });
+    EXPECT_EQ(std::vector<std::string>{"message"}, script.Run([&] {
+        run.ChooseMenu(ID_FILE_OPEN);
+        RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
+    }));
+    EXPECT_EQ(nullptr, run.Doc().GetProject());
+    run.Settle();
+    EXPECT_EQ("", bar->GetStatusText(1).utf8_string()) << "after the failed open";
+
+    OpenSample(run);
+    EXPECT_TRUE(RunUntil([&] { return bar->GetStatusText(1).Contains("60"); }, kWait))
+        << "the sample's size: " << bar->GetStatusText(1).utf8_string();
+}
+
+// The wizard's name page in French, German, Italian and Spanish: the question stands apart
+// from the name field, as in English, and the "[Later]" text keeps the
+// button's name together on one line, every line within its control.
+class WindowLookLanguage : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(WindowLookLanguage, NamePageKeepsItsQuestionApartAndTheButtonNameWhole) {
+    RoadWorld run;
+    run.SetUpWorld(false);
+    std::filesystem::copy_file(std::string(KV4_LANG_DIR) + "/" + GetParam() + "/kv4.lang",
+                               run.dir.File("bin") + "/kv4.lang",
+                               std::filesystem::copy_options::overwrite_existing);
+    StartOrFail(run);
+    OpenSample(run);
+    DialogScript script;
+    script.Expect("new process", IDC_NEWPROC_FINISHING, [&](wxDialog* wizard) {
+        wxBookCtrlBase* book = BookOf(wizard);
+        ASSERT_NE(nullptr, book);
+        for (int page = 0; page < 16 && !Shown(wizard, ID_WIZFINISH); ++page) {
+            const int shown = book->GetSelection();
+            ClickOn(wizard->FindWindow(ID_WIZNEXT));
+            ASSERT_TRUE(RunUntil([&] { return book->GetSelection() != shown; }, kWait)) << "Next";
+        }
+        ASSERT_TRUE(RunUntil([&] { return Shown(wizard, ID_WIZFINISH) && Shown(wizard, IDC_NEWPROC_NAME); }, kWait));
+        SaveScreenshot(wizard, "name_page_" + GetParam());
+        wxWindow* page = book->GetCurrentPage();
+        const wxRect name = Shown(wizard, IDC_NEWPROC_NAME)->GetScreenRect();
+        const wxString later = wxControl::RemoveMnemonics(Shown(wizard, IDC_NEWPROC_LATER)->GetLabel());
+        // The page's texts under the name field, top down: the question, then the "[Later]" text.
+        std::vector<wxStaticText*> texts;
+        for (wxWindow* child : page->GetChildren())
+            if (auto* text = dynamic_cast<wxStaticText*>(child))
+                if (text->IsShown() && text->GetScreenRect().y > name.GetBottom())
+                    texts.push_back(text);
+        std::sort(texts.begin(), texts.end(),
+                  [](wxStaticText* a, wxStaticText* b) { return a->GetScreenRect().y < b->GetScreenRect().y; });
+        ASSERT_EQ(2u, texts.size());
+        EXPECT_GE(texts[0]->GetScreenRect().y - name.GetBottom(), name.height / 2)
+            << "the question sits right under the name field";
+        for (wxStaticText* text : texts) {
+            wxString label = text->GetLabel();
+            label.Replace(wxString(wxUniChar(0xA0)), " ");
+            const wxArrayString lines = wxSplit(label, '\n', '\0');
+            for (const wxString& line : lines)
+                EXPECT_LE(text->GetTextExtent(line).x, text->GetSize().x)
+                    << "\"" << line.utf8_string() << "\" is wider than its control";
+            EXPECT_LE(int(lines.size()) * text->GetCharHeight(), text->GetSize().y)
+                << "\"" << label.utf8_string() << "\" has no room for its lines";
+        }
+        wxString reminder = texts[1]->GetLabel();
+        reminder.Replace(wxString(wxUniChar(0xA0)), " ");
+        bool whole = false;
+        for (wxString line : wxSplit(reminder, '\n', '\0'))
+            whole = whole || (line.Contains("[" + later + "]") && line.Trim().Trim(false) != "[" + later + "].");
+        EXPECT_TRUE(whole) << "\"[" << later.utf8_string() << "]\" broken off in \"" << reminder.utf8_string() << "\"";
+        ClickOn(wizard->FindWindow(IDCANCEL));
+        EXPECT_TRUE(RunUntil([&] { return !wizard->IsModal(); }, kWait)) << "Cancel";
+    });
+    EXPECT_EQ(std::vector<std::string>{"new process"}, script.Run([&] {
+        run.ChooseMenu(ID_SET_NEW_PROCESS);
+        RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowLookLanguage, ::testing::Values("fr", "de", "it", "es"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace window_look_test
