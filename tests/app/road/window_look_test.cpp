@@ -192,8 +192,8 @@ void ExpectSheetTrimmed(RunningApp& run, const std::string& name, int command, i
 TEST(WindowLook, NumbersShowTrimmedAtOpenAndAfterBack) {
     RoadWorld run;
     run.SetUpWorld();
-    StartOrFail(run);
-    OpenSample(run);
+    ASSERT_NO_FATAL_FAILURE(StartOrFail(run));
+    ASSERT_NO_FATAL_FAILURE(OpenSample(run));
     for (const auto& walk : std::vector<std::pair<std::string, int>>{{"drilling", IDC_NEWPROC_DRILLING},
                                                                       {"roughing", IDC_NEWPROC_ROUGHING}}) {
         SCOPED_TRACE(walk.first);
@@ -209,7 +209,7 @@ TEST(WindowLook, NumbersShowTrimmedAtOpenAndAfterBack) {
 TEST(WindowLook, RotaryNumbersShowTrimmedAtOpenAndAfterBack) {
     RoadWorld run;
     run.SetUpWorld(false);
-    StartOrFail(run);
+    ASSERT_NO_FATAL_FAILURE(StartOrFail(run));
     run.SetUpRotaryMachine(KV4_SAMPLES_DIR);
     run.OpenShaft();
     ASSERT_NE(nullptr, run.Part()) << "the turned part";
@@ -250,10 +250,10 @@ TEST(WindowLook, FirstPrintDialogOfAStartOpensCentred) {
     RoadWorld run;
     run.SetUpWorld();
     run.printers.AddPrinter("Office");  // a printer besides the machine's queue
-    StartOrFail(run);
+    ASSERT_NO_FATAL_FAILURE(StartOrFail(run));
     run.frame->SetSize(wxRect(60, 40, 900, 700));
     ASSERT_TRUE(RunUntil([&] { return WxOuterRect(run.frame).GetPosition() == wxPoint(60, 40); }, kWait));
-    OpenSample(run);
+    ASSERT_NO_FATAL_FAILURE(OpenSample(run));
     for (int time = 0; time < 2; ++time) {
         SCOPED_TRACE("print " + std::to_string(time + 1));
         DialogScript script;
@@ -278,7 +278,7 @@ TEST(WindowLook, FirstPrintDialogOfAStartOpensCentred) {
 TEST(WindowLook, AddRemoveToolOpensWithoutToolkitWarnings) {
     RoadWorld run;
     run.SetUpWorld();
-    StartOrFail(run);
+    ASSERT_NO_FATAL_FAILURE(StartOrFail(run));
     for (int time = 0; time < 2; ++time) {
         DialogScript script;
         script.Expect("add/remove tool", kToolList, [&](wxDialog* tools) {
@@ -301,8 +301,8 @@ TEST(WindowLook, AddRemoveToolOpensWithoutToolkitWarnings) {
 TEST(WindowLookSmallScreen, ModelSheetOpensWithItsButtonsWhole) {
     RoadWorld run;
     run.SetUpWorld();
-    StartOrFail(run);
-    OpenSample(run);
+    ASSERT_NO_FATAL_FAILURE(StartOrFail(run));
+    ASSERT_NO_FATAL_FAILURE(OpenSample(run));
     DialogScript script;
     script.Expect("model", IDC_MODEL_SIZE_X, [&](wxDialog* sheet) {
         ASSERT_TRUE(WaitManaged(sheet));
@@ -334,7 +334,7 @@ TEST(WindowLook, SizePaneIsEmptyAfterAFailedOpen) {
     RoadWorld run;
     run.SetUpWorld();
     run.recordMessages = false;  // the program's own message box
-    StartOrFail(run);
+    ASSERT_NO_FATAL_FAILURE(StartOrFail(run));
     wxStatusBar* bar = run.frame->GetStatusBar();
     ASSERT_NE(nullptr, bar);
     ASSERT_GE(bar->GetFieldsCount(), 2);
@@ -359,7 +359,7 @@ TEST(WindowLook, SizePaneIsEmptyAfterAFailedOpen) {
     run.Settle();
     EXPECT_EQ("", bar->GetStatusText(1).utf8_string()) << "after the failed open";
 
-    OpenSample(run);
+    ASSERT_NO_FATAL_FAILURE(OpenSample(run));
     EXPECT_TRUE(RunUntil([&] { return bar->GetStatusText(1).Contains("60"); }, kWait))
         << "the sample's size: " << bar->GetStatusText(1).utf8_string();
 }
@@ -375,8 +375,8 @@ TEST_P(WindowLookLanguage, NamePageKeepsItsQuestionApartAndTheButtonNameWhole) {
     std::filesystem::copy_file(std::string(KV4_LANG_DIR) + "/" + GetParam() + "/kv4.lang",
                                run.dir.File("bin") + "/kv4.lang",
                                std::filesystem::copy_options::overwrite_existing);
-    StartOrFail(run);
-    OpenSample(run);
+    ASSERT_NO_FATAL_FAILURE(StartOrFail(run));
+    ASSERT_NO_FATAL_FAILURE(OpenSample(run));
     DialogScript script;
     script.Expect("new process", IDC_NEWPROC_FINISHING, [&](wxDialog* wizard) {
         wxBookCtrlBase* book = BookOf(wizard);
