@@ -71,6 +71,29 @@ void OpenSample(RoadWorld& run) {
     ASSERT_NE(nullptr, run.Part()) << "the sample model";
 }
 
+// The dialog that the user's action opens (a menu command, a key), known
+// by a control only it shows, handed to act, which must end it.
+void OnDialogOf(const std::function<void()>& action, const std::string& name, int mark,
+                const std::function<void(wxDialog*)>& act) {
+    DialogScript script;
+    script.Expect(name, mark, act);
+    EXPECT_EQ(std::vector<std::string>{name}, script.Run([&] {
+        action();
+        RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
+    }));
+}
+
+void OnDialogOf(RunningApp& run, int command, const std::string& name, int mark,
+                const std::function<void(wxDialog*)>& act) {
+    OnDialogOf([&] { run.ChooseMenu(command); }, name, mark, act);
+}
+
+// A click on the window's button id, and the window gone.
+void ClickToEnd(wxDialog* window, int id) {
+    ClickOn(window->FindWindow(id));
+    EXPECT_TRUE(RunUntil([&] { return !window->IsModal(); }, kWait)) << "a click on " << id;
+}
+
 // A number as the numeric field shows one: no zero ends its decimals and
 // no point stands last ("12.5", "3", "0", "-5"; never "12.50", "3.", "0.00").
 bool ShownTrimmed(const std::string& text) {
@@ -106,8 +129,7 @@ std::vector<std::string> UntrimmedFields(wxWindow* window) {
 // clicks on Back to the first page; look(wizard, page, back) on every page.
 void WalkWizardThereAndBack(RunningApp& run, const std::vector<int>& kind,
                             const std::function<void(wxDialog*, int, bool)>& look) {
-    DialogScript script;
-    script.Expect("new process", kind.front(), [&](wxDialog* wizard) {
+    OnDialogOf(run, ID_SET_NEW_PROCESS, "new process", kind.front(), [&](wxDialog* wizard) {
         wxBookCtrlBase* book = BookOf(wizard);
         ASSERT_NE(nullptr, book);
         for (int radio : kind)
@@ -141,13 +163,8 @@ void WalkWizardThereAndBack(RunningApp& run, const std::vector<int>& kind,
             ASSERT_TRUE(RunUntil([&] { return book->GetCurrentPage()->IsShownOnScreen(); }, kWait));
             look(wizard, page - 1, true);
         }
-        ClickOn(wizard->FindWindow(IDCANCEL));
-        EXPECT_TRUE(RunUntil([&] { return !wizard->IsModal(); }, kWait)) << "Cancel";
+        ClickToEnd(wizard, IDCANCEL);
     });
-    EXPECT_EQ(std::vector<std::string>{"new process"}, script.Run([&] {
-        run.ChooseMenu(ID_SET_NEW_PROCESS);
-        RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
-    }));
 }
 
 void ExpectEveryFieldTrimmed(wxDialog* wizard, const std::string& walk, int page, bool back) {
@@ -161,8 +178,7 @@ void ExpectEveryFieldTrimmed(wxDialog* wizard, const std::string& walk, int page
 // Every page of the sheet opened by command, shown by a click on its tab:
 // every numeric field trimmed as the page opens.
 void ExpectSheetTrimmed(RunningApp& run, const std::string& name, int command, int mark) {
-    DialogScript script;
-    script.Expect(name, mark, [&](wxDialog* sheet) {
+    OnDialogOf(run, command, name, mark, [&](wxDialog* sheet) {
         ASSERT_TRUE(WaitManaged(sheet));
         wxBookCtrlBase* book = BookOf(sheet);
         ASSERT_NE(nullptr, book);
@@ -178,17 +194,12 @@ void ExpectSheetTrimmed(RunningApp& run, const std::string& name, int command, i
             EXPECT_TRUE(untrimmed.empty())
                 << name << ", page " << page + 1 << " at open: " << ::testing::PrintToString(untrimmed);
         }
-        ClickOn(sheet->FindWindow(IDCANCEL));
-        EXPECT_TRUE(RunUntil([&] { return !sheet->IsModal(); }, kWait)) << "Cancel";
+        ClickToEnd(sheet, IDCANCEL);
     });
-    EXPECT_EQ(std::vector<std::string>{name}, script.Run([&] {
-        run.ChooseMenu(command);
-        RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
-    }));
 }
 
-// The drilling wizard there and back, and the three sheets at open: every
-// number shown as a field left by the user shows it.
+// The drilling and roughing wizards there and back, and the Model sheet at
+// open: every number shows as a field the user left shows it.
 TEST(WindowLook, NumbersShowTrimmedAtOpenAndAfterBack) {
     RoadWorld run;
     run.SetUpWorld();
@@ -256,19 +267,17 @@ TEST(WindowLook, FirstPrintDialogOfAStartOpensCentred) {
     ASSERT_NO_FATAL_FAILURE(OpenSample(run));
     for (int time = 0; time < 2; ++time) {
         SCOPED_TRACE("print " + std::to_string(time + 1));
-        DialogScript script;
-        script.Expect("print", wxID_OK, [&](wxDialog* print) {
+        const auto ctrlP = [] {
+            PointerAway();
+            PressKey('p', wxMOD_CONTROL);
+        };
+        OnDialogOf(ctrlP, "print", wxID_OK, [&](wxDialog* print) {
             ASSERT_TRUE(WaitManaged(print));
             ExpectCentredOver(run.frame, print, "the Print dialog");
             SaveScreenshot(print, "print_dialog_" + std::to_string(time + 1));
             PressKey(WXK_ESCAPE);
             EXPECT_TRUE(RunUntil([&] { return !print->IsModal(); }, kWait)) << "Esc";
         });
-        EXPECT_EQ(std::vector<std::string>{"print"}, script.Run([&] {
-            PointerAway();
-            PressKey('p', wxMOD_CONTROL);
-            RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
-        }));
     }
     EXPECT_TRUE(run.printers.jobs.empty());
 }
@@ -280,17 +289,11 @@ TEST(WindowLook, AddRemoveToolOpensWithoutToolkitWarnings) {
     run.SetUpWorld();
     ASSERT_NO_FATAL_FAILURE(StartOrFail(run));
     for (int time = 0; time < 2; ++time) {
-        DialogScript script;
-        script.Expect("add/remove tool", kToolList, [&](wxDialog* tools) {
+        OnDialogOf(run, ID_OPTIONS_TOOL, "add/remove tool", kToolList, [&](wxDialog* tools) {
             ASSERT_TRUE(WaitManaged(tools));
             SaveScreenshot(tools, "add_remove_tool_" + std::to_string(time + 1));
-            ClickOn(tools->FindWindow(IDCANCEL));
-            EXPECT_TRUE(RunUntil([&] { return !tools->IsModal(); }, kWait)) << "Cancel";
+            ClickToEnd(tools, IDCANCEL);
         });
-        EXPECT_EQ(std::vector<std::string>{"add/remove tool"}, script.Run([&] {
-            run.ChooseMenu(ID_OPTIONS_TOOL);
-            RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
-        }));
     }
 }
 
@@ -303,8 +306,7 @@ TEST(WindowLookSmallScreen, ModelSheetOpensWithItsButtonsWhole) {
     run.SetUpWorld();
     ASSERT_NO_FATAL_FAILURE(StartOrFail(run));
     ASSERT_NO_FATAL_FAILURE(OpenSample(run));
-    DialogScript script;
-    script.Expect("model", IDC_MODEL_SIZE_X, [&](wxDialog* sheet) {
+    OnDialogOf(run, ID_SET_MODEL, "model", IDC_MODEL_SIZE_X, [&](wxDialog* sheet) {
         ASSERT_TRUE(WaitManaged(sheet));
         const wxRect visible =
             wxRect(sheet->ClientToScreen(wxPoint(0, 0)), sheet->GetClientSize()).Intersect(wxDisplay(0u).GetGeometry());
@@ -318,13 +320,8 @@ TEST(WindowLookSmallScreen, ModelSheetOpensWithItsButtonsWhole) {
                 << ", the window shows (" << visible.x << ", " << visible.y << ") " << visible.width << "x"
                 << visible.height;
         }
-        ClickOn(sheet->FindWindow(IDCANCEL));
-        EXPECT_TRUE(RunUntil([&] { return !sheet->IsModal(); }, kWait)) << "Cancel";
+        ClickToEnd(sheet, IDCANCEL);
     });
-    EXPECT_EQ(std::vector<std::string>{"model"}, script.Run([&] {
-        run.ChooseMenu(ID_SET_MODEL);
-        RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
-    }));
 }
 
 // The size pane of the status bar: empty on a first start, empty again
@@ -343,18 +340,12 @@ TEST(WindowLook, SizePaneIsEmptyAfterAFailedOpen) {
     const std::string broken = run.dir.File("broken.stl");
     std::ofstream(broken) << "solid broken\nthis is no facet\n";
     run.prompt->answers.push_back(broken);
-    DialogScript script;
-    script.Expect("message", wxID_OK, [&](wxDialog* box) {
+    OnDialogOf(run, ID_FILE_OPEN, "message", wxID_OK, [&](wxDialog* box) {
         ASSERT_TRUE(WaitManaged(box));
         // The frame's idle time has come and gone while the box came up.
         EXPECT_EQ("", bar->GetStatusText(1).utf8_string()) << "while the failed open's message shows";
-        ClickOn(box->FindWindow(wxID_OK));
-        EXPECT_TRUE(RunUntil([&] { return !box->IsModal(); }, kWait)) << "OK";
+        ClickToEnd(box, wxID_OK);
     });
-    EXPECT_EQ(std::vector<std::string>{"message"}, script.Run([&] {
-        run.ChooseMenu(ID_FILE_OPEN);
-        RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
-    }));
     EXPECT_EQ(nullptr, run.Doc().GetProject());
     run.Settle();
     EXPECT_EQ("", bar->GetStatusText(1).utf8_string()) << "after the failed open";
@@ -377,8 +368,7 @@ TEST_P(WindowLookLanguage, NamePageKeepsItsQuestionApartAndTheButtonNameWhole) {
                                std::filesystem::copy_options::overwrite_existing);
     ASSERT_NO_FATAL_FAILURE(StartOrFail(run));
     ASSERT_NO_FATAL_FAILURE(OpenSample(run));
-    DialogScript script;
-    script.Expect("new process", IDC_NEWPROC_FINISHING, [&](wxDialog* wizard) {
+    OnDialogOf(run, ID_SET_NEW_PROCESS, "new process", IDC_NEWPROC_FINISHING, [&](wxDialog* wizard) {
         wxBookCtrlBase* book = BookOf(wizard);
         ASSERT_NE(nullptr, book);
         for (int page = 0; page < 16 && !Shown(wizard, ID_WIZFINISH); ++page) {
@@ -418,13 +408,8 @@ TEST_P(WindowLookLanguage, NamePageKeepsItsQuestionApartAndTheButtonNameWhole) {
         for (wxString line : wxSplit(reminder, '\n', '\0'))
             whole = whole || (line.Contains("[" + later + "]") && line.Trim().Trim(false) != "[" + later + "].");
         EXPECT_TRUE(whole) << "\"[" << later.utf8_string() << "]\" broken off in \"" << reminder.utf8_string() << "\"";
-        ClickOn(wizard->FindWindow(IDCANCEL));
-        EXPECT_TRUE(RunUntil([&] { return !wizard->IsModal(); }, kWait)) << "Cancel";
+        ClickToEnd(wizard, IDCANCEL);
     });
-    EXPECT_EQ(std::vector<std::string>{"new process"}, script.Run([&] {
-        run.ChooseMenu(ID_SET_NEW_PROCESS);
-        RunUntil([&] { return script.Done() && !ModalDialog(); }, kWait);
-    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowLookLanguage, ::testing::Values("fr", "de", "it", "es"),
