@@ -90,6 +90,9 @@ TEST_F(ShellDialogsGuiTest, PlayOfASoundThatCannotBeHeardSaysSo) {
         RunShown(dlg, "preference_play", [&](wxWindow* window) {
             wxWindow* play = window->FindWindow(IDC_PREF_PLAY);
             ASSERT_NE(nullptr, play);
+            // Framed and placed for good: a window the manager still moves
+            // takes the click where it stood.
+            ASSERT_TRUE(wxtest::WaitManaged(static_cast<wxDialog*>(window)));
             ASSERT_TRUE(RunUntil([play] { return play->IsShownOnScreen() && play->IsEnabled(); }, 10000));
             bool clicked = false;
             play->Bind(wxEVT_BUTTON, [&clicked](wxCommandEvent& event) {
