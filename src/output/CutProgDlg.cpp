@@ -205,6 +205,31 @@ std::vector<std::string> COutputMessageCtrl::GetLines(int* icon) const {
     return lines;
 }
 
+DrawnStatic COutputMessageCtrl::GetDrawing(int lineHeight) const {
+    // Inside the control's edge of 2 pixels; the icon takes the corner and
+    // the text stands 50 pixels to its right, one line per font height.
+    constexpr int kEdge = 2;
+    constexpr int kTextX = kEdge + 50, kTextY = kEdge + 10;
+    DrawnStatic drawing;
+    drawing.inset = kEdge;
+    int icon = MSGICON_NONE;
+    const std::vector<std::string> lines = GetLines(&icon);
+    drawing.icon = icon;
+    drawing.iconX = kEdge;
+    drawing.iconY = kEdge;
+    const int h = lineHeight;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty())
+            continue;
+        const int k = static_cast<int>(i);
+        if (icon == MSGICON_NONE)  // the tool's rows while cutting, 2 pixels apart
+            drawing.lines.push_back({kEdge + 5, kEdge + 5 + k * (h + 2), lines[i]});
+        else
+            drawing.lines.push_back({kTextX, kTextY + k * h, lines[i]});
+    }
+    return drawing;
+}
+
 void COutputMessageCtrl::Paint() {
     if (!m_dialog || !m_dialog->HasWindow())
         return;
@@ -214,8 +239,10 @@ void COutputMessageCtrl::Paint() {
             text += '\n';
         text += line;
     }
+    IControlHost* host = m_dialog->GetHost();
     m_dialog->SetDlgItemText(m_id, text);
-    m_dialog->GetHost()->Invalidate(m_id);
+    host->SetStaticDrawing(m_id, GetDrawing(host->GetLineHeight()));
+    host->Invalidate(m_id);
 }
 
 // --- CCutProgDlg -------------------------------------------------------------
@@ -468,18 +495,20 @@ void RegisterCutDialogTemplates() {
     CDialogTemplate prog;
     prog.id = IDD_CUTPROGDLG;
     prog.captionId = 105;
-    prog.cx = 260;
+    // The message area is as wide as the longest line of a stop's message
+    // in any language beside the icon: each line is drawn as it stands.
+    prog.cx = 341;
     prog.cy = 190;
     prog.style = DS_CAPTION | DS_VISIBLE;
     prog.controls = {
         {IDC_STATIC, ControlKind::Static, 0, "Processed Items:", 7, 7, 120, 8, 0},
         {IDC_CUTPROG_LIST, ControlKind::ListBox, 0, "", 7, 18, 120, 120, 0},
-        {IDC_CUTPROG_MESSAGE, ControlKind::Static, 0, "", 134, 18, 119, 120, 0},
-        {IDC_CUTPROG_TEXT, ControlKind::Static, 0, "", 7, 143, 246, 8, 0},
-        {IDC_CUTPROG_PERCENT, ControlKind::Static, 0, "0 %", 7, 153, 246, 8, CS_CENTER},
-        {IDC_CUTPROG_BAR, ControlKind::Progress, 0, "", 7, 163, 190, 10, 0},
+        {IDC_CUTPROG_MESSAGE, ControlKind::Static, 0, "", 134, 18, 200, 120, 0},
+        {IDC_CUTPROG_TEXT, ControlKind::Static, 0, "", 7, 143, 327, 8, 0},
+        {IDC_CUTPROG_PERCENT, ControlKind::Static, 0, "0 %", 7, 153, 327, 8, CS_CENTER},
+        {IDC_CUTPROG_BAR, ControlKind::Progress, 0, "", 7, 163, 271, 10, 0},
         {IDOK, ControlKind::DefButton, 0, "Continue", 7, 174, 60, 14, 0},
-        {IDCANCEL, ControlKind::Button, 0, "Cancel", 193, 174, 60, 14, 0},
+        {IDCANCEL, ControlKind::Button, 0, "Cancel", 274, 174, 60, 14, 0},
     };
     RegisterDialogTemplate(prog);
 

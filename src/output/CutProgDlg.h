@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/BmpListCtrl.h"
+#include "ui/IControlHost.h"
 #include "ui/ProgressDialog.h"
 
 enum : int {
@@ -95,6 +96,10 @@ public:
     // The lines painted for the current state, top to bottom (empty lines
     // keep the spacing of the rows); the icon of the state in icon.
     std::vector<std::string> GetLines(int* icon = nullptr) const;
+    // The area as it is painted with lines lineHeight pixels apart: the
+    // state's icon at the top-left corner with the message beside it, or
+    // the tool's rows alone while cutting.
+    DrawnStatic GetDrawing(int lineHeight) const;
     void Paint();
 
 private:
@@ -109,9 +114,9 @@ private:
 
 // Icons of the message area.
 enum : int {
-    MSGICON_NONE = 0,
-    MSGICON_WARNING = 1,
-    MSGICON_INFORMATION = 2,
+    MSGICON_NONE = DRAWN_ICON_NONE,
+    MSGICON_WARNING = DRAWN_ICON_WARNING,
+    MSGICON_INFORMATION = DRAWN_ICON_INFORMATION,
 };
 
 class CCutProgDlg : public CProgressDialog {

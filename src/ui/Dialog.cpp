@@ -72,6 +72,17 @@ int CDialog::UpdateData(int save) {
     } catch (const CDataExchangeFailure&) {
         ok = 0;
     }
+    if (!save) {
+        // Every value shown takes its field's display form, whichever
+        // path wrote it (opening, Back, a refused OK, a recomputation).
+        // Still part of the load: a change handler's exchange is refused.
+        std::vector<CEdit*> edits;
+        for (const auto& subclass : m_subclasses)
+            edits.push_back(subclass.second);
+        for (CEdit* edit : edits)
+            if (FindSubclass(edit->GetDlgCtrlID()) == edit)
+                edit->OnTextLoaded();
+    }
     m_inExchange = 0;
     return ok;
 }

@@ -28,6 +28,9 @@ public:
     // Focus events (newFocusId / oldFocusId: the other control, 0 for none).
     virtual void OnKillFocus(int newFocusId);
     virtual void OnSetFocus(int oldFocusId);
+    // The dialog has just written its members into the controls: a field
+    // shows what it was given in its own display form.
+    virtual void OnTextLoaded() {}
 
 protected:
     void DefaultKillFocus();

@@ -543,3 +543,16 @@ IOwnerDrawnList* CHeadlessHost::GetOwnerDrawnList(int id) const {
     const State* state = Find(id);
     return state ? state->drawer : nullptr;
 }
+
+void CHeadlessHost::SetStaticDrawing(int id, const DrawnStatic& drawing) {
+    State* state = Find(id);
+    if (!state || state->kind != ControlKind::Static)
+        return;
+    state->drawn = 1;
+    state->drawing = drawing;
+}
+
+const DrawnStatic* CHeadlessHost::GetStaticDrawing(int id) const {
+    const State* state = Find(id);
+    return state && state->drawn ? &state->drawing : nullptr;
+}

@@ -109,6 +109,9 @@ public:
     // The logic that draws list id (null when it is plain).
     void SetOwnerDrawnList(int id, IOwnerDrawnList* list) override;
     IOwnerDrawnList* GetOwnerDrawnList(int id) const;
+    void SetStaticDrawing(int id, const DrawnStatic& drawing) override;
+    // The drawing a static was last given; null when none.
+    const DrawnStatic* GetStaticDrawing(int id) const;
 
 private:
     struct Item {
@@ -135,6 +138,8 @@ private:
         std::vector<uint32_t> image;
         int imageWidth = 0, imageHeight = 0;
         unsigned cursor = 0;
+        int drawn = 0;
+        DrawnStatic drawing;
     };
     State* Find(int id);
     const State* Find(int id) const;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // How one entry of an owner-drawn list looks, as the list's logic decides.
 struct OwnerDrawnItem {
@@ -23,6 +24,25 @@ public:
     virtual ~IOwnerDrawnList() = default;
     virtual int MeasureListItem(int index) = 0;
     virtual OwnerDrawnItem DrawListItem(int index, int selected) = 0;
+};
+
+// What a static control drawn by its dialog's logic shows: a stock icon of
+// the system and lines of text, each at a place in the control's client
+// pixels, on the button-face colour in the dialog's font.
+enum : int {
+    DRAWN_ICON_NONE = 0,
+    DRAWN_ICON_WARNING = 1,
+    DRAWN_ICON_INFORMATION = 2,
+};
+struct DrawnStatic {
+    struct Line {
+        int x = 0, y = 0;  // top-left corner of the text
+        std::string text;
+    };
+    int icon = DRAWN_ICON_NONE;
+    int iconX = 0, iconY = 0;  // top-left corner of the icon
+    int inset = 0;             // the background fills the control less this on every side
+    std::vector<Line> lines;
 };
 
 class IControlHost {
@@ -119,6 +139,16 @@ public:
         *screenX = m_windowX;
         *screenY = m_windowY;
     }
+
+    // Static id shows drawing from now on, in place of its text (the text
+    // the dialog sets is still kept and answered). Hosts without a screen
+    // keep it as state.
+    virtual void SetStaticDrawing(int id, const DrawnStatic& drawing) {
+        (void)id;
+        (void)drawing;
+    }
+    // The height of one line of the dialog's font in pixels.
+    virtual int GetLineHeight() const { return 13; }
 
     // Makes list id owner-drawn by list (null: back to plain text). The
     // host keeps the pointer until it is replaced; hosts without a screen

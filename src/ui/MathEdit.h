@@ -20,6 +20,9 @@ public:
 
     void OnKillFocus(int newFocusId) override;
     void OnSetFocus(int oldFocusId) override;
+    // A value written by the exchange ("12.50") shows as one left by the
+    // user does ("12.5").
+    void OnTextLoaded() override;
 
 private:
     int m_decimals = 0;

@@ -311,6 +311,73 @@ TEST_F(CutProgDlgTest, MessageAreaShowsTheStepAndTheTool) {
     dlg.Destroy();
 }
 
+// Where the message area paints, in the control's pixels: inside its edge
+// of 2, the icon in the corner and the message 50 right of it and 10 down,
+// one line per font height; while cutting no icon and the four rows 5 in,
+// 2 pixels apart; without a tool only the face.
+TEST_F(CutProgDlgTest, MessageAreaPaintsTheIconInTheCornerAndTheTextBesideIt) {
+    CCutProgDlg dlg(105);
+    ASSERT_EQ(1, dlg.Create(nullptr));
+    CutProgItem item = Item("A", 1, "Mill 6");
+    dlg.SetProcesses({item});
+    COutputMessageCtrl* message = dlg.GetMessageCtrl();
+    message->SetTool(&item.tool);
+    constexpr int h = 13;  // the headless host's line height
+    struct Place {
+        int x, y;
+        const char* text;
+    };
+    struct Case {
+        int state;
+        int icon;
+        std::vector<Place> lines;
+    };
+    const Case cases[] = {
+        {CUTSTATE_START, DRAWN_ICON_WARNING, {{52, 12, "Start cutting."}}},
+        {CUTSTATE_TOOL_CHANGE,
+         DRAWN_ICON_WARNING,
+         {{52, 12, "Wait until the cutting machine comes"},
+          {52, 12 + h, "to a complete stop,"},
+          {52, 12 + 2 * h, "then change to the next tool."},
+          {52, 12 + 5 * h, "Tool Name : Mill 6"},
+          {52, 12 + 6 * h, "Tool Type : Square"},
+          {52, 12 + 7 * h, "Tool Material : Cemented Carbide"},
+          {52, 12 + 8 * h, "Flute Diameter : 6.00 mm"}}},
+        {CUTSTATE_DONE, DRAWN_ICON_INFORMATION, {{52, 12, "Output done."}}},
+        {CUTSTATE_PAUSE,
+         DRAWN_ICON_NONE,
+         {{7, 7, "Tool Name : Mill 6"},
+          {7, 7 + h + 2, "Tool Type : Square"},
+          {7, 7 + 2 * h + 4, "Tool Material : Cemented Carbide"},
+          {7, 7 + 3 * h + 6, "Tool Diameter : 6.00 mm"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        message->SetState(c.state);
+        const DrawnStatic* drawing = HeadlessHostOf(dlg)->GetStaticDrawing(IDC_CUTPROG_MESSAGE);
+        ASSERT_NE(nullptr, drawing);
+        EXPECT_EQ(2, drawing->inset);
+        EXPECT_EQ(c.icon, drawing->icon);
+        if (c.icon != DRAWN_ICON_NONE) {
+            EXPECT_EQ(2, drawing->iconX);
+            EXPECT_EQ(2, drawing->iconY);
+        }
+        ASSERT_EQ(c.lines.size(), drawing->lines.size());
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            EXPECT_EQ(c.lines[i].x, drawing->lines[i].x) << i;
+            EXPECT_EQ(c.lines[i].y, drawing->lines[i].y) << i;
+            EXPECT_EQ(c.lines[i].text, drawing->lines[i].text) << i;
+        }
+    }
+    message->SetTool(nullptr);
+    message->SetState(CUTSTATE_START);
+    const DrawnStatic* face = HeadlessHostOf(dlg)->GetStaticDrawing(IDC_CUTPROG_MESSAGE);
+    ASSERT_NE(nullptr, face);
+    EXPECT_EQ(DRAWN_ICON_NONE, face->icon);
+    EXPECT_TRUE(face->lines.empty());
+    dlg.Destroy();
+}
+
 TEST_F(CutProgDlgTest, ListIgnoresClicksWhileNotSelectable) {
     CCutProgDlg dlg(105);
     ASSERT_EQ(1, dlg.Create(nullptr));

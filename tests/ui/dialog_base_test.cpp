@@ -87,15 +87,19 @@ TEST_F(DialogBaseTest, LoadShowsLengthsInTheDisplayUnit) {
     };
     for (const Case& c : cases) {
         UnitScope unit(c.inch);
-        CNumDlg dlg;
-        dlg.m_length = c.length;
-        dlg.m_reformatOnInit = 0;
-        DefaultHeadlessBackend().QueueDialogScript([&](CHeadlessHost& host) {
-            EXPECT_EQ(c.shown, host.GetText(kLength));
-            dlg.SetDlgItemLength(kLength, c.length);
-            EXPECT_EQ(c.trimmed, host.GetText(kLength));
-        });
-        dlg.DoModal();
+        for (const int numeric : {0, 1}) {
+            CNumDlg dlg;
+            dlg.m_length = c.length;
+            dlg.m_numericFields = numeric;
+            DefaultHeadlessBackend().QueueDialogScript([&](CHeadlessHost& host) {
+                // The exchange writes the decimals; a numeric field shows
+                // what it was given as it shows what the user left in it.
+                EXPECT_EQ(numeric ? c.trimmed : c.shown, host.GetText(kLength));
+                dlg.SetDlgItemLength(kLength, c.length);
+                EXPECT_EQ(c.trimmed, host.GetText(kLength));
+            });
+            dlg.DoModal();
+        }
     }
 }
 
@@ -244,8 +248,9 @@ TEST_F(DialogBaseTest, FailedOkRewritesEveryFieldFromTheMembers) {
         host.SetText(kCount, "7");
         host.PressKey(VK_RETURN);
         EXPECT_FALSE(host.IsEnded());
-        EXPECT_EQ("5.00", host.GetText(kLength));  // accepted, in display format
-        EXPECT_EQ("99.00", host.GetText(kReal));   // the member kept what was read
+        EXPECT_EQ("5", host.GetText(kLength));   // accepted, in the field's display form
+        EXPECT_EQ("99", host.GetText(kReal));    // the member kept what was read
+        EXPECT_EQ("5.00", host.GetText(kFixed));  // a plain edit shows the exchange's text
         EXPECT_EQ("3", host.GetText(kCount));      // after the failure: not read
         EXPECT_EQ(kReal, host.GetFocus());
     });

@@ -27,15 +27,13 @@ CNumDlg::CNumDlg() : CPropertyPageDlg(kNumDlg, 0) {
 }
 
 int CNumDlg::OnInitDialog() {
-    m_editLength.SubclassDlgItem(kLength, this);
-    m_editLength.SetDecimals(LengthDecimals());
-    m_editReal.SubclassDlgItem(kReal, this);
-    m_editReal.SetDecimals(m_realDecimals);
-    CPropertyPageDlg::OnInitDialog();
-    if (m_reformatOnInit) {
-        m_editLength.ReformatNumber();
-        m_editReal.ReformatNumber();
+    if (m_numericFields) {
+        m_editLength.SubclassDlgItem(kLength, this);
+        m_editLength.SetDecimals(LengthDecimals());
+        m_editReal.SubclassDlgItem(kReal, this);
+        m_editReal.SetDecimals(m_realDecimals);
     }
+    CPropertyPageDlg::OnInitDialog();
     return 1;
 }
 

@@ -33,7 +33,9 @@ public:
     double m_realMin = 0.0, m_realMax = 1e6;
     int m_realDecimals = 2;
     int m_countMin = -10000000, m_countMax = 10000000;
-    int m_reformatOnInit = 1;
+    // 0: the length and real fields are plain edits (what the exchange
+    // itself writes shows unchanged).
+    int m_numericFields = 1;
 
     CMathEdit m_editLength;
     CMathEdit m_editReal;

@@ -19,6 +19,8 @@
 
 #include "app/main/MainFrame.h"
 #include "app/view/KV4View.h"
+#include "app/wx/WxModalFocus.h"
+#include "app/wx/WxPlacement.h"
 #include "app/wx/WxResources.h"
 #include "platform/Messages.h"
 #include "platform/StringTable.h"
@@ -138,7 +140,11 @@ public:
         SetSizerAndFit(column);
         SetMinSize(wxSize(360, -1));
         Fit();
-        CentreOnParent();
+        // Centred over its owner from the first show on, like every other
+        // window of the program (before the window manager told its border,
+        // a window centred by the toolkit alone lands in the corner).
+        WxPlaceOverOwner(this, parent);
+        WxTakeKeyboardWhenShown(this);
         m_printers->SetFocus();
     }
 
@@ -180,6 +186,7 @@ void CMainFrame::SetMainView(CKV4View* view, CWx3DGLView* window) {
     view->SetKeyState(HeldKeys);
     view->SetPreviewHandler([this] { ShowPreview(); });
     view->SetPrintDialog([this](tagKV4VIEW_PRINT_CHOICE* choice) {
+        CWxModalFocus focusBack(this);
         CViewPrintDlg dialog(this, choice);
         return dialog.ShowModal() == wxID_OK ? 1 : 0;
     });

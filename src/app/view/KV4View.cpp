@@ -16,6 +16,8 @@
 #include "geometry/GeoMemory.h"
 #include "platform/Messages.h"
 #include "platform/NumText.h"
+#include "project/Model.h"
+#include "project/Project.h"
 #include "view/3DTransform.h"
 #include "view/GLViewScreen.h"
 #include "view/GLViewScreenCtrl.h"
@@ -311,7 +313,10 @@ int CKV4View::HasScene() const {
 }
 
 std::string CKV4View::GetModelSizeText() const {
-    if (!m_doc.GetProject())
+    // Nothing to size until a model is read: a project whose open failed
+    // exists, empty, while its message is shown.
+    const CProject* project = m_doc.GetProject();
+    if (!project || !project->GetModel() || project->GetModel()->GetPartCount() == 0)
         return std::string();
     return KV4ViewModelSizeText(m_modelSize[0], m_modelSize[1], m_modelSize[2], m_settings.Unit);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -14,6 +15,7 @@
 #include <wx/listbox.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -643,7 +645,7 @@ std::string CWxControlHost::GetText(int id) const {
         return FromWx(edit->GetValue());
     if (auto* items = Items(control->window))
         return FromWx(items->GetStringSelection());
-    if (control->wrapped)
+    if (control->wrapped || control->drawn)
         return control->text;
     return FromWx(control->window->GetLabel());
 }
@@ -658,6 +660,8 @@ void CWxControlHost::SetText(int id, const std::string& text) {
         --m_settingText;
         if (m_typed == id)
             m_typed = 0;
+    } else if (control->drawn) {
+        control->text = text;
     } else if (control->wrapped) {
         control->text = text;
         auto* label = static_cast<wxStaticText*>(control->window);
@@ -1148,4 +1152,61 @@ void CWxControlHost::Invalidate(int id) {
     wxWindow* window = id ? Control(id) : m_container;
     if (window)
         window->Refresh(false);
+}
+
+void CWxControlHost::SetStaticDrawing(int id, const DrawnStatic& drawing) {
+    Entry* control = Find(id);
+    if (!control || control->kind != ControlKind::Static || !control->window)
+        return;
+    if (!control->drawn) {
+        // The toolkit's static text cannot be painted on: a plain window
+        // takes its place, size, state and rank among its siblings.
+        wxWindow* label = control->window;
+        auto* area = new wxWindow(m_container, id, label->GetPosition(), label->GetSize(),
+                                  wxFULL_REPAINT_ON_RESIZE);
+        area->SetBackgroundStyle(wxBG_STYLE_PAINT);
+        area->MoveAfterInTabOrder(label);
+        area->Show(label->IsShown());
+        area->Enable(label->IsThisEnabled());
+        if (!control->wrapped)
+            control->text = FromWx(label->GetLabel());
+        label->Destroy();
+        control->window = area;
+        control->wrapped = 0;
+        control->drawn = 1;
+        std::shared_ptr<bool> alive = m_alive;
+        area->Bind(wxEVT_PAINT, [this, alive, id, area](wxPaintEvent&) {
+            // The window may outlive its host by a little (a top-level
+            // window goes at idle time): nothing of the host before the check.
+            wxPaintDC dc(area);
+            dc.SetBackground(wxBrush(area->GetParent()->GetBackgroundColour()));
+            dc.Clear();
+            const Entry* entry = *alive ? Find(id) : nullptr;
+            if (!entry)
+                return;
+            const DrawnStatic& shown = entry->drawing;
+            wxRect inside(area->GetClientSize());
+            inside.Deflate(shown.inset);
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+            dc.DrawRectangle(inside);
+            if (shown.icon != DRAWN_ICON_NONE) {
+                const wxArtID art = shown.icon == DRAWN_ICON_WARNING ? wxART_WARNING : wxART_INFORMATION;
+                const wxBitmap icon = wxArtProvider::GetBitmap(art, wxART_MESSAGE_BOX, wxSize(32, 32));
+                if (icon.IsOk())
+                    dc.DrawBitmap(icon, shown.iconX, shown.iconY, true);
+            }
+            dc.SetFont(area->GetParent()->GetFont());
+            dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+            dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+            for (const DrawnStatic::Line& line : shown.lines)
+                dc.DrawText(ToWx(line.text), line.x, line.y);
+        });
+    }
+    control->drawing = drawing;
+    control->window->Refresh();
+}
+
+int CWxControlHost::GetLineHeight() const {
+    return m_container->GetCharHeight();
 }

@@ -94,6 +94,8 @@ public:
     // that a control's client rectangle can be turned into screen pixels.
     void GetWindowOrigin(int* screenX, int* screenY) const override;
     void SetOwnerDrawnList(int id, IOwnerDrawnList* list) override;
+    void SetStaticDrawing(int id, const DrawnStatic& drawing) override;
+    int GetLineHeight() const override;
 
     // Routes a key pressed in this host's window (pre-translation first);
     // answers 1 when the logic took it.
@@ -126,6 +128,9 @@ private:
         // then the unbroken text the dialog set.
         int wrapped = 0;
         std::string text;
+        // A static drawn by the logic (text is then the text it set).
+        int drawn = 0;
+        DrawnStatic drawing;
     };
     Entry* Find(int id);
     const Entry* Find(int id) const;

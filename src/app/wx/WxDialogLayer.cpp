@@ -56,8 +56,10 @@ wxString Text(unsigned id) {
 
 // A window larger than the screen's work area keeps its layout inside a
 // scrolled area as large as the screen allows: every control stays
-// reachable. Windows that fit are left as they are.
-void ScrollIfLargerThanScreen(wxDialog* window) {
+// reachable. Windows that fit are left as they are. With part given (a
+// sheet's book) only that part scrolls and the rest of the window's sizer
+// (the sheet's buttons) stays whole in view below it.
+void ScrollIfLargerThanScreen(wxDialog* window, wxWindow* part = nullptr) {
     const wxRect area = WxScreenAreaOf(window->GetParent() ? window->GetParent() : window);
     wxSize frame = window->GetSize() - window->GetClientSize();
     // Before the first window of its kind is shown the toolkit does not
@@ -71,6 +73,25 @@ void ScrollIfLargerThanScreen(wxDialog* window) {
     const wxSize client = window->GetClientSize();
     if (client.x <= room.x && client.y <= room.y)
         return;
+    wxSizer* sizer = window->GetSizer();
+    if (part && sizer && sizer->GetItem(part)) {
+        const wxSize whole = part->GetSize();
+        const wxSize excess(std::max(0, client.x - room.x), std::max(0, client.y - room.y));
+        auto* scroller = new wxScrolledWindow(window, wxID_ANY, part->GetPosition(), whole);
+        auto* holder = new wxPanel(scroller, wxID_ANY, wxPoint(0, 0), whole);
+        // Moved while its new parent is hidden, as below.
+        holder->Hide();
+        part->Reparent(holder);
+        part->SetSize(wxRect(wxPoint(0, 0), whole));
+        holder->Show();
+        sizer->Replace(part, scroller);
+        scroller->SetVirtualSize(whole);
+        scroller->SetScrollRate(10, 10);
+        scroller->SetMinSize(whole - excess);
+        window->SetClientSize(client - excess);
+        window->Layout();
+        return;
+    }
     // The controls go onto one panel of the window's size inside the
     // scrolled area: scrolling moves that panel only, never a hidden control.
     auto* scroller = new wxScrolledWindow(window, wxID_ANY, wxPoint(0, 0), client);
@@ -84,7 +105,7 @@ void ScrollIfLargerThanScreen(wxDialog* window) {
         if (child != scroller && !child->IsTopLevel())
             child->Reparent(sheet);
     sheet->Show();
-    if (wxSizer* sizer = window->GetSizer()) {
+    if (sizer) {
         window->SetSizer(nullptr, false);
         sheet->SetSizer(sizer, false);
         sheet->Layout();
@@ -225,7 +246,7 @@ public:
             return -1;
         }
         m_window->Fit();
-        ScrollIfLargerThanScreen(m_window);
+        ScrollIfLargerThanScreen(m_window, m_book);
         WxPlaceOverOwner(m_window, m_window->GetParent());
         if (!m_sheet.IsEnded())
             m_window->ShowModal();

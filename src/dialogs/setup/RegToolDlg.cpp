@@ -51,9 +51,9 @@ void RegisterRegToolTemplate() {
     t.id = IDD_REG_TOOL;
     t.caption = "Add/Remove Tool";
     t.cx = 340;
-    t.cy = 236;
+    t.cy = 252;
     t.controls = {
-        {IDC_TOOL_LIST, ControlKind::ListBox, 0, "", 7, 7, 120, 200, CS_GROUP},
+        {IDC_TOOL_LIST, ControlKind::ListBox, 0, "", 7, 7, 120, 216, CS_GROUP},
         {IDC_STATIC, ControlKind::Static, 0, "Tool &Name:", 134, 9, 70, 8, 0},
         {IDC_TOOL_NAME, ControlKind::Edit, 0, "", 208, 7, 125, 13, 0},
         {IDC_TOOL_PICTURE, ControlKind::Picture, 0, "", 134, 24, 60, 60, 0},
@@ -81,13 +81,15 @@ void RegisterRegToolTemplate() {
          CS_HIDDEN | CS_DISABLED},
         {IDC_TOOL_OFFSET, ControlKind::ComboBox, 0, "", 218, 154, 60, 14, CS_GROUP | CS_HIDDEN | CS_DISABLED},
         {IDC_STATIC, ControlKind::Static, 0, "Materials with set cutting parameters:", 134, 172, 199, 8, 0},
-        {IDC_TOOL_MATERIALS, ControlKind::ListBox, 0, "", 134, 182, 199, 29, 0},
-        {IDC_TOOL_NEW, ControlKind::Button, 0, "New", 7, 215, 38, 14, CS_GROUP},
-        {IDC_TOOL_COPY, ControlKind::Button, 0, "Copy", 48, 215, 38, 14, 0},
-        {IDC_TOOL_DELETE, ControlKind::Button, 0, "Delete", 89, 215, 38, 14, 0},
-        {IDC_LIB_CUTPARAMS, ControlKind::Button, 0, "Cutting Parameters...", 134, 215, 85, 14, 0},
-        {IDOK, ControlKind::DefButton, 0, "OK", 226, 215, 50, 14, CS_GROUP},
-        {IDCANCEL, ControlKind::Button, 0, "Cancel", 283, 215, 50, 14, 0},
+        // Tall enough for the toolkit's least scroll bar once the list of
+        // a real library needs one.
+        {IDC_TOOL_MATERIALS, ControlKind::ListBox, 0, "", 134, 182, 199, 45, 0},
+        {IDC_TOOL_NEW, ControlKind::Button, 0, "New", 7, 231, 38, 14, CS_GROUP},
+        {IDC_TOOL_COPY, ControlKind::Button, 0, "Copy", 48, 231, 38, 14, 0},
+        {IDC_TOOL_DELETE, ControlKind::Button, 0, "Delete", 89, 231, 38, 14, 0},
+        {IDC_LIB_CUTPARAMS, ControlKind::Button, 0, "Cutting Parameters...", 134, 231, 85, 14, 0},
+        {IDOK, ControlKind::DefButton, 0, "OK", 226, 231, 50, 14, CS_GROUP},
+        {IDCANCEL, ControlKind::Button, 0, "Cancel", 283, 231, 50, 14, 0},
     };
     RegisterDialogTemplate(t);
 }

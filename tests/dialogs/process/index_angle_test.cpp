@@ -127,7 +127,7 @@ TEST_F(IndexAngle, HeightLimitAndModelApex) {
                   EXPECT_EQ(apex, dlg.m_form.GetApexHeight());
                   host.Click(IDC_INDEX_MODEL_APEX);
                   EXPECT_EQ(apex, dlg.m_toolUpHeight);
-                  EXPECT_EQ("19.80", host.GetText(IDC_INDEX_HEIGHT));
+                  EXPECT_EQ("19.8", host.GetText(IDC_INDEX_HEIGHT));
                   host.Click(IDOK);
               }));
     ASSERT_EQ(1u, sink.Messages().size());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/timer.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
@@ -323,6 +326,142 @@ TEST(CutProgDlgWindow, MessagesDuringTheOutputStandOverItsWindowAndHoldTheKeyboa
     main->Destroy();
     Pump();
     SetCutSoundPlayer(previousPlayer);
+}
+
+// The message area as the screen shows it at a stop, and whether it is
+// coloured: the system's warning and information icons are, the text is not.
+struct AreaSeen {
+    int state = -1;
+    wxImage image;
+};
+
+bool Coloured(const wxImage& image, int x, int y) {
+    const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+    return std::max({r, g, b}) - std::min({r, g, b}) > 60;
+}
+
+int ColouredPixels(const wxImage& image, const wxRect& r) {
+    int n = 0;
+    for (int y = r.y; y < r.GetBottom() && y < image.GetHeight(); ++y)
+        for (int x = r.x; x < r.GetRight() && x < image.GetWidth(); ++x)
+            n += Coloured(image, x, y) ? 1 : 0;
+    return n;
+}
+
+int PixelsOtherThan(const wxImage& image, const wxRect& r, int red, int green, int blue) {
+    int n = 0;
+    for (int y = r.y; y < r.GetBottom() && y < image.GetHeight(); ++y)
+        for (int x = r.x; x < r.GetRight() && x < image.GetWidth(); ++x)
+            n += std::abs(image.GetRed(x, y) - red) + std::abs(image.GetGreen(x, y) - green) +
+                             std::abs(image.GetBlue(x, y) - blue) >
+                         30
+                     ? 1
+                     : 0;
+    return n;
+}
+
+// Columns [x0, x1) of rows [y0, y1) that hold a dark pixel (text).
+std::vector<int> InkColumns(const wxImage& image, int x0, int x1, int y0, int y1) {
+    std::vector<int> columns;
+    for (int x = x0; x < x1 && x < image.GetWidth(); ++x)
+        for (int y = y0; y < y1 && y < image.GetHeight(); ++y)
+            if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 100 && !Coloured(image, x, y)) {
+                columns.push_back(x);
+                break;
+            }
+    return columns;
+}
+
+// An output with a surface change and a tool change, each stop answered by
+// a click on Continue: the start, both stops and the end show the warning
+// or information icon in the area's top-left corner with the text beside
+// it, every line whole; while cutting the tool's rows stand alone.
+TEST(CutProgDlgWindow, StopsShowTheirIconBesideTheText) {
+    REQUIRE_WX();
+    CAppContext context;
+    context.Settings().Beep = 0;
+    CAppContextScope scope(context);
+
+    CCutProgDlg dlg(105);
+    ASSERT_EQ(1, dlg.Create(nullptr));
+    auto* output = static_cast<wxDialog*>(dlg.GetNativeHandle());
+    ASSERT_TRUE(WaitManaged(output));
+    dlg.SetProcesses({Item("Roughing", 1, "Flat 6"), Item("Finishing", 2, "Ball 3")});
+    // The area's window as it stands now (the host may put a window of its
+    // own in the static's place when it is first drawn).
+    auto area = [&] { return Child(dlg, IDC_CUTPROG_MESSAGE); };
+    ASSERT_NE(nullptr, area());
+
+    std::vector<AreaSeen> seen;
+    const int lineHeight = area()->GetCharHeight();
+    // Each wait: once the area shows the stop's text, a picture of it, then Continue.
+    auto grab = [&] {
+        const int state = dlg.GetMessageCtrl()->GetState();
+        wxImage image = GrabWindow(area()).ConvertToImage();
+        seen.push_back({state, image});
+        SaveScreenshot(output, "output_message_state_" + std::to_string(state));
+    };
+    int answered = 0;
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxWindow* button = Child(dlg, IDOK);
+        if (!dlg.IsWaiting() || dlg.GetWaitCount() <= answered || !button->IsEnabled())
+            return;
+        answered = dlg.GetWaitCount();
+        // Painted: the text's first line has ink beside the icon's place.
+        RunUntil([&] {
+            const wxImage image = GrabWindow(area()).ConvertToImage();
+            return !InkColumns(image, 52, image.GetWidth(), 12, 12 + lineHeight).empty();
+        }, 10000);
+        grab();
+        ClickOn(button);
+    });
+    poll.Start(20);
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { QueueClick(dlg, IDOK); });
+    guard.Start(60000);  // only keeps a missed click from hanging the run
+
+    ASSERT_EQ(1, dlg.WaitForStart());
+    ASSERT_EQ(1, dlg.BeginProcess(0));
+    RunFor(200);
+    grab();  // cutting
+    ASSERT_EQ(1, dlg.BeginProcess(1));  // surface change, then tool change
+    dlg.WaitForEnd();
+    poll.Stop();
+    guard.Stop();
+    dlg.Destroy();
+
+    const std::vector<std::pair<int, int>> expected = {{CUTSTATE_START, MSGICON_WARNING},
+                                                       {CUTSTATE_CUTTING, MSGICON_NONE},
+                                                       {CUTSTATE_SURFACE_CHANGE, MSGICON_WARNING},
+                                                       {CUTSTATE_TOOL_CHANGE, MSGICON_WARNING},
+                                                       {CUTSTATE_DONE, MSGICON_INFORMATION}};
+    ASSERT_EQ(expected.size(), seen.size());
+    const wxRect iconPlace(2, 2, 32, 32);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("state " + std::to_string(expected[i].first));
+        const wxImage& image = seen[i].image;
+        EXPECT_EQ(expected[i].first, seen[i].state);
+        if (expected[i].second == MSGICON_NONE) {
+            EXPECT_EQ(0, ColouredPixels(image, wxRect(0, 0, image.GetWidth(), image.GetHeight())));
+            EXPECT_FALSE(InkColumns(image, 7, 20, 7, 7 + lineHeight).empty()) << "the tool's first row";
+            continue;
+        }
+        // The icon: a drawing that differs from the area's face colour in
+        // much of the corner (the information icon may be grey).
+        EXPECT_GT(PixelsOtherThan(image, iconPlace, image.GetRed(40, 4), image.GetGreen(40, 4),
+                                  image.GetBlue(40, 4)),
+                  150)
+            << "no icon in the corner";
+        if (expected[i].second == MSGICON_WARNING)
+            EXPECT_GT(ColouredPixels(image, iconPlace), 100) << "the warning icon's colour";
+        // The text starts 50 pixels right of the corner, beside the icon,
+        // and no line runs past the area's right edge.
+        const std::vector<int> ink = InkColumns(image, 36, image.GetWidth(), 12, image.GetHeight() - 2);
+        ASSERT_FALSE(ink.empty()) << "no text";
+        EXPECT_GE(ink.front(), 52);
+        EXPECT_LT(ink.back(), image.GetWidth() - 4) << "a line runs out of the area";
+    }
 }
 
 TEST(CutDlgWindow, ShowsThePrinterAndTakesTheCheckBack) {
