@@ -164,11 +164,15 @@ void CDialog::DetachHost() {
 
 int CDialog::RunInitDialog() {
     int focusDefault = OnInitDialog();
-    if (!focusDefault || !m_host)
-        return focusDefault;
-    const CDialogTemplate* dialogTemplate = FindDialogTemplate(m_templateId);
+    if (focusDefault)
+        FocusFirstControl();
+    return focusDefault;
+}
+
+void CDialog::FocusFirstControl() {
+    const CDialogTemplate* dialogTemplate = m_host ? FindDialogTemplate(m_templateId) : nullptr;
     if (!dialogTemplate)
-        return focusDefault;
+        return;
     for (const CDialogControl& control : dialogTemplate->controls) {
         switch (control.kind) {
             case ControlKind::Static:
@@ -182,10 +186,9 @@ int CDialog::RunInitDialog() {
         }
         if (m_host->IsControlEnabled(control.id) && m_host->IsControlVisible(control.id)) {
             GotoDlgCtrl(control.id);
-            break;
+            return;
         }
     }
-    return focusDefault;
 }
 
 void CDialog::ResetModalState() {

@@ -71,6 +71,9 @@ public:
     void DetachHost();
     // OnInitDialog, then the focus on the first editable control when it answers 1.
     int RunInitDialog();
+    // The focus on the first enabled and shown control that takes input,
+    // an edit's whole text selected (a wizard's page each time it is shown).
+    void FocusFirstControl();
     int IsEnded() const { return m_ended; }
     int GetModalResult() const { return m_result; }
     void ResetModalState();
