@@ -185,10 +185,25 @@ void CDialog::FocusFirstControl() {
                 break;
         }
         if (m_host->IsControlEnabled(control.id) && m_host->IsControlVisible(control.id)) {
-            GotoDlgCtrl(control.id);
+            GotoDlgCtrl(control.kind == ControlKind::Radio ? CheckedInGroup(*dialogTemplate, control) : control.id);
             return;
         }
     }
+}
+
+int CDialog::CheckedInGroup(const CDialogTemplate& dialogTemplate, const CDialogControl& first) const {
+    // A group of radio buttons is entered at its chosen button, as Tab
+    // enters it; the group runs to the next group mark or control of
+    // another kind.
+    const auto& controls = dialogTemplate.controls;
+    for (size_t i = size_t(&first - controls.data()); i < controls.size(); ++i) {
+        const CDialogControl& radio = controls[i];
+        if (radio.kind != ControlKind::Radio || (&radio != &first && (radio.style & CS_GROUP)))
+            break;
+        if (m_host->GetCheck(radio.id) && m_host->IsControlEnabled(radio.id) && m_host->IsControlVisible(radio.id))
+            return radio.id;
+    }
+    return first.id;
 }
 
 void CDialog::ResetModalState() {

@@ -109,6 +109,16 @@ wxString MnemonicAwayFrom(const wxString& text, const wxString& reserved, const 
     return plain;
 }
 
+// A preview's placeholder: it takes the focus from a click on it, as the
+// drawn view it stands for does, but Tab passes it by (a static frame is no
+// stop of the keyboard).
+class CPreviewPanel : public wxPanel {
+public:
+    CPreviewPanel(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
+        : wxPanel(parent, id, pos, size, wxBORDER_SUNKEN | wxFULL_REPAINT_ON_RESIZE) {}
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+};
+
 // Marks a change of a list made by the program for its duration.
 struct ListUpdate {
     explicit ListUpdate(int& flag) : m_flag(flag), m_previous(flag) { flag = 1; }
@@ -334,7 +344,7 @@ wxWindow* CWxControlHost::MakeControl(const CDialogControl& control, bool groupS
         case ControlKind::Picture:
             return new wxStaticBitmap(m_container, id, wxNullBitmap, pos, size);
         case ControlKind::Frame:
-            return new wxPanel(m_container, id, pos, size, wxBORDER_SUNKEN | wxFULL_REPAINT_ON_RESIZE);
+            return new CPreviewPanel(m_container, id, pos, size);
     }
     return nullptr;
 }

@@ -87,14 +87,6 @@ wxBookCtrlBase* BookOf(wxWindow* dialog) {
     return nullptr;
 }
 
-// The pointer off the main window: the next key goes where the keyboard
-// focus is.
-void PointerAway() {
-    wxUIActionSimulator input;
-    input.MouseMove(wxPoint(4, 4));
-    RunUntil([] { return wxGetMousePosition() == wxPoint(4, 4); }, kWait);
-}
-
 class RealInput : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
