@@ -145,12 +145,14 @@ bool IsNumber(const std::string& text) {
 using Typed = std::map<int, std::string>;
 
 // Text typed over the field's selected text, as the user types after a Tab:
-// a number as an expression of the same value ("12.5-0"), any other text
-// replaced by a name. The field shows the keys typed.
+// a number with a leading zero ("012.5", a number at every key, as some
+// fields check each key), any other text replaced by a name. The field shows the keys typed.
 void TypeOver(wxTextCtrl* field, const std::string& where) {
     const std::string shown = field->GetValue().utf8_string();
     static int names = 0;  // each process a name of its own
-    const std::string text = IsNumber(shown) ? shown + "-0" : "keyed name " + std::to_string(++names);
+    std::string text = "keyed name " + std::to_string(++names);
+    if (IsNumber(shown))
+        text = shown[0] == '-' ? "-0" + shown.substr(1) : "0" + shown;
     for (char c : text)
         PressKey(c);
     EXPECT_TRUE(RunUntil([&] { return field->GetValue().utf8_string() == text; }, kWait))
@@ -506,6 +508,7 @@ void ExpectLabel(wxWindow* top, const std::string& expected, const std::string& 
 }
 
 struct LabelCase {
+    int page;
     const char* english;
     const char* japanese;
 };
@@ -520,12 +523,15 @@ void ExpectLabelsKeepHiddenButtonsLetters(RoadWorld& run, bool japanese) {
         std::vector<LabelCase> labels;
     };
     const SheetLabels sheets[] = {
-        {"model", ID_SET_MODEL, IDC_MODEL_SIZE_X, {{"Keep XYZ r&atio", "XYZ の比率を固定(&A)"}}},
+        {"model", ID_SET_MODEL, IDC_MODEL_SIZE_X, {{0, "Keep XYZ r&atio", "XYZ の比率を固定(&A)"}}},
         {"modeling form",
          ID_SET_MODELING_FORM,
          IDC_FRAME_MARGIN_LEFT,
-         {{"&Automatic", "自動(&A)"}, {"B&ack:", "背面(&A):"}}},
-        {"cutting position", ID_SET_CUTTING_POSITION, IDC_CUTPOS_PROCESS, {{"View Cutting &Area:", "切削範囲の表示(&A):"}}},
+         {{0, "&Automatic", "自動(&A)"}, {2, "B&ack:", "背面(&A):"}}},
+        {"cutting position",
+         ID_SET_CUTTING_POSITION,
+         IDC_CUTPOS_PROCESS,
+         {{0, "View Cutting &Area:", "切削範囲の表示(&A):"}}},
     };
     for (const SheetLabels& sheet : sheets) {
         SCOPED_TRACE(sheet.name);
@@ -539,7 +545,8 @@ void ExpectLabelsKeepHiddenButtonsLetters(RoadWorld& run, bool japanese) {
                 ASSERT_TRUE(RunUntil([&] { return book->GetSelection() == page; }, kWait)) << "tab " << page;
             }
             for (const LabelCase& label : sheet.labels)
-                ExpectLabel(book, japanese ? label.japanese : label.english, sheet.name);
+                ExpectLabel(book->GetPage(size_t(label.page)), japanese ? label.japanese : label.english,
+                            sheet.name);
             ClickOn(d->FindWindow(IDCANCEL));
             EXPECT_TRUE(RunUntil([&] { return !d->IsModal(); }, kWait)) << "Cancel";
         });
