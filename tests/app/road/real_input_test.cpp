@@ -189,10 +189,20 @@ const SheetCase kSheets[] = {
     {"cutting_position", ID_SET_CUTTING_POSITION, IDC_CUTPOS_PROCESS, 2},
 };
 
-// Waits until the book shows page, as the sheet chose it.
+// Waits until the book shows page, as the sheet chose it, and the toolkit
+// has handled what the change left pending (layout, keyboard order).
 bool ShowsPage(wxBookCtrlBase* book, int page) {
-    return RunUntil(
+    const bool shown = RunUntil(
         [&] { return book->GetSelection() == page && book->GetPage(size_t(page))->IsShownOnScreen(); }, kWait);
+    Pump();
+    return shown;
+}
+
+// A page or dialog just shown takes keys: the keyboard is in it (on the
+// field it starts at) and what its showing left pending is handled.
+void ExpectReadyForKeys(wxWindow* window, const std::string& what) {
+    EXPECT_TRUE(RunUntil([&] { return HasKeyboardIn(window); }, kWait)) << what << " has not the keyboard";
+    Pump();
 }
 
 TEST_F(RealInput, TabClicksAndCtrlPageKeysShowEveryPageOfEverySheet) {
@@ -530,7 +540,9 @@ void ExpectRefused(wxDialog* wizard, const Typed& t) {
         EXPECT_EQ(std::vector<std::string>{"range message"}, met) << t.refused << " in " << t.field;
     }
     EXPECT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == field; }, kWait)) << "the focus back on " << t.field;
-    RunFor(200);  // a second message or a field written back would show now
+    // A second message or a field written back would come from what is
+    // still pending: all of it handled.
+    Pump();
     EXPECT_EQ(t.refused, TextOf(field)) << "the refused text put back";
     EXPECT_EQ(wizard, ModalDialog()) << "a second message";
     if (g_recorded) {
@@ -585,7 +597,7 @@ CCutProc* NewProcessTyped(RoadWorld& run, const WizardRun& typed, TypedValues& v
             for (int step = 0; step < 8 && !Shown(wizard, page.mark); ++step)
                 next();
             ASSERT_NE(nullptr, Shown(wizard, page.mark)) << "the page of " << page.mark;
-            RunFor(200);
+            ExpectReadyForKeys(book->GetCurrentPage(), "the page of " + std::to_string(page.mark));
             for (int button : page.first)
                 ClickOn(Shown(wizard, button));
             TypeThePage(wizard, page, values);
@@ -710,7 +722,7 @@ void RunTypedDialogs(RoadWorld& run, const std::vector<DialogTyping>& dialogs) {
         TypedValues values;
         DialogScript script;
         script.Expect(dialog.name, dialog.page.mark, [&](wxDialog* d) {
-            RunFor(200);
+            ExpectReadyForKeys(d, dialog.name);
             for (int button : dialog.page.first)
                 ClickOn(Shown(d, button));
             TypeThePage(d, dialog.page, values);
@@ -1300,7 +1312,7 @@ void WalkTheWizard(RunningApp& run, const std::string& name, const std::vector<i
         for (int radio : kind)
             ClickOn(Shown(wizard, radio));
         for (int page = 0; page < 16; ++page) {
-            RunFor(100);
+            ASSERT_TRUE(ShowsPage(book, book->GetSelection())) << "page " << page + 1;
             ExpectControlsWhole(wizard, "the New Process wizard (" + name + ")", std::to_string(page + 1));
             for (const auto& shot : shots)
                 if (Shown(wizard, shot.first))
@@ -1309,7 +1321,7 @@ void WalkTheWizard(RunningApp& run, const std::string& name, const std::vector<i
                 break;
             if (wxWindow* add = Shown(wizard, IDC_DRILL_NEW)) {
                 ClickOn(add);
-                RunFor(200);
+                EXPECT_TRUE(RunUntil([&] { return Shown(wizard, IDC_DRILL_X)->IsEnabled(); }, kWait)) << "a hole";
             }
             const int shown = book->GetSelection();
             ClickOn(wizard->FindWindow(ID_WIZNEXT));
@@ -1342,7 +1354,7 @@ void WalkTheSheets(RunningApp& run, const std::string& shots) {
                     ClickAtScreen(tab);
                     ASSERT_TRUE(ShowsPage(book, page)) << "click on tab " << page;
                 }
-                RunFor(100);
+                ASSERT_TRUE(ShowsPage(book, page));
                 ExpectControlsWhole(d, sheet.name, PageName(book));
                 EXPECT_FALSE(
                     SaveScreenshot(d, shots + sheet.name + "_" + std::to_string(page + 1)).empty());

@@ -69,6 +69,15 @@ bool HasKeyboard(wxWindow* window) {
     return focus && (focus == window->GetHandle() || isAncestor(focus, window->GetHandle()));
 }
 
+bool HasKeyboardIn(wxWindow* root) {
+    if (HasKeyboard(root))
+        return true;
+    for (wxWindow* child : root->GetChildren())
+        if (!child->IsTopLevel() && HasKeyboardIn(child))
+            return true;
+    return false;
+}
+
 wxPoint TabCentre(wxBookCtrlBase* book, int page) {
     // The tabs stand along the top: the box of the points the hit test
     // gives to the page's label.

@@ -25,6 +25,8 @@ void PressKey(int key, int modifiers = 0);
 // focus while a control made of several toolkit widgets (a drop-down's
 // button) has it, so the toolkit's own focus widget is asked.
 bool HasKeyboard(wxWindow* window);
+// Whether the keyboard is in the window or one of the controls inside it.
+bool HasKeyboardIn(wxWindow* root);
 // The middle of a book control's tab of page on the screen, as the
 // toolkit's hit test finds it; (-1, -1) when it finds none.
 wxPoint TabCentre(wxBookCtrlBase* book, int page);
