@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -406,24 +405,11 @@ void WalkTheDialogs(RunningApp& run, const std::vector<DialogCase>& dialogs) {
 void StartFlat(RoadWorld& run, const std::string& language) {
     run.SetUpWorld(false);
     if (!language.empty())
-        std::filesystem::copy_file(std::string(KV4_LANG_DIR) + "/" + language + "/kv4.lang",
-                                   run.dir.File("bin") + "/kv4.lang",
-                                   std::filesystem::copy_options::overwrite_existing);
+        run.UseLanguage(std::string(KV4_LANG_DIR) + "/" + language);
     run.Start();
     ASSERT_TRUE(run.frame) << "the program did not start";
-    run.prompt->answers.push_back(run.model);
-    run.ChooseMenu(ID_FILE_OPEN);
-    run.Settle();
+    run.OpenSampleWithProcess();
     ASSERT_NE(nullptr, run.Part()) << "the sample model";
-    DialogScript script;
-    script.Expect("new process", IDC_NEWPROC_FINISHING, [](wxDialog* wizard) {
-        ClickRadio(Shown(wizard, IDC_NEWPROC_FINISHING));
-        for (int page = 0; page < 16 && !Shown(wizard, ID_WIZFINISH); ++page)
-            ClickButton(wizard->FindWindow(ID_WIZNEXT));
-        ClickButton(wizard->FindWindow(ID_WIZFINISH));
-    });
-    script.Run([&] { run.ChooseMenu(ID_SET_NEW_PROCESS); });
-    run.Settle();
     ASSERT_EQ(1, run.Part()->GetProcesses()->GetSize()) << "the finishing process";
 }
 

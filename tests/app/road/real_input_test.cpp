@@ -101,23 +101,7 @@ protected:
         // around it on the screen.
         run->frame->SetSize(wxRect(160, 120, 960, 780));
         RunUntil([] { return run->frame->GetScreenRect().GetPosition() == wxPoint(160, 120); }, kWait);
-        OpenSampleWithProcess();
-    }
-    // The sample model opened with a finishing process as the wizard
-    // proposes it: the cutting position can then be set.
-    static void OpenSampleWithProcess() {
-        run->prompt->answers.push_back(run->model);
-        run->ChooseMenu(ID_FILE_OPEN);
-        run->Settle();
-        DialogScript script;
-        script.Expect("new process", IDC_NEWPROC_FINISHING, [](wxDialog* wizard) {
-            ClickRadio(Shown(wizard, IDC_NEWPROC_FINISHING));
-            for (int page = 0; page < 16 && !Shown(wizard, ID_WIZFINISH); ++page)
-                ClickButton(wizard->FindWindow(ID_WIZNEXT));
-            ClickButton(wizard->FindWindow(ID_WIZFINISH));
-        });
-        script.Run([] { run->ChooseMenu(ID_SET_NEW_PROCESS); });
-        run->Settle();
+        run->OpenSampleWithProcess();
     }
     static void TearDownTestSuite() {
         delete run;
@@ -386,7 +370,7 @@ TEST_F(RealInput, AcceleratorsReachTheFrameAfterEveryKindOfClosing) {
     // The changes were given up: the tests after this one start again
     // from the sample model and its process.
     if (!run->Part())
-        OpenSampleWithProcess();
+        run->OpenSampleWithProcess();
 }
 
 // Dialogs that open straight from the menus, each centred over the main
@@ -1402,8 +1386,7 @@ protected:
         if (!std::getenv("DISPLAY"))
             FAIL() << "run under xvfb-run: the program needs a display";
         run.SetUpWorld(false);
-        std::filesystem::copy_file(std::string(KV4_LANG_DIR) + "/de/kv4.lang", run.dir.File("bin") + "/kv4.lang",
-                                   std::filesystem::copy_options::overwrite_existing);
+        run.UseLanguage(std::string(KV4_LANG_DIR) + "/de");
         run.Start();
         ASSERT_TRUE(run.frame) << "the program did not start";
         if (GetParam()) {
@@ -1412,19 +1395,8 @@ protected:
             ASSERT_NE(nullptr, run.Part()) << "the turned part";
             return;
         }
-        run.prompt->answers.push_back(run.model);
-        run.ChooseMenu(ID_FILE_OPEN);
-        run.Settle();
+        run.OpenSampleWithProcess();
         ASSERT_NE(nullptr, run.Part()) << "the sample model";
-        DialogScript script;
-        script.Expect("new process", IDC_NEWPROC_FINISHING, [](wxDialog* wizard) {
-            ClickRadio(Shown(wizard, IDC_NEWPROC_FINISHING));
-            for (int page = 0; page < 16 && !Shown(wizard, ID_WIZFINISH); ++page)
-                ClickButton(wizard->FindWindow(ID_WIZNEXT));
-            ClickButton(wizard->FindWindow(ID_WIZFINISH));
-        });
-        script.Run([&] { run.ChooseMenu(ID_SET_NEW_PROCESS); });
-        run.Settle();
     }
     RoadWorld run;
 };
