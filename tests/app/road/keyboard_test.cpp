@@ -59,13 +59,6 @@ constexpr int kWait = 10000;
 // A key's focus move: at once, but for a loaded machine.
 constexpr int kMove = 3000;
 
-wxBookCtrlBase* BookOf(wxWindow* dialog) {
-    for (wxWindow* child : dialog->GetChildren())
-        if (auto* book = dynamic_cast<wxBookCtrlBase*>(child))
-            return book;
-    return nullptr;
-}
-
 bool TakesKeys(wxWindow* w) {
     return dynamic_cast<wxTextCtrl*>(w) || dynamic_cast<wxAnyButton*>(w) || dynamic_cast<wxCheckBox*>(w) ||
            dynamic_cast<wxRadioButton*>(w) || dynamic_cast<wxChoice*>(w) || dynamic_cast<wxListBox*>(w) ||

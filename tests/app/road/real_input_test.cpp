@@ -80,13 +80,6 @@ namespace {
 // Long enough for any window to come, far beyond a normal run.
 constexpr int kWait = 10000;
 
-wxBookCtrlBase* BookOf(wxWindow* dialog) {
-    for (wxWindow* child : dialog->GetChildren())
-        if (auto* book = dynamic_cast<wxBookCtrlBase*>(child))
-            return book;
-    return nullptr;
-}
-
 class RealInput : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

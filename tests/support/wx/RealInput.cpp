@@ -78,6 +78,13 @@ bool HasKeyboardIn(wxWindow* root) {
     return false;
 }
 
+wxBookCtrlBase* BookOf(wxWindow* dialog) {
+    for (wxWindow* child : dialog->GetChildren())
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(child))
+            return book;
+    return nullptr;
+}
+
 wxPoint TabCentre(wxBookCtrlBase* book, int page) {
     // The tabs stand along the top: the box of the points the hit test
     // gives to the page's label.

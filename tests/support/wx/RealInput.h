@@ -27,6 +27,8 @@ void PressKey(int key, int modifiers = 0);
 bool HasKeyboard(wxWindow* window);
 // Whether the keyboard is in the window or one of the controls inside it.
 bool HasKeyboardIn(wxWindow* root);
+// The book control of a sheet's or wizard's window (its pages), null for none.
+wxBookCtrlBase* BookOf(wxWindow* dialog);
 // The middle of a book control's tab of page on the screen, as the
 // toolkit's hit test finds it; (-1, -1) when it finds none.
 wxPoint TabCentre(wxBookCtrlBase* book, int page);
