@@ -175,11 +175,15 @@ void CDialog::DetachHost() {
 
 int CDialog::RunInitDialog() {
     int focusDefault = OnInitDialog();
-    if (!focusDefault || !m_host)
-        return focusDefault;
-    const CDialogTemplate* dialogTemplate = FindDialogTemplate(m_templateId);
+    if (focusDefault)
+        FocusFirstControl();
+    return focusDefault;
+}
+
+void CDialog::FocusFirstControl() {
+    const CDialogTemplate* dialogTemplate = m_host ? FindDialogTemplate(m_templateId) : nullptr;
     if (!dialogTemplate)
-        return focusDefault;
+        return;
     for (const CDialogControl& control : dialogTemplate->controls) {
         switch (control.kind) {
             case ControlKind::Static:
@@ -192,11 +196,25 @@ int CDialog::RunInitDialog() {
                 break;
         }
         if (m_host->IsControlEnabled(control.id) && m_host->IsControlVisible(control.id)) {
-            GotoDlgCtrl(control.id);
-            break;
+            GotoDlgCtrl(control.kind == ControlKind::Radio ? CheckedInGroup(*dialogTemplate, control) : control.id);
+            return;
         }
     }
-    return focusDefault;
+}
+
+int CDialog::CheckedInGroup(const CDialogTemplate& dialogTemplate, const CDialogControl& first) const {
+    // A group of radio buttons is entered at its chosen button, as Tab
+    // enters it; the group runs to the next group mark or control of
+    // another kind.
+    const auto& controls = dialogTemplate.controls;
+    for (size_t i = size_t(&first - controls.data()); i < controls.size(); ++i) {
+        const CDialogControl& radio = controls[i];
+        if (radio.kind != ControlKind::Radio || (&radio != &first && (radio.style & CS_GROUP)))
+            break;
+        if (m_host->GetCheck(radio.id) && m_host->IsControlEnabled(radio.id) && m_host->IsControlVisible(radio.id))
+            return radio.id;
+    }
+    return first.id;
 }
 
 void CDialog::ResetModalState() {

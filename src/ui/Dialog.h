@@ -23,6 +23,9 @@ enum class MouseAction { LButtonDown, LButtonUp, LButtonDblClk, MouseMove, RButt
 // Buttons and modifier keys held during a mouse event.
 enum : unsigned { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08 };
 
+struct CDialogControl;
+struct CDialogTemplate;
+
 class CDialog : public CWnd {
 public:
     explicit CDialog(unsigned templateId = 0, CWnd* parent = nullptr);
@@ -71,6 +74,9 @@ public:
     void DetachHost();
     // OnInitDialog, then the focus on the first editable control when it answers 1.
     int RunInitDialog();
+    // The focus on the first enabled and shown control that takes input,
+    // an edit's whole text selected (a wizard's page each time it is shown).
+    void FocusFirstControl();
     int IsEnded() const { return m_ended; }
     int GetModalResult() const { return m_result; }
     void ResetModalState();
@@ -110,6 +116,10 @@ protected:
     virtual int GetDefaultButton() const { return IDOK; }
 
 private:
+    // The chosen button of the radio group that starts at first (first
+    // itself when none is chosen).
+    int CheckedInGroup(const CDialogTemplate& dialogTemplate, const CDialogControl& first) const;
+
     unsigned m_templateId;
     CWnd* m_parentWnd;
     IControlHost* m_host = nullptr;

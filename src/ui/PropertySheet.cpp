@@ -270,6 +270,11 @@ int CPropertySheet::ActivatePage(int index) {
         m_host->ShowPage(previous);
         return 0;
     }
+    // A wizard's page shown by Next or Back, by a click or a key, starts
+    // at its first field as a new page does: what the user types next goes
+    // there, not to the button pressed or a field no longer shown.
+    if (IsWizardMode())
+        page->FocusFirstControl();
     return 1;
 }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-enum : int { kPageA = 9101, kPageB = 9102, kPageC = 9103, kField = 1001 };
+enum : int { kPageA = 9101, kPageB = 9102, kPageC = 9103, kPageRadios = 9104, kField = 1001, kRadio = 2001 };
 
 void RegisterPageTemplates() {
     for (int id : {kPageA, kPageB, kPageC}) {
@@ -31,6 +31,16 @@ void RegisterPageTemplates() {
                       {kField + 1, ControlKind::Edit, 0, "", 10, 30, 60, 12, 0}};
         RegisterDialogTemplate(t);
     }
+    // A group of two radio buttons before a field.
+    CDialogTemplate t;
+    t.id = kPageRadios;
+    t.style = DS_CHILD;
+    t.cx = 200;
+    t.cy = 100;
+    t.controls = {{kRadio, ControlKind::Radio, 0, "One", 10, 10, 60, 10, CS_GROUP},
+                  {kRadio + 1, ControlKind::Radio, 0, "Two", 10, 22, 60, 10, 0},
+                  {kField, ControlKind::Edit, 0, "", 10, 40, 60, 12, 0}};
+    RegisterDialogTemplate(t);
 }
 
 // A sheet with a cancel flag of its own, set on Esc, on the button-down on
@@ -129,6 +139,41 @@ protected:
 
 CHeadlessHost& PageHost(CPropertySheet& sheet) {
     return *HeadlessHostOf(*sheet.GetActivePage());
+}
+
+// A wizard's page shown by Next or Back, whatever had the focus before (a
+// button pressed, a later field), starts at its first control with its text
+// selected, and a group of radio buttons at its chosen button.
+TEST_F(SheetTest, WizardPageShownByNextOrBackStartsAtItsFirstControl) {
+    CTestPage a(kPageA, &log), b(kPageB, &log);
+    CPropertyPageDlg radios(kPageRadios, 0);
+    CTestSheet sheet(0);
+    sheet.log = &log;
+    sheet.AddPage(&a);
+    sheet.AddPage(&radios);
+    sheet.AddPage(&b);
+    sheet.SetWizardMode();
+    DefaultHeadlessBackend().QueueSheetScript([&](CPropertySheet& s) {
+        EXPECT_EQ(kField, PageHost(s).GetFocus()) << "the first page";
+        PageHost(s).Focus(kField + 1);
+        ClickSheetButton(s, ID_WIZNEXT);
+        EXPECT_EQ(kRadio, PageHost(s).GetFocus()) << "a group with no button chosen: its first";
+        PageHost(s).Click(kRadio + 1);
+        PageHost(s).Focus(kField);
+        ClickSheetButton(s, ID_WIZNEXT);
+        EXPECT_EQ(kField, PageHost(s).GetFocus());
+        PageHost(s).Focus(kField + 1);
+        ClickSheetButton(s, ID_WIZBACK);
+        EXPECT_EQ(kRadio + 1, PageHost(s).GetFocus()) << "the chosen button of the group";
+        ClickSheetButton(s, ID_WIZBACK);
+        EXPECT_EQ(kField, PageHost(s).GetFocus()) << "the first page again";
+        int from = -1, to = -1;
+        PageHost(s).GetSel(kField, &from, &to);
+        EXPECT_EQ(0, from);
+        EXPECT_EQ(int(PageHost(s).GetText(kField).size()), to) << "the whole text selected";
+        ClickSheetButton(s, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
 }
 
 TEST_F(SheetTest, WizardFollowsThePagesAnswersAndInitialisesEachPageOnce) {

@@ -7,6 +7,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/control.h>
 #include <wx/dialog.h>
@@ -110,6 +111,16 @@ wxString MnemonicAwayFrom(const wxString& text, const wxString& reserved, const 
     return plain;
 }
 
+// A preview's placeholder: it takes the focus from a click on it, as the
+// drawn view it stands for does, but Tab passes it by (a static frame is no
+// stop of the keyboard).
+class CPreviewPanel : public wxPanel {
+public:
+    CPreviewPanel(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
+        : wxPanel(parent, id, pos, size, wxBORDER_SUNKEN | wxFULL_REPAINT_ON_RESIZE) {}
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+};
+
 // Marks a change of a list made by the program for its duration.
 struct ListUpdate {
     explicit ListUpdate(int& flag) : m_flag(flag), m_previous(flag) { flag = 1; }
@@ -173,6 +184,27 @@ int KeyOf(const wxKeyEvent& event) {
 
 }  // namespace
 
+void WxRefreshTabOrder(wxWindow* window) {
+#ifdef __WXGTK__
+    // GTK moves the focus on Tab along a list each container keeps of the
+    // children that could take the focus when the list was made; wx makes
+    // it again only when a child comes or goes. A page whose controls came
+    // after its book made its list, or a control enabled or shown after
+    // its page made it, was left out: Tab went past it, out of the page to
+    // the window's buttons. The lists of the window and of every container
+    // on the way to it are made again, from the controls as they are now,
+    // when the toolkit is next idle.
+    for (wxWindow* w = window; w; w = w->GetParent()) {
+        w->m_dirtyTabOrder = true;
+        if (w->IsTopLevel())
+            break;
+    }
+    wxWakeUpIdle();
+#else
+    (void)window;
+#endif
+}
+
 void SetWxPictureLoader(std::function<wxBitmap(unsigned)> loader) {
     PictureLoader() = std::move(loader);
 }
@@ -222,6 +254,9 @@ void CWxControlHost::Build() {
             window->Disable();
         if (control.style & CS_HIDDEN)
             window->Hide();
+        if (control.kind != ControlKind::Edit &&
+            CDialogTemplate::ControlText(control).find('&') != std::string::npos)
+            m_labels.push_back({&control, window});
         if (control.id == IDC_STATIC)
             continue;
         Entry entry;
@@ -235,6 +270,7 @@ void CWxControlHost::Build() {
         m_controls[control.id] = entry;
         BindControl(control.id, window, control.kind);
     }
+    WxRefreshTabOrder(m_container);
     if (!m_top || m_top != m_container)
         return;
     m_top->SetClientSize(TemplateSize());
@@ -310,7 +346,7 @@ wxWindow* CWxControlHost::MakeControl(const CDialogControl& control, bool groupS
         case ControlKind::Picture:
             return new wxStaticBitmap(m_container, id, wxNullBitmap, pos, size);
         case ControlKind::Frame:
-            return new wxPanel(m_container, id, pos, size, wxBORDER_SUNKEN | wxFULL_REPAINT_ON_RESIZE);
+            return new CPreviewPanel(m_container, id, pos, size);
     }
     return nullptr;
 }
@@ -556,6 +592,22 @@ wxString CWxControlHost::LabelText(const CDialogControl& control) const {
     return MnemonicAwayFrom(text, ToWx(m_reservedMnemonics), taken);
 }
 
+void CWxControlHost::ReserveMnemonics(const std::string& letters) {
+    if (letters == m_reservedMnemonics)
+        return;
+    std::vector<wxString> before;
+    for (const auto& label : m_labels)
+        before.push_back(LabelText(*label.first));
+    m_reservedMnemonics = letters;
+    for (size_t i = 0; i < m_labels.size(); ++i) {
+        // A label whose text the dialog has set since keeps that text.
+        wxWindow* window = m_labels[i].second;
+        const wxString text = LabelText(*m_labels[i].first);
+        if (text != before[i] && window->GetLabel() == before[i])
+            window->SetLabel(text);
+    }
+}
+
 void CWxControlHost::Later(std::function<void()> action) {
     if (!m_inFocusEvent) {
         action();
@@ -611,7 +663,8 @@ int CWxControlHost::IsWindowVisible() const {
 }
 
 void CWxControlHost::EnableWindow(int enable) {
-    m_container->Enable(enable != 0);
+    if (m_container->Enable(enable != 0))
+        WxRefreshTabOrder(m_container);
 }
 
 int CWxControlHost::IsWindowEnabled() const {
@@ -674,7 +727,8 @@ void CWxControlHost::SetText(int id, const std::string& text) {
 
 void CWxControlHost::EnableControl(int id, int enable) {
     if (auto* window = Control(id))
-        window->Enable(enable != 0);
+        if (window->Enable(enable != 0))
+            WxRefreshTabOrder(window->GetParent());
 }
 
 int CWxControlHost::IsControlEnabled(int id) const {
@@ -684,7 +738,8 @@ int CWxControlHost::IsControlEnabled(int id) const {
 
 void CWxControlHost::ShowControl(int id, int show) {
     if (auto* window = Control(id))
-        window->Show(show != 0);
+        if (window->Show(show != 0))
+            WxRefreshTabOrder(window->GetParent());
 }
 
 int CWxControlHost::IsControlVisible(int id) const {
@@ -960,6 +1015,10 @@ wxWindow* CWxControlHost::PictureHolder(int pictureId) {
         return nullptr;
     auto* holder = new CPictureHolder(m_container, pictureId, picture->GetPosition(), picture->GetSize(),
                                       picture->GetBitmap());
+    // The holder takes the picture's place in the keyboard order (the
+    // controls standing on it come where the template puts the picture),
+    // not the end of the page.
+    holder->MoveAfterInTabOrder(picture);
     picture->Destroy();
     entry->window = holder;
     return holder;
@@ -970,8 +1029,10 @@ void CWxControlHost::PlaceOnPicture(int id, int pictureId, int dx, int dy) {
     wxWindow* holder = window ? PictureHolder(pictureId) : nullptr;
     if (!holder)
         return;
-    if (window->GetParent() != holder)
+    if (window->GetParent() != holder) {
         window->Reparent(holder);
+        WxRefreshTabOrder(holder);
+    }
     // Centred on its spot, but whole inside the holder (a mark at the
     // picture's edge would be cut).
     const wxSize size = window->GetSize(), room = holder->GetClientSize();

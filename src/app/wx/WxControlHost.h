@@ -110,9 +110,11 @@ public:
     // A key or a press of the user's: a refusal before it no longer stands.
     void UserActs();
     // Mnemonic letters (lower case) that belong to the window around this
-    // host (a sheet's or wizard's buttons): a label of the template that
-    // has one of them gets another of its letters, or none. Before Build.
-    void ReserveMnemonics(const std::string& letters) { m_reservedMnemonics = letters; }
+    // host (the sheet's or wizard's buttons shown with the page): a label
+    // of the template that has one of them gets another of its letters, or
+    // none. Before Build, or after it when the buttons shown change: the
+    // labels get their letters again.
+    void ReserveMnemonics(const std::string& letters);
 
 private:
     struct Entry {
@@ -175,12 +177,20 @@ private:
     int m_pendingLeave = 0;
     int m_refusedSinceInput = 0;
     std::string m_reservedMnemonics;
+    // The template's labels that mark a mnemonic, with their windows.
+    std::vector<std::pair<const CDialogControl*, wxWindow*>> m_labels;
     // Set while the program itself changes a list: GTK reports some of
     // those changes as the user's selection, which a dialog must not see.
     int m_listUpdate = 0;
     int m_sysMenu = 1;
     int m_capture = 0;
 };
+
+// The keyboard order of the window's container and of every container
+// above it made again from their controls as they are now (GTK keeps the
+// order it made when the controls were added): after controls were added
+// to a page already in its window, or enabled, shown or moved.
+void WxRefreshTabOrder(wxWindow* window);
 
 // Turns a resource number into a picture; the program installs one.
 void SetWxPictureLoader(std::function<wxBitmap(unsigned)> loader);

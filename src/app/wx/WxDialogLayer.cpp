@@ -261,26 +261,28 @@ public:
             return nullptr;
         wxPanel* panel = m_panels[static_cast<size_t>(index)];
         auto host = std::make_unique<CWxControlHost>(*dialogTemplate, &page, panel, nullptr);
-        // Alt and the letter of Next, Back or Apply press that button, not
-        // a field of the page.
-        std::string letters;
-        for (const auto& entry : m_buttons) {
-            wxString plain;
-            const int at = wxControl::FindAccelIndex(entry.second->GetLabel(), &plain);
-            if (at != wxNOT_FOUND)
-                letters += std::string(wxString(wxTolower(plain[size_t(at)])).utf8_str());
-        }
-        host->ReserveMnemonics(letters);
+        host->ReserveMnemonics(ShownButtonLetters());
         host->Build();
         page.SetNativeHandle(panel);
         return host;
     }
-    void ShowPage(int index) override { m_book->ChangeSelection(static_cast<size_t>(index)); }
+    void ShowPage(int index) override {
+        m_book->ChangeSelection(static_cast<size_t>(index));
+        if (CWxControlHost* page = PageHost())
+            page->ReserveMnemonics(ShownButtonLetters());
+    }
     void UpdateButtons() override {
+        int changed = 0;
         for (auto& entry : m_buttons) {
-            entry.second->Show(m_sheet.IsButtonVisible(entry.first) != 0);
-            entry.second->Enable(m_sheet.IsButtonEnabled(entry.first) != 0);
+            changed |= entry.second->Show(m_sheet.IsButtonVisible(entry.first) != 0);
+            changed |= entry.second->Enable(m_sheet.IsButtonEnabled(entry.first) != 0);
         }
+        if (changed && !m_buttons.empty())
+            WxRefreshTabOrder(m_buttons.begin()->second);
+        // The page's labels give up the letters of the buttons shown now
+        // and take back those of the buttons hidden.
+        if (CWxControlHost* page = PageHost())
+            page->ReserveMnemonics(ShownButtonLetters());
         // The buttons' row belongs to the sizer of the window that holds
         // them: the sheet's own window, or the panel inside its scrolled
         // area when it is larger than the screen.
@@ -304,6 +306,22 @@ public:
     wxDialog* Window() const { return m_window; }
 
 private:
+    // The mnemonic letters of the buttons shown (Alt and the letter of
+    // Next, Back or Apply press that button, not a field of the page); a
+    // hidden button's letter stays with the page's labels.
+    std::string ShownButtonLetters() const {
+        std::string letters;
+        for (const auto& entry : m_buttons) {
+            if (!m_sheet.IsButtonVisible(entry.first))
+                continue;
+            wxString plain;
+            const int at = wxControl::FindAccelIndex(entry.second->GetLabel(), &plain);
+            if (at != wxNOT_FOUND)
+                letters += std::string(wxString(wxTolower(plain[size_t(at)])).utf8_str());
+        }
+        return letters;
+    }
+
     // Ctrl+PgDn / Ctrl+Tab and Ctrl+PgUp / Ctrl+Shift+Tab step through the
     // tabs, from any control of the sheet, the last one round to the first.
     int StepTab(const wxKeyEvent& event) {

@@ -108,6 +108,11 @@ public:
     std::string ProfilePath() const;
     // The application started as the program in dir/bin.
     void Start(const std::vector<std::string>& args = {}) { RunningApp::Start(dir.File("bin") + "/kv4", args); }
+    // The language bundle of the folder put beside the program, before Start.
+    void UseLanguage(const std::string& bundleFolder);
+    // The sample model opened with a finishing process as the wizard
+    // proposes it (the cutting position can then be set).
+    void OpenSampleWithProcess();
 
     TempDir dir;
     std::string dataFolder;

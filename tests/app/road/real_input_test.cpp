@@ -81,21 +81,6 @@ namespace {
 // Long enough for any window to come, far beyond a normal run.
 constexpr int kWait = 10000;
 
-wxBookCtrlBase* BookOf(wxWindow* dialog) {
-    for (wxWindow* child : dialog->GetChildren())
-        if (auto* book = dynamic_cast<wxBookCtrlBase*>(child))
-            return book;
-    return nullptr;
-}
-
-// The pointer off the main window: the next key goes where the keyboard
-// focus is.
-void PointerAway() {
-    wxUIActionSimulator input;
-    input.MouseMove(wxPoint(4, 4));
-    RunUntil([] { return wxGetMousePosition() == wxPoint(4, 4); }, kWait);
-}
-
 class RealInput : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -110,23 +95,7 @@ protected:
         // around it on the screen.
         run->frame->SetSize(wxRect(160, 120, 960, 780));
         RunUntil([] { return run->frame->GetScreenRect().GetPosition() == wxPoint(160, 120); }, kWait);
-        OpenSampleWithProcess();
-    }
-    // The sample model opened with a finishing process as the wizard
-    // proposes it: the cutting position can then be set.
-    static void OpenSampleWithProcess() {
-        run->prompt->answers.push_back(run->model);
-        run->ChooseMenu(ID_FILE_OPEN);
-        run->Settle();
-        DialogScript script;
-        script.Expect("new process", IDC_NEWPROC_FINISHING, [](wxDialog* wizard) {
-            ClickRadio(Shown(wizard, IDC_NEWPROC_FINISHING));
-            for (int page = 0; page < 16 && !Shown(wizard, ID_WIZFINISH); ++page)
-                ClickButton(wizard->FindWindow(ID_WIZNEXT));
-            ClickButton(wizard->FindWindow(ID_WIZFINISH));
-        });
-        script.Run([] { run->ChooseMenu(ID_SET_NEW_PROCESS); });
-        run->Settle();
+        run->OpenSampleWithProcess();
     }
     static void TearDownTestSuite() {
         delete run;
@@ -198,10 +167,20 @@ const SheetCase kSheets[] = {
     {"cutting_position", ID_SET_CUTTING_POSITION, IDC_CUTPOS_PROCESS, 2},
 };
 
-// Waits until the book shows page, as the sheet chose it.
+// Waits until the book shows page, as the sheet chose it, and the toolkit
+// has handled what the change left pending (layout, keyboard order).
 bool ShowsPage(wxBookCtrlBase* book, int page) {
-    return RunUntil(
+    const bool shown = RunUntil(
         [&] { return book->GetSelection() == page && book->GetPage(size_t(page))->IsShownOnScreen(); }, kWait);
+    Pump();
+    return shown;
+}
+
+// A page or dialog just shown takes keys: the keyboard is in it (on the
+// field it starts at) and what its showing left pending is handled.
+void ExpectReadyForKeys(wxWindow* window, const std::string& what) {
+    EXPECT_TRUE(RunUntil([&] { return HasKeyboardIn(window); }, kWait)) << what << " has not the keyboard";
+    Pump();
 }
 
 TEST_F(RealInput, TabClicksAndCtrlPageKeysShowEveryPageOfEverySheet) {
@@ -385,7 +364,7 @@ TEST_F(RealInput, AcceleratorsReachTheFrameAfterEveryKindOfClosing) {
     // The changes were given up: the tests after this one start again
     // from the sample model and its process.
     if (!run->Part())
-        OpenSampleWithProcess();
+        run->OpenSampleWithProcess();
 }
 
 // Dialogs that open straight from the menus, each centred over the main
@@ -563,7 +542,9 @@ void ExpectRefused(wxDialog* wizard, const Typed& t) {
         EXPECT_EQ(std::vector<std::string>{"range message"}, met) << t.refused << " in " << t.field;
     }
     EXPECT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == field; }, kWait)) << "the focus back on " << t.field;
-    RunFor(200);  // a second message or a field written back would show now
+    // A second message or a field written back would come from what is
+    // still pending: all of it handled.
+    Pump();
     EXPECT_EQ(t.refused, TextOf(field)) << "the refused text put back";
     EXPECT_EQ(wizard, ModalDialog()) << "a second message";
     if (g_recorded) {
@@ -618,7 +599,7 @@ CCutProc* NewProcessTyped(RoadWorld& run, const WizardRun& typed, TypedValues& v
             for (int step = 0; step < 8 && !Shown(wizard, page.mark); ++step)
                 next();
             ASSERT_NE(nullptr, Shown(wizard, page.mark)) << "the page of " << page.mark;
-            RunFor(200);
+            ExpectReadyForKeys(book->GetCurrentPage(), "the page of " + std::to_string(page.mark));
             for (int button : page.first)
                 ClickOn(Shown(wizard, button));
             TypeThePage(wizard, page, values);
@@ -743,7 +724,7 @@ void RunTypedDialogs(RoadWorld& run, const std::vector<DialogTyping>& dialogs) {
         TypedValues values;
         DialogScript script;
         script.Expect(dialog.name, dialog.page.mark, [&](wxDialog* d) {
-            RunFor(200);
+            ExpectReadyForKeys(d, dialog.name);
             for (int button : dialog.page.first)
                 ClickOn(Shown(d, button));
             TypeThePage(d, dialog.page, values);
@@ -1333,7 +1314,7 @@ void WalkTheWizard(RunningApp& run, const std::string& name, const std::vector<i
         for (int radio : kind)
             ClickOn(Shown(wizard, radio));
         for (int page = 0; page < 16; ++page) {
-            RunFor(100);
+            ASSERT_TRUE(ShowsPage(book, book->GetSelection())) << "page " << page + 1;
             ExpectControlsWhole(wizard, "the New Process wizard (" + name + ")", std::to_string(page + 1));
             for (const auto& shot : shots)
                 if (Shown(wizard, shot.first))
@@ -1342,7 +1323,7 @@ void WalkTheWizard(RunningApp& run, const std::string& name, const std::vector<i
                 break;
             if (wxWindow* add = Shown(wizard, IDC_DRILL_NEW)) {
                 ClickOn(add);
-                RunFor(200);
+                EXPECT_TRUE(RunUntil([&] { return Shown(wizard, IDC_DRILL_X)->IsEnabled(); }, kWait)) << "a hole";
             }
             const int shown = book->GetSelection();
             ClickOn(wizard->FindWindow(ID_WIZNEXT));
@@ -1375,7 +1356,7 @@ void WalkTheSheets(RunningApp& run, const std::string& shots) {
                     ClickAtScreen(tab);
                     ASSERT_TRUE(ShowsPage(book, page)) << "click on tab " << page;
                 }
-                RunFor(100);
+                ASSERT_TRUE(ShowsPage(book, page));
                 ExpectControlsWhole(d, sheet.name, PageName(book));
                 EXPECT_FALSE(
                     SaveScreenshot(d, shots + sheet.name + "_" + std::to_string(page + 1)).empty());
@@ -1423,8 +1404,7 @@ protected:
         if (!std::getenv("DISPLAY"))
             FAIL() << "run under xvfb-run: the program needs a display";
         run.SetUpWorld(false);
-        std::filesystem::copy_file(std::string(KV4_LANG_DIR) + "/de/kv4.lang", run.dir.File("bin") + "/kv4.lang",
-                                   std::filesystem::copy_options::overwrite_existing);
+        run.UseLanguage(std::string(KV4_LANG_DIR) + "/de");
         run.Start();
         ASSERT_TRUE(run.frame) << "the program did not start";
         if (GetParam()) {
@@ -1433,19 +1413,8 @@ protected:
             ASSERT_NE(nullptr, run.Part()) << "the turned part";
             return;
         }
-        run.prompt->answers.push_back(run.model);
-        run.ChooseMenu(ID_FILE_OPEN);
-        run.Settle();
+        run.OpenSampleWithProcess();
         ASSERT_NE(nullptr, run.Part()) << "the sample model";
-        DialogScript script;
-        script.Expect("new process", IDC_NEWPROC_FINISHING, [](wxDialog* wizard) {
-            ClickRadio(Shown(wizard, IDC_NEWPROC_FINISHING));
-            for (int page = 0; page < 16 && !Shown(wizard, ID_WIZFINISH); ++page)
-                ClickButton(wizard->FindWindow(ID_WIZNEXT));
-            ClickButton(wizard->FindWindow(ID_WIZFINISH));
-        });
-        script.Run([&] { run.ChooseMenu(ID_SET_NEW_PROCESS); });
-        run.Settle();
     }
     RoadWorld run;
 };

@@ -279,6 +279,26 @@ void ProgramWorld::ShareDataRoot(const std::string& root) {
     dataFolder = SharedDataFolderUnder(root, "Carvenna 4");
 }
 
+void ProgramWorld::UseLanguage(const std::string& bundleFolder) {
+    std::filesystem::copy_file(bundleFolder + "/kv4.lang", dir.File("bin") + "/kv4.lang",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+void ProgramWorld::OpenSampleWithProcess() {
+    prompt->answers.push_back(model);
+    ChooseMenu(ID_FILE_OPEN);
+    Settle();
+    DialogScript script;
+    script.Expect("new process", IDC_NEWPROC_FINISHING, [](wxDialog* wizard) {
+        ClickRadio(Shown(wizard, IDC_NEWPROC_FINISHING));
+        for (int page = 0; page < 16 && !Shown(wizard, ID_WIZFINISH); ++page)
+            ClickButton(wizard->FindWindow(ID_WIZNEXT));
+        ClickButton(wizard->FindWindow(ID_WIZFINISH));
+    });
+    script.Run([this] { ChooseMenu(ID_SET_NEW_PROCESS); });
+    Settle();
+}
+
 std::string ProgramWorld::ProfilePath() const {
     return dir.File("config") + "/Veltor KS Corporation/Carvenna 4.ini";
 }

@@ -132,7 +132,7 @@ protected:
         m_frame->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent&) { ++m_keys; });
         m_frame->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { ++m_clicks; });
         WxShowAtOnce(m_frame);
-        wxtest::WaitManaged(m_frame);
+        ASSERT_TRUE(wxtest::WaitManaged(m_frame)) << "the window manager never framed the frame";
         wxEvtHandler::AddFilter(&m_filter);
         CSplashWnd::EnableSplashScreen(true);
     }

@@ -63,7 +63,12 @@ void DialogScript::Poll() {
         return;
     }
     m_busy = true;
-    WaitManaged(dialog);
+    if (!WaitManaged(dialog)) {
+        ADD_FAILURE() << "the window manager never framed \"" << dialog->GetTitle().utf8_string() << "\"";
+        dialog->EndModal(wxID_CANCEL);
+        m_busy = false;
+        return;
+    }
     Pump(2);
     if (m_steps.empty() || !Shown(dialog, m_steps.front().markId)) {
         ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().utf8_string() << "\""

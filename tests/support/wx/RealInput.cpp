@@ -1,5 +1,8 @@
 #include "support/wx/RealInput.h"
 
+#include <dlfcn.h>
+
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -37,9 +40,49 @@ void ClickOn(wxWindow* window) {
     ClickAtScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
 }
 
+void PointerAway() {
+    wxUIActionSimulator input;
+    input.MouseMove(wxPoint(4, 4));
+    RunUntil([] { return wxGetMousePosition() == wxPoint(4, 4); }, 10000);
+}
+
 void PressKey(int key, int modifiers) {
     wxUIActionSimulator input;
     input.Char(key, modifiers);
+}
+
+bool HasKeyboard(wxWindow* window) {
+    if (!window)
+        return false;
+    if (wxWindow::FindFocus() == window)
+        return true;
+    // The toolkit's calls, found in the running program (the tests build
+    // without its headers).
+    using FocusOf = void* (*)(void*);
+    using IsAncestor = int (*)(void*, void*);
+    static auto focusOf = reinterpret_cast<FocusOf>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+    static auto isAncestor = reinterpret_cast<IsAncestor>(dlsym(RTLD_DEFAULT, "gtk_widget_is_ancestor"));
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
+    if (!focusOf || !isAncestor || !top || !top->IsActive())
+        return false;
+    void* focus = focusOf(top->GetHandle());
+    return focus && (focus == window->GetHandle() || isAncestor(focus, window->GetHandle()));
+}
+
+bool HasKeyboardIn(wxWindow* root) {
+    if (HasKeyboard(root))
+        return true;
+    for (wxWindow* child : root->GetChildren())
+        if (!child->IsTopLevel() && HasKeyboardIn(child))
+            return true;
+    return false;
+}
+
+wxBookCtrlBase* BookOf(wxWindow* dialog) {
+    for (wxWindow* child : dialog->GetChildren())
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(child))
+            return book;
+    return nullptr;
 }
 
 wxPoint TabCentre(wxBookCtrlBase* book, int page) {

@@ -43,8 +43,9 @@ void PressCtrl(wxWindow* window, int key);
 wxDialog* ModalDialog();
 // Waits until the window manager has the window on the screen as a user
 // sees it: mapped, framed (its border known, so its size and place are
-// final) and given the keyboard. Whether that came within the time (ms).
-bool WaitManaged(wxTopLevelWindow* window, int milliseconds = 10000);
+// final) and given the keyboard. Whether that came within the time (ms):
+// a window never framed is a fault, never measured as it happens to stand.
+[[nodiscard]] bool WaitManaged(wxTopLevelWindow* window, int milliseconds = 10000);
 
 // Pixels of the default path colour, pure blue within the tolerance of the
 // drawing: red and green below 40, blue above 200.

@@ -99,7 +99,11 @@ public:
                 return;
             // At the size the window manager gives it (a window larger
             // than the screen shrinks once the border is known).
-            WaitManaged(dialog);
+            if (!WaitManaged(dialog)) {
+                ADD_FAILURE() << "the window manager never framed \"" << dialog->GetTitle().utf8_string() << "\"";
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
             script(dialog);
         });
         wxCommandEvent event(wxEVT_MENU, command);

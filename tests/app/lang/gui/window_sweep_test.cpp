@@ -168,8 +168,10 @@ TEST_P(WindowSweep, EveryWindowFitsAndSpeaksItsLanguage) {
             wxTheApp->CallAfter([&] {
                 if (auto* window = static_cast<wxWindow*>(dialog.GetNativeHandle())) {
                     FillAsTheProgramDoes(id, dialog.GetHost());
-                    WaitManaged(static_cast<wxTopLevelWindow*>(window));
-                    Check(window, "dialog " + name, "dialog_" + name, ShownAlways(id));
+                    if (WaitManaged(static_cast<wxTopLevelWindow*>(window)))
+                        Check(window, "dialog " + name, "dialog_" + name, ShownAlways(id));
+                    else
+                        ADD_FAILURE() << "dialog " << name << " never framed";
                     ++shown;
                 }
                 dialog.EndDialog(IDCANCEL);
@@ -186,9 +188,11 @@ TEST_P(WindowSweep, EveryWindowFitsAndSpeaksItsLanguage) {
             sheet.SetWizardMode();
         wxTheApp->CallAfter([&] {
             if (wxDialog* window = ModalDialog()) {
-                WaitManaged(window);
-                Check(window, (wizard ? "wizard page " : "sheet page ") + name, "page_" + name,
-                      ShownAlways(id));
+                if (WaitManaged(window))
+                    Check(window, (wizard ? "wizard page " : "sheet page ") + name, "page_" + name,
+                          ShownAlways(id));
+                else
+                    ADD_FAILURE() << "page " << name << " never framed";
                 ++shown;
             }
             sheet.EndDialog(IDCANCEL);
@@ -206,8 +210,10 @@ TEST_P(WindowSweep, EveryWindowFitsAndSpeaksItsLanguage) {
             seen = dialog != nullptr;
             if (!dialog)
                 return;
-            WaitManaged(dialog);
-            Check(dialog, std::string("message box ") + box.name, std::string("message_") + box.name, true);
+            if (WaitManaged(dialog))
+                Check(dialog, std::string("message box ") + box.name, std::string("message_") + box.name, true);
+            else
+                ADD_FAILURE() << "message box " << box.name << " never framed";
             wxButton* last = nullptr;
             std::function<void(wxWindow*)> find = [&](wxWindow* w) {
                 for (wxWindow* child : w->GetChildren()) {
@@ -253,7 +259,7 @@ TEST(WindowSweepScrolling, AWindowLargerThanTheScreenScrollsToEveryControl) {
     wxTheApp->CallAfter([&] {
         auto* window = static_cast<wxWindow*>(dialog.GetNativeHandle());
         ASSERT_NE(nullptr, window);
-        WaitManaged(static_cast<wxTopLevelWindow*>(window));
+        EXPECT_TRUE(WaitManaged(static_cast<wxTopLevelWindow*>(window))) << "never framed";
         const wxRect screen = wxDisplay(0u).GetClientArea();
         EXPECT_LE(window->GetSize().x, screen.width);
         EXPECT_LE(window->GetSize().y, screen.height);
