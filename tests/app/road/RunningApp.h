@@ -10,6 +10,7 @@
 #include <vector>
 
 class wxDialog;
+class wxWindow;
 
 #include "app/doc/DocTestSupport.h"
 #include "app/main/KV4App.h"
@@ -144,3 +145,7 @@ public:
     FakePrinterSystem printers;
     FakePrinterSystemScope printerScope{printers};
 };
+
+// A window centred over its owner within a few pixels, as far as the
+// screen allows: it stands whole on the screen.
+void ExpectCentredOver(wxWindow* owner, wxWindow* window, const std::string& what);

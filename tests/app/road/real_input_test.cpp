@@ -107,21 +107,6 @@ protected:
         ASSERT_TRUE(run && run->frame) << "the program did not start";
     }
 
-    // A window centred over the main window within a few pixels, as far as
-    // the screen allows: it stands whole on the screen.
-    static void ExpectCentredOverFrame(wxWindow* window, const std::string& what) {
-        const wxRect frame = WxOuterRect(run->frame), r = WxOuterRect(window);
-        const wxRect screen = wxDisplay(0u).GetClientArea();
-        auto centred = [](int ownerStart, int ownerLength, int length, int screenStart, int screenLength) {
-            const int at = ownerStart + (ownerLength - length) / 2;
-            return std::max(screenStart, std::min(at, screenStart + screenLength - length));
-        };
-        EXPECT_NEAR(centred(frame.x, frame.width, r.width, screen.x, screen.width), r.x, 4) << what << " x";
-        EXPECT_NEAR(centred(frame.y, frame.height, r.height, screen.y, screen.height), r.y, 4) << what << " y";
-        EXPECT_TRUE(screen.Contains(r)) << what << " stands partly off the screen";
-    }
-
-
     // Ctrl+O pressed once reaches the frame: File > Open asks for a file
     // (the prompt answers Cancel).
     static void ExpectCtrlOReachesFrame(const std::string& after) {
@@ -138,7 +123,7 @@ protected:
         PointerAway();
         DialogScript script;
         script.Expect("new process", IDC_NEWPROC_FINISHING, [&](wxDialog* wizard) {
-            ExpectCentredOverFrame(wizard, "the New Process wizard");
+            ExpectCentredOver(run->frame, wizard, "the New Process wizard");
             PressKey(WXK_ESCAPE);
             EXPECT_TRUE(RunUntil([&] { return !wizard->IsModal(); }, kWait)) << "Esc on the wizard";
         });
@@ -190,7 +175,7 @@ TEST_F(RealInput, TabClicksAndCtrlPageKeysShowEveryPageOfEverySheet) {
         ASSERT_TRUE(run->MenuEnabled(sheet.command));
         DialogScript script;
         script.Expect(sheet.name, sheet.mark, [&](wxDialog* d) {
-            ExpectCentredOverFrame(d, sheet.name);
+            ExpectCentredOver(run->frame, d, sheet.name);
             wxBookCtrlBase* book = BookOf(d);
             ASSERT_NE(nullptr, book);
             const int pages = int(book->GetPageCount());
@@ -342,12 +327,12 @@ TEST_F(RealInput, AcceleratorsReachTheFrameAfterEveryKindOfClosing) {
         // reports the broken file.
         DialogScript script;
         script.Expect("save changes", wxID_NO, [](wxDialog* box) {
-            ExpectCentredOverFrame(box, "the question");
+            ExpectCentredOver(run->frame, box, "the question");
             ClickOn(box->FindWindow(wxID_NO));
             EXPECT_TRUE(RunUntil([&] { return !box->IsModal(); }, kWait)) << "the question's No";
         });
         script.Expect("import error", wxID_OK, [](wxDialog* box) {
-            ExpectCentredOverFrame(box, "the message box");
+            ExpectCentredOver(run->frame, box, "the message box");
             EXPECT_FALSE(SaveScreenshot(box, "message_import_error").empty());
             ClickOn(box->FindWindow(wxID_OK));
             EXPECT_TRUE(RunUntil([&] { return !box->IsModal(); }, kWait)) << "the message's OK";
@@ -384,7 +369,7 @@ TEST_F(RealInput, DialogsOpenCentredOverTheMainWindow) {
         SCOPED_TRACE(c.name);
         DialogScript script;
         script.Expect(c.name, c.mark, [&](wxDialog* d) {
-            ExpectCentredOverFrame(d, c.name);
+            ExpectCentredOver(run->frame, d, c.name);
             PressKey(WXK_ESCAPE);
             EXPECT_TRUE(RunUntil([&] { return !d->IsModal(); }, kWait)) << c.name;
         });
@@ -1232,7 +1217,7 @@ TEST_F(RealInput, WindowsOpenAtOneSizeCentredEveryTime) {
             for (int time = 0; time < 5; ++time) {
                 DialogScript script;
                 script.Expect(c.name, c.mark, [&](wxDialog* d) {
-                    ExpectCentredOverFrame(d, c.name);
+                    ExpectCentredOver(run->frame, d, c.name);
                     const wxSize size = WxOuterRect(d).GetSize();
                     if (time == 0)
                         first = size;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/init.h>
 #include <wx/textctrl.h>
 
@@ -22,6 +24,7 @@
 #include "ui/OutputFileDlg.h"
 #include "ui/UiDefs.h"
 #include "app/shell/ViewOptionDlg.h"
+#include "app/wx/WxPlacement.h"
 #include "dialogs/process/NewProcIds.h"
 #include "dialogs/setup/CutPositionIds.h"
 #include "dialogs/setup/SetupDialogIds.h"
@@ -442,4 +445,16 @@ void RoadWorld::OpenShaft() {
     ChooseMenu(ID_FILE_OPEN);
     ASSERT_NE(nullptr, Part());
     Settle();
+}
+
+void ExpectCentredOver(wxWindow* owner, wxWindow* window, const std::string& what) {
+    const wxRect frame = WxOuterRect(owner), r = WxOuterRect(window);
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    auto centred = [](int ownerStart, int ownerLength, int length, int screenStart, int screenLength) {
+        const int at = ownerStart + (ownerLength - length) / 2;
+        return std::max(screenStart, std::min(at, screenStart + screenLength - length));
+    };
+    EXPECT_NEAR(centred(frame.x, frame.width, r.width, screen.x, screen.width), r.x, 4) << what << " x";
+    EXPECT_NEAR(centred(frame.y, frame.height, r.height, screen.y, screen.height), r.y, 4) << what << " y";
+    EXPECT_TRUE(screen.Contains(r)) << what << " stands partly off the screen";
 }

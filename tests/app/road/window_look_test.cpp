@@ -21,7 +21,6 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "RunningApp.h"
 #include "app/doc/DocCommands.h"
@@ -47,13 +46,6 @@ constexpr int kWait = 10000;
 // The tool list of Add/Remove Tool (its header's names clash with the
 // process dialogs').
 constexpr int kToolList = 1372;
-
-wxBookCtrlBase* BookOf(wxWindow* dialog) {
-    for (wxWindow* child : dialog->GetChildren())
-        if (auto* book = dynamic_cast<wxBookCtrlBase*>(child))
-            return book;
-    return nullptr;
-}
 
 void StartOrFail(RoadWorld& run) {
     if (!std::getenv("DISPLAY"))
@@ -232,27 +224,6 @@ TEST(WindowLook, RotaryNumbersShowTrimmedAtOpenAndAfterBack) {
             ExpectEveryFieldTrimmed(wizard, walk.first, page, back);
         });
     }
-}
-
-// A window centred over the main window within a few pixels, as far as the
-// screen allows.
-void ExpectCentredOver(wxWindow* owner, wxWindow* window, const std::string& what) {
-    const wxRect frame = WxOuterRect(owner), r = WxOuterRect(window);
-    const wxRect screen = wxDisplay(0u).GetClientArea();
-    auto centred = [](int ownerStart, int ownerLength, int length, int screenStart, int screenLength) {
-        const int at = ownerStart + (ownerLength - length) / 2;
-        return std::max(screenStart, std::min(at, screenStart + screenLength - length));
-    };
-    EXPECT_NEAR(centred(frame.x, frame.width, r.width, screen.x, screen.width), r.x, 4) << what << " x";
-    EXPECT_NEAR(centred(frame.y, frame.height, r.height, screen.y, screen.height), r.y, 4) << what << " y";
-}
-
-// The pointer off the main window: the next key goes where the keyboard
-// focus is.
-void PointerAway() {
-    wxUIActionSimulator input;
-    input.MouseMove(wxPoint(4, 4));
-    RunUntil([] { return wxGetMousePosition() == wxPoint(4, 4); }, kWait);
 }
 
 // The first Print dialog of a start, opened by Ctrl+P, and a second one:
