@@ -15,6 +15,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "support/wx/WxDrive.h"
 #include "ui/PropertySheet.h"
 
 // Ends a modal loop that a broken test would leave running.
@@ -87,10 +88,13 @@ inline int RunSheetInWx(CPropertySheet& sheet, std::function<void(wxDialog*)> sc
         auto* window = static_cast<wxDialog*>(sheet.GetNativeHandle());
         ASSERT_NE(nullptr, window);
         Watchdog watchdog(window);
-        // Screenshots need the window on the screen.
-        for (int i = 0; i < 100 && !window->IsShownOnScreen(); ++i) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(10);
+        // Screenshots need the window on the screen, and what is placed
+        // beside a control (the corner picker) needs the window where the
+        // window manager leaves it: it may move it once it has framed it.
+        if (!wxtest::WaitManaged(window)) {
+            ADD_FAILURE() << "the window manager never framed the sheet";
+            window->EndModal(-99);
+            return;
         }
         script(window);
         ran = true;

@@ -136,6 +136,9 @@ TEST_F(CutPositionWxTest, XYPageMovesTheHeadAndPlacesItWithThePicker) {
         wxTheApp->CallAfter([&, window, button] {
             wxDialog* picker = OtherModal(window);
             ASSERT_NE(nullptr, picker);
+            // Where it stands once the window manager has framed it: until
+            // then the toolkit may report no place at all.
+            EXPECT_TRUE(wxtest::WaitManaged(picker));
             const wxRect anchor = button->GetScreenRect();
             const wxPoint at = picker->GetPosition();
             pickerNearButton =
