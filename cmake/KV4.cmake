@@ -25,9 +25,11 @@ endfunction()
 #   One test program from every *_test.cpp in the current folder (and
 #   support .cpp files named *_support.cpp); each GoogleTest case becomes a
 #   CTest test carrying the labels. With GUI the program is built only when
-#   wxWidgets is there, and its tests get the label "gui".
+#   wxWidgets is there, and its tests get the label "gui". FILTER (a
+#   GoogleTest filter) leaves the cases it excludes to tests the caller
+#   registers itself.
 function(kv4_tests name)
-  cmake_parse_arguments(ARG "GUI" "" "LABELS;DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "FILTER" "LABELS;DEPS;SOURCES" ${ARGN})
   if(ARG_GUI AND NOT KV4_BUILD_GUI)
     return()
   endif()
@@ -57,7 +59,12 @@ function(kv4_tests name)
   if(ARG_GUI)
     set(lock RESOURCE_LOCK display)
   endif()
+  set(filter "")
+  if(ARG_FILTER)
+    set(filter TEST_FILTER "${ARG_FILTER}")
+  endif()
   gtest_discover_tests(${name}
+    ${filter}
     PROPERTIES LABELS "${labels}" ${lock}
     DISCOVERY_TIMEOUT 60)
 endfunction()
